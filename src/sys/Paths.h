@@ -1,0 +1,25 @@
+#pragma once
+#include <QString>
+
+namespace q905 {
+
+// Every folder returned ends in '/'.
+
+// The folder of the running executable (/proc/self/exe).
+QString GetAppFolder();
+// <app folder>/skins/ when it exists, else the installed data folder's skins/.
+QString GetSkinsFolder();
+// <app folder>/config/ when it exists (portable use), else
+// $XDG_CONFIG_HOME/q905/ (~/.config/q905/ without it). The folder may not exist yet.
+QString GetConfigPath();
+// The system's temporary folder; empty when it cannot be read.
+QString GetTempFolder();
+
+// Overrides for tests and command-line options; an empty text removes the override.
+void SetConfigFolderOverride(const QString& folder);
+void SetSkinsFolderOverride(const QString& folder);
+
+// Adds a trailing '/' when missing (empty stays empty).
+QString WithTrailingSlash(const QString& folder);
+
+}  // namespace q905

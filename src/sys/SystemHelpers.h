@@ -1,0 +1,36 @@
+#pragma once
+// Small system helpers: processes, privileges, version texts, menu texts.
+
+#include <QString>
+#include <sys/types.h>
+
+namespace q905 {
+
+// Waits up to ms for the process to end; true exactly when the wait timed
+// out (the process still runs). pid <= 0: false. With the debug switch on,
+// every outcome is written to stderr.
+bool IsProcessRunning(pid_t pid, uint32_t ms);
+void SetDebugOutput(bool on);
+bool DebugOutput();
+
+// Records the message as accepted (or no longer accepted) from other
+// processes of the user over the local socket. Always succeeds.
+bool AllowWindowMessage(unsigned message, bool remove);
+bool IsWindowMessageAllowed(unsigned message);
+
+// Root; or, unless strict, a member of the group "sudo" or "wheel".
+bool IsUserAdmin(bool strict);
+// 1 when running as root outside a login session or under a service
+// manager, 0 when not, -1 when it cannot tell. Computed once.
+int IsSystemOrService();
+
+// The program's own four-part version for an empty name or the running
+// executable; empty for every other file.
+QString GetFileVersionText(const QString& fileName = {});
+
+// 0x0123 -> "1.23", 0x1234 -> "12.34", 0x0005 -> "0.05".
+QString FormatVersionWord(uint16_t version);
+// Doubles every '&'; a text that is exactly "-" becomes "-&".
+QString MenuSafeText(const QString& text);
+
+}  // namespace q905
