@@ -1,0 +1,22 @@
+#include "sys/SystemHelpers.h"
+
+#include <QApplication>
+
+#include <cstdio>
+#include <cstring>
+
+int main(int argc, char** argv) {
+  // Answered before any display is needed.
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--version") == 0) {
+      std::printf("q905 %s\n", q905::GetFileVersionText().toUtf8().constData());
+      return 0;
+    }
+    if (std::strcmp(argv[i], "--debug") == 0) q905::SetDebugOutput(true);
+  }
+  QApplication app(argc, argv);
+  QApplication::setApplicationName(QStringLiteral("q905"));
+  QApplication::setApplicationVersion(q905::GetFileVersionText());
+  // The windows arrive with the shell; until then the program starts and ends.
+  return 0;
+}

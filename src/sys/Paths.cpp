@@ -1,0 +1,62 @@
+#include "sys/Paths.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+
+#include <cstdlib>
+
+namespace q905 {
+namespace {
+
+QString& ConfigOverride() {
+  static QString folder;
+  return folder;
+}
+
+QString& SkinsOverride() {
+  static QString folder;
+  return folder;
+}
+
+}  // namespace
+
+QString WithTrailingSlash(const QString& folder) {
+  if (folder.isEmpty() || folder.endsWith(u'/')) return folder;
+  return folder + u'/';
+}
+
+QString GetAppFolder() {
+  const QString exe = QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath();
+  if (!exe.isEmpty()) return WithTrailingSlash(QFileInfo(exe).absolutePath());
+  if (QCoreApplication::instance()) return WithTrailingSlash(QCoreApplication::applicationDirPath());
+  return {};
+}
+
+QString GetSkinsFolder() {
+  if (!SkinsOverride().isEmpty()) return SkinsOverride();
+  const QString beside = GetAppFolder() + QStringLiteral("skins/");
+  if (QFileInfo(beside).isDir()) return beside;
+  return WithTrailingSlash(QStringLiteral(Q905_INSTALLED_DATA_DIR)) + QStringLiteral("skins/");
+}
+
+QString GetConfigPath() {
+  if (!ConfigOverride().isEmpty()) return ConfigOverride();
+  const QString portable = GetAppFolder() + QStringLiteral("config/");
+  if (QFileInfo(portable).isDir()) return portable;
+  const QString xdg = qEnvironmentVariable("XDG_CONFIG_HOME");
+  // Relative values are invalid by the base-directory rules and are ignored.
+  if (!xdg.isEmpty() && QDir::isAbsolutePath(xdg)) return WithTrailingSlash(xdg) + QStringLiteral("q905/");
+  return WithTrailingSlash(QDir::homePath()) + QStringLiteral(".config/q905/");
+}
+
+QString GetTempFolder() {
+  QString tmp = QDir::tempPath();
+  if (tmp.isEmpty() || tmp.size() > 260 || !QFileInfo(tmp).isDir()) return {};
+  return WithTrailingSlash(tmp);
+}
+
+void SetConfigFolderOverride(const QString& folder) { ConfigOverride() = WithTrailingSlash(folder); }
+void SetSkinsFolderOverride(const QString& folder) { SkinsOverride() = WithTrailingSlash(folder); }
+
+}  // namespace q905

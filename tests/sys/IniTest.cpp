@@ -1,0 +1,156 @@
+#include "sys/Ini.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+namespace q905 {
+namespace {
+
+IniDocument Doc(const char* text) {
+  IniDocument doc;
+  doc.Parse(QByteArray(text));
+  return doc;
+}
+
+QByteArray ReadAll(const QString& path) {
+  QFile f(path);
+  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void WriteRaw(const QString& path, const QByteArray& bytes) {
+  QFile f(path);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write(bytes);
+}
+
+TEST(IniRead, ProfileFileRules) {
+  const IniDocument doc = Doc(
+      "orphan=before any section\n"
+      "[Setting]\n"
+      "  Language  =  3  \n"
+      "; Language=9\n"
+      "Quoted=\"  a b  \"\n"
+      "Single='x'\n"
+      "Unmatched=\"x'\n"
+      "language=second\n"
+      "[setting]\n"
+      "Other=from the second section\n"
+      "[ Spaced ]\n"
+      "NoEquals\n");
+  struct Case { const char* section; const char* key; const char* expected; };
+  const Case cases[] = {
+      {"Setting", "Language", "3"},          // blanks trimmed, first key wins
+      {"SETTING", "LANGUAGE", "3"},          // names without regard to case
+      {"Setting", "Quoted", "  a b  "},      // one pair of matching quotes removed
+      {"Setting", "Single", "x"},
+      {"Setting", "Unmatched", "\"x'"},
+      {"Setting", "Other", "<default>"},     // only the first matching section is read
+      {"Spaced", "NoEquals", ""},
+      {"Setting", "Missing", "<default>"},
+      {"Nowhere", "Language", "<default>"},
+      {"", "orphan", "<default>"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(doc.ReadString(c.section, c.key, QStringLiteral("<default>")), QString::fromUtf8(c.expected))
+        << c.section << "/" << c.key;
+}
+
+TEST(IniRead, KeysInFileOrderWithDuplicates) {
+  const IniDocument doc = Doc("[BUTTONPOS]\nb=2\na=1\nb=3\n;c=4\n\n[SCREEN]\nNormal=n.bmp\n");
+  EXPECT_EQ(doc.Keys("buttonpos"), (QStringList{"b", "a", "b"}));
+  const auto entries = doc.Entries("BUTTONPOS");
+  ASSERT_EQ(entries.size(), 3u);
+  EXPECT_EQ(entries[2].second, "3");
+  EXPECT_EQ(doc.Sections(), (QStringList{"BUTTONPOS", "SCREEN"}));
+}
+
+TEST(IniRead, OddInputNeverBreaksTheReader) {
+  QByteArray garbage;
+  for (int i = 0; i < 4096; ++i) garbage.append(static_cast<char>((i * 7919) & 0xFF));
+  const QByteArray hugeValue(10 * 1024 * 1024, 'x');
+  struct Case { QByteArray input; QByteArray expected; };
+  const Case cases[] = {
+      {garbage, "def"},
+      {"[S]\nK=" + hugeValue, hugeValue},
+      {"[S]\r\nK=v\r\n", "v"},          // CRLF line ends
+      {"[S]\nK=v", "v"},                  // no final line end
+      {"\xEF\xBB\xBF[S]\nK=v\n", "v"},    // byte order mark
+      {QByteArray("[S]\nK=a\0b\n", 10), QByteArray("a\0b", 3)},
+      {"[S\nK=v\n", "v"},                 // unterminated header still opens the section
+      {"", "def"},
+  };
+  for (const Case& c : cases) {
+    IniDocument doc;
+    doc.Parse(c.input);
+    EXPECT_EQ(doc.ReadString("S", "K", "def").toUtf8(), c.expected) << c.input.left(16).toHex().toStdString();
+  }
+}
+
+TEST(IniWrite, UpdatesInPlaceAppendsAndKeepsEverythingElse) {
+  IniDocument doc = Doc("; comment\n[Setting]\nActiveProfile=1\n  ActivePAGE = 2 \n\n[Device]\nVendorId=1209\n");
+  doc.SetValue("setting", "activepage", "0");         // in place, the file's spelling kept
+  doc.SetValue("Setting", "Language", "3");           // appended to the section, before the blank line
+  doc.SetValue("New", "Key", "v");                    // a new section at the end
+  EXPECT_EQ(doc.Serialize(),
+            "; comment\n[Setting]\nActiveProfile=1\nActivePAGE=0\nLanguage=3\n\n[Device]\nVendorId=1209\n\n[New]\nKey=v\n");
+}
+
+TEST(IniWrite, KeepsCrLfLineEnds) {
+  IniDocument doc = Doc("[S]\r\nA=1\r\n");
+  doc.SetValue("S", "B", "2");
+  EXPECT_EQ(doc.Serialize(), "[S]\r\nA=1\r\nB=2\r\n");
+}
+
+TEST(IniFile, WriteCreatesFolderAndReplacesAtomically) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath("config/sub/config_main.ini");
+  EXPECT_EQ(ReadIniString(path, "Setting", "Language", "none"), "none");
+  ASSERT_TRUE(WriteIniString(path, "Setting", "Language", "0"));
+  EXPECT_EQ(ReadAll(path), "[Setting]\nLanguage=0\n");
+
+  struct stat before {};
+  ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &before), 0);
+  ASSERT_TRUE(WriteIniString(path, "Setting", "Language", "3"));
+  struct stat after {};
+  ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &after), 0);
+  // A new file took the old one's name: readers never see a half-written file.
+  EXPECT_NE(before.st_ino, after.st_ino);
+  EXPECT_EQ(ReadAll(path), "[Setting]\nLanguage=3\n");
+  EXPECT_EQ(QDir(dir.filePath("config/sub")).entryList(QDir::Files | QDir::Hidden), QStringList{"config_main.ini"});
+}
+
+TEST(IniFile, SaveFailsWithoutTouchingTheTarget) {
+  QTemporaryDir dir;
+  const QString blocker = dir.filePath("file");
+  WriteRaw(blocker, "x");
+  // The folder of the target is a file, so nothing can be written there.
+  EXPECT_FALSE(WriteIniString(blocker + "/a.ini", "S", "K", "v"));
+  EXPECT_EQ(ReadAll(blocker), "x");
+}
+
+TEST(IniInteger, DecimalAndHex) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath("c.ini");
+  EXPECT_EQ(ReadIniInteger(path, "Device", "VendorId", 77, true), 77);  // no file
+  WriteRaw(path, "[Device]\nVendorId=00FF\nEmpty=\nBad=12x\nNeg=-5\nPrefixed=0x1A\n");
+  struct Case { const char* key; bool hex; int expected; };
+  const Case cases[] = {
+      {"VendorId", true, 255}, {"VendorId", false, 77}, {"Empty", false, 77}, {"Bad", false, 77},
+      {"Neg", false, -5},      {"Neg", true, 77},       {"Missing", true, 77}, {"Prefixed", true, 26},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ReadIniInteger(path, "Device", c.key, 77, c.hex), c.expected) << c.key;
+
+  ASSERT_TRUE(WriteIniInteger(path, "Device", "ProductId", 0x1A, true));
+  ASSERT_TRUE(WriteIniInteger(path, "Setting", "ActiveProfile", 4, false));
+  EXPECT_EQ(ReadIniString(path, "Device", "ProductId"), "001A");
+  EXPECT_EQ(ReadIniString(path, "Setting", "ActiveProfile"), "4");
+  EXPECT_EQ(ReadIniInteger(path, "Device", "ProductId", 0, true), 0x1A);
+}
+
+}  // namespace
+}  // namespace q905

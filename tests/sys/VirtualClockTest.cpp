@@ -1,0 +1,114 @@
+#include "sys/EventPump.h"
+#include "sys/QtEventPump.h"
+#include "sys/VirtualClock.h"
+
+#include <QCoreApplication>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace q905 {
+namespace {
+
+TEST(VirtualClock, WaitTakesExactlyItsTime) {
+  for (uint32_t start : {1000u, 0xFFFFF000u}) {  // the second start wraps during the wait
+    VirtualClock clock(start);
+    ScopedPump scope(clock);
+    WaitWithMessages(5000);
+    EXPECT_EQ(clock.Elapsed(), 5000u);
+    EXPECT_EQ(static_cast<uint32_t>(clock.TickCount() - start), 5000u);
+  }
+}
+
+TEST(VirtualClock, TimersFireInDueThenStartOrderDuringWaits) {
+  VirtualClock clock;
+  ScopedPump scope(clock);
+  std::vector<std::string> log;
+  const uint32_t t0 = clock.TickCount();
+  auto stamp = [&](const char* name) { log.push_back(name + std::string("@") + std::to_string(clock.TickCount() - t0)); };
+  clock.StartTimer(50, false, [&] { stamp("a"); });
+  clock.StartTimer(20, false, [&] { stamp("b"); });
+  const int repeating = clock.StartTimer(20, true, [&] { stamp("r"); });
+  clock.StartTimer(50, false, [&] { stamp("c"); });
+  WaitWithMessages(60);
+  clock.StopTimer(repeating);
+  WaitWithMessages(100);
+  EXPECT_EQ(log, (std::vector<std::string>{"b@20", "r@20", "r@40", "a@50", "c@50", "r@60"}));
+  EXPECT_EQ(clock.ActiveTimers(), 0);
+}
+
+TEST(VirtualClock, PostedWorkRunsInsideWaitsAndTerminatingEndsThem) {
+  VirtualClock clock;
+  ScopedPump scope(clock);
+  int ran = 0;
+  Pump().Post([&] {
+    ++ran;
+    Pump().Post([&] { ++ran; });  // queued for a later pass
+  });
+  Pump().StartTimer(300, false, [&] { Pump().SetTerminating(true); });
+  WaitWithMessages(5000);
+  EXPECT_EQ(ran, 2);
+  EXPECT_EQ(clock.Elapsed(), 300u);
+}
+
+TEST(VirtualClock, HandlersMayWaitAndStopThemselves) {
+  VirtualClock clock;
+  ScopedPump scope(clock);
+  int fired = 0;
+  Timer timer(100);
+  timer.SetOnTimer([&] {
+    ++fired;
+    WaitWithMessages(30);  // a nested wait does not re-enter this timer early
+    if (fired == 3) timer.Stop();
+  });
+  timer.Start();
+  clock.Advance(1000);
+  EXPECT_EQ(fired, 3);
+  EXPECT_FALSE(timer.Enabled());
+}
+
+TEST(Timer, IntervalZeroAndRestart) {
+  VirtualClock clock;
+  ScopedPump scope(clock);
+  int fired = 0;
+  Timer timer(0, [&] { ++fired; });
+  timer.Start();
+  clock.Advance(1000);
+  EXPECT_EQ(fired, 0);  // enabled, but a zero interval never runs
+
+  timer.SetInterval(100);
+  clock.Advance(80);
+  RestartTimer(timer, false);  // counts anew: next tick 100 ms from here
+  clock.Advance(80);
+  EXPECT_EQ(fired, 0);
+  clock.Advance(20);
+  EXPECT_EQ(fired, 1);
+
+  timer.Stop();
+  RestartTimer(timer, false);  // a stopped timer stays stopped
+  EXPECT_FALSE(timer.Enabled());
+  RestartTimer(timer, true);
+  EXPECT_TRUE(timer.Enabled());
+  clock.Advance(100);
+  EXPECT_EQ(fired, 2);
+}
+
+// The production pump on the real event loop: posted work and timers run
+// while a wait blocks, and the wait lasts at least its time.
+TEST(QtEventPump, RunsPostedWorkAndTimersWhileWaiting) {
+  QtEventPump pump;
+  ScopedPump scope(pump);
+  bool posted = false;
+  bool timed = false;
+  pump.Post([&] { posted = true; });
+  pump.StartTimer(10, false, [&] { timed = true; });
+  const uint32_t start = pump.TickCount();
+  WaitWithMessages(40);
+  EXPECT_GE(pump.TickCount() - start, 40u);
+  EXPECT_TRUE(posted);
+  EXPECT_TRUE(timed);
+}
+
+}  // namespace
+}  // namespace q905
