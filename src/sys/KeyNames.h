@@ -1,0 +1,93 @@
+#pragma once
+// Key names: one table indexed by set-1 scan code with three variants per
+// code, each pairing a display name with the key's HID usage, plus the
+// reverse maps from usages back to scan codes. A replaceable system source
+// may give localised names, which win over the table's.
+
+#include <QString>
+
+#include <array>
+#include <cstdint>
+#include <functional>
+
+namespace q905 {
+
+// Variant of a scan code. The values double as the variant bits of the
+// flags of GetKeyNameByVirtualKey.
+inline constexpr int KeyVariantPlain = 0;
+inline constexpr int KeyVariantExtended = 0x100;
+inline constexpr int KeyVariantMultimedia = 0x1100;
+
+// Bit 15 of a usage code marks a consumer-page usage in the low 15 bits;
+// without it the code is a keyboard-page usage.
+inline constexpr int ConsumerUsageFlag = 0x8000;
+
+// The scan codes the Hangul and Hanja keys are reported with (extended).
+inline constexpr int HangulScanCode = 0xF2;
+inline constexpr int HanjaScanCode = 0xF1;
+
+inline constexpr int ScanCodeTableSize = 128;
+
+// One (name, usage) pair; an empty pair has a null name and usage 0. The
+// usage is the bare page usage: keyboard page for the plain and extended
+// pairs, consumer page for the multimedia pairs.
+struct ScanCodePair {
+  const char* name = nullptr;
+  uint16_t usage = 0;
+};
+
+struct ScanCodeRow {
+  ScanCodePair plain;
+  ScanCodePair extended;
+  ScanCodePair multimedia;
+};
+
+using ScanCodeTable = std::array<ScanCodeRow, ScanCodeTableSize>;
+const ScanCodeTable& GetScanCodeTable();
+
+// The pair of a row for one of the three variant values; an empty pair for
+// a code outside 0..127 or an unknown variant value.
+ScanCodePair GetScanCodePair(int scanCode, int variant);
+
+struct KeyNameByUsage {
+  QString name;
+  int scanCode = 0;
+  int variant = KeyVariantPlain;
+};
+
+struct KeyNameByVirtualKey {
+  QString name;
+  int usage = 0;  // a usage code: consumer usages carry ConsumerUsageFlag
+};
+
+// Names a usage code. Consumer usages 1..1023 come from the consumer map
+// alone; keyboard usages 1..255 ask the system for the name of the mapped
+// scan code first. Anything else: empty name, scan code 0.
+KeyNameByUsage GetKeyNameByUsage(int usage);
+
+// Names a recorded keystroke. flags carry the variant bits (0x100 extended;
+// 0x100 together with 0x1000 multimedia). A scan code of 0 with the
+// multimedia variant is taken from the virtual-key code.
+KeyNameByVirtualKey GetKeyNameByVirtualKey(int virtualKey, int scanCode, int flags);
+
+// The system's localised name of a key, or an empty text when it has none.
+// An empty function means the system has no names at all.
+using SystemKeyNameSource = std::function<QString(int scanCode, bool extended)>;
+
+// Installs the source and returns the one it replaces.
+SystemKeyNameSource SetSystemKeyNameSource(SystemKeyNameSource source);
+
+// Installs a source for one scope and puts the previous one back after.
+class ScopedSystemKeyNameSource {
+ public:
+  explicit ScopedSystemKeyNameSource(SystemKeyNameSource source)
+      : previous_(SetSystemKeyNameSource(std::move(source))) {}
+  ~ScopedSystemKeyNameSource() { SetSystemKeyNameSource(std::move(previous_)); }
+  ScopedSystemKeyNameSource(const ScopedSystemKeyNameSource&) = delete;
+  ScopedSystemKeyNameSource& operator=(const ScopedSystemKeyNameSource&) = delete;
+
+ private:
+  SystemKeyNameSource previous_;
+};
+
+}  // namespace q905
