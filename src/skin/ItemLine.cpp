@@ -8,9 +8,9 @@ namespace {
 bool IsDigit(QChar c) { return c >= u'0' && c <= u'9'; }
 bool IsBlank(QChar c) { return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r' || c == u'\v' || c == u'\f'; }
 
-// One %d conversion: blanks, an optional sign, at least one digit. A number
-// outside the int range counts as malformed.
-std::optional<int> ReadNumber(QStringView s, qsizetype& pos) {
+}  // namespace
+
+std::optional<int> ScanInt(QStringView s, qsizetype& pos) {
   qsizetype p = pos;
   while (p < s.size() && IsBlank(s[p])) ++p;
   bool negative = false;
@@ -27,8 +27,6 @@ std::optional<int> ReadNumber(QStringView s, qsizetype& pos) {
   pos = p;
   return static_cast<int>(value);
 }
-
-}  // namespace
 
 std::optional<ItemLine> ParseItemLine(QStringView line) {
   ItemLine item;
@@ -49,7 +47,7 @@ std::optional<ItemLine> ParseItemLine(QStringView line) {
       if (pos >= line.size() || line[pos] != u',') break;
       ++pos;
     }
-    auto value = ReadNumber(line, pos);
+    auto value = ScanInt(line, pos);
     if (!value) break;
     item.numbers[i] = *value;
     item.numbersRead = i + 1;

@@ -35,6 +35,10 @@ struct ItemLine {
   bool Once() const { return flags.contains(QLatin1String("ONCE,")); }
 };
 
+// One "%d" conversion at pos: blanks, an optional sign, digits. On success
+// pos moves past the number; a number outside the int range is malformed.
+std::optional<int> ScanInt(QStringView text, qsizetype& pos);
+
 // nullopt when the name or the flags are longer than MaxItemTextLength;
 // otherwise the fields read so far (an empty name when the line has none).
 std::optional<ItemLine> ParseItemLine(QStringView line);

@@ -1,0 +1,50 @@
+#pragma once
+// Loading a skin file: the SCREEN pictures and settings, the eight arrow
+// pictures of the skins folder and the items of BUTTONPOS in file order.
+
+#include "skin/Bitmap.h"
+#include "skin/ItemLine.h"
+#include "skin/SkinButton.h"
+
+#include <QString>
+
+#include <array>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace q905 {
+
+// Arrow pictures in the order up, up disabled, down, down disabled, left,
+// left disabled, right, right disabled.
+inline constexpr int ArrowCount = 8;
+extern const std::array<const char*, ArrowCount> ArrowFileNames;
+
+struct SkinDefinition {
+  QString skinPath;    // full path of the skin file
+  QString skinFolder;  // its folder, with a trailing '/'
+  RgbBitmap normal;
+  std::optional<RgbBitmap> over, down, disable, hide, colorMask;
+  std::optional<uint32_t> transparentColour;
+  QString maskPath;  // empty without a Mask entry
+  int offsetX = 0;
+  int offsetY = 0;
+  std::array<std::optional<RgbBitmap>, ArrowCount> arrows;
+  std::array<uint32_t, ArrowCount> arrowKeyColours{};
+  std::vector<std::unique_ptr<TSkinButton>> items;
+};
+
+// nullopt when the skin file does not exist or its Normal picture is absent.
+// The skin file name is relative to the skins folder and may name a
+// sub-folder; backslashes count as folder separators.
+std::optional<SkinDefinition> LoadSkinDefinition(const QString& skinsFolder, const QString& skinFile);
+
+// "%d,%d,%d" with each number 0..255, as 0xBBGGRR; nullopt otherwise.
+std::optional<uint32_t> ParseTransparentColour(const QString& value);
+
+// Makes an item from a parsed line against the Normal picture; nullptr when
+// the line makes no item (empty name, no positive width or height).
+std::unique_ptr<TSkinButton> MakeItem(const ItemLine& line, const RgbBitmap& normal, int offsetX,
+                                      int offsetY);
+
+}  // namespace q905
