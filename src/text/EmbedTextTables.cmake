@@ -1,0 +1,33 @@
+# Writes a C++ source holding each text table file as a raw string literal,
+# with a compile-time check of its line layout.
+# Usage: cmake -DOUTPUT=<file.cpp> "-DTABLES=<name>=<path>|..." -P EmbedTextTables.cmake
+
+set(text "// Generated from src/text/tables by EmbedTextTables.cmake; edit the tables instead.\n")
+string(APPEND text "#include \"text/TextTableData.h\"\n#include \"text/TextTableFormat.h\"\n\nnamespace q905 {\nnamespace {\n")
+set(names "")
+string(REPLACE "|" ";" TABLES "${TABLES}")
+foreach(entry IN LISTS TABLES)
+  if(entry STREQUAL "")
+    continue()
+  endif()
+  string(REPLACE "=" ";" pair "${entry}")
+  list(GET pair 0 name)
+  list(GET pair 1 path)
+  file(READ "${path}" content)
+  string(FIND "${content}" ")q905text\"" clash)
+  if(NOT clash EQUAL -1)
+    message(FATAL_ERROR "${path} contains the literal delimiter")
+  endif()
+  string(APPEND text "constexpr std::string_view ${name} = R\"q905text(${content})q905text\";\n")
+  string(APPEND text "static_assert(IsWellFormedTextTable(${name}), \"${path}: 294 lines numbered 000 to 293 expected\");\n")
+  list(APPEND names "${name}")
+endforeach()
+string(APPEND text "}  // namespace\n\nstd::string_view TextTableData(int languageId) {\n  switch (languageId) {\n")
+set(id 0)
+foreach(name IN LISTS names)
+  string(APPEND text "    case ${id}: return ${name};\n")
+  math(EXPR id "${id} + 1")
+endforeach()
+string(APPEND text "    default: return {};\n  }\n}\n\n}  // namespace q905\n")
+
+file(WRITE "${OUTPUT}" "${text}")

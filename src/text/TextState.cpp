@@ -1,0 +1,10 @@
+#include "text/TextState.h"
+
+namespace q905 {
+
+TextState& GetTextState() {
+  static TextState state;
+  return state;
+}
+
+}  // namespace q905

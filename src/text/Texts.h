@@ -1,0 +1,30 @@
+#pragma once
+// Text lookup in the current table and the facts derived from it.
+
+#include "text/TextTables.h"
+
+#include <QString>
+
+namespace q905 {
+
+// The entry of the current table: empty without a current table, "[???]"
+// for a negative index, "[n]" at or beyond the end of the table.
+QString GetText(int index);
+
+// "EN", "ZH-CN", "ZH-TW" or "PT" by the current table; "EN" when forced or
+// without a current table.
+QString GetLanguageCode(bool forceEnglish);
+
+// The character set to use with the UI font. A UI font that is neither the
+// current table's preferred font nor "Arial Unicode MS" came from the
+// system language's candidates, so on a Chinese system it takes that
+// Chinese table's character set.
+int GetFontCharset();
+
+// The UI font last chosen by ChooseUiFont; empty before the first choice.
+QString GetMainFontName();
+
+const TextTable* GetCurrentTextTable();
+const TextTable* GetSystemDefaultTextTable();
+
+}  // namespace q905
