@@ -1,3 +1,4 @@
+#include "platform/XkbKeyNames.h"
 #include "sys/SystemHelpers.h"
 
 #include <QApplication>
@@ -17,6 +18,8 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("q905"));
   QApplication::setApplicationVersion(q905::GetFileVersionText());
+  // Key captions use the names of the user's keyboard layout where it has them.
+  q905::InstallXkbSystemKeyNameSource();
   // The windows arrive with the shell; until then the program starts and ends.
   return 0;
 }
