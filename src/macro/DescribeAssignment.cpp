@@ -1,0 +1,60 @@
+#include "macro/DescribeAssignment.h"
+
+#include <QStringList>
+
+namespace q905 {
+
+namespace {
+constexpr int TextLeftClick = 102;
+constexpr int TextRightClick = 103;
+constexpr int TextMiddleClick = 104;
+
+QString NameOfEventKey(uint16_t word, const KeyNameLookup& keyName) {
+  const uint16_t usage = EventKeyUsage(word);
+  return usage != 0 && keyName ? keyName(usage) : QString();
+}
+}  // namespace
+
+QString DescribeAssignment(int mode, const MacroRecord& assignment, const TextLookup& text,
+                           const KeyNameLookup& keyName) {
+  const ActionImage& image = assignment.image;
+  switch (mode) {
+    case DialogMacroManagement:
+    case DialogMacroSelect:
+      return assignment.Name();
+    case DialogMouseFire: {
+      int index = TextLeftClick;
+      if (image.eventCount != 0) {
+        const uint16_t first = image.Event(0);
+        if (first & 0x02)
+          index = TextRightClick;
+        else if (first & 0x04)
+          index = TextMiddleClick;
+      }
+      return text ? text(index) : QString();
+    }
+    case DialogKeyboardFire:
+      return image.eventCount == 0 ? QString() : NameOfEventKey(image.Event(0), keyName);
+    case DialogKeyCombination: {
+      const MacroHeader& h = assignment.header;
+      QStringList parts;
+      if (h.comboNone == 0) {
+        if (h.comboCtrl == 1) parts << QStringLiteral("Ctrl");
+        if (h.comboShift == 1) parts << QStringLiteral("Shift");
+        if (h.comboAlt == 1) parts << QStringLiteral("Alt");
+        if (h.comboWin == 1) parts << QStringLiteral("Win");
+      }
+      QString result = parts.join(QLatin1Char('+'));
+      const QString key = NameOfEventKey(image.Event(4), keyName);
+      if (!key.isEmpty()) {
+        if (!result.isEmpty()) result += QLatin1Char('+');
+        result += key;
+      }
+      return result;
+    }
+    default:
+      return QString();
+  }
+}
+
+}  // namespace q905
