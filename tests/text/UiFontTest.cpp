@@ -97,3 +97,23 @@ TEST_F(UiFontTest, ShutdownChoosesNothing) {
 
 }  // namespace
 }  // namespace q905
+
+namespace q905 {
+namespace {
+
+// Without a QGuiApplication the font database must not be touched at all.
+TEST(UiFont, QtSourceIsInertWithoutAGuiApplication) {
+  InstallFontSource(nullptr);
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const QString path = QDir(dir.path()).filePath("Any.ttf");
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.close();
+  EXPECT_TRUE(GetFontSource().Families().isEmpty());
+  EXPECT_EQ(GetFontSource().AddFontFile(path), -1);
+  GetFontSource().RemoveFont(0);
+}
+
+}  // namespace
+}  // namespace q905
