@@ -1,0 +1,140 @@
+#include "device/ClassDevice.h"
+
+#include "device/FirmwareUpdateState.h"
+#include "sys/EventPump.h"
+#include "sys/SystemHelpers.h"
+
+namespace q905 {
+
+FirmwareUpdateState& FirmwareUpdate() {
+  static FirmwareUpdateState state;
+  return state;
+}
+
+QString VersionText(uint16_t version) { return FormatVersionWord(version); }
+
+TClassDevice::TClassDevice(int vendorId, int productId) : VendorId(vendorId), ProductId(productId) {
+  StampTransferTime();
+}
+
+TClassDevice::~TClassDevice() {
+  FreePages();
+  FirmwareUpdateState& update = FirmwareUpdate();
+  if (update.updatingDevice == this) update.updatingDevice = nullptr;
+  if (HidDevice) {
+    if (HidController* controller = GetHidController())
+      controller->CheckIn(HidDevice);
+    else
+      HidDevice.reset();
+  }
+}
+
+void TClassDevice::LoadBuiltInFirmwareInfo() {
+  FirmwareVersion = -1;
+  FirmwareFileName.clear();
+  BuiltInImage = nullptr;
+  BuiltInImageSize = 0;
+}
+
+void TClassDevice::OnPagesOpened() {
+  if (IsVirtual() || IsOpen()) ReselectActiveProfile();
+}
+
+void TClassDevice::ApplyChanges(bool makeActive) {
+  if (makeActive) AppliedProfile = CurrentProfile;
+}
+
+ProfileRecord* TClassDevice::GetProfileRecord(int profile, char16_t*& programPath) {
+  programPath = nullptr;
+  return nullptr;
+}
+
+int TClassDevice::GetPageTable(PageTable& table) {
+  // The shared three pages: performance, backlight, assignment.
+  static constexpr int kCaptions[3] = {87, 88, 89};
+  table = PageTable{};
+  for (int page = 0; page < 3; ++page) table[page] = PageCaptions{kCaptions[page], kCaptions[page]};
+  return 3;
+}
+
+int TClassDevice::MatchProfileProgram(int profile, const QString& path) {
+  if (profile < 0 || profile >= kProfileCount) return -1;
+  const auto& entry = ProfilePrograms[profile];
+  size_t length = 0;
+  while (length < entry.size() && entry[length] != 0) ++length;
+  const QString stored = QString::fromUtf16(entry.data(), static_cast<qsizetype>(length));
+  return stored.compare(path, Qt::CaseInsensitive) == 0 ? AppliedProfile : -1;
+}
+
+bool TClassDevice::BuildPages(const QString& skinFolder, QWidget* mainWindow) {
+  FreePages();
+  ActivePage = 0;
+  return true;
+}
+
+void TClassDevice::SetPagesFont(const QString& fontName, int charset) {
+  for (auto& page : PageSkins)
+    if (page) page->SetFont(fontName, charset);
+}
+
+bool TClassDevice::IsVirtual() const { return Virtual || VendorId < 0 || ProductId < 0; }
+
+void TClassDevice::SetVirtual(bool flag) {
+  Virtual = flag;
+  LoadBuiltInFirmwareInfo();
+}
+
+bool TClassDevice::IsOpen() const { return HidDevice && HidDevice->IsPluggedIn() && HidDevice->IsCheckedOut(); }
+
+bool TClassDevice::IsUsable(bool needSettings) const {
+  const FirmwareUpdateState& update = FirmwareUpdate();
+  const bool updatingThis = update.updateInProgress && update.updatingDevice == this;
+  if (!(updatingThis || IsVirtual() || IsOpen())) return false;
+  if (update.updateInProgress || !needSettings) return true;
+  return SettingsLoaded;
+}
+
+int TClassDevice::SelectProfile(int index) {
+  index = CheckProfileIndex(index);
+  if (index < 0 || index >= kProfileCount) return index;
+  CurrentProfile = index;
+  OnProfileSelected(index);
+  return index;
+}
+
+void TClassDevice::ShowPage(int index) {
+  index = CheckPageIndex(index);
+  if (index < 0) return;
+  RequestedPage = index;
+  if (index >= kPageSlotCount) return;
+  if (!PageSkins[index]) return;
+  PageSkins[index]->Show();
+  ActivePage = index;
+  OnPageShown(index);
+}
+
+void TClassDevice::FreePages() {
+  for (auto& page : PageSkins) page.reset();
+}
+
+void TClassDevice::HidePages() {
+  for (auto& page : PageSkins)
+    if (page) page->Hide();
+}
+
+void TClassDevice::ReselectActiveProfile() {
+  if (IsVirtual() || IsOpen()) SelectProfile(ActiveProfile);
+}
+
+QString TClassDevice::DescribeFirmware() {
+  return GetDeviceName() + QStringLiteral("(%1, V: %2)")
+                               .arg(GetFirmwareFileDescription(), VersionText(static_cast<uint16_t>(FirmwareVersion)));
+}
+
+void TClassDevice::StampTransferTime() { LastTransferTick = Pump().TickCount(); }
+
+void TClassDevice::ClearProfilePrograms() {
+  for (auto& entry : ProfilePrograms) entry.fill(0);
+}
+
+}  // namespace q905

@@ -1,0 +1,93 @@
+#include "device/ClassDevice6170.h"
+
+#include "sys/Ini.h"
+#include "sys/Paths.h"
+
+#include <QFile>
+
+#include <algorithm>
+
+namespace q905 {
+
+TClassDevice6170* TClassDevice6170::instance_ = nullptr;
+
+QString ModelConfigFile() { return GetConfigPath() + QStringLiteral("config_Q905.ini"); }
+
+KeyboardUsbIds ReadKeyboardUsbIds() {
+  KeyboardUsbIds ids;
+  const QString file = ModelConfigFile();
+  const int vendor = ReadIniInteger(file, QStringLiteral("Device"), QStringLiteral("VendorId"), ids.vendorId, true);
+  const int product = ReadIniInteger(file, QStringLiteral("Device"), QStringLiteral("ProductId"), ids.productId, true);
+  // USB ids are 16 bits; anything else in the file is not an id.
+  if (vendor >= 0 && vendor <= 0xFFFF) ids.vendorId = static_cast<uint16_t>(vendor);
+  if (product >= 0 && product <= 0xFFFF) ids.productId = static_cast<uint16_t>(product);
+  return ids;
+}
+
+QString ProfileFilePath(int profile) {
+  if (profile < 0 || profile >= kProfileCount) return GetConfigPath();
+  return GetConfigPath() + QStringLiteral("Default%1.Q905").arg(profile + 1);
+}
+
+TClassDevice6170::TClassDevice6170() : TClassDevice6170(ReadKeyboardUsbIds()) {}
+
+TClassDevice6170::TClassDevice6170(const KeyboardUsbIds& ids) : TClassDevice(ids.vendorId, ids.productId) {
+  instance_ = this;
+  const QString file = ModelConfigFile();
+  int active = ReadIniInteger(file, QStringLiteral("Setting"), QStringLiteral("ActiveProfile"), 0);
+  if (active < 0 || active >= kProfileCount) active = 0;
+  int page = ReadIniInteger(file, QStringLiteral("Setting"), QStringLiteral("ActivePage"), 2);
+  PageTable table;
+  if (page < 0 || page >= GetPageTable(table)) page = 2;
+  ActiveProfile = active;
+  ActivePage = page;
+  AppliedProfile = ActiveProfile;
+  CurrentProfile = ActiveProfile;
+}
+
+TClassDevice6170::~TClassDevice6170() {
+  FreePages();
+  if (instance_ == this) instance_ = nullptr;
+}
+
+TClassDevice6170* TClassDevice6170::Instance() { return instance_; }
+
+void TClassDevice6170::OnDeviceClaimed() { SettingsLoaded = true; }
+
+bool TClassDevice6170::HandleInputReport(uint8_t reportId, const uint8_t* data, size_t size) {
+  return reportId == kKeyboardReportId && size == kKeyboardInputDataSize && data != nullptr;
+}
+
+bool TClassDevice6170::MatchHidDevice(PlatformHidDevice& device) {
+  if (!device.IsPluggedIn()) return false;
+  const HidAttributes attributes = device.Attributes();
+  if (attributes.vendorId != VendorId || attributes.productId != ProductId) return false;
+  const HidCaps caps = device.Caps();
+  if (caps.usagePage != kKeyboardUsagePage || caps.usage != kKeyboardUsage) return false;
+  if (caps.inputReportByteLength != kKeyboardReportLength || caps.outputReportByteLength != kKeyboardReportLength)
+    return false;
+  auto declares = [&](HidReportType type) {
+    const std::vector<uint8_t> ids = device.ValueCapsReportIds(type);
+    return std::find(ids.begin(), ids.end(), kKeyboardReportId) != ids.end();
+  };
+  return declares(HidReportType::Input) && declares(HidReportType::Output);
+}
+
+bool TClassDevice6170::IsForeignFile(const QString& path) {
+  for (int profile = 0; profile < kProfileCount; ++profile)
+    if (path == ProfileFilePath(profile)) return false;
+  return true;
+}
+
+void TClassDevice6170::DeleteConfigFiles() {
+  QFile::remove(ModelConfigFile());
+  for (int profile = 0; profile < kProfileCount; ++profile) QFile::remove(ProfileFilePath(profile));
+}
+
+bool TClassDevice6170::ParseFirmwareFileName(const QString& fileName, int& version, int& checksum) {
+  version = -1;
+  checksum = -1;
+  return false;
+}
+
+}  // namespace q905

@@ -1,0 +1,77 @@
+#pragma once
+// The Q905 keyboard model (DX-6170). Here it gives its fixed answers, its
+// matching rule and its configuration; the keyboard protocol, pages,
+// profiles and firmware work are layered on top by the keyboard and update
+// modules, which override the slots marked below.
+
+#include "device/ClassDevice.h"
+
+namespace q905 {
+
+struct KeyboardUsbIds {
+  uint16_t vendorId = 0x1209;
+  uint16_t productId = 0x0001;
+};
+
+// The keyboard's USB ids from "config_Q905.ini", section "Device", keys
+// "VendorId" and "ProductId" (hexadecimal); the defaults without them.
+KeyboardUsbIds ReadKeyboardUsbIds();
+// The model configuration file in the configuration folder.
+QString ModelConfigFile();
+// The profile file of profile 0..4 in the configuration folder; the folder
+// alone for other indices.
+QString ProfileFilePath(int profile);
+
+inline constexpr uint16_t kKeyboardUsagePage = 0xFF19;
+inline constexpr uint16_t kKeyboardUsage = 0xFF19;
+inline constexpr uint8_t kKeyboardReportId = 8;
+inline constexpr uint16_t kKeyboardReportLength = 64;   // report id byte included
+inline constexpr size_t kKeyboardInputDataSize = 63;
+
+class TClassDevice6170 : public TClassDevice {
+ public:
+  TClassDevice6170();
+  explicit TClassDevice6170(const KeyboardUsbIds& ids);
+  ~TClassDevice6170() override;
+
+  // The registered keyboard object, or none.
+  static TClassDevice6170* Instance();
+
+  // Keyboard protocol hooks: base behaviour until the protocol layer overrides them.
+  void OnDeviceLost() override {}
+  void OnDeviceClaimed() override;
+  bool HandleInputReport(uint8_t reportId, const uint8_t* data, size_t size) override;
+
+  uint8_t GetUnlockReportId() override { return 6; }
+  uint8_t GetFirmwareReportId() override { return 5; }
+  uint8_t GetOutputReportId() override { return kKeyboardReportId; }
+  bool MatchHidDevice(PlatformHidDevice& device) override;
+  bool IsForeignFile(const QString& path) override;
+  bool HasMouseFunctions() override { return false; }
+  bool HasUserKeyUsage() override { return true; }
+  bool HasPresetKeyCaption() override { return true; }
+  QString GetFirmwareFileDescription() override { return QStringLiteral("Q905 F/W file"); }
+  int GetModeCount() override { return 4; }
+
+  void DeleteConfigFiles() override;
+  QString GetDeviceImageFile() override { return QStringLiteral("Q905/Device_Image.bmp"); }
+  QString GetDeviceName() override { return QStringLiteral("Q905"); }
+  int GetLightSyncTypeMask() override { return 1; }
+  uint16_t GetMinDeviceVersion() override { return 0x0100; }
+  uint16_t GetMaxDeviceVersion() override { return 0x0199; }
+  QString GetProfileFileExtension() override { return QStringLiteral(".Q905"); }
+  QString GetProfileFileDescription() override { return QStringLiteral("Q905 Profile"); }
+  bool SupportsFirmwareUpdate() override { return true; }
+  int GetFirmwareTransferKind() override { return 3; }
+  QString GetFirmwareFilePattern() override { return QStringLiteral("DX-6170-QB2291F-\?\?\?\?\?\?-*.\?\?-\?\?\?\?-\?\?\?\?"); }
+  QString GetModelId() override { return QStringLiteral("DX-6170-QB2291F"); }
+  // Firmware hook: no firmware file is accepted until the update module supplies the parser.
+  bool ParseFirmwareFileName(const QString& fileName, int& version, int& checksum) override;
+
+  bool SuppressProfileSync = false;
+
+ private:
+  static TClassDevice6170* instance_;
+};
+
+}  // namespace q905

@@ -1,0 +1,65 @@
+// Claiming and releasing the platform HID device at device-change events.
+
+#include "device/ClassDevice.h"
+#include "sys/EventPump.h"
+
+namespace q905 {
+
+void TClassDevice::ReleaseLostDevice() {
+  if (HidController* controller = GetHidController())
+    controller->CheckIn(HidDevice);
+  else
+    HidDevice.reset();
+  DeviceVersion = -1;
+  ProductName.clear();
+  SettingsLoaded = false;
+  Busy = false;
+  FirmwareDeclined = true;
+  FirmwareOffered = false;
+  UseDownloadedImage = false;
+  FirmwareHexLines.clear();
+  LoadBuiltInFirmwareInfo();
+  ClearProfilePrograms();
+  OnDeviceLost();
+  StampTransferTime();
+}
+
+void TClassDevice::CompleteClaim() {
+  if (IsOpen()) {
+    ++ClaimGeneration;
+    StampTransferTime();
+    Busy = false;
+    DeviceVersion = HidDevice->Attributes().versionNumber;
+    ProductName = HidDevice->ProductName();
+    Compatible = GetMinDeviceVersion() <= DeviceVersion && DeviceVersion <= GetMaxDeviceVersion();
+    LoadBuiltInFirmwareInfo();
+  } else {
+    Compatible = true;
+  }
+  ClearProfilePrograms();
+  OnDeviceClaimed();
+  if (IsOpen()) SendTickReport();
+  Enumerated = true;
+}
+
+int TClassDevice::RefreshClaim() {
+  if (Pump().Terminating()) return 0;
+
+  int result = 0;
+  if (HidDevice && HidDevice->IsCheckedOut() && !HidDevice->IsPluggedIn()) {
+    ReleaseLostDevice();
+    result = -1;
+  }
+  if (HidDevice) return result;
+
+  if (HidController* controller = GetHidController())
+    controller->CheckOutByCallback(HidDevice, [this](PlatformHidDevice& device) { return MatchHidDevice(device); });
+
+  if (IsVirtual() && !Enumerated) result = 1;
+  if (!IsVirtual() && !IsOpen()) return result;
+
+  CompleteClaim();
+  return 1;
+}
+
+}  // namespace q905

@@ -1,0 +1,42 @@
+#pragma once
+// A HID controller that hosts emulated devices. Plugging and unplugging
+// raise the device-change event on the next pass of the event pump, as a
+// platform would; an unplugged device's handle reports itself unplugged at once.
+
+#include "device/HidController.h"
+
+#include <memory>
+#include <vector>
+
+namespace q905 {
+
+class EmulatedDevice;
+
+class EmulatedController : public HidController {
+ public:
+  EmulatedController();
+  ~EmulatedController() override;
+
+  // The device must outlive its time in the controller. Plugging a plugged
+  // device does nothing.
+  void Plug(EmulatedDevice& device);
+  void Unplug(EmulatedDevice& device);
+
+  // Delivers an input report from the device after the delay, on the pump.
+  void DeliverInput(EmulatedDevice& device, uint8_t reportId, std::vector<uint8_t> data, uint32_t delayMs);
+
+ private:
+  class Handle;
+  struct Slot {
+    EmulatedDevice* device;
+    std::shared_ptr<Handle> handle;
+  };
+  void PostDeviceChange();
+
+  std::vector<Slot> slots_;
+  std::vector<int> timers_;
+  // Posted work checks it, so nothing runs on a destroyed controller.
+  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+};
+
+}  // namespace q905

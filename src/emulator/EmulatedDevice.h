@@ -1,0 +1,93 @@
+#pragma once
+// A software HID device for the emulated controller: its identity comes from
+// a report descriptor, it records every transfer with the pump's time stamp,
+// and it has switches for the faults a real device shows. Models derive from
+// it and answer output and feature reports.
+
+#include "device/HidController.h"
+
+#include <QString>
+
+#include <cstdint>
+#include <vector>
+
+namespace q905 {
+
+class EmulatedController;
+
+struct EmulatedIdentity {
+  HidAttributes attributes;
+  QString productName;
+  std::vector<uint8_t> reportDescriptor;
+};
+
+struct EmulatedFaults {
+  uint32_t answerDelayMs = 0;      // input answers arrive this much later
+  bool dropAnswers = false;        // answers are never sent
+  int answerCode = -1;             // 0..255: answers carry this code instead
+  bool failWrites = false;         // output report writes fail
+  int shortWrite = -1;             // >= 0: writes report this many bytes written
+  bool failFeatures = false;       // feature gets and sets fail
+  int removeAfterTransfers = -1;   // >= 0: unplugged once this many transfers were made
+};
+
+struct TransferRecord {
+  enum Kind { Output, GetFeature, SetFeature, Input };
+  Kind kind;
+  uint32_t tick;               // pump time of the transfer (delivery time for input)
+  uint8_t reportId;
+  size_t length;               // buffer length, report id byte included
+  std::vector<uint8_t> bytes;  // the buffer as written or delivered
+  bool ok;
+};
+
+class EmulatedDevice {
+ public:
+  explicit EmulatedDevice(EmulatedIdentity identity);
+  virtual ~EmulatedDevice();
+  EmulatedDevice(const EmulatedDevice&) = delete;
+  EmulatedDevice& operator=(const EmulatedDevice&) = delete;
+
+  const EmulatedIdentity& Identity() const { return identity_; }
+  // The version number takes effect at the next plug-in.
+  void SetVersionNumber(uint16_t version) { identity_.attributes.versionNumber = version; }
+  // Capabilities and report ids as computed from the descriptor; a
+  // descriptor the parser refuses gives empty capabilities.
+  HidCaps Caps() const { return caps_; }
+  std::vector<uint8_t> ValueCapsReportIds(HidReportType type) const;
+  bool DeclaresFeature(uint8_t reportId) const;
+
+  EmulatedFaults faults;
+  const std::vector<TransferRecord>& Log() const { return log_; }
+  void ClearLog() { log_.clear(); }
+  int TransferCount() const { return transfers_; }
+  bool IsPlugged() const { return controller_ != nullptr; }
+
+  // Entry points of the HID handle; each counts as one transfer.
+  int Write(const uint8_t* data, size_t length);
+  bool GetFeature(uint8_t* buffer, size_t length);
+  bool SetFeature(const uint8_t* buffer, size_t length);
+
+ protected:
+  // Model behaviour. Buffers carry the report id in byte 0.
+  virtual void OnOutputReport(const uint8_t* data, size_t length) {}
+  virtual bool OnGetFeature(uint8_t* buffer, size_t length);
+  virtual bool OnSetFeature(const uint8_t* buffer, size_t length);
+  // Sends an input report (data without the id), subject to the answer faults.
+  void SendInput(uint8_t reportId, std::vector<uint8_t> data);
+
+ private:
+  friend class EmulatedController;
+  void Record(TransferRecord::Kind kind, const uint8_t* buffer, size_t length, bool ok);
+  void CountTransfer();
+
+  EmulatedIdentity identity_;
+  HidCaps caps_;
+  std::vector<uint8_t> reportIds_[3];
+  std::vector<uint8_t> featureIds_;
+  std::vector<TransferRecord> log_;
+  int transfers_ = 0;
+  EmulatedController* controller_ = nullptr;
+};
+
+}  // namespace q905

@@ -1,0 +1,68 @@
+#include "emulator/EmulatedKeyboard.h"
+
+#include "device/ClassDevice6170.h"
+#include "emulator/DescriptorBuilder.h"
+
+namespace q905 {
+namespace {
+
+constexpr uint16_t kDefaultVersion = 0x0104;
+
+// The keyboard's feature reports with their data lengths: firmware packet,
+// unlock, key map information, key map, key map extra, LED frame, profile
+// header, status, memory read request and the two memory blocks.
+const std::vector<FeatureReportSpec> kFeatures = {
+    {0x05, 134}, {0x06, 7},  {0x10, 7},  {0x11, 256}, {0x12, 256},  {0x13, 773},
+    {0x14, 20},  {0x16, 1},  {0x40, 4},  {0x42, 1028}, {0x44, 260},
+};
+
+EmulatedIdentity KeyboardIdentity(uint16_t vendorId, uint16_t productId, uint16_t version) {
+  EmulatedIdentity identity;
+  identity.attributes = HidAttributes{vendorId, productId, version};
+  identity.productName = QString::fromLatin1(EmulatedKeyboard::kProductName);
+  identity.reportDescriptor = EmulatedKeyboard::ReportDescriptor();
+  return identity;
+}
+
+}  // namespace
+
+std::vector<uint8_t> EmulatedKeyboard::ReportDescriptor() {
+  return VendorInterfaceDescriptor(kKeyboardUsagePage, kKeyboardUsage, kKeyboardReportId,
+                                   kKeyboardReportLength - 1, kKeyboardReportLength - 1, kFeatures);
+}
+
+EmulatedKeyboard::EmulatedKeyboard()
+    : EmulatedKeyboard(ReadKeyboardUsbIds().vendorId, ReadKeyboardUsbIds().productId, kDefaultVersion) {}
+
+EmulatedKeyboard::EmulatedKeyboard(uint16_t vendorId, uint16_t productId, uint16_t version)
+    : EmulatedDevice(KeyboardIdentity(vendorId, productId, version)) {}
+
+void EmulatedKeyboard::OnOutputReport(const uint8_t* data, size_t length) {
+  if (length < 2 || data[0] != kKeyboardReportId) return;
+  const uint8_t command = data[1];
+  commands_.push_back(command);
+  std::vector<uint8_t> answer(kKeyboardInputDataSize, 0);
+  answer[0] = faults.answerCode >= 0 ? static_cast<uint8_t>(faults.answerCode) : command;
+  SendInput(kKeyboardReportId, std::move(answer));
+}
+
+void EmulatedKeyboard::SendOwnReport(uint8_t code, const std::vector<uint8_t>& rest) {
+  std::vector<uint8_t> report(kKeyboardInputDataSize, 0);
+  report[0] = code;
+  for (size_t i = 0; i < rest.size() && i + 1 < report.size(); ++i) report[i + 1] = rest[i];
+  SendInput(kKeyboardReportId, std::move(report));
+}
+
+bool EmulatedKeyboard::OnGetFeature(uint8_t* buffer, size_t length) {
+  auto hook = getHooks_.find(buffer[0]);
+  if (hook != getHooks_.end() && hook->second) return hook->second(buffer, length);
+  return EmulatedDevice::OnGetFeature(buffer, length);
+}
+
+bool EmulatedKeyboard::OnSetFeature(const uint8_t* buffer, size_t length) {
+  auto hook = setHooks_.find(buffer[0]);
+  if (hook != setHooks_.end() && hook->second) return hook->second(buffer, length);
+  return EmulatedDevice::OnSetFeature(buffer, length);
+}
+
+}  // namespace q905

@@ -1,0 +1,200 @@
+#include "device/HidController.h"
+#include "device/HidDescriptor.h"
+#include "emulator/DescriptorBuilder.h"
+#include "emulator/EmulatedKeyboard.h"
+
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+namespace q905 {
+namespace {
+
+const QString kDescriptorDir = QStringLiteral(Q905_SHARED_TESTDATA_DIR "/hid-descriptors/");
+
+std::vector<uint8_t> ReadFile(const QString& path) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) return {};
+  const QByteArray bytes = file.readAll();
+  return std::vector<uint8_t>(bytes.begin(), bytes.end());
+}
+
+using ReportList = std::vector<std::pair<int, int>>;  // (id, data bytes)
+
+ReportList FromManifest(const QJsonArray& reports) {
+  ReportList list;
+  for (const QJsonValue& value : reports)
+    list.emplace_back(value.toObject()["id"].toInt(), value.toObject()["data_bytes"].toInt());
+  return list;
+}
+
+ReportList FromParser(const HidDescriptorInfo& info, HidReportType type) {
+  ReportList list;
+  for (const HidReportInfo& report : info.Reports(type)) list.emplace_back(report.id, report.DataBytes());
+  return list;
+}
+
+// The reference tool drops the bits of a report that do not fill a whole
+// byte; a report of 2 bits still occupies one byte on the wire, which is
+// what HID hosts count. These are the reports where the two differ.
+struct Rounding {
+  const char* file;
+  HidReportType type;
+  int id;
+  int bytes;
+};
+constexpr Rounding kRoundedUp[] = {{"hid_core-0.bin", HidReportType::Feature, 18, 1}};
+
+TEST(HidDescriptor, MatchesIndependentParserOnRealDescriptors) {
+  QFile manifestFile(kDescriptorDir + "manifest.json");
+  ASSERT_TRUE(manifestFile.open(QIODevice::ReadOnly)) << "shared test data missing";
+  const QJsonArray manifest = QJsonDocument::fromJson(manifestFile.readAll()).array();
+  ASSERT_GE(manifest.size(), 20);
+
+  for (const QJsonValue& entryValue : manifest) {
+    const QJsonObject entry = entryValue.toObject();
+    const QString name = entry["file"].toString();
+    SCOPED_TRACE(name.toStdString());
+    const std::vector<uint8_t> bytes = ReadFile(kDescriptorDir + name);
+    ASSERT_EQ(static_cast<int>(bytes.size()), entry["bytes"].toInt());
+
+    std::string error;
+    const auto info = ParseReportDescriptor(bytes, &error);
+    ASSERT_TRUE(info.has_value()) << error;
+    EXPECT_EQ(info->usagePage, entry["top_usage_page"].toInt());
+    EXPECT_EQ(info->usage, entry["top_usage"].toInt());
+
+    const char* keys[3] = {"input", "output", "feature"};
+    const QJsonObject lengths = entry["caps_report_byte_length"].toObject();
+    for (int t = 0; t < 3; ++t) {
+      const auto type = static_cast<HidReportType>(t);
+      ReportList expected = FromManifest(entry[keys[t]].toArray());
+      int expectedLength = lengths[keys[t]].toInt();
+      for (const Rounding& r : kRoundedUp) {
+        if (name != r.file || type != r.type) continue;
+        for (auto& report : expected)
+          if (report.first == r.id) report.second = r.bytes;
+        expectedLength = std::max(expectedLength, r.bytes + 1);
+      }
+      EXPECT_EQ(FromParser(*info, type), expected) << keys[t];
+      EXPECT_EQ(info->ReportByteLength(type), expectedLength) << keys[t];
+    }
+  }
+}
+
+TEST(HidDescriptor, KeyboardShapedDescriptorGivesTheKeyboardCapabilities) {
+  const auto info = ParseReportDescriptor(EmulatedKeyboard::ReportDescriptor());
+  ASSERT_TRUE(info.has_value());
+  const HidCaps caps = CapsFromDescriptor(*info);
+  EXPECT_EQ(caps.usagePage, 0xFF19);
+  EXPECT_EQ(caps.usage, 0xFF19);
+  EXPECT_EQ(caps.inputReportByteLength, 64);
+  EXPECT_EQ(caps.outputReportByteLength, 64);
+  EXPECT_EQ(caps.featureReportByteLength, 1029);
+  EXPECT_EQ(info->DataReportIds(HidReportType::Input), std::vector<uint8_t>{8});
+  EXPECT_EQ(info->DataReportIds(HidReportType::Output), std::vector<uint8_t>{8});
+}
+
+TEST(HidDescriptor, ConstantFieldsAndFourByteUsagesAreHandled) {
+  DescriptorBuilder d;
+  // Extended usage: page 0xFF00 in the high word; the current page is ignored.
+  d.UsagePage(0x0001).Raw({0x0B, 0x01, 0x00, 0x00, 0xFF}).Collection(0x01);
+  d.ReportId(3).ReportSize(8).ReportCount(4).Input(0x01);                 // padding only
+  d.ReportId(4).ReportSize(1).ReportCount(3).Input(0x02).ReportSize(5).ReportCount(1).Input(0x01);
+  d.EndCollection();
+  const auto info = ParseReportDescriptor(d.Bytes());
+  ASSERT_TRUE(info.has_value());
+  EXPECT_EQ(info->usagePage, 0xFF00);
+  EXPECT_EQ(info->usage, 0x0001);
+  EXPECT_EQ(FromParser(*info, HidReportType::Input), (ReportList{{3, 4}, {4, 1}}));
+  EXPECT_EQ(info->DataReportIds(HidReportType::Input), std::vector<uint8_t>{4});
+}
+
+TEST(HidDescriptor, PushAndPopRestoreTheGlobalState) {
+  DescriptorBuilder d;
+  d.UsagePage(0xFF00).Usage(1).Collection(0x01).ReportSize(8).ReportCount(2);
+  d.Raw({0xA4});  // push
+  d.ReportCount(10).Input();
+  d.Raw({0xB4});  // pop: back to two fields
+  d.Output().EndCollection();
+  const auto info = ParseReportDescriptor(d.Bytes());
+  ASSERT_TRUE(info.has_value());
+  EXPECT_EQ(info->ReportByteLength(HidReportType::Input), 11);
+  EXPECT_EQ(info->ReportByteLength(HidReportType::Output), 3);
+}
+
+struct Malformed {
+  const char* reason;  // the parser's own words
+  std::vector<uint8_t> bytes;
+};
+
+std::vector<uint8_t> Prefix() { return {0x06, 0x00, 0xFF, 0x09, 0x01, 0xA1, 0x01}; }
+std::vector<uint8_t> With(std::vector<uint8_t> head, std::initializer_list<uint8_t> tail) {
+  head.insert(head.end(), tail);
+  return head;
+}
+
+TEST(HidDescriptor, MalformedDescriptorsAreRefused) {
+  const Malformed cases[] = {
+      {"empty descriptor", {}},
+      {"truncated item", With(Prefix(), {0x75, 0x08, 0x96, 0x3F})},
+      {"truncated long item", With(Prefix(), {0xFE, 0x10, 0x00, 0x01})},
+      {"report count too large", With(Prefix(), {0x75, 0x08, 0x97, 0xFF, 0xFF, 0xFF, 0x7F, 0x81, 0x02, 0xC0})},
+      {"report size too large", With(Prefix(), {0x77, 0x00, 0x00, 0x01, 0x00, 0x95, 0x01, 0x81, 0x02, 0xC0})},
+      {"report too long", With(Prefix(), {0x75, 0xFF, 0x96, 0x00, 0x30, 0x81, 0x02, 0x81, 0x02, 0xC0})},
+      {"invalid report id", With(Prefix(), {0x85, 0x00, 0x75, 0x08, 0x95, 0x01, 0x81, 0x02, 0xC0})},
+      {"pop without push", With(Prefix(), {0xB4, 0xC0})},
+      {"end collection without collection", {0xC0}},
+      {"unbalanced collections", Prefix()},
+      {"reserved item type", With(Prefix(), {0x0D, 0xC0})},
+      {"reserved global item", With(Prefix(), {0xC5, 0x01, 0xC0})},
+      {"no application collection", {0x06, 0x00, 0xFF, 0x09, 0x01, 0xA1, 0x02, 0xC0}},
+  };
+  for (const Malformed& c : cases) {
+    std::string error;
+    EXPECT_FALSE(ParseReportDescriptor(c.bytes, &error).has_value()) << c.reason;
+    EXPECT_EQ(error, c.reason);
+  }
+}
+
+TEST(HidDescriptor, DeepNestingAndLongPushChainsAreBounded) {
+  std::vector<uint8_t> deep = {0x05, 0x01, 0x09, 0x02};
+  for (int i = 0; i <= kHidMaxCollectionDepth; ++i) deep.insert(deep.end(), {0xA1, 0x01});
+  for (int i = 0; i <= kHidMaxCollectionDepth; ++i) deep.push_back(0xC0);
+  EXPECT_FALSE(ParseReportDescriptor(deep).has_value());
+
+  std::vector<uint8_t> pushes = Prefix();
+  for (int i = 0; i <= kHidMaxGlobalStack; ++i) pushes.push_back(0xA4);
+  pushes.push_back(0xC0);
+  EXPECT_FALSE(ParseReportDescriptor(pushes).has_value());
+}
+
+// Every cut of every real descriptor, and random damage to them, must come
+// back as a result or a refusal, never as a crash or a hang.
+TEST(HidDescriptor, DamagedInputNeverCrashes) {
+  std::mt19937 random(905);
+  const QStringList files = {"hid-0.bin", "apple_keyboard-0.bin", "hid_core-0.bin", "wacom_generic-1.bin"};
+  for (const QString& name : files) {
+    const std::vector<uint8_t> bytes = ReadFile(kDescriptorDir + name);
+    ASSERT_FALSE(bytes.empty()) << name.toStdString();
+    for (size_t cut = 0; cut < bytes.size(); ++cut)
+      (void)ParseReportDescriptor(std::span<const uint8_t>(bytes.data(), cut));
+    for (int round = 0; round < 500; ++round) {
+      std::vector<uint8_t> damaged = bytes;
+      for (int flips = 0; flips < 4; ++flips)
+        damaged[random() % damaged.size()] = static_cast<uint8_t>(random());
+      if (auto info = ParseReportDescriptor(damaged)) {
+        for (int t = 0; t < 3; ++t)
+          EXPECT_LE(info->ReportByteLength(static_cast<HidReportType>(t)), kHidMaxReportBytes + 1);
+      }
+    }
+  }
+}
+
+}  // namespace
+}  // namespace q905
