@@ -1,0 +1,106 @@
+#pragma once
+// The keyboard's settings on the computer: five profile records, the device
+// mirror (what the keyboard is believed to hold) and the repeat settings.
+// One model exists; the keyboard device object reaches it through
+// GetKeyboardModel(). The device object's fields come through KeyboardShell.
+
+#include "keyboard/ProfileRecord.h"
+#include "sys/RepeatSettings.h"
+
+#include <QString>
+
+#include <array>
+#include <cstdint>
+#include <memory>
+
+namespace q905 {
+
+inline constexpr int PageCount = 3;
+inline constexpr int DefaultActivePage = 2;
+
+struct ModelConfig {
+  int activeProfile = 0;
+  int activePage = DefaultActivePage;
+};
+
+class KeyboardModel {
+ public:
+  KeyboardModel();
+
+  ProfileRecord& Profile(int p) { return (*profiles_)[size_t(p)]; }
+  const ProfileRecord& Profile(int p) const { return (*profiles_)[size_t(p)]; }
+  KeyboardImage& Mirror() { return mirror_; }
+
+  // Factory settings of profile p.
+  static void ResetProfile(ProfileRecord& record, int p);
+  void ResetProfile(int p);
+  // Makes every profile's keyboard image agree with its key records and
+  // recomputes every checksum; done before each write to the keyboard.
+  void RebuildImages();
+
+  // p = -1 means the current profile. None for an invalid profile or key,
+  // or a profile whose mode byte is not a mode.
+  MacroRecord* GetKeyRecord(int key, int p = -1);
+  // The launch path / send string buffer (521 units) of the key in the
+  // profile's current mode; flag receives the key index.
+  Le16* GetKeyProgram(int key, uint8_t* flag, int p = -1);
+  Le16* GetKeyString(int key, uint8_t* flag, int p = -1);
+  ProfileRecord* GetProfileRecord(int p, QString* programPath = nullptr);
+
+  int GetCurrentMode() const;
+  void SetCurrentMode(int mode);
+
+  // User key table of the current profile's current mode. A usage given to a
+  // key resets that key's macro key action to KeyDisabled (macroKey >= 0).
+  uint16_t UserKeyUsage(int position) const;
+  bool SetUserKeyUsage(int position, int macroKey, uint16_t usage);
+
+  void RefreshProgramCopies();
+  void SetActiveProfile(int p);
+
+  // Repeat settings.
+  int CommittedDelay() const { return committedDelay_; }
+  int CommittedSpeed() const { return committedSpeed_; }
+  int ShownDelay() const { return shownDelay_; }
+  int ShownSpeed() const { return shownSpeed_; }
+  void SetShownRepeat(int delay, int speed);
+  void ApplyRepeatSettings(int p);
+  // Sets one value in the system: unless force, only while the keyboard is
+  // open and compatible; nothing is written when the value is unreadable or
+  // already equal. With persist the pair is also stored in the model's
+  // configuration file for the next start.
+  void SetWindowsRepeat(RepeatValue which, int value, bool persist, bool force);
+  // Sets the stored pair for the session (at start, where the system does
+  // not keep repeat settings itself). False when none is stored.
+  bool ReapplyStoredRepeat();
+
+  // Files (configuration folder).
+  static QString ProfileFilePath(int p);
+  static QString ModelConfigPath();
+  void LoadProfiles(int p = -1);
+  void SaveProfiles(int p = -1);
+  bool TransferProfileFile(bool import, int p, const QString& path);
+  static bool IsForeignFile(const QString& path);
+  static void DeleteConfigFiles();
+  static ModelConfig ReadModelConfig();
+  bool WriteModelConfig() const;
+  // Reads ActiveProfile and ActivePage into the device's fields and makes
+  // the active profile current, as the keyboard object does when created.
+  void StartFromModelConfig();
+
+ private:
+  int ResolveProfile(int p) const;
+  bool LoadProfileFile(int p);
+
+  std::unique_ptr<std::array<ProfileRecord, ProfileCount>> profiles_;
+  KeyboardImage mirror_{};
+  int committedDelay_ = -1;
+  int committedSpeed_ = -1;
+  int shownDelay_ = -1;
+  int shownSpeed_ = -1;
+};
+
+// The keyboard model of the program.
+KeyboardModel& GetKeyboardModel();
+
+}  // namespace q905

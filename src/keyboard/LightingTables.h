@@ -1,0 +1,38 @@
+#pragma once
+// The lighting effects (header bytes 8..11) and the basic colours (header
+// byte 4) of the keyboard.
+
+#include <array>
+#include <cstdint>
+
+namespace q905 {
+
+struct LightingEffect {
+  int captionText;  // text table index
+  bool speedApplies;
+  bool colorApplies;
+};
+
+inline constexpr std::array<LightingEffect, 7> LightingEffects = {{
+    {275, true, true},    // Flow by direction
+    {266, true, false},   // Trial of light
+    {269, false, true},   // Drip
+    {280, true, true},    // Meteor
+    {270, false, true},   // No trace of snow
+    {279, false, true},   // Starry
+    {281, false, true},   // Right and left
+}};
+
+struct BasicColor {
+  uint8_t red, green, blue;
+  // As a colour value with red in the low byte.
+  constexpr uint32_t Value() const { return red | (green << 8) | (uint32_t(blue) << 16); }
+};
+
+// Swatches "Basic Color1" .. "Basic Color9"; the ninth is drawn as a special item.
+inline constexpr std::array<BasicColor, 9> BasicColors = {{
+    {255, 0, 0}, {255, 85, 0}, {255, 255, 0}, {0, 255, 0}, {0, 255, 255},
+    {0, 0, 255}, {255, 0, 255}, {255, 255, 255}, {0, 0, 0},
+}};
+
+}  // namespace q905

@@ -1,0 +1,137 @@
+// Profile files, the profile export and import, and the model's
+// configuration file, all in the configuration folder.
+#include "keyboard/KeyboardModel.h"
+#include "keyboard/KeyboardShell.h"
+#include "sys/AtomicFile.h"
+#include "sys/Ini.h"
+#include "sys/Paths.h"
+
+#include <QFile>
+
+namespace q905 {
+
+namespace {
+
+const QString SettingSection = QStringLiteral("Setting");
+const QString ActiveProfileKey = QStringLiteral("ActiveProfile");
+const QString ActivePageKey = QStringLiteral("ActivePage");
+
+// A record only from a file that is exactly one valid record long.
+std::optional<ProfileRecord> ReadProfileFile(const QString& path) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
+  return ParseProfile(file.read(ProfileFileSize + 1));
+}
+
+int ReadIntSetting(const IniDocument& ini, const QString& key, int def) {
+  bool ok = false;
+  const int value = ini.ReadString(SettingSection, key).trimmed().toInt(&ok);
+  return ok ? value : def;
+}
+
+}  // namespace
+
+QString KeyboardModel::ProfileFilePath(int p) {
+  const QString folder = GetConfigPath();
+  if (p < 0 || p >= ProfileCount) return folder;
+  return folder + QStringLiteral("Default%1.Q905").arg(p + 1);
+}
+
+QString KeyboardModel::ModelConfigPath() {
+  return GetConfigPath() + QStringLiteral("config_Q905.ini");
+}
+
+bool KeyboardModel::LoadProfileFile(int p) {
+  const std::optional<ProfileRecord> record = ReadProfileFile(ProfileFilePath(p));
+  if (!record) return false;
+  Profile(p) = *record;
+  return true;
+}
+
+void KeyboardModel::LoadProfiles(int p) {
+  if (p < -1 || p >= ProfileCount) return;
+  const int first = p < 0 ? 0 : p;
+  const int last = p < 0 ? ProfileCount - 1 : p;
+  for (int i = first; i <= last; ++i) {
+    if (!LoadProfileFile(i)) {
+      ResetProfile(i);
+      SaveProfiles(i);
+    }
+  }
+  RefreshProgramCopies();
+  const int active = ResolveProfile(GetKeyboardShell().ActiveProfile());
+  if (active >= 0) {
+    mirror_ = Profile(active).Image();
+    committedDelay_ = Profile(active).repeatDelay.Get();
+    committedSpeed_ = Profile(active).repeatSpeed.Get();
+  }
+}
+
+void KeyboardModel::SaveProfiles(int p) {
+  if (p < -1 || p >= ProfileCount) return;
+  const int first = p < 0 ? 0 : p;
+  const int last = p < 0 ? ProfileCount - 1 : p;
+  for (int i = first; i <= last; ++i) {
+    Profile(i).UpdateChecksum();
+    // A file that cannot be written is skipped; memory stays authoritative.
+    WriteFileAtomically(ProfileFilePath(i), SerializeProfile(Profile(i)));
+  }
+  RefreshProgramCopies();
+}
+
+bool KeyboardModel::TransferProfileFile(bool import, int p, const QString& path) {
+  p = ResolveProfile(p);
+  if (p < 0) return false;
+  if (!import) {
+    Profile(p).UpdateChecksum();
+    WriteFileAtomically(path, SerializeProfile(Profile(p)));
+    return true;
+  }
+  const std::optional<ProfileRecord> record = ReadProfileFile(path);
+  if (!record) return false;
+  Profile(p) = *record;
+  RefreshProgramCopies();
+  GetKeyboardShell().RefreshPages();
+  return true;
+}
+
+bool KeyboardModel::IsForeignFile(const QString& path) {
+  for (int p = 0; p < ProfileCount; ++p)
+    if (path == ProfileFilePath(p)) return false;
+  return true;
+}
+
+void KeyboardModel::DeleteConfigFiles() {
+  QFile::remove(ModelConfigPath());
+  for (int p = 0; p < ProfileCount; ++p) QFile::remove(ProfileFilePath(p));
+}
+
+ModelConfig KeyboardModel::ReadModelConfig() {
+  IniDocument ini;
+  ini.Load(ModelConfigPath());
+  ModelConfig config;
+  config.activeProfile = ReadIntSetting(ini, ActiveProfileKey, 0);
+  if (config.activeProfile < 0 || config.activeProfile >= ProfileCount) config.activeProfile = 0;
+  config.activePage = ReadIntSetting(ini, ActivePageKey, DefaultActivePage);
+  if (config.activePage < 0 || config.activePage >= PageCount) config.activePage = DefaultActivePage;
+  return config;
+}
+
+bool KeyboardModel::WriteModelConfig() const {
+  const KeyboardShell& shell = GetKeyboardShell();
+  IniDocument ini;
+  ini.Load(ModelConfigPath());
+  ini.SetValue(SettingSection, ActiveProfileKey, QString::number(shell.ActiveProfile()));
+  ini.SetValue(SettingSection, ActivePageKey, QString::number(shell.ActivePage()));
+  return ini.Save(ModelConfigPath());
+}
+
+void KeyboardModel::StartFromModelConfig() {
+  const ModelConfig config = ReadModelConfig();
+  KeyboardShell& shell = GetKeyboardShell();
+  shell.SetActiveProfile(config.activeProfile);
+  shell.SetActivePage(config.activePage);
+  shell.SetCurrentProfile(config.activeProfile);
+}
+
+}  // namespace q905

@@ -1,0 +1,70 @@
+#pragma once
+// A keyboard model with a private configuration folder and a shell that
+// records what the model asks of it.
+#include "keyboard/KeyboardModel.h"
+#include "keyboard/KeyboardShell.h"
+#include "sys/Paths.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace q905::test {
+
+class RecordingShell : public KeyboardShell {
+ public:
+  bool IsKeyboardOpen() const override { return open; }
+  bool IsKeyboardCompatible() const override { return compatible; }
+  void SetGameSwitching(bool on, bool remember) override {
+    ++gameSwitchingCalls;
+    gameSwitchingOn = on;
+  }
+  void RefreshPages() override { ++pageRefreshes; }
+  void RefreshModeSelector() override { ++modeSelectorRefreshes; }
+  void StartLiveChange(int kind) override {
+    ++liveChanges;
+    lastLiveKind = kind;
+  }
+
+  bool open = false;
+  bool compatible = true;
+  int gameSwitchingCalls = 0;
+  bool gameSwitchingOn = true;
+  int pageRefreshes = 0;
+  int modeSelectorRefreshes = 0;
+  int liveChanges = 0;
+  int lastLiveKind = -1;
+};
+
+class KeyboardTest : public ::testing::Test {
+ protected:
+  KeyboardTest() {
+    SetConfigFolderOverride(dir_.path() + QStringLiteral("/"));
+    InstallKeyboardShell(&shell);
+  }
+  ~KeyboardTest() override {
+    InstallKeyboardShell(nullptr);
+    SetConfigFolderOverride(QString());
+  }
+
+  QString Folder() const { return dir_.path() + QStringLiteral("/"); }
+  static QByteArray Read(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+  }
+  static bool Write(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+  }
+
+  QTemporaryDir dir_;
+  RecordingShell shell;
+  KeyboardModel model;
+};
+
+inline uint16_t Le16At(const QByteArray& bytes, int offset) {
+  return uint16_t(uint8_t(bytes[offset]) | (uint8_t(bytes[offset + 1]) << 8));
+}
+
+}  // namespace q905::test
