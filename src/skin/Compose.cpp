@@ -1,0 +1,127 @@
+#include "skin/Compose.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace q905 {
+namespace {
+
+void Put(uint8_t* p, uint32_t colour) {
+  p[0] = colour & 0xFF;
+  p[1] = (colour >> 8) & 0xFF;
+  p[2] = (colour >> 16) & 0xFF;
+}
+
+IntRect Bounds(const RgbBitmap& b) { return {0, 0, b.Width(), b.Height()}; }
+
+}  // namespace
+
+void CopyWithSlant(const RgbBitmap& src, RgbBitmap& dst, const IntRect& rect, int leftSlant, int rightSlant) {
+  if (leftSlant == 0 && rightSlant == 0) {
+    CopyBlock(src, dst, rect);
+    return;
+  }
+  const int height = rect.Height();
+  const IntRect bounds = Intersect(Bounds(src), Bounds(dst));
+  for (int y = std::max(rect.top, bounds.top); y < std::min(rect.bottom, bounds.bottom); ++y) {
+    int x0 = rect.left + SlantShift(rect.bottom, y, leftSlant, height);
+    int x1 = rect.right + SlantShift(rect.bottom, y, rightSlant, height);
+    x0 = std::max(x0, bounds.left);
+    x1 = std::min(x1, bounds.right);
+    if (x1 > x0) std::memcpy(dst.Row(y) + x0 * 3, src.Row(y) + x0 * 3, size_t(x1 - x0) * 3);
+  }
+}
+
+void CopyKeyed(const RgbBitmap& picture, RgbBitmap& dst, const IntRect& rect, uint32_t keyColour) {
+  const IntRect r = Intersect(rect, Bounds(dst));
+  for (int y = r.top; y < r.bottom; ++y)
+    for (int x = r.left; x < r.right; ++x) {
+      const int px = x - rect.left, py = y - rect.top;
+      if (!picture.InBounds(px, py)) continue;
+      const uint32_t c = picture.Pixel(px, py);
+      if (c != keyColour) Put(dst.Row(y) + x * 3, c);
+    }
+}
+
+void FillSpectrum(RgbBitmap& dst, const IntRect& rect) {
+  if (rect.IsEmpty() || dst.IsEmpty()) return;
+  const IntRect r = Intersect(rect, Bounds(dst));
+  if (r.IsEmpty()) return;
+  // The bar is laid out over the whole rectangle, then clipped.
+  const float step = 768.0f / static_cast<float>(rect.Width());
+  float a = 0;
+  int k = 0;
+  uint8_t* row = dst.Row(r.top);
+  for (int x = rect.left; x < rect.right; ++x) {
+    if (a > 255) {
+      a -= 255;
+      ++k;
+    }
+    const int e = static_cast<int>(a);
+    uint32_t c;
+    if (k == 1) c = 0 | (uint32_t(e) << 8) | (uint32_t(255 - e) << 16);
+    else if (k == 2) c = uint32_t(e) | (uint32_t(255 - e) << 8);
+    else c = uint32_t(255 - e) | (uint32_t(e) << 16);
+    if (x >= r.left && x < r.right) Put(row + x * 3, c);
+    a += step;
+  }
+  for (int y = r.top + 1; y < r.bottom; ++y)
+    std::memcpy(dst.Row(y) + r.left * 3, row + r.left * 3, size_t(r.Width()) * 3);
+}
+
+void TintWhitePixels(RgbBitmap& dst, const IntRect& rect, uint32_t colour) {
+  const IntRect r = Intersect(rect, Bounds(dst));
+  for (int y = r.top; y < r.bottom; ++y) {
+    uint8_t* p = dst.Row(y) + r.left * 3;
+    for (int x = r.left; x < r.right; ++x, p += 3)
+      if (p[0] >= 230 && p[1] >= 230 && p[2] >= 230) Put(p, colour);
+  }
+}
+
+void TintColour(RgbBitmap& dst, const RgbBitmap* colorMask, const IntRect& rect, uint32_t colour, int opacity) {
+  if (rect.IsEmpty()) return;
+  const int a = (opacity >= 0 && opacity <= 255) ? opacity : 100;
+  const bool useMask = colorMask && colorMask->Width() >= dst.Width() && colorMask->Height() >= dst.Height();
+  const int threshold = useMask ? 10 : 50;
+  const int channel[3] = {int(colour & 0xFF), int((colour >> 8) & 0xFF), int((colour >> 16) & 0xFF)};
+  const IntRect r = Intersect(rect, Bounds(dst));
+  for (int y = r.top; y < r.bottom; ++y) {
+    uint8_t* p = dst.Row(y) + r.left * 3;
+    const uint8_t* t = useMask ? colorMask->Row(y) + r.left * 3 : p;
+    for (int x = r.left; x < r.right; ++x, p += 3, t += 3) {
+      if (t[0] > threshold || t[1] > threshold || t[2] > threshold) continue;
+      for (int i = 0; i < 3; ++i) p[i] = uint8_t((a * channel[i] + (255 - a) * p[i]) / 256);
+    }
+  }
+}
+
+int ProgressBarPercent(int value, int minimum, int maximum) {
+  const int64_t v = std::clamp<int64_t>(value, std::min(minimum, maximum), std::max(minimum, maximum));
+  int64_t range = int64_t(maximum) - minimum;
+  if (range <= 0) range = 1;
+  const int64_t percent = ((v - minimum) * 100 + range - 1) / range;
+  return int(std::clamp<int64_t>(percent, 0, 100));
+}
+
+int ProgressTextPercent(int value, int minimum, int maximum) {
+  const int64_t v = std::clamp<int64_t>(value, std::min(minimum, maximum), std::max(minimum, maximum));
+  int64_t range = int64_t(maximum) - minimum;
+  if (range <= 0) range = 1;
+  return int(std::clamp<int64_t>((v - minimum) * 100 / range, 0, 100));
+}
+
+IntRect ProgressBarRect(const IntRect& part, int percent, bool reversed) {
+  IntRect bar = part;
+  if (part.Width() < part.Height()) {
+    const int r = (100 - percent) * part.Height() / 100;
+    if (reversed) bar.bottom -= r;
+    else bar.top += r;
+  } else {
+    const int r = (100 - percent) * part.Width() / 100;
+    if (reversed) bar.left += r;
+    else bar.right -= r;
+  }
+  return bar;
+}
+
+}  // namespace q905

@@ -1,0 +1,293 @@
+#include "skin/Skin.h"
+
+#include "skin/MaskShape.h"
+#include "skin/SkinShell.h"
+
+namespace q905 {
+
+int IndexOfName(const QString& name, const QStringList& names) {
+  for (int i = 0; i < names.size(); ++i)
+    if (names[i] == name) return i;
+  return -1;
+}
+
+std::unique_ptr<TSkin> TSkin::Create(const QString& skinsFolder, const QString& skinFile,
+                                     std::unique_ptr<SkinHost> host, SkinEventCallback onItemEvent, int left,
+                                     int top) {
+  auto def = LoadSkinDefinition(skinsFolder, skinFile);
+  if (!def) return nullptr;
+  auto skin = std::make_unique<TSkin>(Token{});
+  skin->host_ = host ? std::move(host) : std::make_unique<SkinHost>();
+  skin->NormalPicture = std::move(def->normal);
+  skin->OverPicture = std::move(def->over);
+  skin->DownPicture = std::move(def->down);
+  skin->DisablePicture = std::move(def->disable);
+  skin->HidePicture = std::move(def->hide);
+  skin->ColorMaskPicture = std::move(def->colorMask);
+  skin->ArrowPictures = std::move(def->arrows);
+  skin->ArrowKeyColours = def->arrowKeyColours;
+  skin->Items = std::move(def->items);
+  skin->MaskPath = def->maskPath;
+  skin->TransparentColour = def->transparentColour;
+  skin->OnItemEvent = std::move(onItemEvent);
+  skin->Composition = skin->NormalPicture;
+  skin->FontFamily = CurrentSkinShell().MainFontName();
+  TSkin* self = skin.get();
+  skin->hoverTimer_.SetOnTimer([self] { self->HoverTick(); });
+
+  SkinHost& h = *skin->host_;
+  h.SetSurfaceGeometry(left, top, skin->Composition.Width(), skin->Composition.Height());
+  if (skin->TransparentColour) h.SetOwnerShape(skin->ColourKeyRegion());
+  skin->Flush(true);
+  return skin;
+}
+
+TSkin::~TSkin() {
+  *alive_ = false;
+  hoverTimer_.Stop();
+}
+
+TSkinButton* TSkin::FindItem(const QString& name) const {
+  for (const auto& item : Items)
+    if (item->Name == name) return item.get();
+  return nullptr;
+}
+
+std::optional<QRegion> TSkin::ColourKeyRegion() const {
+  if (!TransparentColour) return std::nullopt;
+  return RegionFromRuns(KeyedRuns(Composition, *TransparentColour));
+}
+
+void TSkin::PlaceWindow(const IntRect& rect, bool centre, uint32_t shapeColour) {
+  if (!host_->HasOwner()) return;
+  if (host_->HasSurface() && rect.Width() > 0 && rect.Height() > 0) {
+    const int w = Composition.Width(), h = Composition.Height();
+    int x = rect.left, y = rect.top;
+    if (centre) {
+      x += (rect.Width() - w) / 2;
+      y += (rect.Height() - h) / 2;
+    }
+    const IntPoint screen = host_->ScreenSize();
+    if (x + w > screen.x) x = screen.x - w;
+    if (y + h > screen.y) y = screen.y - h;
+    if (x < 0) x = 0;
+    if (y < 0) y = 0;
+    host_->SetOwnerGeometry({x, y, x + w, y + h});
+  }
+  std::optional<QRegion> region;
+  if (!MaskPath.isEmpty()) region = RegionFromMaskFile(MaskPath, shapeColour);
+  // Colour-keyed pixels are cut out as well, so they are see-through and let clicks through.
+  if (auto keyed = ColourKeyRegion()) region = region ? region->intersected(*keyed) : *keyed;
+  if (region) host_->SetOwnerShape(region);
+}
+
+void TSkin::BringToFront() { host_->RaiseSurface(); }
+
+void TSkin::SetFont(const QString& face, int charset, bool refresh) {
+  bool changed = false;
+  if (!face.isEmpty() && face != FontFamily) {
+    FontFamily = face;
+    changed = true;
+  }
+  if (charset != FontCharset) {
+    FontCharset = charset;
+    changed = true;
+  }
+  if (refresh && changed) RefreshCaptions({}, true);
+}
+
+void TSkin::RefreshCaptions(const QString& name, bool relayout) {
+  auto refresh = [&](TSkinButton& item) {
+    if (relayout && item.AutoSize) SetItemCaption(item, item.Caption);
+    DrawItem(item);
+  };
+  if (name.isEmpty()) {
+    for (auto& item : Items) refresh(*item);
+  } else if (TSkinButton* item = FindItem(name)) {
+    refresh(*item);
+  } else {
+    return;
+  }
+  Flush(true);
+}
+
+void TSkin::Flush(bool force) {
+  if (!force && !Dirty) return;
+  if (host_->HasSurface()) host_->ShowComposition(Composition);
+  Dirty = false;
+}
+
+void TSkin::SetItemEnabled(const QString& name, bool enabled) {
+  TSkinButton* item = FindItem(name);
+  if (!item || item->Enabled == enabled) return;
+  item->Enabled = enabled;
+  DrawItem(*item);
+  Flush(false);
+}
+
+void TSkin::SetItemsEnabled(const QStringList& names, bool enabled) {
+  for (const QString& n : names) SetItemEnabled(n, enabled);
+}
+
+void TSkin::SetItemVisible(const QString& name, bool visible) {
+  TSkinButton* item = FindItem(name);
+  if (!item || item->Visible == visible) return;
+  item->Visible = visible;
+  if (!visible && !item->DrawWhenHidden) {
+    // Drawn once in the hidden look, which wipes it.
+    item->DrawWhenHidden = true;
+    DrawItem(*item);
+    item->DrawWhenHidden = false;
+  }
+  DrawItem(*item);
+  Flush(false);
+}
+
+void TSkin::SetItemsVisible(const QStringList& names, bool visible) {
+  for (const QString& n : names) SetItemVisible(n, visible);
+}
+
+void TSkin::SetDrawWhenHidden(const QString& name, bool on) {
+  if (TSkinButton* item = FindItem(name)) item->DrawWhenHidden = on;
+}
+
+void TSkin::SetItemChecked(TSkinButton& item, bool checked) {
+  if (item.Checked != checked) {
+    item.Checked = checked;
+    DrawItem(item);
+  }
+  if (item.Group >= 0) {
+    for (auto& other : Items) {
+      if (other.get() == &item || other->Group != item.Group || !other->Checked) continue;
+      other->Checked = false;
+      DrawItem(*other);
+    }
+  }
+  Flush(false);
+}
+
+void TSkin::SetItemChecked(const QString& name, bool checked) {
+  if (TSkinButton* item = FindItem(name)) SetItemChecked(*item, checked);
+}
+
+void TSkin::SetItemsChecked(const QStringList& names, bool checked) {
+  for (const QString& n : names) SetItemChecked(n, checked);
+}
+
+bool TSkin::IsItemEnabled(const QString& name) const {
+  const TSkinButton* item = FindItem(name);
+  return item && item->IsLive();
+}
+
+bool TSkin::IsItemChecked(const QString& name) const {
+  const TSkinButton* item = FindItem(name);
+  return item && item->Checked;
+}
+
+bool TSkin::IsItemActive(const QString& name) const {
+  const TSkinButton* item = FindItem(name);
+  return item && item->Visible && item->IsLive() && item->MainPart.AnyFlag();
+}
+
+void TSkin::MakeCheckItem(const QString& name, int group, bool noHoverLook) {
+  if (TSkinButton* item = FindItem(name)) {
+    item->Kind = KindCheck;
+    item->Group = group;
+    item->NoHoverLook = noHoverLook;
+  }
+}
+
+void TSkin::MakeCheckGroup(const QStringList& names, int group) {
+  for (const QString& n : names) MakeCheckItem(n, group, false);
+}
+
+void TSkin::MakeSwatchItem(const QString& name, bool tintWhite) {
+  if (TSkinButton* item = FindItem(name)) {
+    item->Kind = KindSwatch;
+    item->TintWhite = tintWhite;
+  }
+}
+
+void TSkin::MakeColourItem(const QString& name, int opacity) {
+  if (TSkinButton* item = FindItem(name)) {
+    item->Kind = KindColour;
+    item->Opacity = std::clamp(opacity, 0, 255);
+  }
+}
+
+void TSkin::SetItemColour(const QString& name, uint32_t colour, int opacity, bool show) {
+  TSkinButton* item = FindItem(name);
+  if (!item) return;
+  if (item->Kind == KindColour && item->Colour == colour && item->Opacity == opacity && !item->Spectrum) return;
+  item->Colour = colour;
+  item->Spectrum = false;
+  item->Opacity = opacity;
+  DrawItem(*item);
+  if (show) Flush(false);
+}
+
+void TSkin::SetItemSpectrum(const QString& name, bool on) {
+  TSkinButton* item = FindItem(name);
+  if (!item || item->Spectrum == on) return;
+  item->Spectrum = on;
+  DrawItem(*item);
+  Flush(false);
+}
+
+void TSkin::SetItemTextColour(const QString& name, uint32_t colour, bool redraw) {
+  TSkinButton* item = FindItem(name);
+  if (!item) return;
+  for (auto& font : item->Fonts) font.colour = colour;
+  if (redraw) {
+    DrawItem(*item);
+    Flush(false);
+  }
+}
+
+void TSkin::SetItemBackgroundColour(const QString& name, uint32_t colour, bool redraw) {
+  TSkinButton* item = FindItem(name);
+  if (!item) return;
+  item->BackgroundColour = colour;
+  if (redraw) {
+    DrawItem(*item);
+    Flush(false);
+  }
+}
+
+void TSkin::SetItemHint(const QString& name, const QString& text, bool enabled, bool useCaptionWhenEmpty) {
+  TSkinButton* item = FindItem(name);
+  if (!item) return;
+  if (item->HintText != text) item->HintText = text;
+  item->HintEnabled = enabled;
+  item->HintIsCaption = useCaptionWhenEmpty && text.isEmpty();
+}
+
+void TSkin::LinkItems(const QString& name, const QString& linkedName, bool linkedVisible, bool linkHit,
+                      bool linkedCheckedLooksNormal) {
+  TSkinButton* item = FindItem(name);
+  TSkinButton* linked = FindItem(linkedName);
+  if (!item || !linked) return;
+  item->LinkRect = linked->ItemRect;
+  item->LinkName = linkedName;
+  item->LinkedItem = linked;
+  item->LinkHit = linkHit;
+  linked->CheckedLooksNormal = linkedCheckedLooksNormal;
+  linked->Visible = linkedVisible;
+}
+
+void TSkin::FireItem(const QString& name) {
+  TSkinButton* item = FindItem(name);
+  if (item && OnItemEvent) FireEvent(item);
+}
+
+void TSkin::FireEvent(TSkinButton* item) {
+  // A copy, so a callback that destroys the skin does not destroy the
+  // function it is running in.
+  SkinEventCallback callback = OnItemEvent;
+  ItemHandlerScope scope;
+  callback(*this, item);
+}
+
+void TSkin::ResetHover() { HandleMouse(0, 0, false, false); }
+
+}  // namespace q905

@@ -1,0 +1,182 @@
+#pragma once
+// A skin brought to life on one window: its pictures, its items in file
+// order, the composition that shows the window's face, and the tracking
+// step that turns mouse events into item states and events.
+
+#include "skin/Bitmap.h"
+#include "skin/SkinButton.h"
+#include "skin/SkinFile.h"
+#include "skin/SkinHost.h"
+#include "sys/EventPump.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace q905 {
+
+class TSkin;
+// Called with the item whose click, value change or step finished; nullptr
+// when a band selection finished.
+using SkinEventCallback = std::function<void(TSkin& skin, TSkinButton* item)>;
+
+// Position of the first entry equal to the name, or -1.
+int IndexOfName(const QString& name, const QStringList& names);
+
+class TSkin {
+ public:
+  // nullptr when the skin file or its Normal picture is missing. Without a
+  // host the skin runs headless (no owner, no surface).
+  struct Token {
+   private:
+    Token() = default;
+    friend class TSkin;
+  };
+  explicit TSkin(Token) {}
+
+  static std::unique_ptr<TSkin> Create(const QString& skinsFolder, const QString& skinFile,
+                                       std::unique_ptr<SkinHost> host, SkinEventCallback onItemEvent,
+                                       int left = 0, int top = 0);
+  ~TSkin();
+  TSkin(const TSkin&) = delete;
+  TSkin& operator=(const TSkin&) = delete;
+
+  // Pictures (only NormalPicture is always present).
+  RgbBitmap NormalPicture;
+  std::optional<RgbBitmap> OverPicture, DownPicture, DisablePicture, HidePicture, ColorMaskPicture;
+  SkinEventCallback OnItemEvent;
+  std::array<std::optional<RgbBitmap>, ArrowCount> ArrowPictures;
+  std::array<uint32_t, ArrowCount> ArrowKeyColours{};
+  std::vector<std::unique_ptr<TSkinButton>> Items;
+  TSkinButton* CapturedItem = nullptr;
+  IntPoint DragOrigin;  // on the screen
+  bool Dragging = false;
+  bool Dirty = false;
+  bool BandSelection = false;
+  bool BandAllowed = false;
+  bool DragEnabled = true;
+  bool FiredThisPress = false;
+  QString MaskPath;
+  std::optional<uint32_t> TransparentColour;
+  RgbBitmap Composition;
+  QString FontFamily;
+  int FontCharset = 1;
+
+  SkinHost& Host() { return *host_; }
+  bool HoverWatchdogRunning() const { return hoverTimer_.Enabled(); }
+
+  TSkinButton* FindItem(const QString& name) const;
+  void PlaceWindow(const IntRect& rect, bool centre, uint32_t shapeColour);
+  void BringToFront();
+  void SetFont(const QString& face, int charset, bool refresh);
+  void RefreshCaptions(const QString& name, bool relayout);
+  void Flush(bool force);
+
+  void SetItemEnabled(const QString& name, bool enabled);
+  void SetItemsEnabled(const QStringList& names, bool enabled);
+  void SetItemVisible(const QString& name, bool visible);
+  void SetItemsVisible(const QStringList& names, bool visible);
+  void SetDrawWhenHidden(const QString& name, bool on);
+  void SetItemChecked(const QString& name, bool checked);
+  void SetItemsChecked(const QStringList& names, bool checked);
+  bool IsItemEnabled(const QString& name) const;
+  bool IsItemChecked(const QString& name) const;
+  bool IsItemActive(const QString& name) const;
+
+  void MakeCheckItem(const QString& name, int group, bool noHoverLook);
+  void MakeCheckGroup(const QStringList& names, int group);
+  void MakeSwatchItem(const QString& name, bool tintWhite);
+  void MakeColourItem(const QString& name, int opacity);
+  void SetItemColour(const QString& name, uint32_t colour, int opacity, bool show);
+  void SetItemSpectrum(const QString& name, bool on);
+  void SetItemTextColour(const QString& name, uint32_t colour, bool redraw);
+  void SetItemBackgroundColour(const QString& name, uint32_t colour, bool redraw);
+
+  void MakeSpinItem(const QString& name, int minimum, int maximum, int value, bool showNumber, const QString& text);
+  void SetSpinValue(const QString& name, int value, const QString& text);
+  void MakeSliderItem(const QString& name, int minimum, int maximum, int position, bool reversed, bool useThumb,
+                      bool thumbSide, int fillLeft, int fillTop, int fillRight, int fillBottom, bool alwaysFilled);
+  void SetSliderPosition(const QString& name, int position);
+  void MakeProgressItem(const QString& name, int minimum, int maximum, int value, int threshold, bool showText,
+                        bool reversed);
+  void SetProgressRange(const QString& name, int minimum, int maximum, int value);
+  void SetProgressValue(const QString& name, int value);
+  void MakePictureItem(const QString& name, const QString& sourceName);
+  void ShowPicture(const QString& name, const QString& folder, const QString& file);
+  bool SetItemPictures(const QString& name, const QString& folder, const QString& normalFile,
+                       const QString& hoverFile, const QString& pressedFile, const QString& disabledFile,
+                       bool wholeWindow);
+
+  bool SetItemCaption(const QString& name, const QString& text);
+  bool SetItemCaption(TSkinButton& item, const QString& text);
+  void DressItem(TSkinButton& item, const QString& text, int alignment, const SkinFont& normal, const SkinFont& hot,
+                 const SkinFont& pressed, const SkinFont& disabled, bool disabledItem, bool multiLine, bool autoSize,
+                 const IntRect& textRect);
+  void DressItemPlain(const QString& name, const QString& text, int alignment, int size, uint32_t colour,
+                      uint8_t style, bool disabledItem, bool multiLine, bool autoSize, const IntRect& textRect);
+  void DressItemThreeFonts(const QString& name, const QString& text, int alignment, const SkinFont& normal,
+                           const SkinFont& hot, const SkinFont& pressed, bool disabledItem, bool multiLine,
+                           bool autoSize, const IntRect& textRect);
+  void DressItemThreeColours(const QString& name, const QString& text, int alignment, int size, uint32_t normal,
+                             uint32_t hot, uint32_t pressed, uint8_t style, bool disabledItem, bool multiLine,
+                             bool autoSize, const IntRect& textRect);
+  void DressItemFourColours(const QString& name, const QString& text, int alignment, int size, uint32_t normal,
+                            uint32_t hot, uint32_t pressed, uint32_t disabled, uint8_t style, bool disabledItem,
+                            bool multiLine, bool autoSize, const IntRect& textRect);
+  void DressItemFourColoursAt(TSkinButton& item, const QString& text, int alignment, int size, uint32_t normal,
+                              uint32_t hot, uint32_t pressed, uint32_t disabled, uint8_t style, bool disabledItem,
+                              bool multiLine, bool autoSize, const IntRect& textRect);
+  void SetItemHint(const QString& name, const QString& text, bool enabled, bool useCaptionWhenEmpty);
+  void LinkItems(const QString& name, const QString& linkedName, bool linkedVisible, bool linkHit,
+                 bool linkedCheckedLooksNormal);
+  void FireItem(const QString& name);
+  void ResetHover();
+  // The tracking step; x and y are surface coordinates.
+  void HandleMouse(int x, int y, bool down, bool foreground);
+
+  // Recomposes one item into the composition.
+  void DrawItem(TSkinButton& item);
+
+  // Value helpers shared by the tracking and the operations.
+  void SetItemChecked(TSkinButton& item, bool checked);
+  void SetSpinValue(TSkinButton& item, int value, const QString& text);
+  // Sets the slider position (clamped); false when it did not change.
+  bool SetSliderPositionOf(TSkinButton& item, int position);
+  void LayoutThumb(TSkinButton& item);
+  int SliderPositionFromPoint(const TSkinButton& item, IntPoint point) const;
+  bool SetProgressValueOf(TSkinButton& item, int value, bool force);
+  bool HitTest(const TSkinButton& item, const IntRect& rect, IntPoint point) const;
+  int CaptionLook(const TSkinButton& item) const;
+  const RgbBitmap* LookFor(const TSkinButton& item, const SkinPart& part) const;
+  IntRect SliderFillRect(const TSkinButton& item) const;
+
+ private:
+  bool TrackPart(TSkinButton& item, SkinPart& part, IntPoint point, bool down, bool foreground);
+  bool TrackItem(TSkinButton& item, IntPoint point, bool down, bool foreground);
+  bool ClickFires(TSkinButton& item, IntPoint point, bool down, bool foreground);
+  void FireEvent(TSkinButton* item);
+  void BandPass(bool final);
+  void SetCursorFor(const TSkinButton* item);
+  void SettleHint(TSkinButton& item);
+  void StartHoverWatchdog();
+  void HoverTick();
+  void DrawCaption(TSkinButton& item, const SkinFont* font);
+  void DrawSlider(TSkinButton& item);
+  void DrawThumb(TSkinButton& item);
+  void DrawProgress(TSkinButton& item);
+  void CopyLook(const RgbBitmap* picture, const IntRect& rect, int leftSlant, int rightSlant);
+  std::optional<QRegion> ColourKeyRegion() const;
+
+  std::unique_ptr<SkinHost> host_;
+  Timer hoverTimer_{100};
+  bool handHint_ = false;
+  // Cleared when the skin is destroyed, so a tracking step whose event
+  // callback destroyed the skin stops touching it.
+  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+};
+
+}  // namespace q905

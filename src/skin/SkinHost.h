@@ -1,0 +1,56 @@
+#pragma once
+// What a skin needs of the window it dresses and of the surface that shows
+// its composition. The widget library implements it on Qt widgets; tests use
+// a scripted one. A host without owner or surface answers with defaults.
+
+#include "skin/Bitmap.h"
+#include "skin/SkinButton.h"
+
+#include <QRegion>
+
+#include <optional>
+
+class QObject;
+
+namespace q905 {
+
+class SkinHost {
+ public:
+  virtual ~SkinHost() = default;
+
+  // The surface.
+  virtual bool HasSurface() const { return false; }
+  // Places the surface at (left, top) of the owner's client area with the given size.
+  virtual void SetSurfaceGeometry(int left, int top, int width, int height) {}
+  // The surface's top-left corner in the owner's client coordinates.
+  virtual IntPoint SurfacePosition() const { return {}; }
+  // The surface's top-left corner on the screen.
+  virtual IntPoint SurfaceScreenOrigin() const { return {}; }
+  // The surface shows a copy of the picture.
+  virtual void ShowComposition(const RgbBitmap& picture) {}
+  // A 2-pixel white outline on the shown picture until the next show.
+  virtual void DrawBandOutline(const IntRect& band) {}
+  virtual void RaiseSurface() {}
+
+  // The owner window.
+  virtual bool HasOwner() const { return false; }
+  virtual QObject* OwnerObject() const { return nullptr; }
+  virtual IntRect OwnerGeometry() const { return {}; }  // on the screen
+  virtual void SetOwnerGeometry(const IntRect& rect) {}
+  // nullopt: back to the rectangular window.
+  virtual void SetOwnerShape(const std::optional<QRegion>& region) {}
+  virtual bool IsForeground() const { return false; }
+
+  // The pointer and keyboard.
+  virtual std::optional<IntPoint> CursorPosition() const { return std::nullopt; }  // on the screen
+  virtual bool LeftButtonDown() const { return false; }
+  virtual bool CtrlDown() const { return false; }
+  // The pointer is over the surface of the owner (the owner's control at the
+  // cursor is the surface and the window under the cursor is the owner).
+  virtual bool PointerOverSurface() const { return false; }
+  virtual IntPoint ScreenSize() const { return {1920, 1080}; }
+  // Hand or default cursor, application-wide.
+  virtual void SetHandCursor(bool hand) {}
+};
+
+}  // namespace q905

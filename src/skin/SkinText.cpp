@@ -1,0 +1,74 @@
+#include "skin/SkinText.h"
+
+#include <QFontMetrics>
+#include <QImage>
+#include <QPainter>
+
+namespace q905 {
+namespace {
+
+QRect ToQRect(const IntRect& r) { return QRect(r.left, r.top, r.Width(), r.Height()); }
+
+int QtFlags(unsigned flags) {
+  int f = 0;
+  if (flags & TextHCentre) f |= Qt::AlignHCenter;
+  else if (flags & TextRight) f |= Qt::AlignRight;
+  else f |= Qt::AlignLeft;
+  if (flags & TextSingleLine) {
+    f |= Qt::TextSingleLine;
+    if (flags & TextVCentre) f |= Qt::AlignVCenter;
+    else f |= Qt::AlignTop;
+  } else {
+    // Vertical centring applies to single lines only; callers place
+    // multi-line text themselves.
+    f |= Qt::AlignTop;
+    if (flags & TextWordBreak) f |= Qt::TextWordWrap;
+  }
+  return f;
+}
+
+}  // namespace
+
+QFont MakeSkinFont(const QString& family, const SkinFont& font) {
+  QFont f;
+  if (!family.isEmpty()) f.setFamily(family);
+  const int size = font.size > 0 ? std::min(font.size, 500) : 8;
+  f.setPixelSize((size * 96 + 36) / 72);
+  f.setBold(font.style & StyleBold);
+  f.setItalic(font.style & StyleItalic);
+  f.setUnderline(font.style & StyleUnderline);
+  f.setStrikeOut(font.style & StyleStrikeOut);
+  f.setStyleStrategy(QFont::PreferAntialias);
+  return f;
+}
+
+IntRect MeasureText(const QFont& font, const IntRect& rect, const QString& text, unsigned flags) {
+  const QFontMetrics fm(font);
+  QRect bound;
+  if (flags & TextSingleLine) {
+    bound = QRect(0, 0, fm.horizontalAdvance(text), fm.height());
+    if ((flags & TextEndEllipsis) && bound.width() > rect.Width()) bound.setWidth(std::max(0, rect.Width()));
+  } else {
+    bound = fm.boundingRect(QRect(0, 0, std::max(1, rect.Width()), 1 << 20), QtFlags(flags) & ~Qt::AlignHorizontal_Mask,
+                            text);
+  }
+  return {rect.left, rect.top, rect.left + bound.width(), rect.top + bound.height()};
+}
+
+void DrawText(RgbBitmap& picture, const QFont& font, uint32_t colour, const IntRect& rect, const IntRect& clip,
+              const QString& text, unsigned flags) {
+  const IntRect c = Intersect(clip, {0, 0, picture.Width(), picture.Height()});
+  if (c.IsEmpty() || text.isEmpty()) return;
+  QImage image(picture.Bits(), picture.Width(), picture.Height(), picture.Stride(), QImage::Format_RGB888);
+  QPainter painter(&image);
+  painter.setClipRect(ToQRect(c));
+  painter.setFont(font);
+  painter.setPen(QColor(colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF));
+  painter.setBrush(Qt::NoBrush);
+  QString shown = text;
+  if ((flags & TextSingleLine) && (flags & TextEndEllipsis))
+    shown = QFontMetrics(font).elidedText(text, Qt::ElideRight, std::max(0, rect.Width()));
+  painter.drawText(ToQRect(rect), QtFlags(flags), shown);
+}
+
+}  // namespace q905
