@@ -1,0 +1,103 @@
+#pragma once
+// Shared set-up of the device tests: a virtual clock as the event pump, an
+// empty configuration folder, an emulated controller installed as the HID
+// controller and a recording device shell.
+
+#include "device/ClassDevice6170.h"
+#include "device/DeviceDiscovery.h"
+#include "device/DeviceShell.h"
+#include "device/DeviceTable.h"
+#include "device/FirmwareUpdateState.h"
+#include "emulator/EmulatedController.h"
+#include "emulator/EmulatedKeyboard.h"
+#include "sys/Paths.h"
+#include "sys/VirtualClock.h"
+
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace q905::testing {
+
+class RecordingShell : public DeviceShell {
+ public:
+  QStringList calls;
+  bool started = true;
+
+  bool IsStarted() override { return started; }
+  void ShowPlainMessage(const QString& text) override { calls << "message " + text; }
+  void SetTrayConnected(bool connected) override { calls << QString("tray %1").arg(connected); }
+  bool SelectDevice(DeviceTable& table, int index, bool force) override {
+    const bool ok = DeviceShell::SelectDevice(table, index, force);
+    calls << QString("select %1 %2").arg(index).arg(ok);
+    return ok;
+  }
+  void RefreshDeviceCaptions() override { calls << "captions"; }
+  void ShowMainWindowAtFirstDevice() override { calls << "show main"; }
+  void CloseMainWindow() override { calls << "close main"; }
+  void SetGameSwitching(bool on, bool remember) override { calls << QString("game %1 %2").arg(on).arg(remember); }
+  void RecountFirmwareOffers() override { calls << "recount"; }
+  void RefreshLightSyncDevices(int mask) override { calls << QString("lightsync %1").arg(mask); }
+  void SendTickCount(DeviceTable& table, int index) override {
+    calls << QString("tick %1").arg(index);
+    DeviceShell::SendTickCount(table, index);
+  }
+};
+
+// The keyboard model with counters on the hooks the tests watch.
+class CountingKeyboard : public TClassDevice6170 {
+ public:
+  using TClassDevice6170::TClassDevice6170;
+  int claimed = 0;
+  int lost = 0;
+  int selected = 0;
+  int shown = 0;
+  void OnDeviceClaimed() override {
+    ++claimed;
+    TClassDevice6170::OnDeviceClaimed();
+  }
+  void OnDeviceLost() override { ++lost; }
+  void OnProfileSelected(int index) override { ++selected; }
+  void OnPageShown(int index) override { ++shown; }
+};
+
+// An empty configuration folder for the lifetime of the fixture; a member
+// before every object that reads the configuration.
+struct ScopedConfigFolder {
+  QTemporaryDir dir;
+  ScopedConfigFolder() { SetConfigFolderOverride(dir.path()); }
+  ~ScopedConfigFolder() { SetConfigFolderOverride({}); }
+  QString Path() const { return dir.path() + "/"; }
+};
+
+class DeviceFixture : public ::testing::Test {
+ protected:
+  DeviceFixture() {
+    InstallHidController(&controller);
+    InstallDeviceShell(&shell);
+    FirmwareUpdate() = FirmwareUpdateState{};
+  }
+  ~DeviceFixture() override {
+    FirmwareUpdate() = FirmwareUpdateState{};
+    InstallDeviceShell(nullptr);
+    InstallHidController(nullptr);
+  }
+
+  // Plugs the keyboard in and lets the device claim it.
+  void PlugAndClaim(TClassDevice& device, EmulatedDevice& hardware) {
+    controller.Plug(hardware);
+    clock.RunPending();
+    ASSERT_EQ(device.RefreshClaim(), 1);
+    ASSERT_TRUE(device.IsOpen());
+  }
+
+  ScopedConfigFolder config;
+  VirtualClock clock;
+  ScopedPump pump{clock};
+  RecordingShell shell;
+  EmulatedController controller;
+  EmulatedKeyboard keyboard;
+};
+
+}  // namespace q905::testing
