@@ -1,0 +1,36 @@
+#pragma once
+// Drawing of window backgrounds, decorations and items in their four looks.
+// Each look draws inside its item's rectangle (slanted tabs: inside their
+// parallelogram), because the engine copies exactly that area from the
+// state picture; glows therefore live in a margin inside the rectangle.
+
+#include "Source.h"
+
+#include <QImage>
+#include <QPainter>
+
+#include <string>
+
+namespace q905::skingen {
+
+enum class Look { Normal, Over, Down, Disable };
+
+bool IsKnownLook(const std::string& look);
+bool IsKnownDecor(const std::string& style);
+
+void DrawChrome(QPainter& p, const WindowSpec& window);
+void DrawDecor(QPainter& p, const ItemSpec& decor);
+void DrawItem(QPainter& p, const ItemSpec& item, Look look, const WindowSpec& window);
+
+// Whether the look marks tintable pixels on the ColorMask, and drawing them
+// (black = tint here) onto a white mask.
+bool UsesColorMask(const ItemSpec& item);
+void DrawItemColorMask(QPainter& p, const ItemSpec& item, const WindowSpec& window);
+
+// Fields 7 to 10 of the item line: the slant, or an absolute caption
+// rectangle; both absent gives an empty string.
+std::string ExtraFields(const ItemSpec& item);
+int SlantOf(const ItemSpec& item);
+QRect CaptionRectOf(const ItemSpec& item);  // null when the item rectangle is used
+
+}  // namespace q905::skingen

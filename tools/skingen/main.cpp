@@ -1,0 +1,80 @@
+// skingen: builds the default skin set from skins-src.
+//
+//   skingen SOURCE-DIR SKINS-DIR ICON-DIR [STAMP-FILE]
+//
+// Every *.skin file below SOURCE-DIR is one window (or, without a "skin"
+// line, a list of loose pictures). Problems in a source stop the run with
+// the source line named, so a broken skin never reaches the build tree.
+
+#include "Generator.h"
+#include "Source.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QGuiApplication>
+
+#include <cstdio>
+
+using namespace q905::skingen;
+
+int main(int argc, char** argv) {
+  // Drawing text needs a GUI application, but never a display.
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  QGuiApplication app(argc, argv);
+  const QStringList args = app.arguments();
+  if (args.size() < 4) {
+    std::fprintf(stderr, "usage: skingen SOURCE-DIR SKINS-DIR ICON-DIR [STAMP-FILE]\n");
+    return 2;
+  }
+  const QString sourceDir = args[1];
+  const QString skinsDir = args[2];
+  const QString iconDir = args[3];
+
+  QStringList sources;
+  QDirIterator it(sourceDir, {QStringLiteral("*.skin")}, QDir::Files, QDirIterator::Subdirectories);
+  while (it.hasNext()) sources << it.next();
+  sources.sort();
+  if (sources.isEmpty()) {
+    std::fprintf(stderr, "skingen: no sources in %s\n", qPrintable(sourceDir));
+    return 1;
+  }
+
+  std::vector<WindowSpec> windows;
+  int failures = 0;
+  for (const QString& path : sources) {
+    ParseResult parsed = ParseSource(path);
+    if (!parsed.window) {
+      std::fprintf(stderr, "%s\n", parsed.error.c_str());
+      ++failures;
+      continue;
+    }
+    for (const std::string& problem : CheckWindow(*parsed.window)) {
+      std::fprintf(stderr, "%s\n", problem.c_str());
+      ++failures;
+    }
+    windows.push_back(*parsed.window);
+  }
+  if (failures > 0) return 1;
+
+  QDir().mkpath(skinsDir);
+  QDir().mkpath(iconDir);
+  for (const WindowSpec& w : windows) {
+    std::string error;
+    if (!w.iniPath.empty() && !GenerateWindow(w, skinsDir, error)) {
+      std::fprintf(stderr, "skingen: %s\n", error.c_str());
+      return 1;
+    }
+    for (const ItemSpec& extra : w.extras)
+      if (!GenerateExtra(extra, skinsDir, iconDir, error)) {
+        std::fprintf(stderr, "%s:%d: %s\n", w.sourceFile.c_str(), extra.line, error.c_str());
+        return 1;
+      }
+  }
+  if (args.size() > 4) {
+    QFile stamp(args[4]);
+    if (!stamp.open(QIODevice::WriteOnly | QIODevice::Truncate)) return 1;
+    stamp.write(QByteArray::number(qulonglong(windows.size())) + " sources\n");
+  }
+  return 0;
+}
