@@ -76,5 +76,11 @@ QString UsageEntryCaption(const UsageEntry& entry, const TextLookup& text,
 // The caption of the first custom-keys entry with that usage code; empty when
 // none matches or the code is 0.
 QString GetUserUsageName(uint16_t usage, const TextLookup& text, const KeyNameLookup& keyName);
+inline QString UsageEntryCaption(const UsageEntry& entry) {
+  return UsageEntryCaption(entry, ProgramText, ProgramKeyName);
+}
+inline QString GetUserUsageName(uint16_t usage) {
+  return GetUserUsageName(usage, ProgramText, ProgramKeyName);
+}
 
 }  // namespace q905

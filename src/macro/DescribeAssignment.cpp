@@ -1,5 +1,8 @@
 #include "macro/DescribeAssignment.h"
 
+#include "sys/KeyNames.h"
+#include "text/Texts.h"
+
 #include <QStringList>
 
 namespace q905 {
@@ -14,6 +17,10 @@ QString NameOfEventKey(uint16_t word, const KeyNameLookup& keyName) {
   return usage != 0 && keyName ? keyName(usage) : QString();
 }
 }  // namespace
+
+QString ProgramText(int index) { return GetText(index); }
+
+QString ProgramKeyName(uint16_t usage) { return GetKeyNameByUsage(usage).name; }
 
 QString DescribeAssignment(int mode, const MacroRecord& assignment, const TextLookup& text,
                            const KeyNameLookup& keyName) {

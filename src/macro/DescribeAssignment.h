@@ -21,8 +21,15 @@ enum AssignmentDialogMode {
   DialogMacroSelect = 4,
 };
 
+// The program's lookups: the current text table and the key name tables.
+QString ProgramText(int index);
+QString ProgramKeyName(uint16_t usage);
+
 // The short text shown for a key assignment in the given dialog mode.
 QString DescribeAssignment(int mode, const MacroRecord& assignment, const TextLookup& text,
                            const KeyNameLookup& keyName);
+inline QString DescribeAssignment(int mode, const MacroRecord& assignment) {
+  return DescribeAssignment(mode, assignment, ProgramText, ProgramKeyName);
+}
 
 }  // namespace q905

@@ -1,0 +1,39 @@
+#include "keyboard/KeyAssignment.h"
+
+#include "keyboard/AssignmentMenu.h"
+#include "keyboard/KeyboardModel.h"
+
+namespace q905 {
+
+bool AssignKeyAction(KeyboardModel& model, int key, const ActionImage& image) {
+  MacroRecord* record = model.GetKeyRecord(key);
+  if (!record) return false;
+  record->image = image;
+  return true;
+}
+
+bool AssignKeyText(KeyboardModel& model, int key, bool sendString, const QString& text,
+                   const ActionImage& image) {
+  MacroRecord* record = model.GetKeyRecord(key);
+  uint8_t flag = 0;
+  Le16* destination =
+      sendString ? model.GetKeyString(key, &flag) : model.GetKeyProgram(key, &flag);
+  if (!record || !destination || text.isEmpty()) return false;
+  WriteUtf16Field(destination, PathUnits, PathMaxChars, text);
+  record->image = WithKeyIndex(image, flag);
+  return true;
+}
+
+MacroRecord MakeAssignmentScratch(int dialogMode, const MacroRecord* key, const ActionImage& image) {
+  MacroRecord scratch{};
+  if (key) {
+    if (dialogMode == 1 || dialogMode == 2)
+      scratch.image = key->image;
+    else
+      scratch = *key;
+  }
+  if (scratch.image.Kind() != image.Kind()) scratch.image = image;
+  return scratch;
+}
+
+}  // namespace q905

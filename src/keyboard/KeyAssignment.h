@@ -1,0 +1,30 @@
+#pragma once
+// Applying a choice of the assignment menu to a macro key of the current
+// profile. The dialogs belong to the windows; these are the record changes
+// before and after them.
+
+#include "macro/MacroRecord.h"
+
+#include <QString>
+
+namespace q905 {
+
+class KeyboardModel;
+
+// A plain choice: the template becomes the key's action image. True when
+// the key record exists.
+bool AssignKeyAction(KeyboardModel& model, int key, const ActionImage& image);
+
+// A confirmed launch-program or send-string dialog: the text (cut to 520
+// characters) becomes the key's path or string, the template its action with
+// the key index ORed into its first event. False, changing nothing, for an
+// empty text or a missing key.
+bool AssignKeyText(KeyboardModel& model, int key, bool sendString, const QString& text,
+                   const ActionImage& image);
+
+// The 300-byte record the macro window edits for dialog mode m: zero, then
+// the key's action (modes 1 and 2) or whole record (modes 0, 3, 4); the
+// template replaces the action when its kind differs.
+MacroRecord MakeAssignmentScratch(int dialogMode, const MacroRecord* key, const ActionImage& image);
+
+}  // namespace q905
