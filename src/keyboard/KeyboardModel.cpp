@@ -48,6 +48,17 @@ void KeyboardModel::ResetProfile(int p) {
   if (p >= 0 && p < ProfileCount) ResetProfile(Profile(p), p);
 }
 
+void KeyboardModel::ResetCurrentProfile() {
+  const int p = ResolveProfile(-1);
+  if (p < 0) return;
+  KeyboardShell& shell = GetKeyboardShell();
+  shell.ClearKeyMarks();
+  ResetProfile(p);
+  SaveProfiles(p);
+  shell.RunFactoryResetSequence();
+  shell.RefreshPages();
+}
+
 void KeyboardModel::RebuildImages() {
   for (ProfileRecord& record : *profiles_) {
     record.header.settings[header_byte::ChangeMarker] = 0;

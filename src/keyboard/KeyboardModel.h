@@ -37,6 +37,8 @@ class KeyboardModel {
   // Makes every profile's keyboard image agree with its key records and
   // recomputes every checksum; done before each write to the keyboard.
   void RebuildImages();
+  // Factory settings for the current profile, on disk and in the keyboard.
+  void ResetCurrentProfile();
 
   // p = -1 means the current profile. None for an invalid profile or key,
   // or a profile whose mode byte is not a mode.

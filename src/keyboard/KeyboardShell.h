@@ -30,6 +30,9 @@ class KeyboardShell {
   virtual void RefreshPages() {}
   virtual void RefreshModeSelector() {}
   virtual void StartLiveChange(int kind) {}
+  virtual void ClearKeyMarks() {}
+  // The keyboard's own factory reset of the current profile.
+  virtual void RunFactoryResetSequence() {}
 
  private:
   int currentProfile_ = 0;

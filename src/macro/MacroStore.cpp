@@ -100,6 +100,9 @@ int MacroStore::FindMacroByImage(const ActionImage& image, int start) const {
 
 int MacroStore::AppendMacro(const QString& name) {
   if (RowCount() >= MacroStoreCapacity || count_ >= MacroStoreCapacity) return -1;
+  // The new row's index is the new slot only while the list shows the whole
+  // store; otherwise the commit would land on a stored macro.
+  if (RowCount() != count_) return -1;
   rows_.emplace_back();
   const int index = RowCount() - 1;
   ResetMacroRecord(working_);

@@ -27,7 +27,12 @@ class RecordingShell : public KeyboardShell {
     lastLiveKind = kind;
   }
 
+  void ClearKeyMarks() override { ++keyMarkClears; }
+  void RunFactoryResetSequence() override { ++factoryResets; }
+
   bool open = false;
+  int keyMarkClears = 0;
+  int factoryResets = 0;
   bool compatible = true;
   int gameSwitchingCalls = 0;
   bool gameSwitchingOn = true;

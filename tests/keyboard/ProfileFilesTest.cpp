@@ -179,6 +179,22 @@ TEST_F(KeyboardTest, DeleteConfigFilesRemovesTheModelsFiles) {
   EXPECT_TRUE(QFileInfo::exists(Folder() + "macro.vek"));
 }
 
+TEST_F(KeyboardTest, ResettingTheCurrentProfileSavesItsFactoryFile) {
+  shell.SetCurrentProfile(2);
+  model.Profile(2).SetName(QStringLiteral("Edited"));
+  model.Profile(1).SetName(QStringLiteral("Other"));
+  model.ResetCurrentProfile();
+  EXPECT_EQ(model.Profile(2).Name(), "PROFILE3");
+  EXPECT_EQ(model.Profile(1).Name(), "Other");
+  ProfileRecord factory;
+  KeyboardModel::ResetProfile(factory, 2);
+  EXPECT_EQ(Read(KeyboardModel::ProfileFilePath(2)), SerializeProfile(factory));
+  EXPECT_FALSE(QFileInfo::exists(KeyboardModel::ProfileFilePath(1)));
+  EXPECT_EQ(shell.keyMarkClears, 1);
+  EXPECT_EQ(shell.factoryResets, 1);
+  EXPECT_EQ(shell.pageRefreshes, 1);
+}
+
 TEST_F(KeyboardTest, SavingCreatesTheFolder) {
   const QString nested = Folder() + "deeper/config/";
   SetConfigFolderOverride(nested);

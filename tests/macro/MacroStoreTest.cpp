@@ -127,6 +127,16 @@ TEST_F(MacroStoreTest, AppendRefusesTheHundredFirst) {
   EXPECT_EQ(store.AddGivenRecord(QStringLiteral("y"), MakeDefaultMacroRecord()), -1);
 }
 
+TEST_F(MacroStoreTest, AppendNeedsTheListToShowTheStore) {
+  Add(QStringLiteral("kept"));
+  store.SaveMacroStore();
+  MacroStore unlisted;
+  unlisted.LoadMacroStore(false);
+  EXPECT_EQ(unlisted.AppendMacro(QStringLiteral("x")), -1);
+  EXPECT_EQ(unlisted.Slot(0).Name(), "kept");
+  EXPECT_EQ(unlisted.Count(), 1);
+}
+
 TEST_F(MacroStoreTest, LoadSelectedKeepsTheWorkingSettings) {
   Add(QStringLiteral("m"), {0x0004, 0x4004});
   store.Working().header.repeatCount = 7;
