@@ -229,14 +229,18 @@ void TSkin::ShowPicture(const QString& name, const QString& folder, const QStrin
     if (src.Width() < area.Width()) {
       area.right = area.left + src.Width();
     } else if (src.right > picture->Width()) {
-      const int excess = src.right - picture->Width();
+      // Never past the picture's first column or row: reading there
+      // would read outside the picture.
+      const int excess = std::min(src.right - picture->Width(), src.left);
       src.left -= excess;
       src.right -= excess;
     }
     if (src.Height() < area.Height()) {
       area.bottom = area.top + src.Height();
     } else if (src.bottom > picture->Height()) {
-      const int excess = src.bottom - picture->Height();
+      // Never past the picture's first column or row: reading there
+      // would read outside the picture.
+      const int excess = std::min(src.bottom - picture->Height(), src.top);
       src.top -= excess;
       src.bottom -= excess;
     }

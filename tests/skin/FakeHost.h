@@ -5,6 +5,9 @@
 #include "skin/Skin.h"
 #include "skin/SkinShell.h"
 #include "SkinFixture.h"
+#include "sys/VirtualClock.h"
+
+#include <gtest/gtest.h>
 
 #include <QObject>
 
@@ -110,5 +113,38 @@ inline void WriteStandardSkin(const SkinFolder& folder, const QString& items, co
   if (withOver) screen += "Over=o.bmp\n";
   folder.Write("skin.ini", (screen + screenExtra + "\n[BUTTONPOS]\n" + items).toUtf8());
 }
+
+// Builds the standard skin on a scripted host, on the virtual clock.
+class SkinTest : public ::testing::Test {
+ protected:
+  void Build(const QString& items, const QString& extra = {}, bool withOver = true) {
+    WriteStandardSkin(folder, items, extra, withOver);
+    skin = TSkin::Create(folder.Path(), "skin.ini", std::make_unique<FakeHost>(host),
+                         [this](TSkin& s, TSkinButton* item) {
+                           events.push_back(item ? item->Name : QStringLiteral("<none>"));
+                           if (onEvent) onEvent(s, item);
+                         });
+    ASSERT_TRUE(skin);
+  }
+  void At(int x, int y) {
+    host.cursor = {host.owner.left + x, host.owner.top + y};
+  }
+  void Move(int x, int y) { At(x, y); skin->HandleMouse(x, y, false, true); }
+  void Press(int x, int y) { At(x, y); skin->HandleMouse(x, y, true, true); }
+  void Drag(int x, int y) { Press(x, y); }
+  void Release(int x, int y) { Move(x, y); }
+  void Click(int x, int y) { Press(x, y); Release(x, y); }
+  uint32_t Pixel(int x, int y) const { return skin->Composition.Pixel(x, y); }
+
+  VirtualClock clock;
+  ScopedPump pump{clock};
+  RecordingShell shell;
+  ScopedSkinShell installShell{shell};
+  HostState host;
+  SkinFolder folder;
+  std::unique_ptr<TSkin> skin;
+  QStringList events;
+  std::function<void(TSkin&, TSkinButton*)> onEvent;
+};
 
 }  // namespace q905::test
