@@ -2,6 +2,7 @@
 
 #include "keyboard/AssignmentMenu.h"
 #include "keyboard/KeyboardModel.h"
+#include "macro/MacroStore.h"
 
 namespace q905 {
 
@@ -34,6 +35,12 @@ MacroRecord MakeAssignmentScratch(int dialogMode, const MacroRecord* key, const 
   }
   if (scratch.image.Kind() != image.Kind()) scratch.image = image;
   return scratch;
+}
+
+void RegisterImportedProfileMacros(ProfileRecord& profile, MacroStore& store) {
+  for (auto& mode : profile.keys)
+    for (MacroRecord& key : mode)
+      if (key.image.Kind() == KindMacro) store.RegisterImportedMacro(key);
 }
 
 }  // namespace q905

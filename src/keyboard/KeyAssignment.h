@@ -10,6 +10,8 @@
 namespace q905 {
 
 class KeyboardModel;
+class MacroStore;
+struct ProfileRecord;
 
 // A plain choice: the template becomes the key's action image. True when
 // the key record exists.
@@ -26,5 +28,9 @@ bool AssignKeyText(KeyboardModel& model, int key, bool sendString, const QString
 // the key's action (modes 1 and 2) or whole record (modes 0, 3, 4); the
 // template replaces the action when its kind differs.
 MacroRecord MakeAssignmentScratch(int dialogMode, const MacroRecord* key, const ActionImage& image);
+
+// After a profile import: every macro assignment of the profile (all modes)
+// is matched with the macro store, which may rename it.
+void RegisterImportedProfileMacros(ProfileRecord& profile, MacroStore& store);
 
 }  // namespace q905

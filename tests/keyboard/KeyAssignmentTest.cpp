@@ -2,6 +2,7 @@
 #include "keyboard/AssignmentMenu.h"
 #include "keyboard/KeyAssignment.h"
 #include "macro/DescribeAssignment.h"
+#include "macro/MacroStore.h"
 #include "text/Language.h"
 
 #include <gtest/gtest.h>
@@ -39,6 +40,25 @@ TEST_F(KeyboardTest, LaunchAndStringChoicesStoreTheTextAndKeyIndex) {
   const ActionImage before = model.GetKeyRecord(4)->image;
   EXPECT_FALSE(AssignKeyText(model, 4, true, QString(), text));
   EXPECT_TRUE(model.GetKeyRecord(4)->image == before);
+}
+
+TEST_F(KeyboardTest, ImportedProfileMacrosAreRegistered) {
+  ProfileRecord& profile = model.Profile(0);
+  for (int m : {0, 3}) {
+    MacroRecord& key = profile.keys[m][m + 1];
+    key.image = GetMacroAssignmentTemplate();
+    key.image.eventCount = 1;
+    key.image.SetEvent(0, uint16_t(0x0004 + m));
+    key.SetName(QStringLiteral("imported"));
+  }
+  profile.keys[1][0].image = *AssignmentTemplate("VolInc");
+  profile.keys[1][0].SetName(QStringLiteral("not a macro"));
+  MacroStore store;
+  RegisterImportedProfileMacros(profile, store);
+  EXPECT_EQ(profile.keys[0][1].Name(), "imported");
+  EXPECT_EQ(profile.keys[3][4].Name(), "imported#1");
+  ASSERT_EQ(store.Count(), 2);
+  EXPECT_EQ(store.FindMacroByName(QStringLiteral("not a macro")), -1);
 }
 
 TEST(AssignmentScratch, ByDialogMode) {

@@ -209,6 +209,33 @@ TEST_F(MacroStoreTest, NamingOnlyTheSelectedRow) {
   EXPECT_EQ(store.Working().Name(), "New-00001");
 }
 
+struct RecordingView : MacroStoreView {
+  void RowsChanged() override { ++rows; }
+  void WorkingNameShown(const QString& name) override { shownName = name; }
+  void MacroPopupListChanged() override { ++popupRebuilds; }
+  void WorkingRecordLoaded() override { ++loads; }
+  int rows = 0, popupRebuilds = 0, loads = 0;
+  QString shownName;
+};
+
+TEST_F(MacroStoreTest, TheWindowIsToldWhatChanged) {
+  RecordingView view;
+  store.SetView(&view);
+  store.AppendMacro(QStringLiteral("shown"));
+  EXPECT_EQ(view.shownName, "shown");
+  EXPECT_GT(view.rows, 0);
+  store.AppendMacro(QString());
+  store.LoadSelectedMacro(1);
+  const int loads = view.loads;
+  store.NameUnnamedMacros(true);
+  EXPECT_EQ(view.popupRebuilds, 1);
+  EXPECT_EQ(view.loads, loads + 1);  // the selected macro is reloaded
+  EXPECT_EQ(store.Working().Name(), "New-00001");
+  store.NameUnnamedMacros(true);  // nothing left to name
+  EXPECT_EQ(view.popupRebuilds, 1);
+  store.SetView(nullptr);
+}
+
 TEST_F(MacroStoreTest, BuildImageByRepeatMode) {
   Add(QStringLiteral("m"));
   store.LoadSelectedMacro(0);
