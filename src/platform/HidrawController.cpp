@@ -1,0 +1,205 @@
+#include "platform/HidrawController.h"
+
+#include <QSocketNotifier>
+
+#include <libudev.h>
+#include <linux/hidraw.h>
+#include <fcntl.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+namespace q905 {
+
+namespace hidraw {
+
+std::optional<HidAttributes> ParseHidId(const QString& hidId) {
+  const QStringList parts = hidId.split(QLatin1Char(':'));
+  if (parts.size() != 3) return std::nullopt;
+  bool vendorOk = false;
+  bool productOk = false;
+  const uint vendor = parts[1].toUInt(&vendorOk, 16);
+  const uint product = parts[2].toUInt(&productOk, 16);
+  if (!vendorOk || !productOk || vendor > 0xFFFF || product > 0xFFFF) return std::nullopt;
+  HidAttributes attributes;
+  attributes.vendorId = static_cast<uint16_t>(vendor);
+  attributes.productId = static_cast<uint16_t>(product);
+  return attributes;
+}
+
+uint16_t ParseBcd(const QString& text) {
+  bool ok = false;
+  const uint value = text.trimmed().toUInt(&ok, 16);
+  return ok && value <= 0xFFFF ? static_cast<uint16_t>(value) : 0;
+}
+
+}  // namespace hidraw
+
+namespace {
+
+QString Text(const char* value) { return value ? QString::fromUtf8(value) : QString(); }
+
+struct EnumerateDeleter {
+  void operator()(udev_enumerate* e) const { udev_enumerate_unref(e); }
+};
+struct DeviceDeleter {
+  void operator()(udev_device* d) const { udev_device_unref(d); }
+};
+
+std::optional<HidDescriptorInfo> ReadDescriptor(int fd, std::string* error) {
+  int size = 0;
+  if (::ioctl(fd, HIDIOCGRDESCSIZE, &size) < 0 || size <= 0 || size > HID_MAX_DESCRIPTOR_SIZE) {
+    *error = "cannot read the report descriptor";
+    return std::nullopt;
+  }
+  hidraw_report_descriptor descriptor{};
+  descriptor.size = static_cast<__u32>(size);
+  if (::ioctl(fd, HIDIOCGRDESC, &descriptor) < 0) {
+    *error = "cannot read the report descriptor";
+    return std::nullopt;
+  }
+  return ParseReportDescriptor(std::span<const uint8_t>(descriptor.value, descriptor.size), error);
+}
+
+}  // namespace
+
+HidrawController::HidrawController() {
+  udev_ = udev_new();
+  if (!udev_) return;
+  monitor_ = udev_monitor_new_from_netlink(udev_, "udev");
+  if (monitor_ && udev_monitor_filter_add_match_subsystem_devtype(monitor_, "hidraw", nullptr) >= 0 &&
+      udev_monitor_enable_receiving(monitor_) >= 0) {
+    const int fd = udev_monitor_get_fd(monitor_);
+    // The monitor socket is non-blocking already; the notifier wakes the
+    // event loop when udev sends an event.
+    monitorNotifier_ = std::make_unique<QSocketNotifier>(fd, QSocketNotifier::Read);
+    QObject::connect(monitorNotifier_.get(), &QSocketNotifier::activated, monitorNotifier_.get(),
+                     [this] { OnMonitorEvent(); });
+  } else if (monitor_) {
+    udev_monitor_unref(monitor_);
+    monitor_ = nullptr;
+  }
+}
+
+HidrawController::~HidrawController() {
+  monitorNotifier_.reset();
+  for (const HidDeviceRef& device : Devices()) static_cast<HidrawDevice&>(*device).Close();
+  if (monitor_) udev_monitor_unref(monitor_);
+  if (udev_) udev_unref(udev_);
+}
+
+void HidrawController::ReportOnce(const QString& devnode, const QString& why) {
+  if (reported_.contains(devnode)) return;
+  reported_.insert(devnode);
+  std::fprintf(stderr, "q905: cannot open %s: %s\n", devnode.toLocal8Bit().constData(), why.toLocal8Bit().constData());
+}
+
+bool HidrawController::AddNode(udev_device* device) {
+  const QString syspath = Text(udev_device_get_syspath(device));
+  const QString devnode = Text(udev_device_get_devnode(device));
+  if (devnode.isEmpty()) return false;
+  for (const HidDeviceRef& known : Devices())
+    if (static_cast<HidrawDevice&>(*known).Identity().syspath == syspath) return false;
+
+  udev_device* hid = udev_device_get_parent_with_subsystem_devtype(device, "hid", nullptr);
+  if (!hid) return false;
+  std::optional<HidAttributes> attributes = hidraw::ParseHidId(Text(udev_device_get_property_value(hid, "HID_ID")));
+  if (!attributes) return false;
+  QString product = Text(udev_device_get_property_value(hid, "HID_NAME"));
+  if (udev_device* usb = udev_device_get_parent_with_subsystem_devtype(device, "usb", "usb_device")) {
+    attributes->versionNumber = hidraw::ParseBcd(Text(udev_device_get_sysattr_value(usb, "bcdDevice")));
+    const QString usbProduct = Text(udev_device_get_sysattr_value(usb, "product"));
+    if (!usbProduct.isEmpty()) product = usbProduct;
+  }
+  if (filter_ && !filter_(*attributes)) return false;
+
+  const QByteArray path = devnode.toLocal8Bit();
+  const int fd = ::open(path.constData(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) {
+    ReportOnce(devnode, QString::fromLocal8Bit(std::strerror(errno)));
+    return false;
+  }
+  std::string error;
+  std::optional<HidDescriptorInfo> descriptor = ReadDescriptor(fd, &error);
+  if (!descriptor) {
+    ::close(fd);
+    ReportOnce(devnode, QStringLiteral("malformed report descriptor (%1)").arg(QString::fromStdString(error)));
+    return false;
+  }
+
+  HidrawIdentity identity{devnode, syspath, *attributes, product, std::move(*descriptor)};
+  AddDevice(std::make_shared<HidrawDevice>(
+      fd, std::move(identity),
+      [this](HidrawDevice& d, uint8_t id, const uint8_t* data, size_t size) { OnReport(d, id, data, size); },
+      [this](HidrawDevice& d) { OnGone(d); }));
+  return true;
+}
+
+bool HidrawController::RemoveNode(const QString& syspath) {
+  for (const HidDeviceRef& known : Devices()) {
+    auto& device = static_cast<HidrawDevice&>(*known);
+    if (device.Identity().syspath != syspath) continue;
+    HidDeviceRef keep = RemoveDevice(device);
+    device.Close();
+    reported_.remove(device.Identity().devnode);
+    return true;
+  }
+  return false;
+}
+
+void HidrawController::Enumerate() {
+  if (!udev_) return;
+  std::unique_ptr<udev_enumerate, EnumerateDeleter> enumerate(udev_enumerate_new(udev_));
+  if (!enumerate) return;
+  udev_enumerate_add_match_subsystem(enumerate.get(), "hidraw");
+  udev_enumerate_scan_devices(enumerate.get());
+
+  QSet<QString> present;
+  udev_list_entry* entry = nullptr;
+  udev_list_entry_foreach(entry, udev_enumerate_get_list_entry(enumerate.get())) {
+    const char* syspath = udev_list_entry_get_name(entry);
+    std::unique_ptr<udev_device, DeviceDeleter> device(udev_device_new_from_syspath(udev_, syspath));
+    if (!device) continue;
+    present.insert(Text(syspath));
+    AddNode(device.get());
+  }
+  // Nodes that vanished without a monitor event (no monitor, or missed).
+  QStringList gone;
+  for (const HidDeviceRef& known : Devices()) {
+    const QString& syspath = static_cast<HidrawDevice&>(*known).Identity().syspath;
+    if (!present.contains(syspath)) gone << syspath;
+  }
+  for (const QString& syspath : gone) RemoveNode(syspath);
+}
+
+void HidrawController::OnMonitorEvent() {
+  bool changed = false;
+  while (udev_device* raw = udev_monitor_receive_device(monitor_)) {
+    std::unique_ptr<udev_device, DeviceDeleter> device(raw);
+    const QString action = Text(udev_device_get_action(raw));
+    if (action == QLatin1String("add"))
+      changed |= AddNode(raw);
+    else if (action == QLatin1String("remove"))
+      changed |= RemoveNode(Text(udev_device_get_syspath(raw)));
+  }
+  if (changed) RaiseDeviceChange();
+}
+
+void HidrawController::OnReport(HidrawDevice& device, uint8_t reportId, const uint8_t* data, size_t size) {
+  // Handlers may pump events, during which the device can be removed; the
+  // reference keeps it alive until this report has been handled.
+  HidDeviceRef keep;
+  for (const HidDeviceRef& known : Devices())
+    if (known.get() == &device) keep = known;
+  if (!keep) return;
+  RaiseDeviceData(device, reportId, data, size);
+}
+
+void HidrawController::OnGone(HidrawDevice& device) {
+  if (RemoveNode(device.Identity().syspath)) RaiseDeviceChange();
+}
+
+}  // namespace q905

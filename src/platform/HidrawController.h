@@ -1,0 +1,67 @@
+#pragma once
+// The HID controller of Linux: hidraw nodes found through libudev, a udev
+// monitor for arrival and removal (watched with a QSocketNotifier, so events
+// arrive on the event loop without threads or polling), each node opened
+// non-blocking. A node that cannot be opened or whose report descriptor is
+// malformed is not offered; stderr says so once per node.
+
+#include "device/HidController.h"
+#include "platform/HidrawDevice.h"
+
+#include <QSet>
+#include <QString>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+class QSocketNotifier;
+struct udev;
+struct udev_device;
+struct udev_monitor;
+
+namespace q905 {
+
+class HidrawController : public HidController {
+ public:
+  // Decides from a node's ids, before it is opened, whether the program
+  // wants it; by default every node. Nodes refused here are never opened,
+  // so the input of unrelated devices is never read.
+  using NodeFilter = std::function<bool(const HidAttributes& attributes)>;
+
+  HidrawController();
+  ~HidrawController() override;
+
+  void SetNodeFilter(NodeFilter filter) { filter_ = std::move(filter); }
+  // False when libudev could not be set up; the controller then finds nothing.
+  bool IsAvailable() const { return udev_ != nullptr; }
+  bool HasMonitor() const { return monitor_ != nullptr; }
+
+ protected:
+  void Enumerate() override;
+
+ private:
+  void OnMonitorEvent();
+  // True when the list changed.
+  bool AddNode(udev_device* device);
+  bool RemoveNode(const QString& syspath);
+  void ReportOnce(const QString& devnode, const QString& why);
+  void OnReport(HidrawDevice& device, uint8_t reportId, const uint8_t* data, size_t size);
+  void OnGone(HidrawDevice& device);
+
+  udev* udev_ = nullptr;
+  udev_monitor* monitor_ = nullptr;
+  std::unique_ptr<QSocketNotifier> monitorNotifier_;
+  NodeFilter filter_;
+  QSet<QString> reported_;
+};
+
+// Helpers of the udev side, exposed for tests.
+namespace hidraw {
+// "0003:00001209:00000001" (bus:vendor:product) -> vendor and product.
+std::optional<HidAttributes> ParseHidId(const QString& hidId);
+// bcdDevice as udev gives it ("0104") -> 0x0104; 0 when it is not hex.
+uint16_t ParseBcd(const QString& text);
+}  // namespace hidraw
+
+}  // namespace q905

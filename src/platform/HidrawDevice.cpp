@@ -1,0 +1,93 @@
+#include "platform/HidrawDevice.h"
+
+#include <QSocketNotifier>
+
+#include <linux/hidraw.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <vector>
+
+namespace q905 {
+
+HidrawDevice::HidrawDevice(int fd, HidrawIdentity identity, ReportHandler onReport, GoneHandler onGone)
+    : fd_(fd), identity_(std::move(identity)), caps_(CapsFromDescriptor(identity_.descriptor)),
+      onReport_(std::move(onReport)), onGone_(std::move(onGone)) {
+  if (fd_ < 0) return;
+  notifier_ = std::make_unique<QSocketNotifier>(fd_, QSocketNotifier::Read);
+  QObject::connect(notifier_.get(), &QSocketNotifier::activated, notifier_.get(), [this] { ReadReports(); });
+}
+
+HidrawDevice::~HidrawDevice() { Close(); }
+
+void HidrawDevice::Close() {
+  if (notifier_) {
+    notifier_->setEnabled(false);
+    notifier_.reset();
+  }
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = -1;
+}
+
+std::vector<uint8_t> HidrawDevice::ValueCapsReportIds(HidReportType type) const {
+  return identity_.descriptor.DataReportIds(type);
+}
+
+bool HidrawDevice::NumberedReports() const {
+  for (int type = 0; type < 3; ++type)
+    for (const HidReportInfo& report : identity_.descriptor.Reports(static_cast<HidReportType>(type)))
+      if (report.id != 0) return true;
+  return false;
+}
+
+void HidrawDevice::ReadReports() {
+  // A report is at most the longest input report plus its id byte; a
+  // larger buffer costs nothing and keeps a lying descriptor harmless.
+  std::vector<uint8_t> buffer(std::max<size_t>(caps_.inputReportByteLength, 64) + 1);
+  const bool numbered = NumberedReports();
+  while (fd_ >= 0) {
+    const ssize_t count = ::read(fd_, buffer.data(), buffer.size());
+    if (count < 0 && errno == EINTR) continue;
+    if (count < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return;
+    if (count <= 0) {
+      // The node is gone (ENODEV, EIO or end of file): stop reading at once
+      // so the notifier does not fire again, and tell the controller.
+      Close();
+      if (onGone_) onGone_(*this);
+      return;
+    }
+    const uint8_t* data = buffer.data();
+    size_t size = static_cast<size_t>(count);
+    uint8_t reportId = 0;
+    if (numbered) {
+      reportId = data[0];
+      ++data;
+      --size;
+    }
+    // The handler may close or drop this device; it must be the last use.
+    if (onReport_) onReport_(*this, reportId, data, size);
+    if (!notifier_) return;
+  }
+}
+
+int HidrawDevice::WriteOutputReport(const uint8_t* data, size_t length) {
+  if (fd_ < 0 || !data || length == 0) return -1;
+  for (;;) {
+    const ssize_t written = ::write(fd_, data, length);
+    if (written < 0 && errno == EINTR) continue;
+    return written < 0 ? -1 : static_cast<int>(written);
+  }
+}
+
+bool HidrawDevice::GetFeature(uint8_t* buffer, size_t length) {
+  if (fd_ < 0 || !buffer || length == 0 || length > 0x3FFF) return false;
+  return ::ioctl(fd_, HIDIOCGFEATURE(length), buffer) >= 0;
+}
+
+bool HidrawDevice::SetFeature(const uint8_t* buffer, size_t length) {
+  if (fd_ < 0 || !buffer || length == 0 || length > 0x3FFF) return false;
+  return ::ioctl(fd_, HIDIOCSFEATURE(length), buffer) >= 0;
+}
+
+}  // namespace q905

@@ -1,0 +1,126 @@
+#include "device/ClassDevice6170.h"
+#include "emulator/DescriptorBuilder.h"
+#include "emulator/EmulatedKeyboard.h"
+#include "platform/HidrawController.h"
+#include "platform/HidrawDevice.h"
+#include "sys/EventPump.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace q905 {
+namespace {
+
+TEST(HidrawHelpers, HidIdAndBcd) {
+  auto ids = hidraw::ParseHidId("0003:00001209:00000001");
+  ASSERT_TRUE(ids.has_value());
+  EXPECT_EQ(ids->vendorId, 0x1209);
+  EXPECT_EQ(ids->productId, 0x0001);
+  EXPECT_EQ(hidraw::ParseHidId("0005:0000046D:0000B33A")->productId, 0xB33A);
+  for (const char* bad : {"", "0003:1209", "0003:000G1209:00000001", "0003:00011209:00000001"})
+    EXPECT_FALSE(hidraw::ParseHidId(bad).has_value()) << bad;
+  EXPECT_EQ(hidraw::ParseBcd("0104"), 0x0104);
+  EXPECT_EQ(hidraw::ParseBcd("0199\n"), 0x0199);
+  EXPECT_EQ(hidraw::ParseBcd(""), 0);
+  EXPECT_EQ(hidraw::ParseBcd("xyz"), 0);
+}
+
+// Without the keyboard (and, in a container, without any hidraw node) the
+// enumeration finds nothing to offer and still reports the change once.
+TEST(HidrawController, EnumeratesWithoutTheKeyboard) {
+  HidrawController controller;
+  EXPECT_TRUE(controller.IsAvailable());
+  const KeyboardUsbIds ids = ReadKeyboardUsbIds();
+  controller.SetNodeFilter([ids](const HidAttributes& a) { return a.vendorId == ids.vendorId && a.productId == ids.productId; });
+  int changes = 0;
+  controller.SetOnDeviceChange([&] { ++changes; });
+  controller.DeviceChange();
+  EXPECT_EQ(changes, 1);
+  for (const HidDeviceRef& device : controller.Devices()) EXPECT_NE(device->Caps().usagePage, 0xFF19);
+}
+
+class HidrawNode : public ::testing::Test {
+ protected:
+  void Open(const std::vector<uint8_t>& descriptor) {
+    int fds[2];
+    ASSERT_EQ(::socketpair(AF_UNIX, SOCK_SEQPACKET | SOCK_NONBLOCK | SOCK_CLOEXEC, 0, fds), 0);
+    peer = fds[1];
+    HidrawIdentity identity;
+    identity.devnode = "/dev/hidraw-test";
+    identity.attributes = HidAttributes{0x1209, 0x0001, 0x0104};
+    identity.descriptor = *ParseReportDescriptor(descriptor);
+    device = std::make_unique<HidrawDevice>(
+        fds[0], identity,
+        [this](HidrawDevice&, uint8_t id, const uint8_t* data, size_t size) {
+          reports.push_back({id, std::vector<uint8_t>(data, data + size)});
+        },
+        [this](HidrawDevice&) { ++gone; });
+  }
+  void TearDown() override {
+    device.reset();
+    if (peer >= 0) ::close(peer);
+  }
+  // Runs the event loop until the condition holds or a second has passed.
+  template <typename Condition>
+  bool PumpUntil(Condition condition) {
+    const uint32_t start = Pump().TickCount();
+    while (!condition() && Pump().TickCount() - start < 1000) Pump().PumpMessages(50);
+    return condition();
+  }
+
+  int peer = -1;
+  std::unique_ptr<HidrawDevice> device;
+  std::vector<std::pair<uint8_t, std::vector<uint8_t>>> reports;
+  int gone = 0;
+};
+
+TEST_F(HidrawNode, NumberedInputReportsArriveThroughTheEventLoop) {
+  Open(EmulatedKeyboard::ReportDescriptor());
+  EXPECT_EQ(device->Caps().inputReportByteLength, 64);
+  std::vector<uint8_t> report(64, 0);
+  report[0] = 8;
+  report[1] = 0x72;
+  ASSERT_EQ(::write(peer, report.data(), report.size()), 64);
+  ASSERT_EQ(::write(peer, report.data(), report.size()), 64);
+  ASSERT_TRUE(PumpUntil([&] { return reports.size() == 2; }));
+  EXPECT_EQ(reports[0].first, 8);
+  ASSERT_EQ(reports[0].second.size(), 63u);
+  EXPECT_EQ(reports[0].second[0], 0x72);
+}
+
+TEST_F(HidrawNode, UnnumberedReportsKeepTheirFirstByte) {
+  DescriptorBuilder d;
+  d.UsagePage(0xFF00).Usage(1).Collection(1).ReportSize(8).ReportCount(8).Input().Output().EndCollection();
+  Open(d.Bytes());
+  const uint8_t report[8] = {0x11, 2, 3, 4, 5, 6, 7, 8};
+  ASSERT_EQ(::write(peer, report, 8), 8);
+  ASSERT_TRUE(PumpUntil([&] { return reports.size() == 1; }));
+  EXPECT_EQ(reports[0].first, 0);
+  EXPECT_EQ(reports[0].second.size(), 8u);
+  EXPECT_EQ(reports[0].second[0], 0x11);
+}
+
+TEST_F(HidrawNode, WritesGoOutWholeAndAVanishedNodeFailsEverything) {
+  Open(EmulatedKeyboard::ReportDescriptor());
+  std::vector<uint8_t> report(64, 0);
+  report[0] = 8;
+  report[1] = 0x01;
+  EXPECT_EQ(device->WriteOutputReport(report.data(), 64), 64);
+  uint8_t received[128] = {};
+  EXPECT_EQ(::read(peer, received, sizeof received), 64);
+  EXPECT_EQ(received[1], 0x01);
+
+  uint8_t feature[5] = {0x40};
+  EXPECT_FALSE(device->GetFeature(feature, 5));  // a socket has no feature reports
+
+  ::close(peer);
+  peer = -1;
+  ASSERT_TRUE(PumpUntil([&] { return gone == 1; }));
+  EXPECT_EQ(device->WriteOutputReport(report.data(), 64), -1);
+  EXPECT_FALSE(device->SetFeature(feature, 5));
+}
+
+}  // namespace
+}  // namespace q905
