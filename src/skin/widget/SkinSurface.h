@@ -1,0 +1,42 @@
+#pragma once
+// The image control that shows a skin's composition inside its owner window
+// and hands every left-button press, move and release to the skin.
+
+#include "skin/Bitmap.h"
+
+#include <QImage>
+#include <QWidget>
+
+#include <functional>
+
+namespace q905 {
+
+class SkinSurface : public QWidget {
+  Q_OBJECT
+ public:
+  // x, y in surface coordinates, whether the left button is down now.
+  using MouseHandler = std::function<void(int x, int y, bool leftDown)>;
+
+  explicit SkinSurface(QWidget* parent = nullptr);
+
+  void SetMouseHandler(MouseHandler handler) { handler_ = std::move(handler); }
+  // Shows a copy of the picture; the surface takes the picture's size.
+  void SetPicture(const RgbBitmap& picture);
+  // A 2-pixel white outline over the shown picture until the next SetPicture.
+  void DrawBand(const IntRect& band);
+  const QImage& Picture() const { return image_; }
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+
+ private:
+  void Forward(QMouseEvent* event);
+
+  QImage image_;
+  MouseHandler handler_;
+};
+
+}  // namespace q905

@@ -1,0 +1,55 @@
+#pragma once
+// Skins on Qt widgets: the host that maps a skin's owner and surface onto a
+// QWidget and a SkinSurface, and the constructor windows use.
+
+#include "skin/Skin.h"
+#include "skin/widget/SkinSurface.h"
+
+#include <QPointer>
+#include <QWidget>
+
+#include <memory>
+
+namespace q905 {
+
+class WidgetSkinHost : public SkinHost {
+ public:
+  // With no surface given, one is created on the owner and destroyed with the host.
+  WidgetSkinHost(QWidget* owner, SkinSurface* surface);
+  ~WidgetSkinHost() override;
+
+  SkinSurface* Surface() const { return surface_; }
+  bool SurfaceGiven() const { return surfaceGiven_; }
+
+  bool HasSurface() const override { return surface_; }
+  void SetSurfaceGeometry(int left, int top, int width, int height) override;
+  IntPoint SurfacePosition() const override;
+  IntPoint SurfaceScreenOrigin() const override;
+  void ShowComposition(const RgbBitmap& picture) override;
+  void DrawBandOutline(const IntRect& band) override;
+  void RaiseSurface() override;
+  bool HasOwner() const override { return owner_; }
+  QObject* OwnerObject() const override { return owner_; }
+  IntRect OwnerGeometry() const override;
+  void SetOwnerGeometry(const IntRect& rect) override;
+  void SetOwnerShape(const std::optional<QRegion>& region) override;
+  bool IsForeground() const override;
+  std::optional<IntPoint> CursorPosition() const override;
+  bool LeftButtonDown() const override;
+  bool CtrlDown() const override;
+  bool PointerOverSurface() const override;
+  IntPoint ScreenSize() const override;
+  void SetHandCursor(bool hand) override;
+
+ private:
+  QPointer<QWidget> owner_;
+  QPointer<SkinSurface> surface_;
+  bool surfaceGiven_ = false;
+};
+
+// Builds a skin on the owner window; nullptr when the skin file or its
+// Normal picture is missing. The surface's mouse events drive HandleMouse.
+std::unique_ptr<TSkin> CreateWidgetSkin(const QString& skinsFolder, const QString& skinFile, QWidget* owner,
+                                        SkinSurface* surface, SkinEventCallback onItemEvent, int left, int top);
+
+}  // namespace q905
