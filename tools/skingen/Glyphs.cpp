@@ -151,6 +151,22 @@ const std::map<std::string, GlyphFn>& Table() {
            q.drawLine(QPointF(3.5, 8), QPointF(12.5, 8));
          });
        }},
+      {"copy", [](QPainter& p, const QRectF& b, const QColor& c) {
+         OnGrid(p, b, [&](QPainter& q) {
+           q.setPen(Line(c, 1.3));
+           q.setBrush(Qt::NoBrush);
+           q.drawRoundedRect(QRectF(2.5, 2.5, 8, 9), 1.2, 1.2);
+           q.drawRoundedRect(QRectF(5.5, 5, 8, 9), 1.2, 1.2);
+         });
+       }},
+      {"upload", [](QPainter& p, const QRectF& b, const QColor& c) {
+         OnGrid(p, b, [&](QPainter& q) {
+           q.setPen(Line(c, 1.6));
+           q.drawLine(QPointF(8, 10.5), QPointF(8, 2.5));
+           q.drawPolyline(QPolygonF({{4.5, 6}, {8, 2.5}, {11.5, 6}}));
+           q.drawPolyline(QPolygonF({{2.5, 11}, {2.5, 13.5}, {13.5, 13.5}, {13.5, 11}}));
+         });
+       }},
       {"folder", [](QPainter& p, const QRectF& b, const QColor& c) {
          OnGrid(p, b, [&](QPainter& q) {
            q.setPen(Line(c, 1.3));

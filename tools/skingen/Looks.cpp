@@ -92,8 +92,10 @@ void Recessed(QPainter& p, const QRectF& r, qreal radius) {
 // The button body shared by buttons, combo boxes and boxed icons.
 void ButtonBody(QPainter& p, const ItemSpec& item, Look look, qreal radius = 6) {
   const int m = Margin(item.rect);
-  const QRectF r = F(item.rect).adjusted(m + 0.5, m + 0.5, -m - 0.5, -m - 0.5);
   const std::string round = item.Get("round", "all");
+  const qreal ml = round == "right" ? 0.5 : m + 0.5;
+  const qreal mr = round == "left" ? 0.5 : m + 0.5;
+  const QRectF r = F(item.rect).adjusted(ml, m + 0.5, -mr, -m - 0.5);
   const QPainterPath path = RoundedPath(r, radius, round != "right", round != "left");
   const bool primary = item.Has("primary");
   const bool danger = item.Has("danger");
@@ -397,8 +399,8 @@ void DrawToolButton(QPainter& p, const ItemSpec& item, Look look) {
   }
 }
 
-QFont LegendFont(int pixelSize, bool bold = false) {
-  QFont f(QStringLiteral("DejaVu Sans"));
+QFont LegendFont(int pixelSize, bool bold = false, bool condensed = false) {
+  QFont f(condensed ? QStringLiteral("DejaVu Sans Condensed") : QStringLiteral("DejaVu Sans"));
   f.setPixelSize(pixelSize);
   f.setBold(bold);
   f.setHintingPreference(QFont::PreferFullHinting);
@@ -444,13 +446,26 @@ void DrawKeyLegend(QPainter& p, const ItemSpec& item, const QColor& colour) {
   const std::string legend = item.Get("legend");
   if (legend.empty()) return;
   const QString text = QString::fromUtf8(legend.c_str()).replace(QStringLiteral("\\n"), QStringLiteral("\n"));
-  const int size = text.size() <= 2 ? 11 : (text.size() <= 4 ? 9 : 8);
-  p.setFont(LegendFont(size, text.size() <= 2));
+  const bool small = text.size() > 2;
+  p.setFont(LegendFont(small ? 8 : 11, !small, small));
   p.setPen(colour);
   QRectF r = F(item.rect).adjusted(3, 2, -3, -5);
-  const int flags = text.size() <= 2 ? int(Qt::AlignCenter) : int(Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap);
-  if (text.size() > 2) r.adjust(2, 2, 0, 0);
+  const int flags = !small ? int(Qt::AlignCenter) : int(Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap);
+  if (small) r.adjust(1, 1, 2, 0);
   p.drawText(r, flags, text);
+}
+
+void DrawKey(QPainter& p, const ItemSpec& item, Look look, const WindowSpec& window);
+
+// A key cap as a toggle button (the modifier keys of the key combination
+// dialog): the keyboard view's look, with a dimmed disabled state.
+void DrawModifierKey(QPainter& p, const ItemSpec& item, Look look, const WindowSpec& window) {
+  if (look != Look::Disable) {
+    DrawKey(p, item, look, window);
+    return;
+  }
+  FillPath(p, KeyPath(item, window, 0.5, false), theme::DisableFill, theme::DisableFill, theme::DisableBorder);
+  DrawKeyLegend(p, item, theme::GlyphDisable);
 }
 
 void DrawKey(QPainter& p, const ItemSpec& item, Look look, const WindowSpec& window) {
@@ -489,7 +504,7 @@ const std::set<std::string>& Looks() {
   static const std::set<std::string> looks = {"caption", "button", "combo", "icon",  "tab",    "check",
                                               "radio",   "slider", "vslider", "progress", "swatch", "cell",
                                               "key",     "led",    "edit",  "list",   "host",   "picture",
-                                              "colhead", "tile",   "row",   "toolbtn"};
+                                              "colhead", "tile",   "row",   "toolbtn", "modkey"};
   return looks;
 }
 
@@ -673,6 +688,7 @@ void DrawItem(QPainter& p, const ItemSpec& item, Look look, const WindowSpec& wi
   else if (k == "swatch") DrawSwatch(p, item, look, false);
   else if (k == "cell") DrawSwatch(p, item, look, true);
   else if (k == "key") DrawKey(p, item, look, window);
+  else if (k == "modkey") DrawModifierKey(p, item, look, window);
   else if (k == "led") DrawLed(p, item);
   else if (k == "edit" || k == "list" || k == "host" || k == "picture") DrawField(p, item);
   else if (k == "colhead") DrawColumnHead(p, item);
