@@ -6,6 +6,7 @@
 #include <QFile>
 
 #include <algorithm>
+#include <cstdio>
 
 namespace q905 {
 
@@ -87,7 +88,17 @@ void TClassDevice6170::DeleteConfigFiles() {
 bool TClassDevice6170::ParseFirmwareFileName(const QString& fileName, int& version, int& checksum) {
   version = -1;
   checksum = -1;
-  return false;
+  if (!fileName.endsWith(QStringLiteral(".hex"), Qt::CaseInsensitive)) return false;
+  // The name without "hex" keeps its final '.', which the format's last
+  // literal needs: model id, three skipped fields, version and image sum.
+  const QByteArray name = fileName.left(fileName.size() - 3).toLatin1();
+  unsigned parsedVersion = 0;
+  unsigned parsedSum = 0;
+  const int converted =
+      std::sscanf(name.constData(), "DX-6170-QB2291F-%*[^-]-%*[^.].%*[^-]-%04x-%04x.", &parsedVersion, &parsedSum);
+  if (converted >= 1) version = static_cast<int>(parsedVersion);
+  if (converted >= 2) checksum = static_cast<int>(parsedSum);
+  return converted >= 1;
 }
 
 }  // namespace q905

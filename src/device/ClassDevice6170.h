@@ -65,7 +65,8 @@ class TClassDevice6170 : public TClassDevice {
   int GetFirmwareTransferKind() override { return 3; }
   QString GetFirmwareFilePattern() override { return QStringLiteral("DX-6170-QB2291F-\?\?\?\?\?\?-*.\?\?-\?\?\?\?-\?\?\?\?"); }
   QString GetModelId() override { return QStringLiteral("DX-6170-QB2291F"); }
-  // Firmware hook: no firmware file is accepted until the update module supplies the parser.
+  // Version and image sum from a firmware file name such as
+  // "DX-6170-QB2291F-220124-2.00-0104-6954.hex"; true when the version was read.
   bool ParseFirmwareFileName(const QString& fileName, int& version, int& checksum) override;
 
   bool SuppressProfileSync = false;

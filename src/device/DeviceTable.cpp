@@ -5,8 +5,7 @@
 namespace q905 {
 
 void DeviceTable::Clear() {
-  // Objects go one by one, last first, so none outlives a registration
-  // it made after an earlier object.
+  // Last created, first destroyed.
   while (!devices_.empty()) devices_.pop_back();
   currentIndex_ = 0;
 }

@@ -17,6 +17,7 @@ enum LocalTag : uint8_t { TagUsage = 0 };
 constexpr uint8_t kLongItemPrefix = 0xFE;
 constexpr uint32_t kApplicationCollection = 1;
 constexpr uint32_t kConstantFlag = 0x01;
+constexpr uint32_t kVariableFlag = 0x02;
 
 struct GlobalState {
   uint32_t usagePage = 0;
@@ -27,7 +28,7 @@ struct GlobalState {
 
 struct Report {
   uint64_t bits = 0;
-  bool hasData = false;
+  bool hasValue = false;
 };
 
 class Parser {
@@ -45,7 +46,7 @@ class Parser {
     for (int type = 0; type < 3; ++type)
       for (const auto& [id, report] : reports_[type])
         info.reports[type].push_back(
-            HidReportInfo{static_cast<uint8_t>(id), static_cast<uint32_t>(report.bits), report.hasData});
+            HidReportInfo{static_cast<uint8_t>(id), static_cast<uint32_t>(report.bits), report.hasValue});
     return info;
   }
 
@@ -124,7 +125,8 @@ class Parser {
     const uint64_t bits = uint64_t{global_.reportSize} * global_.reportCount;
     report.bits += bits;
     if (report.bits > uint64_t{kHidMaxReportBytes} * 8) return Fail("report too long");
-    if (bits > 0 && !(flags & kConstantFlag)) report.hasData = true;
+    if (global_.reportSize > 1 && global_.reportCount > 0 && !(flags & kConstantFlag) && (flags & kVariableFlag))
+      report.hasValue = true;
     return true;
   }
 
@@ -182,10 +184,10 @@ uint16_t HidDescriptorInfo::ReportByteLength(HidReportType type) const {
   return static_cast<uint16_t>(longest + 1);
 }
 
-std::vector<uint8_t> HidDescriptorInfo::DataReportIds(HidReportType type) const {
+std::vector<uint8_t> HidDescriptorInfo::ValueReportIds(HidReportType type) const {
   std::vector<uint8_t> ids;
   for (const HidReportInfo& report : Reports(type))
-    if (report.hasData) ids.push_back(report.id);
+    if (report.hasValue) ids.push_back(report.id);
   return ids;
 }
 

@@ -18,7 +18,9 @@ enum class HidReportType { Input = 0, Output = 1, Feature = 2 };
 struct HidReportInfo {
   uint8_t id = 0;          // 0 where the descriptor declares no report ids
   uint32_t bits = 0;       // all fields of the report, padding included
-  bool hasData = false;    // at least one non-constant field with bits
+  // At least one value field: data (not constant), variable, wider than one
+  // bit. One-bit fields and arrays are buttons to a HID host.
+  bool hasValue = false;
   uint32_t DataBytes() const { return (bits + 7) / 8; }
 };
 
@@ -32,8 +34,9 @@ struct HidDescriptorInfo {
   }
   // 1 for the report id byte plus the longest report of the type; 0 without reports.
   uint16_t ReportByteLength(HidReportType type) const;
-  // The ids of the reports of the type that carry data fields.
-  std::vector<uint8_t> DataReportIds(HidReportType type) const;
+  // The ids of the reports of the type that carry value fields, as a HID
+  // host lists them in its value capabilities.
+  std::vector<uint8_t> ValueReportIds(HidReportType type) const;
 };
 
 // Limits beyond which a descriptor is refused as malformed.

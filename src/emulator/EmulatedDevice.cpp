@@ -10,7 +10,7 @@ namespace q905 {
 EmulatedDevice::EmulatedDevice(EmulatedIdentity identity) : identity_(std::move(identity)) {
   if (auto info = ParseReportDescriptor(identity_.reportDescriptor)) {
     caps_ = CapsFromDescriptor(*info);
-    for (int type = 0; type < 3; ++type) reportIds_[type] = info->DataReportIds(static_cast<HidReportType>(type));
+    for (int type = 0; type < 3; ++type) reportIds_[type] = info->ValueReportIds(static_cast<HidReportType>(type));
     for (const HidReportInfo& report : info->Reports(HidReportType::Feature)) featureIds_.push_back(report.id);
   }
 }

@@ -31,7 +31,7 @@ void HidrawDevice::Close() {
 }
 
 std::vector<uint8_t> HidrawDevice::ValueCapsReportIds(HidReportType type) const {
-  return identity_.descriptor.DataReportIds(type);
+  return identity_.descriptor.ValueReportIds(type);
 }
 
 bool HidrawDevice::NumberedReports() const {

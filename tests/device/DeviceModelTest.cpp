@@ -194,6 +194,32 @@ TEST_F(DeviceModel, KeyboardAnswersAndTexts) {
   EXPECT_TRUE(device.IsForeignFile("/tmp/Default2.Q905"));
 }
 
+TEST_F(DeviceModel, FirmwareFileNames) {
+  struct Case {
+    const char* name;
+    bool ok;
+    int version;
+    int checksum;
+  };
+  const Case cases[] = {
+      {"DX-6170-QB2291F-220124-2.00-0104-6954.hex", true, 0x0104, 0x6954},
+      {"DX-6170-QB2291F-220124-2.00-0104-6954.HEX", true, 0x0104, 0x6954},
+      {"DX-6170-QB2291F-230301-3.10-0131-zzzz.hex", true, 0x0131, -1},
+      {"DX-6170-QB2291F-220124-2.00-0104-6954.bin", false, -1, -1},
+      {"DX-6170-QB2291X-220124-2.00-0104-6954.hex", false, -1, -1},
+      {"hex", false, -1, -1},
+      {"", false, -1, -1},
+  };
+  CountingKeyboard device;
+  for (const Case& c : cases) {
+    int version = 7;
+    int checksum = 7;
+    EXPECT_EQ(device.ParseFirmwareFileName(c.name, version, checksum), c.ok) << c.name;
+    EXPECT_EQ(version, c.version) << c.name;
+    EXPECT_EQ(checksum, c.checksum) << c.name;
+  }
+}
+
 TEST_F(DeviceModel, ApplyChangesAndPagesOpened) {
   CountingKeyboard device;
   device.CurrentProfile = 4;

@@ -96,23 +96,25 @@ TEST(HidDescriptor, KeyboardShapedDescriptorGivesTheKeyboardCapabilities) {
   EXPECT_EQ(caps.inputReportByteLength, 64);
   EXPECT_EQ(caps.outputReportByteLength, 64);
   EXPECT_EQ(caps.featureReportByteLength, 1029);
-  EXPECT_EQ(info->DataReportIds(HidReportType::Input), std::vector<uint8_t>{8});
-  EXPECT_EQ(info->DataReportIds(HidReportType::Output), std::vector<uint8_t>{8});
+  EXPECT_EQ(info->ValueReportIds(HidReportType::Input), std::vector<uint8_t>{8});
+  EXPECT_EQ(info->ValueReportIds(HidReportType::Output), std::vector<uint8_t>{8});
 }
 
-TEST(HidDescriptor, ConstantFieldsAndFourByteUsagesAreHandled) {
+TEST(HidDescriptor, ValueReportsAndFourByteUsages) {
   DescriptorBuilder d;
   // Extended usage: page 0xFF00 in the high word; the current page is ignored.
   d.UsagePage(0x0001).Raw({0x0B, 0x01, 0x00, 0x00, 0xFF}).Collection(0x01);
-  d.ReportId(3).ReportSize(8).ReportCount(4).Input(0x01);                 // padding only
-  d.ReportId(4).ReportSize(1).ReportCount(3).Input(0x02).ReportSize(5).ReportCount(1).Input(0x01);
+  d.ReportId(3).ReportSize(8).ReportCount(4).Input(0x01);                 // constant padding
+  d.ReportId(4).ReportSize(1).ReportCount(3).Input(0x02).ReportSize(5).ReportCount(1).Input(0x01);  // buttons
+  d.ReportId(5).ReportSize(8).ReportCount(6).Input(0x00);                 // an array of key codes
+  d.ReportId(6).ReportSize(16).ReportCount(2).Input(0x02);                // two values
   d.EndCollection();
   const auto info = ParseReportDescriptor(d.Bytes());
   ASSERT_TRUE(info.has_value());
   EXPECT_EQ(info->usagePage, 0xFF00);
   EXPECT_EQ(info->usage, 0x0001);
-  EXPECT_EQ(FromParser(*info, HidReportType::Input), (ReportList{{3, 4}, {4, 1}}));
-  EXPECT_EQ(info->DataReportIds(HidReportType::Input), std::vector<uint8_t>{4});
+  EXPECT_EQ(FromParser(*info, HidReportType::Input), (ReportList{{3, 4}, {4, 1}, {5, 6}, {6, 4}}));
+  EXPECT_EQ(info->ValueReportIds(HidReportType::Input), std::vector<uint8_t>{6});
 }
 
 TEST(HidDescriptor, PushAndPopRestoreTheGlobalState) {
