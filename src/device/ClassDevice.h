@@ -1,7 +1,7 @@
 #pragma once
 // The abstract device model. One object stands for one device of its model,
 // plugged in or not: it claims a matching HID device, carries the transfers
-// to it and answers the shell's model-specific questions through the virtual
+// to it and answers the shell's per-model questions through the virtual
 // operations below, declared in their fixed slot order.
 
 #include "device/HidController.h"

@@ -51,12 +51,12 @@ class DescriptorBuilder {
 // A vendor-defined interface in the keyboard's shape: one application
 // collection, one input and one output report of the given data sizes under
 // the report id, and byte-array feature reports (id, data bytes).
-struct FeatureReportSpec {
+struct FeatureReportLayout {
   uint8_t id;
   uint16_t dataBytes;
 };
 std::vector<uint8_t> VendorInterfaceDescriptor(uint16_t usagePage, uint16_t usage, uint8_t reportId,
                                                uint16_t inputDataBytes, uint16_t outputDataBytes,
-                                               const std::vector<FeatureReportSpec>& features);
+                                               const std::vector<FeatureReportLayout>& features);
 
 }  // namespace q905

@@ -11,7 +11,7 @@ constexpr uint16_t kDefaultVersion = 0x0104;
 // The keyboard's feature reports with their data lengths: firmware packet,
 // unlock, key map information, key map, key map extra, LED frame, profile
 // header, status, memory read request and the two memory blocks.
-const std::vector<FeatureReportSpec> kFeatures = {
+const std::vector<FeatureReportLayout> kFeatures = {
     {0x05, 134}, {0x06, 7},  {0x10, 7},  {0x11, 256}, {0x12, 256},  {0x13, 773},
     {0x14, 20},  {0x16, 1},  {0x40, 4},  {0x42, 1028}, {0x44, 260},
 };
