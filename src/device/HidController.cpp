@@ -1,5 +1,7 @@
 #include "device/HidController.h"
 
+#include "sys/EventPump.h"
+
 #include <algorithm>
 
 namespace q905 {
@@ -18,6 +20,7 @@ HidCaps CapsFromDescriptor(const HidDescriptorInfo& info) {
 }
 
 HidController::~HidController() {
+  *alive_ = false;
   for (const HidDeviceRef& device : devices_) device->pluggedIn_ = false;
   if (installedController == this) installedController = nullptr;
 }
@@ -68,6 +71,13 @@ HidDeviceRef HidController::RemoveDevice(PlatformHidDevice& device) {
 
 void HidController::RaiseDeviceChange() {
   if (onDeviceChange_) onDeviceChange_();
+}
+
+void HidController::PostDeviceChange() {
+  std::weak_ptr<bool> alive = alive_;
+  Pump().Post([this, alive] {
+    if (auto flag = alive.lock(); flag && *flag) RaiseDeviceChange();
+  });
 }
 
 void HidController::RaiseDeviceData(PlatformHidDevice& device, uint8_t reportId, const uint8_t* data, size_t size) {

@@ -112,6 +112,9 @@ class HidController {
   virtual void Enumerate() {}
 
   void RaiseDeviceChange();
+  // Raises the device-change event on the next pass of the event pump, so a
+  // wait that notices the removal ends before the event is handled.
+  void PostDeviceChange();
   void RaiseDeviceData(PlatformHidDevice& device, uint8_t reportId, const uint8_t* data, size_t size);
 
  private:
@@ -119,6 +122,8 @@ class HidController {
   DeviceChangeHandler onDeviceChange_;
   DeviceDataHandler onDeviceData_;
   uint64_t nextIdentity_ = 1;
+  // Posted work checks it, so nothing runs on a destroyed controller.
+  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
 // The controller the device objects claim from; installed by the program.

@@ -48,7 +48,6 @@ class EmulatedController::Handle : public PlatformHidDevice {
 EmulatedController::EmulatedController() = default;
 
 EmulatedController::~EmulatedController() {
-  *alive_ = false;
   for (int id : timers_) Pump().StopTimer(id);
   while (!slots_.empty()) Unplug(*slots_.back().device);
 }
@@ -71,13 +70,6 @@ void EmulatedController::Unplug(EmulatedDevice& device) {
   handle->Detach();
   RemoveDevice(*handle);
   PostDeviceChange();
-}
-
-void EmulatedController::PostDeviceChange() {
-  std::weak_ptr<bool> alive = alive_;
-  Pump().Post([this, alive] {
-    if (auto flag = alive.lock(); flag && *flag) RaiseDeviceChange();
-  });
 }
 
 void EmulatedController::DeliverInput(EmulatedDevice& device, uint8_t reportId, std::vector<uint8_t> data,

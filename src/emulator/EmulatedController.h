@@ -31,12 +31,9 @@ class EmulatedController : public HidController {
     EmulatedDevice* device;
     std::shared_ptr<Handle> handle;
   };
-  void PostDeviceChange();
 
   std::vector<Slot> slots_;
   std::vector<int> timers_;
-  // Posted work checks it, so nothing runs on a destroyed controller.
-  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
 }  // namespace q905

@@ -185,7 +185,7 @@ void HidrawController::OnMonitorEvent() {
     else if (action == QLatin1String("remove"))
       changed |= RemoveNode(Text(udev_device_get_syspath(raw)));
   }
-  if (changed) RaiseDeviceChange();
+  if (changed) PostDeviceChange();
 }
 
 void HidrawController::OnReport(HidrawDevice& device, uint8_t reportId, const uint8_t* data, size_t size) {
@@ -199,7 +199,8 @@ void HidrawController::OnReport(HidrawDevice& device, uint8_t reportId, const ui
 }
 
 void HidrawController::OnGone(HidrawDevice& device) {
-  if (RemoveNode(device.Identity().syspath)) RaiseDeviceChange();
+  const QString syspath = device.Identity().syspath;
+  if (RemoveNode(syspath)) PostDeviceChange();
 }
 
 }  // namespace q905

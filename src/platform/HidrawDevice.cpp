@@ -23,8 +23,10 @@ HidrawDevice::~HidrawDevice() { Close(); }
 
 void HidrawDevice::Close() {
   if (notifier_) {
+    // Close may run inside the notifier's own signal, so the notifier is
+    // only disabled now and deleted by the event loop.
     notifier_->setEnabled(false);
-    notifier_.reset();
+    notifier_.release()->deleteLater();
   }
   if (fd_ >= 0) ::close(fd_);
   fd_ = -1;
@@ -42,33 +44,36 @@ bool HidrawDevice::NumberedReports() const {
 }
 
 void HidrawDevice::ReadReports() {
+  // One report per wake-up: the notifier fires again while more are queued.
+  // The handlers may drop the last reference to this device, so nothing
+  // here touches it after calling one of them.
+  if (fd_ < 0) return;
   // A report is at most the longest input report plus its id byte; a
   // larger buffer costs nothing and keeps a lying descriptor harmless.
   std::vector<uint8_t> buffer(std::max<size_t>(caps_.inputReportByteLength, 64) + 1);
-  const bool numbered = NumberedReports();
-  while (fd_ >= 0) {
-    const ssize_t count = ::read(fd_, buffer.data(), buffer.size());
-    if (count < 0 && errno == EINTR) continue;
-    if (count < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return;
-    if (count <= 0) {
-      // The node is gone (ENODEV, EIO or end of file): stop reading at once
-      // so the notifier does not fire again, and tell the controller.
-      Close();
-      if (onGone_) onGone_(*this);
-      return;
-    }
-    const uint8_t* data = buffer.data();
-    size_t size = static_cast<size_t>(count);
-    uint8_t reportId = 0;
-    if (numbered) {
-      reportId = data[0];
-      ++data;
-      --size;
-    }
-    // The handler may close or drop this device; it must be the last use.
-    if (onReport_) onReport_(*this, reportId, data, size);
-    if (!notifier_) return;
+  ssize_t count = 0;
+  do {
+    count = ::read(fd_, buffer.data(), buffer.size());
+  } while (count < 0 && errno == EINTR);
+  if (count < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return;
+  if (count <= 0) {
+    // The node is gone (ENODEV, EIO or end of file): stop reading at once
+    // so the notifier does not fire again, and tell the controller.
+    Close();
+    const GoneHandler gone = onGone_;
+    if (gone) gone(*this);
+    return;
   }
+  const uint8_t* data = buffer.data();
+  size_t size = static_cast<size_t>(count);
+  uint8_t reportId = 0;
+  if (NumberedReports()) {
+    reportId = data[0];
+    ++data;
+    --size;
+  }
+  const ReportHandler handler = onReport_;
+  if (handler) handler(*this, reportId, data, size);
 }
 
 int HidrawDevice::WriteOutputReport(const uint8_t* data, size_t length) {

@@ -200,6 +200,21 @@ TEST_F(Discovery, ArrivalWhileAnotherDeviceIsOpenReopensPages) {
   EXPECT_EQ(shell.calls.mid(0, 2), (QStringList{"select 0 0", "select 1 1"}));
 }
 
+TEST_F(Discovery, RemovalEndsAWaitingCommandBeforeTheEventIsHandled) {
+  CountingKeyboard& device = MakeTable();
+  controller.Plug(keyboard);
+  Events();
+  shell.calls.clear();
+  keyboard.faults.dropAnswers = true;
+  clock.StartTimer(100, false, [&] { controller.Unplug(keyboard); });
+  EXPECT_FALSE(device.SendCommand(0x01, 0, nullptr, 0));
+  EXPECT_EQ(device.lost, 0);
+  EXPECT_TRUE(shell.calls.isEmpty());
+  Events();
+  EXPECT_EQ(device.lost, 1);
+  EXPECT_TRUE(shell.calls.contains("close main"));
+}
+
 TEST_F(Discovery, EventsAreIgnoredUntilStartedAndWhileTerminating) {
   CountingKeyboard& device = MakeTable();
   shell.started = false;
