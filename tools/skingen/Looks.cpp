@@ -132,7 +132,9 @@ void DrawButton(QPainter& p, const ItemSpec& item, Look look) {
   if (item.Has("glyph")) {
     const QRectF r = F(item.rect);
     const qreal g = std::min<qreal>(18, r.height() - 12);
-    DrawGlyph(p, item.Get("glyph"), QRectF(r.left() + 10, r.center().y() - g / 2, g, g), GlyphColour(look));
+    QColor colour = GlyphColour(look);
+    if (item.Get("glyph") == "record" && look != Look::Disable) colour = theme::Warning;
+    DrawGlyph(p, item.Get("glyph"), QRectF(r.left() + 10, r.center().y() - g / 2, g, g), colour);
   }
 }
 
@@ -149,8 +151,9 @@ void DrawIcon(QPainter& p, const ItemSpec& item, Look look) {
   if (item.Has("boxed") || look == Look::Over || look == Look::Down) ButtonBody(p, item, look, 5);
   const QRectF r = F(item.rect);
   const qreal g = std::min(r.width(), r.height()) * 0.55;
-  DrawGlyph(p, item.Get("glyph", "plus"), QRectF(r.center().x() - g / 2, r.center().y() - g / 2, g, g),
-            item.Has("danger") && look == Look::Over ? QColor(255, 255, 255) : GlyphColour(look));
+  QColor colour = item.Has("danger") && look == Look::Over ? QColor(255, 255, 255) : GlyphColour(look);
+  if (item.Get("glyph") == "record" && look != Look::Disable) colour = look == Look::Down ? QColor(0xff, 0x60, 0x60) : theme::Warning;
+  DrawGlyph(p, item.Get("glyph", "plus"), QRectF(r.center().x() - g / 2, r.center().y() - g / 2, g, g), colour);
 }
 
 void DrawTab(QPainter& p, const ItemSpec& item, Look look) {
@@ -354,7 +357,7 @@ void DrawTile(QPainter& p, const ItemSpec& item, Look look) {
     }
     case Look::Disable: FillPath(p, RoundedPath(r, 8), QColor(0x18, 0x19, 0x1c), QColor(0x18, 0x19, 0x1c), QColor(0x26, 0x28, 0x2c)); break;
   }
-  const qreal g = std::min(r.width(), r.height()) - 16;
+  const qreal g = std::min(r.width(), r.height()) * 0.6;
   DrawGlyph(p, item.Get("glyph", "keyboard"), QRectF(r.center().x() - g / 2, r.center().y() - g / 2, g, g),
             GlyphColour(look));
 }
@@ -446,8 +449,10 @@ void DrawKeyLegend(QPainter& p, const ItemSpec& item, const QColor& colour) {
   const std::string legend = item.Get("legend");
   if (legend.empty()) return;
   const QString text = QString::fromUtf8(legend.c_str()).replace(QStringLiteral("\\n"), QStringLiteral("\n"));
-  const bool small = text.size() > 2;
-  p.setFont(LegendFont(small ? 8 : 11, !small, small));
+  // Large caps (the dialog's modifier keys) carry one centred legend.
+  const int fixedSize = item.GetInt("legendsize", 0);
+  const bool small = fixedSize == 0 && text.size() > 2;
+  p.setFont(LegendFont(fixedSize > 0 ? fixedSize : (small ? 8 : 11), !small, small));
   p.setPen(colour);
   QRectF r = F(item.rect).adjusted(3, 2, -3, -5);
   const int flags = !small ? int(Qt::AlignCenter) : int(Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap);
@@ -513,7 +518,8 @@ const std::set<std::string>& Looks() {
 bool IsKnownLook(const std::string& look) { return Looks().count(look) != 0; }
 
 bool IsKnownDecor(const std::string& style) {
-  static const std::set<std::string> styles = {"panel", "inset", "hline", "vline", "accent", "logo", "keyboard", "plate", "page"};
+  static const std::set<std::string> styles = {"panel", "inset", "hline", "vline", "accent", "logo",
+                                               "keyboard", "plate", "page", "keycap"};
   return styles.count(style) != 0;
 }
 
@@ -617,6 +623,10 @@ void DrawDecor(QPainter& p, const ItemSpec& d) {
       p.drawLine(QPointF(r.left() + 1, r.top() + header + 0.5), QPointF(r.right() - 1, r.top() + header + 0.5));
       p.fillRect(QRectF(r.left() + 10, r.top() + header / 2.0 - 6, 3, 12), theme::Accent);
     }
+  } else if (d.look == "keycap") {
+    ItemSpec cap = d;
+    cap.look = "key";
+    DrawKey(p, cap, Look::Normal, WindowSpec{});
   } else if (d.look == "page") {
     p.setPen(QPen(theme::PanelBorder, 1));
     p.setBrush(theme::PageFill);
