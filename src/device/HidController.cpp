@@ -39,6 +39,7 @@ bool HidController::CheckOutByCallback(HidDeviceRef& slot, const std::function<b
     if (accept && accept(*device)) {
       device->checkedOut_ = true;
       slot = device;
+      device->CheckOutChanged(true);
       return true;
     }
   }
@@ -46,7 +47,10 @@ bool HidController::CheckOutByCallback(HidDeviceRef& slot, const std::function<b
 }
 
 void HidController::CheckIn(HidDeviceRef& slot) {
-  if (slot) slot->checkedOut_ = false;
+  if (slot) {
+    slot->checkedOut_ = false;
+    slot->CheckOutChanged(false);
+  }
   slot.reset();
 }
 

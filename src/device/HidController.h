@@ -63,6 +63,9 @@ class PlatformHidDevice {
 
  protected:
   PlatformHidDevice() = default;
+  // Called when the device is checked out or given back; a back end reads
+  // input reports only while the device is checked out.
+  virtual void CheckOutChanged(bool checkedOut) {}
 
  private:
   friend class HidController;

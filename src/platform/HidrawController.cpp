@@ -102,7 +102,7 @@ bool HidrawController::AddNode(udev_device* device) {
   const QString devnode = Text(udev_device_get_devnode(device));
   if (devnode.isEmpty()) return false;
   for (const HidDeviceRef& known : Devices())
-    if (static_cast<HidrawDevice&>(*known).Identity().syspath == syspath) return false;
+    if (static_cast<HidrawDevice&>(*known).Node().syspath == syspath) return false;
 
   udev_device* hid = udev_device_get_parent_with_subsystem_devtype(device, "hid", nullptr);
   if (!hid) return false;
@@ -141,10 +141,10 @@ bool HidrawController::AddNode(udev_device* device) {
 bool HidrawController::RemoveNode(const QString& syspath) {
   for (const HidDeviceRef& known : Devices()) {
     auto& device = static_cast<HidrawDevice&>(*known);
-    if (device.Identity().syspath != syspath) continue;
+    if (device.Node().syspath != syspath) continue;
     HidDeviceRef keep = RemoveDevice(device);
     device.Close();
-    reported_.remove(device.Identity().devnode);
+    reported_.remove(device.Node().devnode);
     return true;
   }
   return false;
@@ -169,7 +169,7 @@ void HidrawController::Enumerate() {
   // Nodes that vanished without a monitor event (no monitor, or missed).
   QStringList gone;
   for (const HidDeviceRef& known : Devices()) {
-    const QString& syspath = static_cast<HidrawDevice&>(*known).Identity().syspath;
+    const QString& syspath = static_cast<HidrawDevice&>(*known).Node().syspath;
     if (!present.contains(syspath)) gone << syspath;
   }
   for (const QString& syspath : gone) RemoveNode(syspath);
@@ -199,7 +199,7 @@ void HidrawController::OnReport(HidrawDevice& device, uint8_t reportId, const ui
 }
 
 void HidrawController::OnGone(HidrawDevice& device) {
-  const QString syspath = device.Identity().syspath;
+  const QString syspath = device.Node().syspath;
   if (RemoveNode(syspath)) PostDeviceChange();
 }
 

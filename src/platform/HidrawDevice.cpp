@@ -16,7 +16,19 @@ HidrawDevice::HidrawDevice(int fd, HidrawIdentity identity, ReportHandler onRepo
       onReport_(std::move(onReport)), onGone_(std::move(onGone)) {
   if (fd_ < 0) return;
   notifier_ = std::make_unique<QSocketNotifier>(fd_, QSocketNotifier::Read);
+  notifier_->setEnabled(false);
   QObject::connect(notifier_.get(), &QSocketNotifier::activated, notifier_.get(), [this] { ReadReports(); });
+}
+
+void HidrawDevice::CheckOutChanged(bool checkedOut) {
+  if (fd_ < 0 || !notifier_) return;
+  if (checkedOut) {
+    // Reports queued by the kernel before the check-out belong to nobody.
+    uint8_t discard[1025];
+    while (::read(fd_, discard, sizeof discard) > 0) {
+    }
+  }
+  notifier_->setEnabled(checkedOut);
 }
 
 HidrawDevice::~HidrawDevice() { Close(); }

@@ -1,7 +1,8 @@
 #pragma once
 // One opened /dev/hidrawN node: non-blocking file descriptor, input reports
 // read as the descriptor becomes readable (QSocketNotifier on the event
-// loop, no threads), output reports written with write(), feature reports
+// loop, no threads) while the device is checked out, so the input of a
+// device the program does not use is never read; output reports written with write(), feature reports
 // through HIDIOCGFEATURE / HIDIOCSFEATURE.
 
 #include "device/HidController.h"
@@ -32,7 +33,7 @@ class HidrawDevice : public PlatformHidDevice {
   HidrawDevice(int fd, HidrawIdentity identity, ReportHandler onReport, GoneHandler onGone);
   ~HidrawDevice() override;
 
-  const HidrawIdentity& Identity() const { return identity_; }
+  const HidrawIdentity& Node() const { return identity_; }
   // Stops reading and closes the node; later transfers fail.
   void Close();
 
@@ -43,6 +44,9 @@ class HidrawDevice : public PlatformHidDevice {
   int WriteOutputReport(const uint8_t* data, size_t length) override;
   bool GetFeature(uint8_t* buffer, size_t length) override;
   bool SetFeature(const uint8_t* buffer, size_t length) override;
+
+ protected:
+  void CheckOutChanged(bool checkedOut) override;
 
  private:
   void ReadReports();

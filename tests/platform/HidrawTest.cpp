@@ -41,9 +41,15 @@ TEST(HidrawController, EnumeratesWithoutTheKeyboard) {
   for (const HidDeviceRef& device : controller.Devices()) EXPECT_NE(device->Caps().usagePage, 0xFF19);
 }
 
+// Hosts test nodes so they can be checked out as the program does.
+class HostController : public HidController {
+ public:
+  using HidController::AddDevice;
+};
+
 class HidrawNode : public ::testing::Test {
  protected:
-  void Open(const std::vector<uint8_t>& descriptor) {
+  void Open(const std::vector<uint8_t>& descriptor, bool checkOut = true) {
     int fds[2];
     ASSERT_EQ(::socketpair(AF_UNIX, SOCK_SEQPACKET | SOCK_NONBLOCK | SOCK_CLOEXEC, 0, fds), 0);
     peer = fds[1];
@@ -51,14 +57,26 @@ class HidrawNode : public ::testing::Test {
     identity.devnode = "/dev/hidraw-test";
     identity.attributes = HidAttributes{0x1209, 0x0001, 0x0104};
     identity.descriptor = *ParseReportDescriptor(descriptor);
-    device = std::make_unique<HidrawDevice>(
+    device = std::make_shared<HidrawDevice>(
         fds[0], identity,
         [this](HidrawDevice&, uint8_t id, const uint8_t* data, size_t size) {
           reports.push_back({id, std::vector<uint8_t>(data, data + size)});
         },
         [this](HidrawDevice&) { ++gone; });
+    host.AddDevice(device);
+    if (checkOut) CheckOut();
+  }
+  void CheckOut() {
+    ASSERT_TRUE(host.CheckOutByCallback(slot, [](PlatformHidDevice&) { return true; }));
+  }
+  void SendReport(uint8_t code) {
+    std::vector<uint8_t> report(64, 0);
+    report[0] = 8;
+    report[1] = code;
+    ASSERT_EQ(::write(peer, report.data(), report.size()), 64);
   }
   void TearDown() override {
+    host.CheckIn(slot);
     device.reset();
     if (peer >= 0) ::close(peer);
   }
@@ -71,7 +89,9 @@ class HidrawNode : public ::testing::Test {
   }
 
   int peer = -1;
-  std::unique_ptr<HidrawDevice> device;
+  HostController host;
+  HidDeviceRef slot;
+  std::shared_ptr<HidrawDevice> device;
   std::vector<std::pair<uint8_t, std::vector<uint8_t>>> reports;
   int gone = 0;
 };
@@ -88,6 +108,24 @@ TEST_F(HidrawNode, NumberedInputReportsArriveThroughTheEventLoop) {
   EXPECT_EQ(reports[0].first, 8);
   ASSERT_EQ(reports[0].second.size(), 63u);
   EXPECT_EQ(reports[0].second[0], 0x72);
+}
+
+TEST_F(HidrawNode, InputIsReadOnlyWhileCheckedOut) {
+  Open(EmulatedKeyboard::ReportDescriptor(), false);
+  SendReport(0x72);
+  PumpUntil([] { return false; });
+  EXPECT_TRUE(reports.empty());
+
+  CheckOut();  // what was queued before belongs to nobody
+  SendReport(0x01);
+  ASSERT_TRUE(PumpUntil([&] { return !reports.empty(); }));
+  ASSERT_EQ(reports.size(), 1u);
+  EXPECT_EQ(reports[0].second[0], 0x01);
+
+  host.CheckIn(slot);
+  SendReport(0x11);
+  PumpUntil([] { return false; });
+  EXPECT_EQ(reports.size(), 1u);
 }
 
 TEST_F(HidrawNode, UnnumberedReportsKeepTheirFirstByte) {
