@@ -97,6 +97,7 @@ TEST_P(WindowSkin, ItemsAreTheSourceItemsInFileOrder) {
     const QRect& r = src.items[i].rect;
     EXPECT_EQ(item.Name.toStdString(), src.items[i].name);
     EXPECT_EQ(item.ItemRect, (IntRect{r.x(), r.y(), r.x() + r.width(), r.y() + r.height()})) << src.items[i].name;
+    EXPECT_EQ(item.Once, src.items[i].Has("once")) << src.items[i].name;
     EXPECT_LT(item.ItemRect.right, def->normal.Width());
     EXPECT_LT(item.ItemRect.bottom, def->normal.Height());
   }
