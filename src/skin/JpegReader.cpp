@@ -7,6 +7,7 @@
 #include <vector>
 
 #include <jpeglib.h>
+#include <jerror.h>
 
 namespace q905 {
 namespace {
@@ -25,8 +26,9 @@ struct ErrorManager {
 
 // Corrupt-data warnings (level -1) mean the picture would come out partly
 // made up, e.g. a truncated file padded with grey; such a file is refused.
+// Stray bytes between markers leave the picture whole and are let pass.
 void OnMessage(j_common_ptr cinfo, int level) {
-  if (level < 0) OnError(cinfo);
+  if (level < 0 && cinfo->err->msg_code != JWRN_EXTRANEOUS_DATA) OnError(cinfo);
 }
 
 void OnOutput(j_common_ptr) {}

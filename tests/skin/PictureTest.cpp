@@ -111,6 +111,19 @@ TEST(PictureTest, TruncatedPrefixesNeverCrash) {
   }
 }
 
+TEST(PictureTest, JpegStrayBytesBetweenMarkersPassButCutDataDoesNot) {
+  auto bytes = ReadPictureFile(ImagesDir + "jpeg-baseline.jpg");
+  ASSERT_TRUE(bytes);
+  const qsizetype dqt = bytes->indexOf(QByteArray("\xFF\xDB", 2));
+  ASSERT_GT(dqt, 0);
+  QByteArray stray = *bytes;
+  stray.insert(dqt, QByteArray("\x12\x34", 2));
+  auto picture = DecodePicture(stray, true);
+  ASSERT_TRUE(picture);
+  EXPECT_EQ(picture->Width(), 37);
+  EXPECT_FALSE(DecodePicture(bytes->left(bytes->size() - 40), true));
+}
+
 TEST(PictureTest, JpegNameRule) {
   EXPECT_TRUE(IsJpegName("a.jpg"));
   EXPECT_TRUE(IsJpegName("a.JPG"));
