@@ -1,0 +1,187 @@
+// The skin generator's own pieces: the source reader, the checks that keep a
+// broken source from reaching the build, item lines as the engine reads
+// them, and the bitmap and icon writers.
+
+#include "Bmp.h"
+#include "Generator.h"
+#include "Source.h"
+
+#include "skin/ItemLine.h"
+#include "skin/Picture.h"
+
+#include <gtest/gtest.h>
+
+namespace q905::skingen {
+namespace {
+
+std::optional<WindowSpec> Parse(const std::string& text, std::string* error = nullptr) {
+  ParseResult r = ParseSourceText(text, "t.skin");
+  if (error) *error = r.error;
+  return r.window;
+}
+
+TEST(SkinSource, ReadsQuotedNamesRectanglesAndOptions) {
+  const auto w = Parse("skin Q905/a.ini a\nsize 100 50\nitem check \"Device Caption1\" 1 2 30 20 slant=4 once # note\n");
+  ASSERT_TRUE(w);
+  EXPECT_EQ(w->iniPath, "Q905/a.ini");
+  ASSERT_EQ(w->items.size(), 1u);
+  const ItemSpec& item = w->items[0];
+  EXPECT_EQ(item.name, "Device Caption1");
+  EXPECT_EQ(item.look, "check");
+  EXPECT_EQ(item.rect, QRect(1, 2, 30, 20));
+  EXPECT_EQ(item.GetInt("slant", 0), 4);
+  EXPECT_TRUE(item.Has("once"));
+  EXPECT_EQ(item.line, 3);
+}
+
+// Keys are placed in rows: a length in units is that many units of pen
+// advance, and the key is one gap narrower so neighbours do not touch.
+TEST(SkinSource, FlowsUnitSizedItemsAlongARow) {
+  const auto w = Parse(
+      "skin k.ini k\nsize 200 50\nunit 10 2\nrow 5 7\n"
+      "item key A ~ ~ 1u 1u\nitem key B ~ ~ 1.5u 1u\nskip 1u\nitem key C ~ ~ 1u 2u\nitem key D 100 30 8 8\n");
+  ASSERT_TRUE(w);
+  ASSERT_EQ(w->items.size(), 4u);
+  EXPECT_EQ(w->items[0].rect, QRect(5, 7, 8, 8));
+  EXPECT_EQ(w->items[1].rect, QRect(15, 7, 13, 8));
+  EXPECT_EQ(w->items[2].rect, QRect(40, 7, 8, 18));
+  EXPECT_EQ(w->items[3].rect, QRect(100, 30, 8, 8));
+}
+
+TEST(SkinSource, RejectsMalformedLinesNamingTheLine) {
+  struct Case {
+    const char* text;
+    const char* error;
+  };
+  const Case cases[] = {
+      {"size 10 10\nitem button \"Open 1 1 2 2\n", "t.skin:2: unterminated quote"},
+      {"size 10 10\nitem button A 1 1 0 2\n", "t.skin:2: empty rectangle"},
+      {"size 10 10\nitem button \"A,B\" 1 1 2 2\n", "comma"},
+      {"size 10 10\nitem button A 1 1 1u 1u\n", "unit length before a unit directive"},
+      {"size 10 10\nitem button A 1 1 2x 2\n", "bad number"},
+      {"size 10 10\nitem button A 1 1 2\n", "missing rectangle"},
+      {"size 10 10\nbutton A 1 1 2 2\n", "unknown directive"},
+      {"skin a.ini a\n", "skin without size"},
+  };
+  for (const Case& c : cases) {
+    std::string error;
+    EXPECT_FALSE(Parse(c.text, &error)) << c.text;
+    EXPECT_NE(error.find(c.error), std::string::npos) << c.text << " gave " << error;
+  }
+}
+
+WindowSpec Window(const std::string& items) {
+  auto w = Parse("skin a.ini a\nsize 100 40\n" + items);
+  EXPECT_TRUE(w);
+  return w.value_or(WindowSpec{});
+}
+
+TEST(SkinSource, ChecksCatchItemsTheEngineWouldBreak) {
+  struct Case {
+    const char* items;
+    const char* problem;  // empty: the window is sound
+  };
+  const Case cases[] = {
+      {"item button Ok 10 10 40 20\nitem check Box 50 10 40 20\n", ""},
+      // The engine would end an item touching the right edge one pixel short.
+      {"item button Ok 60 10 40 20\n", "does not lie inside"},
+      {"item button Ok 10 30 40 10\n", "does not lie inside"},
+      {"item button Ok 10 10 20 20\nitem button Ok 40 10 20 20\n", "duplicate item name 'Ok'"},
+      {"item button Ok 10 10 20 20 text=0,0,30,20\n", "caption rectangle of 'Ok' leaves the item"},
+      {"item tab Page1 10 10 80 20 slant=12\n", "slanted 'Page1' leaves the picture"},
+      {"item blob Ok 10 10 20 20\n", "unknown look 'blob'"},
+  };
+  for (const Case& c : cases) {
+    const std::vector<std::string> problems = CheckWindow(Window(c.items));
+    if (*c.problem == 0) {
+      EXPECT_TRUE(problems.empty()) << c.items << problems.front();
+      continue;
+    }
+    ASSERT_EQ(problems.size(), 1u) << c.items;
+    EXPECT_NE(problems[0].find(c.problem), std::string::npos) << problems[0];
+  }
+}
+
+// Every item line the generator writes reads back, through the engine's
+// item-line reader, as the item it came from.
+TEST(SkinSource, ItemLinesReadBackThroughTheEngine) {
+  const WindowSpec w = Window(
+      "item button \"Device Caption1\" 10 2 40 20 once\n"
+      "item tab Page1 4 20 40 16 slant=6\n"
+      "item check Box 50 4 40 20\n");
+  struct Expect {
+    const char* name;
+    bool once;
+    int a, b, c, d;
+  };
+  const Expect expected[] = {
+      {"Device Caption1", true, NotGiven, NotGiven, -1, -1},
+      {"Page1", false, 6, NotGiven, -1, -1},
+      {"Box", false, 76, 4, 12, 20},
+  };
+  for (size_t i = 0; i < w.items.size(); ++i) {
+    const std::string line = ItemLine(w.items[i]);
+    const auto parsed = ParseItemLine(QString::fromStdString(line));
+    ASSERT_TRUE(parsed) << line;
+    const QRect& r = w.items[i].rect;
+    EXPECT_EQ(parsed->name.toStdString(), expected[i].name);
+    EXPECT_EQ(parsed->Once(), expected[i].once) << line;
+    EXPECT_EQ(parsed->X(), r.x());
+    EXPECT_EQ(parsed->Y(), r.y());
+    EXPECT_EQ(parsed->W(), r.width());
+    EXPECT_EQ(parsed->H(), r.height());
+    EXPECT_EQ(parsed->A(), expected[i].a) << line;
+    EXPECT_EQ(parsed->B(), expected[i].b) << line;
+    EXPECT_EQ(parsed->C(), expected[i].c) << line;
+    EXPECT_EQ(parsed->D(), expected[i].d) << line;
+  }
+}
+
+// Odd widths need row padding and rows are stored bottom-up; the engine's
+// reader must see exactly the pixels drawn.
+TEST(SkinBitmap, TwentyFourBitBitmapsDecodeToTheSamePixels) {
+  for (QSize size : {QSize(1, 1), QSize(3, 2), QSize(5, 3)}) {
+    QImage image(size, QImage::Format_RGB32);
+    for (int y = 0; y < size.height(); ++y)
+      for (int x = 0; x < size.width(); ++x) image.setPixelColor(x, y, QColor(x * 40, y * 90, 200 - x * 10));
+    const QByteArray bytes = EncodeBmp24(image);
+    EXPECT_EQ(bytes[28], char(24));
+    const auto decoded = DecodePicture(bytes, false);
+    ASSERT_TRUE(decoded);
+    ASSERT_EQ(decoded->Width(), size.width());
+    ASSERT_EQ(decoded->Height(), size.height());
+    for (int y = 0; y < size.height(); ++y)
+      for (int x = 0; x < size.width(); ++x) {
+        const QColor c = image.pixelColor(x, y);
+        EXPECT_EQ(decoded->Pixel(x, y), uint32_t(c.red() | c.green() << 8 | c.blue() << 16)) << x << "," << y;
+      }
+  }
+}
+
+TEST(SkinBitmap, IconsHoldEverySizeWithItsTransparencyMask) {
+  QImage small(16, 16, QImage::Format_ARGB32);
+  small.fill(Qt::transparent);
+  small.setPixelColor(0, 15, QColor(10, 20, 30));  // bottom-left, stored first
+  QImage large(32, 32, QImage::Format_ARGB32);
+  large.fill(Qt::red);
+  const QByteArray ico = EncodeIco({small, large});
+  ASSERT_GE(ico.size(), 6 + 2 * 16);
+  EXPECT_EQ(ico.left(6), QByteArray::fromHex("000001000200"));
+  auto u32 = [&](int at) {
+    return quint32(uchar(ico[at])) | quint32(uchar(ico[at + 1])) << 8 | quint32(uchar(ico[at + 2])) << 16 |
+           quint32(uchar(ico[at + 3])) << 24;
+  };
+  const quint32 offset = u32(6 + 12);
+  EXPECT_EQ(uchar(ico[6]), 16);
+  EXPECT_EQ(u32(offset + 8), 32u);  // stored height covers both planes
+  const int pixels = int(offset) + 40;
+  EXPECT_EQ(uchar(ico[pixels + 2]), 10);  // red of the first stored pixel
+  EXPECT_EQ(uchar(ico[pixels + 3]), 255);
+  const int mask = pixels + 16 * 16 * 4;
+  EXPECT_EQ(uchar(ico[mask]) & 0x80, 0);       // the opaque pixel is kept
+  EXPECT_EQ(uchar(ico[mask]) & 0x40, 0x40);    // its transparent neighbour is masked
+  EXPECT_EQ(u32(6 + 16 + 12), offset + u32(6 + 8));
+}
+
+}  // namespace
+}  // namespace q905::skingen
