@@ -717,9 +717,27 @@ void DrawItemColorMask(QPainter& p, const ItemSpec& item, const WindowSpec& wind
   p.setBrush(Qt::black);
   if (item.look == "key") {
     p.drawPath(KeyPath(item, window, 1.5, false));
-    // Legends stay unlit so they read on every colour.
-    p.setRenderHint(QPainter::TextAntialiasing, false);
-    DrawKeyLegend(p, item, Qt::white);
+    // Legends stay unlit so they read on every colour, with a one-pixel
+    // unlit rim that keeps thin letters apart from a bright cap.
+    const QRect& r = item.rect;
+    QImage legend(r.size(), QImage::Format_ARGB32_Premultiplied);
+    legend.fill(Qt::transparent);
+    {
+      QPainter lp(&legend);
+      lp.setRenderHint(QPainter::TextAntialiasing, true);
+      lp.translate(-r.x(), -r.y());
+      DrawKeyLegend(lp, item, Qt::white);
+    }
+    for (int y = 0; y < r.height(); ++y)
+      for (int x = 0; x < r.width(); ++x) {
+        bool near = false;
+        for (int dy = -1; dy <= 1 && !near; ++dy)
+          for (int dx = -1; dx <= 1 && !near; ++dx) {
+            const int nx = x + dx, ny = y + dy;
+            near = nx >= 0 && ny >= 0 && nx < r.width() && ny < r.height() && qAlpha(legend.pixel(nx, ny)) > 40;
+          }
+        if (near) p.fillRect(QRect(r.x() + x, r.y() + y, 1, 1), Qt::white);
+      }
   } else if (item.look == "led") {
     p.drawEllipse(LedDot(item));
   } else if (item.look == "swatch") {
