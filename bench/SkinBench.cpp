@@ -18,14 +18,17 @@ constexpr int Width = 1000, Height = 650, Columns = 10, Rows = 15;
 constexpr int ItemW = 90, ItemH = 36, PitchX = 100, PitchY = 42;
 
 // A surface that copies the composition like the widget surface does.
+// With copy off, the step's cost without the surface's share.
 class CopyingHost : public q905::SkinHost {
  public:
+  explicit CopyingHost(bool copy) : copy_(copy) {}
   bool HasSurface() const override { return true; }
   void ShowComposition(const q905::RgbBitmap& p) override {
-    shown_ = QImage(p.Bits(), p.Width(), p.Height(), p.Stride(), QImage::Format_RGB888).copy();
+    if (copy_) shown_ = QImage(p.Bits(), p.Width(), p.Height(), p.Stride(), QImage::Format_RGB888).copy();
   }
 
  private:
+  bool copy_;
   QImage shown_;
 };
 
@@ -62,7 +65,7 @@ SkinFiles& Files() {
 void BM_HandleMouseStep(benchmark::State& state) {
   q905::VirtualClock clock;
   q905::ScopedPump pump(clock);
-  auto skin = q905::TSkin::Create(Files().Folder(), "skin.ini", std::make_unique<CopyingHost>(), {});
+  auto skin = q905::TSkin::Create(Files().Folder(), "skin.ini", std::make_unique<CopyingHost>(state.range(0) != 0), {});
   for (auto& item : skin->Items)
     skin->DressItemThreeColours(item->Name, item->Name, 0, 9, 0x808080, 0xC0C0C0, 0xFFFFFF, 0, false, false, false,
                                 {});
@@ -74,7 +77,7 @@ void BM_HandleMouseStep(benchmark::State& state) {
     k = (k + 1) % (Columns * Rows);
   }
 }
-BENCHMARK(BM_HandleMouseStep)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_HandleMouseStep)->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
 
 void BM_LoadSkin(benchmark::State& state) {
   Files();

@@ -24,17 +24,17 @@ void TSkin::MakeSpinItem(const QString& name, int minimum, int maximum, int valu
   item->SpinShowsNumber = showNumber;
   item->Alignment = 0;
   item->SpinValuePart = item->SpinUpPart = item->SpinDownPart = item->MainPart;
-  IntRect& value_ = item->SpinValuePart.rect;
+  IntRect& valuePart = item->SpinValuePart.rect;
   if (item->CaptionRect.Width() == item->ItemRect.Width()) {
-    value_.right -= 16;
-    item->CaptionRect = value_;
+    valuePart.right -= 16;
+    item->CaptionRect = valuePart;
   } else {
-    value_.right = item->CaptionRect.right;
+    valuePart.right = item->CaptionRect.right;
   }
   const IntRect& main = item->MainPart.rect;
   const int middle = main.bottom - main.Height() / 2;
-  item->SpinUpPart.rect = {value_.right, main.top, item->ItemRect.right, middle};
-  item->SpinDownPart.rect = {value_.right, middle, item->ItemRect.right, main.bottom};
+  item->SpinUpPart.rect = {valuePart.right, main.top, item->ItemRect.right, middle};
+  item->SpinDownPart.rect = {valuePart.right, middle, item->ItemRect.right, main.bottom};
   SetSpinValue(*item, value, text);
 }
 
