@@ -25,6 +25,17 @@ KeyboardUsbIds ReadKeyboardUsbIds() {
   return ids;
 }
 
+ModelConfig ReadModelConfig() {
+  const QString file = ModelConfigFile();
+  ModelConfig config;
+  config.activeProfile = ReadIniInteger(file, QStringLiteral("Setting"), QStringLiteral("ActiveProfile"), 0);
+  if (config.activeProfile < 0 || config.activeProfile >= kProfileCount) config.activeProfile = 0;
+  config.activePage = ReadIniInteger(file, QStringLiteral("Setting"), QStringLiteral("ActivePage"), 2);
+  // The keyboard has the three shared pages.
+  if (config.activePage < 0 || config.activePage >= 3) config.activePage = 2;
+  return config;
+}
+
 QString ProfileFilePath(int profile) {
   if (profile < 0 || profile >= kProfileCount) return GetConfigPath();
   return GetConfigPath() + QStringLiteral("Default%1.Q905").arg(profile + 1);
@@ -34,14 +45,9 @@ TClassDevice6170::TClassDevice6170() : TClassDevice6170(ReadKeyboardUsbIds()) {}
 
 TClassDevice6170::TClassDevice6170(const KeyboardUsbIds& ids) : TClassDevice(ids.vendorId, ids.productId) {
   instance_ = this;
-  const QString file = ModelConfigFile();
-  int active = ReadIniInteger(file, QStringLiteral("Setting"), QStringLiteral("ActiveProfile"), 0);
-  if (active < 0 || active >= kProfileCount) active = 0;
-  int page = ReadIniInteger(file, QStringLiteral("Setting"), QStringLiteral("ActivePage"), 2);
-  PageTable table;
-  if (page < 0 || page >= GetPageTable(table)) page = 2;
-  ActiveProfile = active;
-  ActivePage = page;
+  const ModelConfig config = ReadModelConfig();
+  ActiveProfile = config.activeProfile;
+  ActivePage = config.activePage;
   AppliedProfile = ActiveProfile;
   CurrentProfile = ActiveProfile;
 }

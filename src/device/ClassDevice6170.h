@@ -18,6 +18,13 @@ struct KeyboardUsbIds {
 KeyboardUsbIds ReadKeyboardUsbIds();
 // The model configuration file in the configuration folder.
 QString ModelConfigFile();
+// ActiveProfile and ActivePage from the model configuration file; an active
+// profile outside 0..4 becomes 0, a page outside the three pages becomes 2.
+struct ModelConfig {
+  int activeProfile = 0;
+  int activePage = 2;
+};
+ModelConfig ReadModelConfig();
 // The profile file of profile 0..4 in the configuration folder; the folder
 // alone for other indices.
 QString ProfileFilePath(int profile);

@@ -15,14 +15,6 @@
 
 namespace q905 {
 
-inline constexpr int PageCount = 3;
-inline constexpr int DefaultActivePage = 2;
-
-struct ModelConfig {
-  int activeProfile = 0;
-  int activePage = DefaultActivePage;
-};
-
 class KeyboardModel {
  public:
   KeyboardModel();
@@ -76,15 +68,12 @@ class KeyboardModel {
   // not keep repeat settings itself). False when none is stored.
   bool ReapplyStoredRepeat();
 
-  // Files (configuration folder).
-  static QString ProfileFilePath(int p);
-  static QString ModelConfigPath();
+  // Files (configuration folder). The file names, the model configuration
+  // read and the deletion of the files belong to the keyboard's device
+  // object (device/ClassDevice6170.h).
   void LoadProfiles(int p = -1);
   void SaveProfiles(int p = -1);
   bool TransferProfileFile(bool import, int p, const QString& path);
-  static bool IsForeignFile(const QString& path);
-  static void DeleteConfigFiles();
-  static ModelConfig ReadModelConfig();
   bool WriteModelConfig() const;
   // Reads ActiveProfile and ActivePage into the device's fields and makes
   // the active profile current, as the keyboard object does when created.

@@ -1,6 +1,7 @@
 // The repeat delay and speed that go with each profile.
 #include "keyboard/KeyboardModel.h"
 #include "keyboard/KeyboardShell.h"
+#include "device/ClassDevice6170.h"
 #include "sys/Ini.h"
 
 namespace q905 {
@@ -21,7 +22,7 @@ void KeyboardModel::SetWindowsRepeat(RepeatValue which, int value, bool persist,
   // Profiles from files may hold anything; the system only takes its own range.
   if (!InRange(which, value)) return;
   if (persist) {
-    WriteIniInteger(ModelConfigPath(), SettingSection,
+    WriteIniInteger(ModelConfigFile(), SettingSection,
                     which == RepeatValue::Delay ? DelayKey : SpeedKey, value);
   }
   RepeatSettings& system = GetRepeatSettings();
@@ -40,7 +41,7 @@ void KeyboardModel::ApplyRepeatSettings(int p) {
 }
 
 bool KeyboardModel::ReapplyStoredRepeat() {
-  const QString path = ModelConfigPath();
+  const QString path = ModelConfigFile();
   const int delay = ReadIniInteger(path, SettingSection, DelayKey, -1);
   const int speed = ReadIniInteger(path, SettingSection, SpeedKey, -1);
   if (!InRange(RepeatValue::Delay, delay) || !InRange(RepeatValue::Speed, speed)) return false;

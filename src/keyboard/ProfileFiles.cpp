@@ -1,6 +1,7 @@
 // Profile files, the profile export and import, and the model's
 // configuration file, all in the configuration folder.
 #include "keyboard/KeyboardModel.h"
+#include "device/ClassDevice6170.h"
 #include "keyboard/KeyboardShell.h"
 #include "sys/AtomicFile.h"
 #include "sys/Ini.h"
@@ -23,23 +24,7 @@ std::optional<ProfileRecord> ReadProfileFile(const QString& path) {
   return ParseProfile(file.read(ProfileFileSize + 1));
 }
 
-int ReadIntSetting(const IniDocument& ini, const QString& key, int def) {
-  bool ok = false;
-  const int value = ini.ReadString(SettingSection, key).trimmed().toInt(&ok);
-  return ok ? value : def;
-}
-
 }  // namespace
-
-QString KeyboardModel::ProfileFilePath(int p) {
-  const QString folder = GetConfigPath();
-  if (p < 0 || p >= ProfileCount) return folder;
-  return folder + QStringLiteral("Default%1.Q905").arg(p + 1);
-}
-
-QString KeyboardModel::ModelConfigPath() {
-  return GetConfigPath() + QStringLiteral("config_Q905.ini");
-}
 
 bool KeyboardModel::LoadProfileFile(int p) {
   const std::optional<ProfileRecord> record = ReadProfileFile(ProfileFilePath(p));
@@ -95,35 +80,13 @@ bool KeyboardModel::TransferProfileFile(bool import, int p, const QString& path)
   return true;
 }
 
-bool KeyboardModel::IsForeignFile(const QString& path) {
-  for (int p = 0; p < ProfileCount; ++p)
-    if (path == ProfileFilePath(p)) return false;
-  return true;
-}
-
-void KeyboardModel::DeleteConfigFiles() {
-  QFile::remove(ModelConfigPath());
-  for (int p = 0; p < ProfileCount; ++p) QFile::remove(ProfileFilePath(p));
-}
-
-ModelConfig KeyboardModel::ReadModelConfig() {
-  IniDocument ini;
-  ini.Load(ModelConfigPath());
-  ModelConfig config;
-  config.activeProfile = ReadIntSetting(ini, ActiveProfileKey, 0);
-  if (config.activeProfile < 0 || config.activeProfile >= ProfileCount) config.activeProfile = 0;
-  config.activePage = ReadIntSetting(ini, ActivePageKey, DefaultActivePage);
-  if (config.activePage < 0 || config.activePage >= PageCount) config.activePage = DefaultActivePage;
-  return config;
-}
-
 bool KeyboardModel::WriteModelConfig() const {
   const KeyboardShell& shell = GetKeyboardShell();
   IniDocument ini;
-  ini.Load(ModelConfigPath());
+  ini.Load(ModelConfigFile());
   ini.SetValue(SettingSection, ActiveProfileKey, QString::number(shell.ActiveProfile()));
   ini.SetValue(SettingSection, ActivePageKey, QString::number(shell.ActivePage()));
-  return ini.Save(ModelConfigPath());
+  return ini.Save(ModelConfigFile());
 }
 
 void KeyboardModel::StartFromModelConfig() {

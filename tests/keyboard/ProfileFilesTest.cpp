@@ -1,4 +1,5 @@
 #include "KeyboardFixture.h"
+#include "device/ClassDevice6170.h"
 #include "macro/Checksum.h"
 #include "sys/Ini.h"
 
@@ -14,13 +15,14 @@ using test::KeyboardTest;
 using test::Le16At;
 
 TEST_F(KeyboardTest, ProfileFilePaths) {
-  EXPECT_EQ(KeyboardModel::ProfileFilePath(0), Folder() + "Default1.Q905");
-  EXPECT_EQ(KeyboardModel::ProfileFilePath(4), Folder() + "Default5.Q905");
-  EXPECT_EQ(KeyboardModel::ProfileFilePath(5), Folder());
-  EXPECT_EQ(KeyboardModel::ProfileFilePath(-1), Folder());
-  EXPECT_FALSE(KeyboardModel::IsForeignFile(Folder() + "Default2.Q905"));
-  EXPECT_TRUE(KeyboardModel::IsForeignFile(Folder() + "default2.Q905"));
-  EXPECT_TRUE(KeyboardModel::IsForeignFile(Folder() + "Other.Q905"));
+  EXPECT_EQ(ProfileFilePath(0), Folder() + "Default1.Q905");
+  EXPECT_EQ(ProfileFilePath(4), Folder() + "Default5.Q905");
+  EXPECT_EQ(ProfileFilePath(5), Folder());
+  EXPECT_EQ(ProfileFilePath(-1), Folder());
+  TClassDevice6170 device;
+  EXPECT_FALSE(device.IsForeignFile(Folder() + "Default2.Q905"));
+  EXPECT_TRUE(device.IsForeignFile(Folder() + "default2.Q905"));
+  EXPECT_TRUE(device.IsForeignFile(Folder() + "Other.Q905"));
 }
 
 TEST_F(KeyboardTest, SaveAndLoadRoundTrip) {
@@ -28,10 +30,10 @@ TEST_F(KeyboardTest, SaveAndLoadRoundTrip) {
   model.Profile(2).SetGamePath(QStringLiteral("/games/shooter"));
   model.Profile(2).repeatSpeed.Set(12);
   model.SaveProfiles(2);
-  const QByteArray bytes = Read(KeyboardModel::ProfileFilePath(2));
+  const QByteArray bytes = Read(ProfileFilePath(2));
   ASSERT_EQ(bytes.size(), 64861);
   EXPECT_EQ(Le16At(bytes, 64859), Checksum16(bytes.constData(), 64859));
-  EXPECT_FALSE(QFileInfo::exists(KeyboardModel::ProfileFilePath(1)));
+  EXPECT_FALSE(QFileInfo::exists(ProfileFilePath(1)));
 
   KeyboardModel loaded;
   loaded.LoadProfiles(2);
@@ -65,7 +67,7 @@ TEST_F(KeyboardTest, DamagedProfileFilesBecomeFactoryProfilesOnDisk) {
   KeyboardModel::ResetProfile(factory, 0);
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    const QString path = KeyboardModel::ProfileFilePath(0);
+    const QString path = ProfileFilePath(0);
     QFile::remove(path);
     if (c.write) {
       ASSERT_TRUE(Write(path, c.bytes));
@@ -75,14 +77,14 @@ TEST_F(KeyboardTest, DamagedProfileFilesBecomeFactoryProfilesOnDisk) {
     EXPECT_EQ(model.Profile(0).Name(), "PROFILE1");
     EXPECT_EQ(Read(path), SerializeProfile(factory));
   }
-  ASSERT_TRUE(Write(KeyboardModel::ProfileFilePath(0), valid));
+  ASSERT_TRUE(Write(ProfileFilePath(0), valid));
   model.LoadProfiles(0);
   EXPECT_EQ(model.Profile(0).Name(), "Custom");
 }
 
 TEST_F(KeyboardTest, LoadingFillsTheMirrorAndTheCommittedRepeatPair) {
   model.LoadProfiles(-1);
-  for (int p = 0; p < ProfileCount; ++p) EXPECT_TRUE(QFileInfo::exists(KeyboardModel::ProfileFilePath(p)));
+  for (int p = 0; p < ProfileCount; ++p) EXPECT_TRUE(QFileInfo::exists(ProfileFilePath(p)));
 
   KeyboardModel other;
   other.Profile(3).header.settings[header_byte::Brightness] = 2;
@@ -141,20 +143,20 @@ TEST_F(KeyboardTest, ModelConfigReadRules) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.content);
-    ASSERT_TRUE(Write(KeyboardModel::ModelConfigPath(), QByteArray(c.content)));
-    const ModelConfig config = KeyboardModel::ReadModelConfig();
+    ASSERT_TRUE(Write(ModelConfigFile(), QByteArray(c.content)));
+    const ModelConfig config = ReadModelConfig();
     EXPECT_EQ(config.activeProfile, c.profile);
     EXPECT_EQ(config.activePage, c.page);
   }
-  QFile::remove(KeyboardModel::ModelConfigPath());
-  EXPECT_EQ(KeyboardModel::ReadModelConfig().activePage, 2);
+  QFile::remove(ModelConfigFile());
+  EXPECT_EQ(ReadModelConfig().activePage, 2);
 }
 
 TEST_F(KeyboardTest, SetActiveProfileWritesBothKeys) {
   shell.SetActivePage(1);
   model.SetActiveProfile(3);
   EXPECT_EQ(shell.ActiveProfile(), 3);
-  const QString path = KeyboardModel::ModelConfigPath();
+  const QString path = ModelConfigFile();
   EXPECT_EQ(ReadIniString(path, "Setting", "ActiveProfile"), "3");
   EXPECT_EQ(ReadIniString(path, "Setting", "ActivePage"), "1");
   model.SetActiveProfile(7);
@@ -172,10 +174,10 @@ TEST_F(KeyboardTest, DeleteConfigFilesRemovesTheModelsFiles) {
   model.SaveProfiles(-1);
   model.WriteModelConfig();
   ASSERT_TRUE(Write(Folder() + "macro.vek", "x"));
-  KeyboardModel::DeleteConfigFiles();
+  TClassDevice6170().DeleteConfigFiles();
   for (int p = 0; p < ProfileCount; ++p)
-    EXPECT_FALSE(QFileInfo::exists(KeyboardModel::ProfileFilePath(p)));
-  EXPECT_FALSE(QFileInfo::exists(KeyboardModel::ModelConfigPath()));
+    EXPECT_FALSE(QFileInfo::exists(ProfileFilePath(p)));
+  EXPECT_FALSE(QFileInfo::exists(ModelConfigFile()));
   EXPECT_TRUE(QFileInfo::exists(Folder() + "macro.vek"));
 }
 
@@ -188,8 +190,8 @@ TEST_F(KeyboardTest, ResettingTheCurrentProfileSavesItsFactoryFile) {
   EXPECT_EQ(model.Profile(1).Name(), "Other");
   ProfileRecord factory;
   KeyboardModel::ResetProfile(factory, 2);
-  EXPECT_EQ(Read(KeyboardModel::ProfileFilePath(2)), SerializeProfile(factory));
-  EXPECT_FALSE(QFileInfo::exists(KeyboardModel::ProfileFilePath(1)));
+  EXPECT_EQ(Read(ProfileFilePath(2)), SerializeProfile(factory));
+  EXPECT_FALSE(QFileInfo::exists(ProfileFilePath(1)));
   EXPECT_EQ(shell.keyMarkClears, 1);
   EXPECT_EQ(shell.factoryResets, 1);
   EXPECT_EQ(shell.pageRefreshes, 1);

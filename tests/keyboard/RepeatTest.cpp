@@ -1,4 +1,5 @@
 #include "KeyboardFixture.h"
+#include "device/ClassDevice6170.h"
 #include "sys/Ini.h"
 
 #include <gtest/gtest.h>
@@ -23,7 +24,7 @@ TEST_F(RepeatTest, ApplyingAProfileCommitsAndWritesItsPair) {
   EXPECT_EQ(system.delay, 2);
   EXPECT_EQ(system.speed, 10);
   // Stored for the next start, which re-applies it.
-  const QString ini = KeyboardModel::ModelConfigPath();
+  const QString ini = ModelConfigFile();
   EXPECT_EQ(ReadIniInteger(ini, "Setting", "RepeatDelay", -1), 2);
   EXPECT_EQ(ReadIniInteger(ini, "Setting", "RepeatSpeed", -1), 10);
 

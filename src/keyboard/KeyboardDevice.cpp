@@ -1,0 +1,177 @@
+// The keyboard device object: its link to the keyboard model, the device
+// slots, the keyboard's own input reports and the three timers.
+
+#include "keyboard/KeyboardDevice.h"
+
+#include "device/DeviceShell.h"
+#include "device/FirmwareUpdateState.h"
+#include "keyboard/KeyboardUi.h"
+
+#include <cstring>
+
+namespace q905 {
+
+// The model's view of the device: its profile and page fields are this
+// object's, and its window calls go to the installed windows.
+class KeyboardDevice::Shell : public KeyboardShell {
+ public:
+  explicit Shell(KeyboardDevice& device) : device_(device) {}
+
+  int CurrentProfile() const override { return device_.CurrentProfile; }
+  void SetCurrentProfile(int profile) override { device_.CurrentProfile = profile; }
+  int ActiveProfile() const override { return device_.ActiveProfile; }
+  void SetActiveProfile(int profile) override { device_.ActiveProfile = profile; }
+  int ActivePage() const override { return device_.ActivePage; }
+  void SetActivePage(int page) override { device_.ActivePage = page; }
+  bool IsKeyboardOpen() const override { return device_.IsOpen(); }
+  bool IsKeyboardCompatible() const override { return device_.Compatible; }
+
+  QString ProfileProgram(int profile) const override {
+    if (profile < 0 || profile >= kProfileCount) return {};
+    const auto& entry = device_.ProfilePrograms[size_t(profile)];
+    size_t length = 0;
+    while (length < entry.size() && entry[length] != 0) ++length;
+    return QString::fromUtf16(entry.data(), qsizetype(length));
+  }
+  void SetProfileProgram(int profile, const QString& path) override {
+    if (profile < 0 || profile >= kProfileCount) return;
+    auto& entry = device_.ProfilePrograms[size_t(profile)];
+    entry.fill(0);
+    const size_t units = std::min<size_t>(size_t(path.size()), entry.size() - 1);
+    for (size_t i = 0; i < units; ++i) entry[i] = path.at(qsizetype(i)).unicode();
+  }
+
+  void SetGameSwitching(bool on, bool remember) override { device_shell::SetGameSwitching(on, remember); }
+  void RefreshPages() override { GetKeyboardUi().RefreshPages(); }
+  void RefreshModeSelector() override { GetKeyboardUi().RefreshModeSelector(); }
+  void StartLiveChange(int kind) override { device_.LiveChange(kind, false, false); }
+  void ClearKeyMarks() override {
+    if (KeyboardView* view = GetKeyboardUi().View()) view->ClearKeyMarks();
+  }
+  void RunFactoryResetSequence() override { device_.RunFactoryResetSequence(); }
+
+ private:
+  KeyboardDevice& device_;
+};
+
+namespace {
+KeyboardDevice* keyboardInstance = nullptr;
+}
+
+KeyboardDevice::KeyboardDevice(KeyboardModel& model) : KeyboardDevice(ReadKeyboardUsbIds(), model) {}
+
+KeyboardDevice::KeyboardDevice(const KeyboardUsbIds& ids, KeyboardModel& model)
+    : TClassDevice6170(ids), model_(model), shell_(std::make_unique<Shell>(*this)),
+      retryTimer_(RetryTimerMs, [this] { OnRetryTimer(); }),
+      rereadTimer_(RereadTimerMs, [this] { OnRereadTimer(); }),
+      ledTimer_(LedTimerMs, [this] { OnLedTimer(); }) {
+  keyboardInstance = this;
+  InstallKeyboardShell(shell_.get());
+  model_.StartFromModelConfig();
+}
+
+KeyboardDevice::~KeyboardDevice() {
+  retryTimer_.Stop();
+  rereadTimer_.Stop();
+  ledTimer_.Stop();
+  if (&GetKeyboardShell() == shell_.get()) InstallKeyboardShell(nullptr);
+  if (keyboardInstance == this) keyboardInstance = nullptr;
+}
+
+KeyboardDevice* KeyboardDevice::Keyboard() { return keyboardInstance; }
+
+void KeyboardDevice::OnDeviceLost() {
+  keyMap_.Clear();
+  retryTimer_.Stop();
+  rereadTimer_.Stop();
+  // Trial values of the performance page never outlive the keyboard.
+  model_.SetWindowsRepeat(RepeatValue::Delay, model_.CommittedDelay(), false, true);
+  model_.SetWindowsRepeat(RepeatValue::Speed, model_.CommittedSpeed(), false, true);
+}
+
+bool KeyboardDevice::HandleInputReport(uint8_t reportId, const uint8_t* data, size_t size) {
+  if (!TClassDevice6170::HandleInputReport(reportId, data, size)) return false;
+  switch (data[0]) {
+    case keyboard_input::HeaderChanged:
+      OnHeaderReport(data + 1);
+      break;
+    case keyboard_input::KeyAction: {
+      const uint8_t action = data[1];
+      if (action < 0xF0 || action > 0xF3) GetKeyboardUi().PostKeyAction(action, *this);
+      break;
+    }
+    case keyboard_input::StoredSettingsChanged:
+      StartSingleShot(rereadTimer_);
+      break;
+    default:
+      break;
+  }
+  return true;
+}
+
+void KeyboardDevice::OnHeaderReport(const uint8_t* settings) {
+  KeyboardUi& ui = GetKeyboardUi();
+  if (ActiveProfile != CurrentProfile && !ui.IsMainWindowVisible()) return;
+  ProfileHeader* header = model_.GetProfileRecord(CurrentProfile) ? &model_.Profile(CurrentProfile).header : nullptr;
+  if (!header) return;
+  if (writeDepth_ == 0) {
+    std::memcpy(header->settings, settings, ProfileSettingsSize);
+    header->UpdateChecksum();
+    ui.RefreshSettingDisplays();
+  } else if (std::memcmp(header->settings, settings, ProfileSettingsSize) != 0) {
+    headerChanged_ = true;
+  }
+}
+
+void KeyboardDevice::OnProfileSelected(int index) {
+  GetKeyboardUi().RefreshPages();
+  if (!SuppressProfileSync) LiveChange(0, false, false);
+}
+
+bool KeyboardDevice::TransferProfileFile(bool import, int profile, const QString& path) {
+  return model_.TransferProfileFile(import, profile, path);
+}
+
+void KeyboardDevice::ResetCurrentProfile() { model_.ResetCurrentProfile(); }
+
+void KeyboardDevice::StartSingleShot(Timer& timer) { RestartTimer(timer, true); }
+
+void KeyboardDevice::OnRetryTimer() {
+  retryTimer_.Stop();
+  LiveChange(0, false, false);
+}
+
+void KeyboardDevice::OnRereadTimer() {
+  rereadTimer_.Stop();
+  if (!Compatible) return;
+  if (Busy || FirmwareUpdate().updateInProgress) {
+    StartSingleShot(rereadTimer_);
+    return;
+  }
+  if (ReadKeyboard() && !AdoptKeyboard()) WriteKeyboard(false);
+  GetKeyboardUi().RefreshPages();
+}
+
+void KeyboardDevice::RestartLedTimer() { RestartTimer(ledTimer_, false); }
+
+bool KeyboardDevice::LedTimerMayPaint() {
+  KeyboardUi& ui = GetKeyboardUi();
+  return !Pump().Terminating() && !FirmwareUpdate().updateInProgress && ui.IsCurrentDevice(*this) &&
+         ui.View() != nullptr && ui.IsMainWindowNormal() && ui.IsMainWindowVisible() && !Busy &&
+         !ui.IsPopupMenuOpen() && !ui.IsModalDialogOpen() && ui.IsIdle() && ui.IsMainWindowForeground() &&
+         !ui.IsLeftButtonDown();
+}
+
+void KeyboardDevice::OnLedTimer() {
+  if (LedTimerMayPaint())
+    PaintLedFrame(true);
+  else
+    RestartTimer(ledTimer_, false);
+}
+
+void KeyboardDevice::WaitWhileBusy() {
+  EventPump& pump = Pump();
+  while (Busy && IsOpen() && !pump.Terminating()) pump.PumpMessages(kCommandAnswerTimeoutMs);
+}
+
+}  // namespace q905
