@@ -139,6 +139,20 @@ TEST_P(WindowSkin, MaskCutsTheCornersOfRoundedWindows) {
   EXPECT_TRUE(region->contains(QPoint(0, h / 2)));
 }
 
+// The message box keys out pure white (its form's transparent colour), so no
+// window face may use it or holes would open in the window.
+TEST_P(WindowSkin, FacesNeverUsePureWhite) {
+  const auto def = Load(GetParam().skinFile);
+  ASSERT_TRUE(def);
+  for (const auto* picture : {&def->over, &def->down, &def->disable, &def->hide}) ASSERT_TRUE(picture->has_value());
+  for (const RgbBitmap* picture : {&def->normal, &*def->over, &*def->down, &*def->disable, &*def->hide}) {
+    int white = 0;
+    for (int y = 0; y < picture->Height(); ++y)
+      for (int x = 0; x < picture->Width(); ++x) white += picture->Pixel(x, y) == 0xFFFFFFu;
+    EXPECT_EQ(white, 0);
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(SkinSet, WindowSkin, ::testing::ValuesIn(test::ProgramWindows()),
                          [](const ::testing::TestParamInfo<test::WindowNames>& info) {
                            QString name = info.param.skinFile;

@@ -151,7 +151,7 @@ void DrawIcon(QPainter& p, const ItemSpec& item, Look look) {
   if (item.Has("boxed") || look == Look::Over || look == Look::Down) ButtonBody(p, item, look, 5);
   const QRectF r = F(item.rect);
   const qreal g = std::min(r.width(), r.height()) * 0.55;
-  QColor colour = item.Has("danger") && look == Look::Over ? QColor(255, 255, 255) : GlyphColour(look);
+  QColor colour = item.Has("danger") && look == Look::Over ? QColor(0xf4, 0xf4, 0xf4) : GlyphColour(look);
   if (item.Get("glyph") == "record" && look != Look::Disable) colour = look == Look::Down ? QColor(0xff, 0x60, 0x60) : theme::Warning;
   DrawGlyph(p, item.Get("glyph", "plus"), QRectF(r.center().x() - g / 2, r.center().y() - g / 2, g, g), colour);
 }
