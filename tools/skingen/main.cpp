@@ -13,14 +13,19 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QGuiApplication>
+#include <QTemporaryDir>
 
 #include <cstdio>
 
 using namespace q905::skingen;
 
 int main(int argc, char** argv) {
-  // Drawing text needs a GUI application, but never a display.
+  // Drawing text needs a GUI application, but never a display. Build
+  // environments often lack a runtime folder, which Qt would complain about.
   qputenv("QT_QPA_PLATFORM", "offscreen");
+  QTemporaryDir runtimeDir;
+  if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR") && runtimeDir.isValid())
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtimeDir.path()));
   QGuiApplication app(argc, argv);
   const QStringList args = app.arguments();
   if (args.size() < 4) {
