@@ -14,7 +14,7 @@
 namespace q905::skingen {
 namespace {
 
-std::optional<WindowSpec> Parse(const std::string& text, std::string* error = nullptr) {
+std::optional<SourceWindow> Parse(const std::string& text, std::string* error = nullptr) {
   ParseResult r = ParseSourceText(text, "t.skin");
   if (error) *error = r.error;
   return r.window;
@@ -25,7 +25,7 @@ TEST(SkinSource, ReadsQuotedNamesRectanglesAndOptions) {
   ASSERT_TRUE(w);
   EXPECT_EQ(w->iniPath, "Q905/a.ini");
   ASSERT_EQ(w->items.size(), 1u);
-  const ItemSpec& item = w->items[0];
+  const SourceItem& item = w->items[0];
   EXPECT_EQ(item.name, "Device Caption1");
   EXPECT_EQ(item.look, "check");
   EXPECT_EQ(item.rect, QRect(1, 2, 30, 20));
@@ -70,10 +70,10 @@ TEST(SkinSource, RejectsMalformedLinesNamingTheLine) {
   }
 }
 
-WindowSpec Window(const std::string& items) {
+SourceWindow Window(const std::string& items) {
   auto w = Parse("skin a.ini a\nsize 100 40\n" + items);
   EXPECT_TRUE(w);
-  return w.value_or(WindowSpec{});
+  return w.value_or(SourceWindow{});
 }
 
 TEST(SkinSource, ChecksCatchItemsTheEngineWouldBreak) {
@@ -105,7 +105,7 @@ TEST(SkinSource, ChecksCatchItemsTheEngineWouldBreak) {
 // Every item line the generator writes reads back, through the engine's
 // item-line reader, as the item it came from.
 TEST(SkinSource, ItemLinesReadBackThroughTheEngine) {
-  const WindowSpec w = Window(
+  const SourceWindow w = Window(
       "item button \"Device Caption1\" 10 2 40 20 once\n"
       "item tab Page1 4 20 40 16 slant=6\n"
       "item check Box 50 4 40 20\n");

@@ -20,20 +20,20 @@
 namespace q905 {
 namespace {
 
-using skingen::ItemSpec;
-using skingen::WindowSpec;
+using skingen::SourceItem;
+using skingen::SourceWindow;
 
 const QString SkinsDir = QStringLiteral(Q905_SKINS_BUILD_DIR);
 const QString SourceDir = QStringLiteral(Q905_SKINS_SOURCE_DIR);
 
-WindowSpec Source(const QString& file) {
+SourceWindow Source(const QString& file) {
   skingen::ParseResult parsed = skingen::ParseSource(SourceDir + "/" + file);
   EXPECT_TRUE(parsed.window.has_value()) << parsed.error;
-  return parsed.window.value_or(WindowSpec{});
+  return parsed.window.value_or(SourceWindow{});
 }
 
-const ItemSpec* FindSourceItem(const WindowSpec& w, const QString& name) {
-  for (const ItemSpec& item : w.items)
+const SourceItem* FindSourceItem(const SourceWindow& w, const QString& name) {
+  for (const SourceItem& item : w.items)
     if (QString::fromStdString(item.name) == name) return &item;
   return nullptr;
 }
@@ -66,7 +66,7 @@ TEST_P(WindowSkin, LoadsWithEveryStatePictureAtTheNormalSize) {
     EXPECT_EQ((*picture)->Width(), w);
     EXPECT_EQ((*picture)->Height(), h);
   }
-  const WindowSpec src = Source(GetParam().source);
+  const SourceWindow src = Source(GetParam().source);
   EXPECT_EQ(w, src.width);
   EXPECT_EQ(h, src.height);
   // Windows for a 1366 x 768 screen.
@@ -90,7 +90,7 @@ TEST_P(WindowSkin, HasEveryItemNameItsWindowUsesAndNoDuplicates) {
 TEST_P(WindowSkin, ItemsAreTheSourceItemsInFileOrder) {
   const auto def = Load(GetParam().skinFile);
   ASSERT_TRUE(def);
-  const WindowSpec src = Source(GetParam().source);
+  const SourceWindow src = Source(GetParam().source);
   ASSERT_EQ(def->items.size(), src.items.size());
   for (size_t i = 0; i < src.items.size(); ++i) {
     const TSkinButton& item = *def->items[i];
@@ -107,15 +107,15 @@ TEST_P(WindowSkin, ItemsAreTheSourceItemsInFileOrder) {
 TEST_P(WindowSkin, ClickableItemsChangeLookWhenHoveredAndPressed) {
   const auto def = Load(GetParam().skinFile);
   ASSERT_TRUE(def);
-  const WindowSpec src = Source(GetParam().source);
+  const SourceWindow src = Source(GetParam().source);
   static const QSet<QString> clickable = {"button", "combo", "icon", "tab", "check", "radio", "swatch",
                                           "cell",   "row",   "tile", "toolbtn", "modkey", "key"};
-  for (const ItemSpec& spec : src.items) {
-    if (!clickable.contains(QString::fromStdString(spec.look))) continue;
-    const TSkinButton* item = FindItem(*def, QString::fromStdString(spec.name));
+  for (const SourceItem& entry : src.items) {
+    if (!clickable.contains(QString::fromStdString(entry.look))) continue;
+    const TSkinButton* item = FindItem(*def, QString::fromStdString(entry.name));
     ASSERT_NE(item, nullptr);
-    EXPECT_FALSE(SameArea(def->normal, *def->over, item->ItemRect)) << spec.name << " has no hover look";
-    EXPECT_FALSE(SameArea(def->normal, *def->down, item->ItemRect)) << spec.name << " has no pressed look";
+    EXPECT_FALSE(SameArea(def->normal, *def->over, item->ItemRect)) << entry.name << " has no hover look";
+    EXPECT_FALSE(SameArea(def->normal, *def->down, item->ItemRect)) << entry.name << " has no pressed look";
   }
 }
 
@@ -123,7 +123,7 @@ TEST_P(WindowSkin, ClickableItemsChangeLookWhenHoveredAndPressed) {
 TEST_P(WindowSkin, MaskCutsTheCornersOfRoundedWindows) {
   const auto def = Load(GetParam().skinFile);
   ASSERT_TRUE(def);
-  const WindowSpec src = Source(GetParam().source);
+  const SourceWindow src = Source(GetParam().source);
   if (src.cornerRadius == 0) {
     EXPECT_TRUE(def->maskPath.isEmpty());
     return;
@@ -188,7 +188,7 @@ TEST(SkinSet, EverySliderHasRoomForItsThumb) {
   ASSERT_TRUE(arrow);
   int sliders = 0;
   for (const auto& w : test::ProgramWindows()) {
-    for (const ItemSpec& item : Source(w.source).items) {
+    for (const SourceItem& item : Source(w.source).items) {
       if (item.look != "slider") continue;
       ++sliders;
       EXPECT_GE(item.rect.height(), arrow->Height()) << item.name;
@@ -237,8 +237,8 @@ TEST(SkinSet, ItemPicturesHaveTheSizeOfTheirItems) {
   for (const Case& c : cases) {
     const auto picture = LoadPicture(SkinsDir + "/" + c.picture);
     ASSERT_TRUE(picture) << c.picture.toStdString();
-    const WindowSpec src = Source(c.source);
-    const ItemSpec* item = FindSourceItem(src, c.item);
+    const SourceWindow src = Source(c.source);
+    const SourceItem* item = FindSourceItem(src, c.item);
     ASSERT_NE(item, nullptr) << c.item.toStdString();
     EXPECT_EQ(picture->Width(), item->rect.width()) << c.picture.toStdString();
     EXPECT_EQ(picture->Height(), item->rect.height()) << c.picture.toStdString();

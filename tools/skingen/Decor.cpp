@@ -18,7 +18,7 @@ bool IsKnownDecor(const std::string& style) {
   return styles.count(style) != 0;
 }
 
-void DrawChrome(QPainter& p, const WindowSpec& w) {
+void DrawChrome(QPainter& p, const SourceWindow& w) {
   const QRectF all(0, 0, w.width, w.height);
   p.save();
   if (w.chrome == "page" || w.chrome == "keyboard") {
@@ -69,7 +69,7 @@ void DrawChrome(QPainter& p, const WindowSpec& w) {
   p.restore();
 }
 
-void DrawDecor(QPainter& p, const ItemSpec& d) {
+void DrawDecor(QPainter& p, const SourceItem& d) {
   const QRectF r = F(d.rect);
   p.save();
   p.setRenderHint(QPainter::Antialiasing, true);
@@ -88,9 +88,9 @@ void DrawDecor(QPainter& p, const ItemSpec& d) {
       p.fillRect(QRectF(r.left() + 10, r.top() + header / 2.0 - 6, 3, 12), theme::Accent);
     }
   } else if (d.look == "keycap") {
-    ItemSpec cap = d;
+    SourceItem cap = d;
     cap.look = "key";
-    DrawItem(p, cap, Look::Normal, WindowSpec{});
+    DrawItem(p, cap, Look::Normal, SourceWindow{});
   } else if (d.look == "page") {
     p.setPen(QPen(theme::PanelBorder, 1));
     p.setBrush(theme::PageFill);

@@ -20,7 +20,7 @@ QColor ParseColour(const std::string& text, const QColor& def) {
 // Slider thumb: an antialiased knob laid on the key colour. Pixels the knob
 // only partly covers are blended with a dark page colour instead of the key
 // colour, so no pink fringe shows around the drawn thumb.
-QImage Thumb(const ItemSpec& e) {
+QImage Thumb(const SourceItem& e) {
   const int w = e.rect.width();
   const int h = e.rect.height();
   const bool vertical = w > h;
@@ -110,7 +110,7 @@ void ScrollCell(QPainter& p, const QRectF& cell, int column, int row) {
   p.fillPath(tri, arrow);
 }
 
-QImage ScrollBarGrid(const ItemSpec& e) {
+QImage ScrollBarGrid(const SourceItem& e) {
   QImage image(e.rect.width(), e.rect.height(), QImage::Format_RGB32);
   image.fill(QColor(0x14, 0x15, 0x18));
   QPainter p(&image);
@@ -128,19 +128,19 @@ QImage ScrollBarGrid(const ItemSpec& e) {
 
 // An item look drawn alone on its backdrop, for pictures that windows lay
 // over one item (the edit faces and the update tool button).
-QImage ItemPicture(const ItemSpec& e, const std::string& look, Look state) {
+QImage ItemPicture(const SourceItem& e, const std::string& look, Look state) {
   QImage image(e.rect.width(), e.rect.height(), QImage::Format_RGB32);
   image.fill(ParseColour(e.Get("bg"), theme::Panel));
-  ItemSpec item = e;
+  SourceItem item = e;
   item.look = look;
   item.rect = QRect(0, 0, e.rect.width(), e.rect.height());
-  WindowSpec none;
+  SourceWindow none;
   QPainter p(&image);
   DrawItem(p, item, state, none);
   return image;
 }
 
-Look StateOf(const ItemSpec& e) {
+Look StateOf(const SourceItem& e) {
   const std::string s = e.Get("state", "normal");
   if (s == "over") return Look::Over;
   if (s == "down") return Look::Down;
@@ -149,7 +149,7 @@ Look StateOf(const ItemSpec& e) {
 }
 
 // A small three-quarter view of the keyboard for the main window's device picture.
-QImage DevicePicture(const ItemSpec& e) {
+QImage DevicePicture(const SourceItem& e) {
   const int w = e.rect.width();
   const int h = e.rect.height();
   QImage image(w, h, QImage::Format_RGB32);
@@ -216,7 +216,7 @@ QImage TrayIcon(int size, bool unplugged) {
 
 }  // namespace
 
-std::optional<QImage> RenderExtra(const ItemSpec& e) {
+std::optional<QImage> RenderExtra(const SourceItem& e) {
   if (e.look == "thumb") return Thumb(e);
   if (e.look == "scrollbar") return ScrollBarGrid(e);
   if (e.look == "edit") return ItemPicture(e, "edit", Look::Normal);

@@ -12,7 +12,7 @@
 
 namespace q905::skingen {
 
-std::optional<QImage> RenderExtra(const ItemSpec& extra);
+std::optional<QImage> RenderExtra(const SourceItem& extra);
 std::vector<QImage> RenderTrayIcon(bool unplugged);
 
 }  // namespace q905::skingen

@@ -15,7 +15,7 @@ namespace q905::skingen {
 
 namespace {
 
-QImage NewPicture(const WindowSpec& w, const QColor& fill) {
+QImage NewPicture(const SourceWindow& w, const QColor& fill) {
   QImage image(w.width, w.height, QImage::Format_RGB32);
   image.fill(fill);
   return image;
@@ -28,7 +28,7 @@ QString FolderOf(const std::string& iniPath) {
 }
 
 // White outside the rounded outline (cut away), black inside.
-QImage ShapeMask(const WindowSpec& w) {
+QImage ShapeMask(const SourceWindow& w) {
   QImage mask = NewPicture(w, Qt::white);
   QPainter p(&mask);
   p.setRenderHint(QPainter::Antialiasing, false);
@@ -42,7 +42,7 @@ QImage ShapeMask(const WindowSpec& w) {
 
 }  // namespace
 
-std::string ItemLine(const ItemSpec& item) {
+std::string ItemLine(const SourceItem& item) {
   std::string line = item.name + ",";
   if (item.Has("once")) line += "ONCE,";
   const QRect& r = item.rect;
@@ -53,11 +53,11 @@ std::string ItemLine(const ItemSpec& item) {
   return line;
 }
 
-std::vector<std::string> CheckWindow(const WindowSpec& w) {
+std::vector<std::string> CheckWindow(const SourceWindow& w) {
   std::vector<std::string> problems;
-  auto at = [&](const ItemSpec& item) { return w.sourceFile + ":" + std::to_string(item.line) + ": "; };
+  auto at = [&](const SourceItem& item) { return w.sourceFile + ":" + std::to_string(item.line) + ": "; };
   std::set<std::string> names;
-  for (const ItemSpec& item : w.items) {
+  for (const SourceItem& item : w.items) {
     const QRect& r = item.rect;
     if (!IsKnownLook(item.look)) problems.push_back(at(item) + "unknown look '" + item.look + "'");
     // An item reaching the picture's right or bottom edge would be cut one pixel short by the engine.
@@ -74,12 +74,12 @@ std::vector<std::string> CheckWindow(const WindowSpec& w) {
     if (slant != 0 && r.x() + r.width() + slant >= w.width)
       problems.push_back(at(item) + "slanted '" + item.name + "' leaves the picture");
   }
-  for (const ItemSpec& d : w.decor)
+  for (const SourceItem& d : w.decor)
     if (!IsKnownDecor(d.look)) problems.push_back(at(d) + "unknown decoration '" + d.look + "'");
   return problems;
 }
 
-bool GenerateWindow(const WindowSpec& w, const QString& skinsDir, std::string& error) {
+bool GenerateWindow(const SourceWindow& w, const QString& skinsDir, std::string& error) {
   const QString folder = FolderOf(w.iniPath);
   const QString base = QString::fromStdString(w.pictureBase);
 
@@ -88,7 +88,7 @@ bool GenerateWindow(const WindowSpec& w, const QString& skinsDir, std::string& e
     QPainter p(&face);
     p.setRenderHint(QPainter::Antialiasing, true);
     DrawChrome(p, w);
-    for (const ItemSpec& d : w.decor) DrawDecor(p, d);
+    for (const SourceItem& d : w.decor) DrawDecor(p, d);
   }
 
   struct State {
@@ -118,7 +118,7 @@ bool GenerateWindow(const WindowSpec& w, const QString& skinsDir, std::string& e
   for (const State& s : states) {
     QImage image = face.copy();
     QPainter p(&image);
-    for (const ItemSpec& item : w.items) {
+    for (const SourceItem& item : w.items) {
       // Text-free items whose look must not dim when the window disables
       // them to lay a control over them.
       const bool steady = item.look == "edit" || item.look == "list" || item.look == "host" ||
@@ -136,7 +136,7 @@ bool GenerateWindow(const WindowSpec& w, const QString& skinsDir, std::string& e
   QImage colorMask = NewPicture(w, Qt::white);
   {
     QPainter p(&colorMask);
-    for (const ItemSpec& item : w.items)
+    for (const SourceItem& item : w.items)
       if (UsesColorMask(item)) {
         DrawItemColorMask(p, item, w);
         anyMask = true;
@@ -150,7 +150,7 @@ bool GenerateWindow(const WindowSpec& w, const QString& skinsDir, std::string& e
   for (const auto& [key, file] : screen) ini += key + "=" + file.toStdString() + "\r\n";
   ini += "\r\n[BUTTONPOS]\r\n";
   int n = 0;
-  for (const ItemSpec& item : w.items) ini += "Item" + std::to_string(++n) + "=" + ItemLine(item) + "\r\n";
+  for (const SourceItem& item : w.items) ini += "Item" + std::to_string(++n) + "=" + ItemLine(item) + "\r\n";
   if (!WriteFileBytes(skinsDir + "/" + QString::fromStdString(w.iniPath), QByteArray::fromStdString(ini))) {
     error = "cannot write " + w.iniPath;
     return false;
@@ -158,7 +158,7 @@ bool GenerateWindow(const WindowSpec& w, const QString& skinsDir, std::string& e
   return true;
 }
 
-bool GenerateExtra(const ItemSpec& extra, const QString& skinsDir, const QString& iconDir, std::string& error) {
+bool GenerateExtra(const SourceItem& extra, const QString& skinsDir, const QString& iconDir, std::string& error) {
   const QString name = QString::fromStdString(extra.name);
   if (extra.look == "icon") {
     if (!WriteFileBytes(iconDir + "/" + name, EncodeIco(RenderTrayIcon(extra.Has("unplugged"))))) {

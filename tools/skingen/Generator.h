@@ -14,15 +14,15 @@ namespace q905::skingen {
 // Problems a source has that would make a broken skin (items outside the
 // picture, duplicate names, unknown looks, caption rectangles the engine
 // would ignore). Empty when the window is sound.
-std::vector<std::string> CheckWindow(const WindowSpec& window);
+std::vector<std::string> CheckWindow(const SourceWindow& window);
 
 // Writes the window below skinsDir; false with a message on failure.
-bool GenerateWindow(const WindowSpec& window, const QString& skinsDir, std::string& error);
+bool GenerateWindow(const SourceWindow& window, const QString& skinsDir, std::string& error);
 
 // Writes one loose picture; icons go to iconDir, the rest below skinsDir.
-bool GenerateExtra(const ItemSpec& extra, const QString& skinsDir, const QString& iconDir, std::string& error);
+bool GenerateExtra(const SourceItem& extra, const QString& skinsDir, const QString& iconDir, std::string& error);
 
 // The item line of the INI file for one item (name, flags, rectangle, extra fields).
-std::string ItemLine(const ItemSpec& item);
+std::string ItemLine(const SourceItem& item);
 
 }  // namespace q905::skingen

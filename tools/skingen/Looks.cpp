@@ -20,7 +20,7 @@ namespace {
 using namespace paint;
 
 // The button body shared by buttons, combo boxes and boxed icons.
-void ButtonBody(QPainter& p, const ItemSpec& item, Look look, qreal radius = 6) {
+void ButtonBody(QPainter& p, const SourceItem& item, Look look, qreal radius = 6) {
   const int m = Margin(item.rect);
   const std::string round = item.Get("round", "all");
   const qreal ml = round == "right" ? 0.5 : m + 0.5;
@@ -57,7 +57,7 @@ void ButtonBody(QPainter& p, const ItemSpec& item, Look look, qreal radius = 6) 
   }
 }
 
-void DrawButton(QPainter& p, const ItemSpec& item, Look look) {
+void DrawButton(QPainter& p, const SourceItem& item, Look look) {
   ButtonBody(p, item, look);
   if (item.Has("glyph")) {
     const QRectF r = F(item.rect);
@@ -68,7 +68,7 @@ void DrawButton(QPainter& p, const ItemSpec& item, Look look) {
   }
 }
 
-void DrawCombo(QPainter& p, const ItemSpec& item, Look look) {
+void DrawCombo(QPainter& p, const SourceItem& item, Look look) {
   ButtonBody(p, item, look);
   const QRectF r = F(item.rect);
   const int m = Margin(item.rect);
@@ -77,7 +77,7 @@ void DrawCombo(QPainter& p, const ItemSpec& item, Look look) {
   DrawGlyph(p, "chevron", QRectF(r.right() - 22 - m, r.center().y() - 8, 16, 16), GlyphColour(look));
 }
 
-void DrawIcon(QPainter& p, const ItemSpec& item, Look look) {
+void DrawIcon(QPainter& p, const SourceItem& item, Look look) {
   if (item.Has("boxed") || look == Look::Over || look == Look::Down) ButtonBody(p, item, look, 5);
   const QRectF r = F(item.rect);
   const qreal g = std::min(r.width(), r.height()) * 0.55;
@@ -86,7 +86,7 @@ void DrawIcon(QPainter& p, const ItemSpec& item, Look look) {
   DrawGlyph(p, item.Get("glyph", "plus"), QRectF(r.center().x() - g / 2, r.center().y() - g / 2, g, g), colour);
 }
 
-void DrawTab(QPainter& p, const ItemSpec& item, Look look) {
+void DrawTab(QPainter& p, const SourceItem& item, Look look) {
   const QRectF r = F(item.rect);
   const qreal s = SlantOf(item);
   QPainterPath path;
@@ -120,18 +120,18 @@ void DrawTab(QPainter& p, const ItemSpec& item, Look look) {
   }
 }
 
-int BoxSize(const ItemSpec& item) { return std::min(16, item.rect.height() - 4); }
+int BoxSize(const SourceItem& item) { return std::min(16, item.rect.height() - 4); }
 
-bool BoxOnly(const ItemSpec& item) { return item.Has("boxonly") || item.rect.width() < BoxSize(item) + 24; }
+bool BoxOnly(const SourceItem& item) { return item.Has("boxonly") || item.rect.width() < BoxSize(item) + 24; }
 
-QRectF BoxRect(const ItemSpec& item) {
+QRectF BoxRect(const SourceItem& item) {
   const int bs = BoxSize(item);
   const QRect& r = item.rect;
   const qreal x = BoxOnly(item) ? r.x() + (r.width() - bs) / 2.0 : r.x() + 5;
   return QRectF(x, r.y() + (r.height() - bs) / 2.0, bs, bs);
 }
 
-void DrawCheck(QPainter& p, const ItemSpec& item, Look look, bool radio) {
+void DrawCheck(QPainter& p, const SourceItem& item, Look look, bool radio) {
   const QRectF box = BoxRect(item);
   if (look == Look::Over && !BoxOnly(item)) {
     p.setPen(Qt::NoPen);
@@ -168,7 +168,7 @@ void DrawCheck(QPainter& p, const ItemSpec& item, Look look, bool radio) {
   }
 }
 
-void DrawSlider(QPainter& p, const ItemSpec& item, Look look, bool vertical) {
+void DrawSlider(QPainter& p, const SourceItem& item, Look look, bool vertical) {
   const QRectF r = F(item.rect);
   const int t = item.GetInt("thumb", 14);  // thumb length along the track
   QRectF groove = vertical ? QRectF(r.center().x() - 3, r.top() + t / 2.0 - 3, 6, r.height() - t + 6)
@@ -202,7 +202,7 @@ void DrawSlider(QPainter& p, const ItemSpec& item, Look look, bool vertical) {
   }
 }
 
-void DrawProgress(QPainter& p, const ItemSpec& item, Look look) {
+void DrawProgress(QPainter& p, const SourceItem& item, Look look) {
   const QRectF r = F(item.rect).adjusted(1, 1, -1, -1);
   if (look == Look::Normal || look == Look::Disable) {
     Recessed(p, r, 5);
@@ -228,7 +228,7 @@ QColor ParseColour(const std::string& text, const QColor& def) {
   return c.isValid() ? c : def;
 }
 
-void DrawSwatch(QPainter& p, const ItemSpec& item, Look look, bool cell) {
+void DrawSwatch(QPainter& p, const SourceItem& item, Look look, bool cell) {
   const QRectF r = F(item.rect).adjusted(1.5, 1.5, -1.5, -1.5);
   const QRectF inner = F(CaptionRectOf(item));
   QColor fill = cell ? ParseColour(item.Get("color"), QColor(0x20, 0x22, 0x26)) : QColor(0x1e, 0x20, 0x24);
@@ -252,9 +252,9 @@ void DrawSwatch(QPainter& p, const ItemSpec& item, Look look, bool cell) {
   p.drawRoundedRect(inner, 2, 2);
 }
 
-void DrawField(QPainter& p, const ItemSpec& item) { Recessed(p, F(item.rect), 4); }
+void DrawField(QPainter& p, const SourceItem& item) { Recessed(p, F(item.rect), 4); }
 
-void DrawColumnHead(QPainter& p, const ItemSpec& item) {
+void DrawColumnHead(QPainter& p, const SourceItem& item) {
   const QRectF r = F(item.rect);
   QLinearGradient g(r.topLeft(), r.bottomLeft());
   g.setColorAt(0, QColor(0x2a, 0x2d, 0x32));
@@ -266,7 +266,7 @@ void DrawColumnHead(QPainter& p, const ItemSpec& item) {
   p.drawLine(QPointF(r.right() - 0.5, r.top() + 3), QPointF(r.right() - 0.5, r.bottom() - 3));
 }
 
-void DrawTile(QPainter& p, const ItemSpec& item, Look look) {
+void DrawTile(QPainter& p, const SourceItem& item, Look look) {
   const QRectF r = F(item.rect).adjusted(2.5, 2.5, -2.5, -2.5);
   switch (look) {
     case Look::Normal: FillPath(p, RoundedPath(r, 8), QColor(0x22, 0x24, 0x28), QColor(0x1b, 0x1d, 0x20), QColor(0x34, 0x38, 0x3e)); break;
@@ -292,7 +292,7 @@ void DrawTile(QPainter& p, const ItemSpec& item, Look look) {
             GlyphColour(look));
 }
 
-void DrawRow(QPainter& p, const ItemSpec& item, Look look) {
+void DrawRow(QPainter& p, const SourceItem& item, Look look) {
   const QRectF r = F(item.rect).adjusted(0.5, 1.5, -0.5, -1.5);
   const std::string round = item.Get("round", "all");
   const QPainterPath path = RoundedPath(r, 5, round != "right", round != "left");
@@ -307,7 +307,7 @@ void DrawRow(QPainter& p, const ItemSpec& item, Look look) {
   }
 }
 
-void DrawToolButton(QPainter& p, const ItemSpec& item, Look look) {
+void DrawToolButton(QPainter& p, const SourceItem& item, Look look) {
   const QRectF r = F(item.rect);
   const QRectF disc(r.left() + 4, r.top() + 6, r.width() - 10, r.height() - 10);
   switch (look) {
@@ -340,9 +340,9 @@ QFont LegendFont(int pixelSize, bool bold = false, bool condensed = false) {
   return f;
 }
 
-const ItemSpec* Partner(const ItemSpec& item, const WindowSpec& window) {
+const SourceItem* Partner(const SourceItem& item, const SourceWindow& window) {
   if (!item.Has("join")) return nullptr;
-  for (const ItemSpec& other : window.items)
+  for (const SourceItem& other : window.items)
     if (other.name == item.Get("join")) return &other;
   return nullptr;
 }
@@ -350,7 +350,7 @@ const ItemSpec* Partner(const ItemSpec& item, const WindowSpec& window) {
 // The outline of a key cap, for one rectangle or two joined ones (the
 // two-part Enter key), shrunk by `inset` (with extra room at the bottom for
 // the skirt when `face` is set).
-QPainterPath KeyPath(const ItemSpec& item, const WindowSpec& window, qreal inset, bool face) {
+QPainterPath KeyPath(const SourceItem& item, const SourceWindow& window, qreal inset, bool face) {
   auto part = [&](const QRect& rect) {
     return F(rect).adjusted(inset, inset * (face ? 0.6 : 1), -inset, -inset * (face ? 1.8 : 1));
   };
@@ -358,7 +358,7 @@ QPainterPath KeyPath(const ItemSpec& item, const WindowSpec& window, qreal inset
   QPainterPath path;
   const QRectF a = part(item.rect);
   path.addRoundedRect(a, radius, radius);
-  if (const ItemSpec* other = Partner(item, window)) {
+  if (const SourceItem* other = Partner(item, window)) {
     const QRectF b = part(other->rect);
     QPainterPath second;
     second.addRoundedRect(b, radius, radius);
@@ -375,7 +375,7 @@ QPainterPath KeyPath(const ItemSpec& item, const WindowSpec& window, qreal inset
   return path.simplified();
 }
 
-void DrawKeyLegend(QPainter& p, const ItemSpec& item, const QColor& colour) {
+void DrawKeyLegend(QPainter& p, const SourceItem& item, const QColor& colour) {
   const std::string legend = item.Get("legend");
   if (legend.empty()) return;
   const QString text = QString::fromUtf8(legend.c_str()).replace(QStringLiteral("\\n"), QStringLiteral("\n"));
@@ -390,11 +390,11 @@ void DrawKeyLegend(QPainter& p, const ItemSpec& item, const QColor& colour) {
   p.drawText(r, flags, text);
 }
 
-void DrawKey(QPainter& p, const ItemSpec& item, Look look, const WindowSpec& window);
+void DrawKey(QPainter& p, const SourceItem& item, Look look, const SourceWindow& window);
 
 // A key cap as a toggle button (the modifier keys of the key combination
 // dialog): the keyboard view's look, with a dimmed disabled state.
-void DrawModifierKey(QPainter& p, const ItemSpec& item, Look look, const WindowSpec& window) {
+void DrawModifierKey(QPainter& p, const SourceItem& item, Look look, const SourceWindow& window) {
   if (look != Look::Disable) {
     DrawKey(p, item, look, window);
     return;
@@ -403,7 +403,7 @@ void DrawModifierKey(QPainter& p, const ItemSpec& item, Look look, const WindowS
   DrawKeyLegend(p, item, theme::GlyphDisable);
 }
 
-void DrawKey(QPainter& p, const ItemSpec& item, Look look, const WindowSpec& window) {
+void DrawKey(QPainter& p, const SourceItem& item, Look look, const SourceWindow& window) {
   const QPainterPath skirt = KeyPath(item, window, 0.5, false);
   const QPainterPath face = KeyPath(item, window, 2.5, true);
   const bool marked = look == Look::Down;
@@ -415,13 +415,13 @@ void DrawKey(QPainter& p, const ItemSpec& item, Look look, const WindowSpec& win
   DrawKeyLegend(p, item, hot ? QColor(0xf0, 0xf2, 0xf4) : theme::KeyLegend);
 }
 
-QRectF LedDot(const ItemSpec& item) {
+QRectF LedDot(const SourceItem& item) {
   const QRect& r = item.rect;
   const qreal d = std::min(r.height() - 6, 9);
   return QRectF(r.x() + 3, r.y() + (r.height() - d) / 2.0, d, d);
 }
 
-void DrawLed(QPainter& p, const ItemSpec& item) {
+void DrawLed(QPainter& p, const SourceItem& item) {
   const QRectF dot = LedDot(item);
   p.setPen(QPen(QColor(0x3a, 0x3d, 0x42), 1));
   p.setBrush(QColor(0x06, 0x06, 0x07));
@@ -447,9 +447,9 @@ const std::set<std::string>& Looks() {
 
 bool IsKnownLook(const std::string& look) { return Looks().count(look) != 0; }
 
-int SlantOf(const ItemSpec& item) { return item.look == "tab" ? item.GetInt("slant", 12) : item.GetInt("slant", 0); }
+int SlantOf(const SourceItem& item) { return item.look == "tab" ? item.GetInt("slant", 12) : item.GetInt("slant", 0); }
 
-QRect CaptionRectOf(const ItemSpec& item) {
+QRect CaptionRectOf(const SourceItem& item) {
   const QRect& r = item.rect;
   if (item.Has("text")) {
     int dx = 0, dy = 0, w = 0, h = 0;
@@ -469,7 +469,7 @@ QRect CaptionRectOf(const ItemSpec& item) {
   return QRect();
 }
 
-std::string ExtraFields(const ItemSpec& item) {
+std::string ExtraFields(const SourceItem& item) {
   const QRect t = CaptionRectOf(item);
   if (!t.isNull())
     return std::to_string(t.x()) + "," + std::to_string(t.y()) + "," + std::to_string(t.width()) + "," + std::to_string(t.height());
@@ -478,7 +478,7 @@ std::string ExtraFields(const ItemSpec& item) {
   return {};
 }
 
-void DrawItem(QPainter& p, const ItemSpec& item, Look look, const WindowSpec& window) {
+void DrawItem(QPainter& p, const SourceItem& item, Look look, const SourceWindow& window) {
   p.save();
   p.setRenderHint(QPainter::Antialiasing, true);
   p.setRenderHint(QPainter::TextAntialiasing, true);
@@ -505,9 +505,9 @@ void DrawItem(QPainter& p, const ItemSpec& item, Look look, const WindowSpec& wi
   p.restore();
 }
 
-bool UsesColorMask(const ItemSpec& item) { return item.look == "key" || item.look == "led" || item.look == "swatch"; }
+bool UsesColorMask(const SourceItem& item) { return item.look == "key" || item.look == "led" || item.look == "swatch"; }
 
-void DrawItemColorMask(QPainter& p, const ItemSpec& item, const WindowSpec& window) {
+void DrawItemColorMask(QPainter& p, const SourceItem& item, const SourceWindow& window) {
   p.save();
   p.setRenderHint(QPainter::Antialiasing, false);
   p.setPen(Qt::NoPen);

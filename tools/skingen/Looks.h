@@ -18,19 +18,19 @@ enum class Look { Normal, Over, Down, Disable };
 bool IsKnownLook(const std::string& look);
 bool IsKnownDecor(const std::string& style);
 
-void DrawChrome(QPainter& p, const WindowSpec& window);
-void DrawDecor(QPainter& p, const ItemSpec& decor);
-void DrawItem(QPainter& p, const ItemSpec& item, Look look, const WindowSpec& window);
+void DrawChrome(QPainter& p, const SourceWindow& window);
+void DrawDecor(QPainter& p, const SourceItem& decor);
+void DrawItem(QPainter& p, const SourceItem& item, Look look, const SourceWindow& window);
 
 // Whether the look marks tintable pixels on the ColorMask, and drawing them
 // (black = tint here) onto a white mask.
-bool UsesColorMask(const ItemSpec& item);
-void DrawItemColorMask(QPainter& p, const ItemSpec& item, const WindowSpec& window);
+bool UsesColorMask(const SourceItem& item);
+void DrawItemColorMask(QPainter& p, const SourceItem& item, const SourceWindow& window);
 
 // Fields 7 to 10 of the item line: the slant, or an absolute caption
 // rectangle; both absent gives an empty string.
-std::string ExtraFields(const ItemSpec& item);
-int SlantOf(const ItemSpec& item);
-QRect CaptionRectOf(const ItemSpec& item);  // null when the item rectangle is used
+std::string ExtraFields(const SourceItem& item);
+int SlantOf(const SourceItem& item);
+QRect CaptionRectOf(const SourceItem& item);  // null when the item rectangle is used
 
 }  // namespace q905::skingen

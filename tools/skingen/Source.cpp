@@ -7,12 +7,12 @@
 
 namespace q905::skingen {
 
-std::string ItemSpec::Get(const std::string& key, const std::string& def) const {
+std::string SourceItem::Get(const std::string& key, const std::string& def) const {
   auto it = options.find(key);
   return it == options.end() ? def : it->second;
 }
 
-int ItemSpec::GetInt(const std::string& key, int def) const {
+int SourceItem::GetInt(const std::string& key, int def) const {
   auto it = options.find(key);
   if (it == options.end()) return def;
   try {
@@ -210,37 +210,37 @@ class Parser {
       return true;
     }
     if (d == "decor" || d == "item" || d == "extra") {
-      ItemSpec spec;
-      spec.line = lineNo_;
+      SourceItem entry;
+      entry.line = lineNo_;
       size_t at = 2;
       if (f.size() < 2) return Error(d + " needs a look");
-      spec.look = f[1];
+      entry.look = f[1];
       if (d != "decor") {
         if (f.size() < 3) return Error(d + " needs a name");
-        spec.name = f[2];
+        entry.name = f[2];
         at = 3;
-        if (spec.name.empty()) return Error("empty name");
-        if (d == "item" && spec.name.find(',') != std::string::npos)
+        if (entry.name.empty()) return Error("empty name");
+        if (d == "item" && entry.name.find(',') != std::string::npos)
           return Error("item names cannot hold a comma");
       }
       int advance = 0;
       bool flowed = false;
-      if (!Rect(f, at, spec.rect, advance, flowed)) return false;
+      if (!Rect(f, at, entry.rect, advance, flowed)) return false;
       if (flowed) pen_.x += advance;
-      ReadOptions(f, at + 4, spec.options);
+      ReadOptions(f, at + 4, entry.options);
       if (d == "decor")
-        window_.decor.push_back(spec);
+        window_.decor.push_back(entry);
       else if (d == "item")
-        window_.items.push_back(spec);
+        window_.items.push_back(entry);
       else
-        window_.extras.push_back(spec);
+        window_.extras.push_back(entry);
       return true;
     }
     return Error("unknown directive '" + d + "'");
   }
 
   std::string fileName_;
-  WindowSpec window_;
+  SourceWindow window_;
   int lineNo_ = 0;
   int unit_ = 0;
   int gap_ = 0;

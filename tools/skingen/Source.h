@@ -30,7 +30,7 @@ namespace q905::skingen {
 
 using Options = std::map<std::string, std::string>;
 
-struct ItemSpec {
+struct SourceItem {
   std::string look;
   std::string name;
   QRect rect;
@@ -42,7 +42,7 @@ struct ItemSpec {
   int GetInt(const std::string& key, int def) const;
 };
 
-struct WindowSpec {
+struct SourceWindow {
   std::string sourceFile;
   std::string iniPath;      // relative to the skins folder, '/' separated
   std::string pictureBase;  // picture file names start with this
@@ -52,13 +52,13 @@ struct WindowSpec {
   std::string chrome = "plain";
   int titleHeight = 0;
   bool hideKeepsItems = false;
-  std::vector<ItemSpec> decor;
-  std::vector<ItemSpec> items;
-  std::vector<ItemSpec> extras;
+  std::vector<SourceItem> decor;
+  std::vector<SourceItem> items;
+  std::vector<SourceItem> extras;
 };
 
 struct ParseResult {
-  std::optional<WindowSpec> window;
+  std::optional<SourceWindow> window;
   std::string error;  // "file:line: message" when parsing failed
 };
 

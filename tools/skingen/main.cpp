@@ -45,7 +45,7 @@ int main(int argc, char** argv) {
     return 1;
   }
 
-  std::vector<WindowSpec> windows;
+  std::vector<SourceWindow> windows;
   int failures = 0;
   for (const QString& path : sources) {
     ParseResult parsed = ParseSource(path);
@@ -64,13 +64,13 @@ int main(int argc, char** argv) {
 
   QDir().mkpath(skinsDir);
   QDir().mkpath(iconDir);
-  for (const WindowSpec& w : windows) {
+  for (const SourceWindow& w : windows) {
     std::string error;
     if (!w.iniPath.empty() && !GenerateWindow(w, skinsDir, error)) {
       std::fprintf(stderr, "skingen: %s\n", error.c_str());
       return 1;
     }
-    for (const ItemSpec& extra : w.extras)
+    for (const SourceItem& extra : w.extras)
       if (!GenerateExtra(extra, skinsDir, iconDir, error)) {
         std::fprintf(stderr, "%s:%d: %s\n", w.sourceFile.c_str(), extra.line, error.c_str());
         return 1;
