@@ -10,6 +10,7 @@
 #include "skin/SkinFile.h"
 
 #include <QFile>
+#include <QImageReader>
 #include <QRegularExpression>
 #include <QSet>
 
@@ -264,6 +265,13 @@ TEST(SkinSet, TrayIconsAreIconFilesBesideTheExecutable) {
       const quint32 offset = quint32(uchar(e[12])) | quint32(uchar(e[13])) << 8 | quint32(uchar(e[14])) << 16;
       EXPECT_LE(qint64(offset) + size, bytes.size());
     }
+    // An independent icon reader decodes it, with transparent corners.
+    QImageReader reader(QStringLiteral(Q905_ICONS_BUILD_DIR) + "/" + name, "ico");
+    const QImage icon = reader.read();
+    ASSERT_FALSE(icon.isNull()) << name << ": " << reader.errorString().toStdString();
+    EXPECT_GE(icon.width(), 16);
+    EXPECT_EQ(qAlpha(icon.pixel(0, 0)), 0) << name;
+    EXPECT_EQ(qAlpha(icon.pixel(icon.width() / 2, icon.height() / 2)), 255) << name;
   }
 }
 
