@@ -35,15 +35,14 @@ EmulatedKeyboard::EmulatedKeyboard()
     : EmulatedKeyboard(ReadKeyboardUsbIds().vendorId, ReadKeyboardUsbIds().productId, kDefaultVersion) {}
 
 EmulatedKeyboard::EmulatedKeyboard(uint16_t vendorId, uint16_t productId, uint16_t version)
-    : EmulatedDevice(KeyboardIdentity(vendorId, productId, version)) {}
+    : EmulatedDevice(KeyboardIdentity(vendorId, productId, version)) {
+  state_.version = version;
+}
 
-void EmulatedKeyboard::OnOutputReport(const uint8_t* data, size_t length) {
-  if (length < 2 || data[0] != kKeyboardReportId) return;
-  const uint8_t command = data[1];
-  commands_.push_back(command);
-  std::vector<uint8_t> answer(kKeyboardInputDataSize, 0);
-  answer[0] = faults.answerCode >= 0 ? static_cast<uint8_t>(faults.answerCode) : command;
-  SendInput(kKeyboardReportId, std::move(answer));
+bool EmulatedKeyboard::LoadState(const QString& path) {
+  if (!state_.Load(path)) return false;
+  SetVersionNumber(state_.version);
+  return true;
 }
 
 void EmulatedKeyboard::SendOwnReport(uint8_t code, const std::vector<uint8_t>& rest) {
@@ -56,13 +55,13 @@ void EmulatedKeyboard::SendOwnReport(uint8_t code, const std::vector<uint8_t>& r
 bool EmulatedKeyboard::OnGetFeature(uint8_t* buffer, size_t length) {
   auto hook = getHooks_.find(buffer[0]);
   if (hook != getHooks_.end() && hook->second) return hook->second(buffer, length);
-  return EmulatedDevice::OnGetFeature(buffer, length);
+  return AnswerGetFeature(buffer, length);
 }
 
 bool EmulatedKeyboard::OnSetFeature(const uint8_t* buffer, size_t length) {
   auto hook = setHooks_.find(buffer[0]);
   if (hook != setHooks_.end() && hook->second) return hook->second(buffer, length);
-  return EmulatedDevice::OnSetFeature(buffer, length);
+  return AnswerSetFeature(buffer, length);
 }
 
 }  // namespace q905

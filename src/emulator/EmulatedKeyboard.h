@@ -2,15 +2,26 @@
 // The emulated Q905 keyboard: the vendor interface with report id 8 (64-byte
 // input and output reports) and the feature reports of the keyboard. Every
 // output command is answered by an input report whose first data byte is the
-// command code. Feature reports go through per-report hooks, which the
-// keyboard's memory, key map, LED frame and firmware mode install.
+// command code (0x01 carries the keyboard's header). The keyboard answers its
+// feature reports from its state: configuration memory through 0x40, 0x42 and
+// 0x44 with the status 0x16, the key map (0x10, 0x11, 0x12), the LED frame
+// (0x13) and the header (0x14). A per-report hook replaces an answer (the
+// firmware mode installs its own).
 
 #include "emulator/EmulatedDevice.h"
+#include "emulator/KeyboardState.h"
 
 #include <functional>
 #include <map>
 
 namespace q905 {
+
+// Faults of the keyboard's own protocol, beside the transfer faults.
+struct KeyboardFaults {
+  bool statusNeverReady = false;         // status 0x16 stays 0
+  int statusBusyPolls = 0;               // status reads 0 this often before each acknowledgement
+  bool headerChangeDuringWrite = false;  // the next block write brings a lighting change on the keyboard
+};
 
 class EmulatedKeyboard : public EmulatedDevice {
  public:
@@ -33,6 +44,29 @@ class EmulatedKeyboard : public EmulatedDevice {
   // Sends a report of the keyboard's own (first data byte = code).
   void SendOwnReport(uint8_t code, const std::vector<uint8_t>& rest = {});
 
+  KeyboardFaults keyboardFaults;
+  KeyboardState& State() { return state_; }
+  const KeyboardState& State() const { return state_; }
+  // Damages the stored sums of the header and of the first action block.
+  void CorruptChecksums();
+  // The whole state; a loaded version number takes effect at the next plug-in.
+  bool SaveState(const QString& path) const { return state_.Save(path); }
+  bool LoadState(const QString& path);
+  // Live state between commands 0x21 and 0x23.
+  bool InLiveState() const { return live_; }
+  // Profile switch shown by the last 0x22 (its second payload byte).
+  bool ShowsOtherProfile() const { return showsOtherProfile_; }
+
+  // The person at the keyboard. A lighting key changes a header byte and the
+  // keyboard reports its new header (0x01).
+  void ChangeSettingOnKeyboard(int headerByte, uint8_t value);
+  // A G key (macro key 0..5) of the current mode: true when its action is a
+  // launch or string event, which the keyboard reports with 0x11.
+  bool PressMacroKey(int key);
+  // The stored settings changed on the keyboard (0x72).
+  void ChangeStoredSettings();
+  void SetStatusLed(int index, bool on);
+
  protected:
   void OnOutputReport(const uint8_t* data, size_t length) override;
   bool OnGetFeature(uint8_t* buffer, size_t length) override;
@@ -41,7 +75,21 @@ class EmulatedKeyboard : public EmulatedDevice {
  private:
   std::map<uint8_t, FeatureGetHook> getHooks_;
   std::map<uint8_t, FeatureSetHook> setHooks_;
+  bool AnswerGetFeature(uint8_t* buffer, size_t length);
+  bool AnswerSetFeature(const uint8_t* buffer, size_t length);
+  bool ReadBlock(uint8_t* buffer, size_t length, int capacity);
+  bool WriteBlock(const uint8_t* buffer, size_t length, int capacity);
+  void Acknowledge();
+  std::vector<uint8_t> HeaderReport() const;
+
   std::vector<uint8_t> commands_;
+  KeyboardState state_ = KeyboardState::Factory();
+  int readAddress_ = -1;
+  int readLength_ = 0;
+  int statusPollsLeft_ = 0;
+  bool acknowledged_ = false;
+  bool live_ = false;
+  bool showsOtherProfile_ = false;
 };
 
 }  // namespace q905

@@ -40,6 +40,7 @@ void KeyboardDevice::LiveChange(int kind, bool end, bool exiting) {
     if (SendKeyboardCommand(keyboard_command::EndLiveState) && !exiting && ReadKeyboard() && !AdoptKeyboard())
       WriteKeyboard(false);
     pendingLive_ = 0;
+    liveActive_ = false;
   } else {
     if (SendKeyboardCommand(keyboard_command::BeginLive)) {
       if (pendingLive_ & PendingHeader) {
