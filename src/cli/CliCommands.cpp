@@ -1,0 +1,187 @@
+// Dispatching the commands of q905ctl, and the device, status and profile
+// commands.
+
+#include "cli/CliCommands.h"
+
+#include "cli/CliCommandsDetail.h"
+#include "cli/CliSession.h"
+#include "keyboard/KeyActionCaption.h"
+#include "keyboard/LightingTables.h"
+#include "macro/DescribeAssignment.h"
+#include "text/Texts.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+namespace q905::cli {
+
+std::optional<int> ParseNumber(const QString& word, int first, int last) {
+  bool ok = false;
+  const int value = word.toInt(&ok);
+  if (!ok || value < first || value > last) return std::nullopt;
+  return value;
+}
+
+int Usage(QString& error, const QString& text) {
+  error = text;
+  return ExitUsage;
+}
+
+int Failed(QString& error, const QString& text) {
+  error = text;
+  return ExitFailed;
+}
+
+namespace {
+
+int Devices(CliSession& session, QTextStream& out) {
+  KeyboardDevice& keyboard = session.Keyboard();
+  for (const HidDeviceRef& device : session.Controller().Devices()) {
+    // The keyboard's own device is checked out, so ask the match directly.
+    if (!keyboard.MatchHidDevice(*device)) continue;
+    const uint16_t version = device->Attributes().versionNumber;
+    const bool compatible = keyboard.GetMinDeviceVersion() <= version && version <= keyboard.GetMaxDeviceVersion();
+    out << keyboard.GetDeviceName() << " (" << device->ProductName() << "): firmware " << VersionText(version)
+        << ", " << (compatible ? "compatible" : "not compatible") << "\n";
+  }
+  return ExitOk;
+}
+
+QString GameOptionsText(uint8_t options) {
+  QStringList parts;
+  if (options & 0x01) parts << QStringLiteral("no Shift+Tab");
+  if (options & 0x02) parts << QStringLiteral("no Alt+Tab");
+  if (options & 0x04) parts << QStringLiteral("no Alt+F4");
+  if (options & 0x40) parts << QStringLiteral("WASD and arrows exchanged");
+  return parts.isEmpty() ? QStringLiteral("none") : parts.join(QStringLiteral(", "));
+}
+
+QString EffectName(int effect) {
+  if (effect < 0 || effect >= int(LightingEffects.size())) return QStringLiteral("unknown (%1)").arg(effect);
+  return QStringLiteral("%1 (%2)").arg(effect + 1).arg(GetText(LightingEffects[size_t(effect)].captionText));
+}
+
+int Status(CliSession& session, QTextStream& out, QString& error) {
+  if (!session.KeyboardReady()) return Failed(error, session.KeyboardProblem());
+  KeyboardDevice& keyboard = session.Keyboard();
+  KeyboardModel& model = session.Model();
+  const int active = keyboard.ActiveProfile;
+  keyboard.CurrentProfile = active;
+  const ProfileRecord& profile = model.Profile(active);
+  const uint8_t* header = profile.header.settings;
+  out << "device: " << keyboard.GetDeviceName() << " (" << keyboard.ProductName << "), firmware "
+      << VersionText(uint16_t(keyboard.DeviceVersion)) << "\n";
+  out << "active profile: " << active + 1 << " (" << profile.Name() << ")\n";
+  out << "current mode: " << header[header_byte::CurrentMode] + 1 << "\n";
+  for (int m = 0; m < ModeCount; ++m)
+    out << "mode " << m + 1 << " effect: " << EffectName(header[header_byte::Effect0 + m]) << "\n";
+  out << "user lighting: " << (header[header_byte::UserMode] ? "on" : "off") << "\n";
+  out << "brightness: " << header[header_byte::Brightness] << "\n";
+  out << "speed: " << header[header_byte::EffectSpeed] << "\n";
+  out << "colour: " << header[header_byte::BasicColor] + 1 << "\n";
+  out << "game mode: " << (header[header_byte::GameMode] ? "on" : "off") << "\n";
+  out << "game mode options: " << GameOptionsText(header[header_byte::GameOptions]) << "\n";
+  const int delay = profile.repeatDelay.Get();
+  const int speed = profile.repeatSpeed.Get();
+  out << "repeat delay: " << delay << QStringLiteral(" (%1 s)").arg((delay + 1) * 0.25, 0, 'f', 2) << "\n";
+  out << "repeat speed: " << speed
+      << QStringLiteral(" (%1 characters/s)").arg(speed * 27.5 / 31 + 2.5, 0, 'f', 2) << "\n";
+  for (int k = 0; k < MacroKeyCount; ++k)
+    out << "G" << k + 1 << ": " << DescribeKeyAction(model, k, active, keyboard.HasPresetKeyCaption()).text << "\n";
+  return ExitOk;
+}
+
+// Profile N of the command, or none with the usage error.
+std::optional<int> ProfileArgument(const QString& word, QString& error) {
+  const auto number = ParseNumber(word, 1, ProfileCount);
+  if (!number) error = QStringLiteral("profile must be 1 to 5, not \"%1\"").arg(word);
+  return number ? std::optional<int>(*number - 1) : std::nullopt;
+}
+
+int Profile(CliSession& session, const QStringList& args, QString& error) {
+  const QString verb = args.value(1);
+  const bool withFile = verb == QLatin1String("export") || verb == QLatin1String("import");
+  const bool plain = verb == QLatin1String("activate") || verb == QLatin1String("reset");
+  if (!(withFile && args.size() == 4) && !(plain && args.size() == 3))
+    return Usage(error, QStringLiteral("usage: profile activate|reset N, or profile export|import N FILE"));
+  const auto p = ProfileArgument(args[2], error);
+  if (!p) return ExitUsage;
+  KeyboardDevice& keyboard = session.Keyboard();
+  KeyboardModel& model = session.Model();
+
+  if (withFile) {
+    // The keyboard's own files are recognised by their full path.
+    const QString path = QFileInfo(args[3]).absoluteFilePath();
+    if (!keyboard.IsForeignFile(path))
+      return Failed(error, QStringLiteral("%1 is one of the keyboard's own profile files").arg(path));
+    if (verb == QLatin1String("export")) {
+      keyboard.TransferProfileFile(false, *p, path);
+      // The export reports success even when the file stayed unwritten.
+      QFile file(path);
+      if (!file.open(QIODevice::ReadOnly) || file.readAll() != SerializeProfile(model.Profile(*p)))
+        return Failed(error, QStringLiteral("cannot write %1").arg(path));
+      return ExitOk;
+    }
+    if (!keyboard.TransferProfileFile(true, *p, path))
+      return Failed(error, QStringLiteral("%1 is not a valid Q905 profile file").arg(path));
+    model.SaveProfiles(*p);
+    if (*p == keyboard.ActiveProfile && session.KeyboardReady()) {
+      keyboard.CurrentProfile = *p;
+      keyboard.WriteKeyboard(false);
+      if (!session.KeyboardHoldsCurrentProfile())
+        return Failed(error, QStringLiteral("writing profile %1 to the keyboard failed").arg(*p + 1));
+    }
+    return ExitOk;
+  }
+
+  if (verb == QLatin1String("reset") && *p != keyboard.ActiveProfile) {
+    // The keyboard holds the active profile only; another one is reset in its file.
+    model.ResetProfile(*p);
+    model.SaveProfiles(*p);
+    return ExitOk;
+  }
+  if (!session.KeyboardReady()) return Failed(error, session.KeyboardProblem());
+  keyboard.SuppressProfileSync = true;
+  keyboard.SelectProfile(*p);
+  keyboard.SuppressProfileSync = false;
+  if (verb == QLatin1String("reset"))
+    keyboard.ResetCurrentProfile();
+  else
+    keyboard.ApplyChanges(true);
+  if (!session.KeyboardHoldsCurrentProfile())
+    return Failed(error, QStringLiteral("writing profile %1 to the keyboard failed").arg(*p + 1));
+  return ExitOk;
+}
+
+}  // namespace
+
+int RunCliCommand(CliSession& session, const QStringList& command, QTextStream& out, QString& error) {
+  const QString name = command.value(0);
+  if (name == QLatin1String("devices") && command.size() == 1) return Devices(session, out);
+  if (name == QLatin1String("status") && command.size() == 1) return Status(session, out, error);
+  if (name == QLatin1String("profile")) return Profile(session, command, error);
+  if (name == QLatin1String("key")) return KeySet(session, command, error);
+  if (name == QLatin1String("light")) return LightSet(session, command, error);
+  if (name == QLatin1String("macro")) return Macro(session, command, out, error);
+  return Usage(error, QStringLiteral("unknown command \"%1\" (try --help)").arg(command.join(QLatin1Char(' '))));
+}
+
+int RunQ905ctl(const QStringList& arguments, QTextStream& out, QString& error) {
+  const std::optional<CliOptions> options = ParseCliOptions(arguments, error);
+  if (!options) return ExitUsage;
+  if (options->help) {
+    out << CliHelpText();
+    return ExitOk;
+  }
+  CliSession session(*options);
+  if (!session.Start(error)) return ExitFailed;
+  const int status = RunCliCommand(session, options->command, out, error);
+  QString finishError;
+  if (!session.Finish(finishError) && status == ExitOk) {
+    error = finishError;
+    return ExitFailed;
+  }
+  return status;
+}
+
+}  // namespace q905::cli

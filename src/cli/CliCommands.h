@@ -1,0 +1,24 @@
+#pragma once
+// The commands of q905ctl over a started session.
+
+#include <QString>
+#include <QStringList>
+#include <QTextStream>
+
+namespace q905::cli {
+
+class CliSession;
+
+inline constexpr int ExitOk = 0;
+inline constexpr int ExitFailed = 1;
+inline constexpr int ExitUsage = 2;
+
+// Runs the command; the exit status, with the one-line reason in error
+// unless it is ExitOk.
+int RunCliCommand(CliSession& session, const QStringList& command, QTextStream& out, QString& error);
+
+// The whole program: options, session, command. Lines for stdout go to out,
+// the error line (without the program name) to error.
+int RunQ905ctl(const QStringList& arguments, QTextStream& out, QString& error);
+
+}  // namespace q905::cli

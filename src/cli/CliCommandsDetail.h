@@ -1,0 +1,24 @@
+#pragma once
+// Shared pieces of the q905ctl commands.
+
+#include <QString>
+#include <QStringList>
+#include <QTextStream>
+
+#include <optional>
+
+namespace q905::cli {
+
+class CliSession;
+
+// A whole number from first to last, or none.
+std::optional<int> ParseNumber(const QString& word, int first, int last);
+// Sets the error line and returns the usage or failure status.
+int Usage(QString& error, const QString& text);
+int Failed(QString& error, const QString& text);
+
+int KeySet(CliSession& session, const QStringList& args, QString& error);
+int LightSet(CliSession& session, const QStringList& args, QString& error);
+int Macro(CliSession& session, const QStringList& args, QTextStream& out, QString& error);
+
+}  // namespace q905::cli

@@ -1,0 +1,91 @@
+#include "cli/CliSession.h"
+
+#include "device/DeviceDiscovery.h"
+#include "emulator/EmulatedController.h"
+#include "emulator/EmulatedKeyboard.h"
+#include "platform/HidrawController.h"
+#include "sys/EventPump.h"
+#include "sys/Paths.h"
+#include "text/Language.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <cstring>
+
+namespace q905::cli {
+
+CliSession::CliSession(const CliOptions& options) : options_(options) {}
+
+CliSession::~CliSession() {
+  if (HidController* controller = GetHidController()) DisconnectDeviceEvents(*controller);
+  table_.Clear();
+  InstallHidController(nullptr);
+}
+
+HidController& CliSession::Controller() {
+  if (emulatedController_) return *emulatedController_;
+  return *hidraw_;
+}
+
+bool CliSession::Start(QString& error) {
+  if (!options_.configDir.isEmpty()) {
+    QString folder = QDir(options_.configDir).absolutePath();
+    if (!folder.endsWith(QLatin1Char('/'))) folder += QLatin1Char('/');
+    SetConfigFolderOverride(folder);
+  }
+  StartLanguage();
+
+  if (options_.emulate) {
+    emulatedController_ = std::make_unique<EmulatedController>();
+    emulatedKeyboard_ = std::make_unique<EmulatedKeyboard>();
+    if (!options_.stateFile.isEmpty() && QFileInfo::exists(options_.stateFile) &&
+        !emulatedKeyboard_->LoadState(options_.stateFile)) {
+      error = QStringLiteral("%1 is not an emulator state file").arg(options_.stateFile);
+      return false;
+    }
+    InstallHidController(emulatedController_.get());
+  } else {
+    hidraw_ = std::make_unique<HidrawController>();
+    InstallHidController(hidraw_.get());
+  }
+
+  auto keyboard = std::make_unique<KeyboardDevice>(model_);
+  keyboard_ = keyboard.get();
+  table_.Append(std::move(keyboard));
+  // All five profiles, as the pages have them at start-up.
+  model_.LoadProfiles(-1);
+  ConnectDeviceEvents(Controller(), table_);
+  if (emulatedKeyboard_) emulatedController_->Plug(*emulatedKeyboard_);
+  Controller().DeviceChange();
+  Pump().PumpMessages(0);
+  return true;
+}
+
+bool CliSession::Finish(QString& error) {
+  if (emulatedKeyboard_ && !options_.stateFile.isEmpty() && !emulatedKeyboard_->SaveState(options_.stateFile)) {
+    error = QStringLiteral("cannot write the emulator state file %1").arg(options_.stateFile);
+    return false;
+  }
+  return true;
+}
+
+bool CliSession::KeyboardReady() const {
+  return keyboard_->IsOpen() && keyboard_->Compatible && keyboard_->SettingsLoaded;
+}
+
+QString CliSession::KeyboardProblem() const {
+  if (!keyboard_->IsOpen()) return QStringLiteral("no Q905 keyboard is connected");
+  if (!keyboard_->Compatible)
+    return QStringLiteral("the keyboard's firmware %1 is not supported")
+        .arg(VersionText(uint16_t(keyboard_->DeviceVersion)));
+  return QStringLiteral("the keyboard's settings could not be read");
+}
+
+bool CliSession::KeyboardHoldsCurrentProfile() {
+  if (!KeyboardReady()) return false;
+  const KeyboardImage image = model_.Profile(keyboard_->CurrentProfile).Image();
+  return std::memcmp(&image, &model_.Mirror(), sizeof image) == 0;
+}
+
+}  // namespace q905::cli
