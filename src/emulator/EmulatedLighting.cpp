@@ -24,9 +24,11 @@ double Noise(int place, uint32_t slot) {
 }
 
 Rgb Hue(double degrees) {
-  const double h = std::fmod(degrees, 360.0) / 60.0;
+  double wrapped = std::fmod(degrees, 360.0);
+  if (wrapped < 0) wrapped += 360.0;
+  const double h = wrapped / 60.0;
   const double x = 1.0 - std::fabs(std::fmod(h, 2.0) - 1.0);
-  const int sector = int(h) % 6;
+  const int sector = std::clamp(int(h), 0, 5);
   static constexpr int order[6][3] = {{0, 1, 2}, {1, 0, 2}, {2, 0, 1}, {2, 1, 0}, {1, 2, 0}, {0, 2, 1}};
   const double parts[3] = {1.0, x, 0.0};
   double rgb[3];

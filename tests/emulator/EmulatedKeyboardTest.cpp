@@ -95,6 +95,19 @@ TEST(EmulatedKeyboardState, EffectsMoveAndFollowBrightnessAndColour) {
   EXPECT_NE(ComputeLedFrame(state, 700), slow);
 }
 
+TEST(EmulatedKeyboardState, TrailOfLightIsAFullHueEverywhereAtAnyTime) {
+  KeyboardState state = KeyboardState::Factory();
+  state.Header()[8] = 1;
+  constexpr int Plane = EmulatedColumns * EmulatedRows;
+  for (uint32_t tick : {0u, 1u, 777u, 5000u, 123456u, 0xFFFFFFF0u}) {
+    const auto frame = ComputeLedFrame(state, tick);
+    for (int i = 0; i < Plane; ++i) {
+      const int top = std::max({frame[size_t(i)], frame[size_t(Plane + i)], frame[size_t(2 * Plane + i)]});
+      ASSERT_EQ(top, 255) << tick << " " << i;
+    }
+  }
+}
+
 class EmulatedKeyboardAnswers : public testing::DeviceFixture {
  protected:
   void SetUp() override {

@@ -1,0 +1,158 @@
+// q905ctl runs against an emulator state file, and its option parsing.
+
+#include "cli/CliOptions.h"
+
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace q905::cli {
+namespace {
+
+struct CtlRun {
+  int status = -1;
+  QString out;
+  QString err;
+};
+
+class Q905ctl : public ::testing::Test {
+ protected:
+  CtlRun Ctl(QStringList arguments) {
+    QStringList all = {QStringLiteral("--emulate=") + dir_.path() + QStringLiteral("/state"),
+                       QStringLiteral("--config"), dir_.path() + QStringLiteral("/config")};
+    all += arguments;
+    QProcess process;
+    process.setProcessEnvironment(Environment());
+    process.start(QStringLiteral(Q905CTL_PATH), all);
+    EXPECT_TRUE(process.waitForFinished(30000));
+    return {process.exitCode(), QString::fromLocal8Bit(process.readAllStandardOutput()),
+            QString::fromLocal8Bit(process.readAllStandardError())};
+  }
+  // No display: q905ctl must not need one.
+  static QProcessEnvironment Environment() {
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove(QStringLiteral("DISPLAY"));
+    environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    return environment;
+  }
+  static QString Line(const QString& text, const QString& name) {
+    for (const QString& line : text.split(QLatin1Char('\n')))
+      if (line.startsWith(name + QStringLiteral(": "))) return line.mid(name.size() + 2);
+    return QStringLiteral("<missing>");
+  }
+  QString Path(const QString& name) const { return dir_.path() + QLatin1Char('/') + name; }
+
+  QTemporaryDir dir_;
+};
+
+TEST_F(Q905ctl, ChangesPersistInTheStateFileAcrossRuns) {
+  CtlRun status = Ctl({"status"});
+  ASSERT_EQ(status.status, 0) << status.err.toStdString();
+  EXPECT_EQ(Line(status.out, "active profile"), "1 (PROFILE1)");
+  EXPECT_EQ(Line(status.out, "G2"), "Preset key");
+
+  EXPECT_EQ(Ctl({"key", "set", "2", "1", "2", "VolInc"}).status, 0);
+  EXPECT_EQ(Ctl({"profile", "activate", "2"}).status, 0);
+  EXPECT_EQ(Ctl({"light", "set", "--effect", "4", "--brightness", "3", "--colour", "2"}).status, 0);
+
+  status = Ctl({"status"});
+  ASSERT_EQ(status.status, 0);
+  EXPECT_EQ(Line(status.out, "active profile"), "2 (PROFILE2)");
+  EXPECT_EQ(Line(status.out, "G2"), "Volume +");
+  EXPECT_EQ(Line(status.out, "mode 1 effect"), "4 (Meteor)");
+  EXPECT_EQ(Line(status.out, "brightness"), "3");
+  EXPECT_EQ(Line(status.out, "colour"), "2");
+
+  // The keyboard keeps its settings: with a fresh configuration folder the
+  // claim adopts what the state file holds.
+  QProcess process;
+  process.setProcessEnvironment(Environment());
+  process.start(QStringLiteral(Q905CTL_PATH),
+                {QStringLiteral("--emulate=") + Path("state"), "--config", Path("other"), "status"});
+  ASSERT_TRUE(process.waitForFinished(30000));
+  const QString other = QString::fromLocal8Bit(process.readAllStandardOutput());
+  EXPECT_EQ(Line(other, "G2"), "Volume +");
+  EXPECT_EQ(Line(other, "brightness"), "3");
+}
+
+TEST_F(Q905ctl, ProfilesFilesAndMacros) {
+  ASSERT_EQ(Ctl({"key", "set", "1", "2", "3", "AssignLaunch", "/usr/bin/xterm"}).status, 0);
+  ASSERT_EQ(Ctl({"light", "set", "--mode", "2"}).status, 0);
+  EXPECT_EQ(Line(Ctl({"status"}).out, "G3"), "xterm");
+
+  EXPECT_EQ(Ctl({"profile", "export", "1", Path("one.Q905")}).status, 0);
+  EXPECT_EQ(Ctl({"profile", "import", "4", Path("one.Q905")}).status, 0);
+  CtlRun refused = Ctl({"profile", "export", "1", Path("config/Default3.Q905")});
+  EXPECT_EQ(refused.status, 1);
+  EXPECT_TRUE(refused.err.contains("own profile files"));
+  CtlRun bad = Ctl({"profile", "import", "2", Path("state")});
+  EXPECT_EQ(bad.status, 1);
+  EXPECT_EQ(bad.err.count('\n'), 1);
+
+  EXPECT_EQ(Ctl({"profile", "reset", "1"}).status, 0);
+  EXPECT_EQ(Line(Ctl({"status"}).out, "current mode"), "1");
+
+  EXPECT_EQ(Ctl({"macro", "list"}).status, 0);
+  EXPECT_EQ(Ctl({"macro", "export", "none", Path("m.mcr")}).status, 1);
+  EXPECT_EQ(Ctl({"macro", "import", Path("one.Q905")}).status, 1);
+}
+
+TEST_F(Q905ctl, ExitStatusOfUsageAndDeviceErrors) {
+  struct Case {
+    QStringList arguments;
+    int status;
+  } cases[] = {
+      {{}, 2},
+      {{"frobnicate"}, 2},
+      {{"profile", "activate", "6"}, 2},
+      {{"key", "set", "1", "1", "7", "VolInc"}, 2},
+      {{"key", "set", "1", "1", "1", "NoSuchAction"}, 2},
+      {{"key", "set", "1", "1", "1", "HotKey"}, 2},
+      {{"key", "set", "1", "1", "1", "AssignString"}, 2},
+      {{"light", "set", "--speed", "9"}, 2},
+      {{"light", "set"}, 2},
+      {{"key", "set", "1", "1", "1", "MacroSelect", "missing"}, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.arguments.join(' ').toStdString());
+    const CtlRun run = Ctl(c.arguments);
+    EXPECT_EQ(run.status, c.status);
+    EXPECT_TRUE(run.err.startsWith("q905ctl: "));
+    EXPECT_EQ(run.err.count('\n'), 1);
+  }
+  QProcess help;
+  help.start(QStringLiteral(Q905CTL_PATH), {"--help"});
+  ASSERT_TRUE(help.waitForFinished(30000));
+  EXPECT_EQ(help.exitCode(), 0);
+  const QString text = QString::fromLocal8Bit(help.readAllStandardOutput());
+  for (const char* word : {"devices", "status", "profile activate", "profile export", "profile import", "profile reset",
+                           "key set", "light set", "macro list", "macro export", "macro import", "--emulate", "--config"})
+    EXPECT_TRUE(text.contains(word)) << word;
+
+  const CtlRun devices = Ctl({"devices"});
+  EXPECT_EQ(devices.status, 0);
+  EXPECT_EQ(devices.out, "Q905 (V-RWQ905): firmware 1.04, compatible\n");
+}
+
+TEST(CliOptionParsing, GlobalOptionsBeforeTheCommand) {
+  QString error;
+  auto options = ParseCliOptions({"--emulate=s", "--config", "d", "light", "set", "--mode", "2"}, error);
+  ASSERT_TRUE(options);
+  EXPECT_TRUE(options->emulate);
+  EXPECT_EQ(options->stateFile, "s");
+  EXPECT_EQ(options->configDir, "d");
+  EXPECT_EQ(options->command, (QStringList{"light", "set", "--mode", "2"}));
+  options = ParseCliOptions({"--emulate", "status"}, error);
+  ASSERT_TRUE(options);
+  EXPECT_TRUE(options->stateFile.isEmpty());
+  for (const QStringList& bad : {QStringList{"--config"}, QStringList{"--emulate=", "status"},
+                                 QStringList{"--verbose", "status"}, QStringList{}}) {
+    EXPECT_FALSE(ParseCliOptions(bad, error)) << bad.join(' ').toStdString();
+    EXPECT_FALSE(error.isEmpty());
+  }
+}
+
+}  // namespace
+}  // namespace q905::cli
