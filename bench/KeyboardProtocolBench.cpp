@@ -1,0 +1,152 @@
+// Transfers and time of the keyboard protocol's main sequences on the Qt
+// event pump, against an emulated keyboard that takes 1 ms for every
+// transfer (feature reports block for 1 ms, command answers arrive 1 ms
+// later), the way a real keyboard's firmware does. Each figure is compared
+// with its floor: the transfers the sequence needs, each costing the 2 ms
+// transfer gap and the 1 ms delay.
+
+#include "device/DeviceDiscovery.h"
+#include "emulator/EmulatedController.h"
+#include "emulator/EmulatedKeyboard.h"
+#include "keyboard/AssignmentMenu.h"
+#include "keyboard/KeyAssignment.h"
+#include "keyboard/KeyboardDevice.h"
+#include "sys/EventPump.h"
+#include "sys/Paths.h"
+
+#include <QCoreApplication>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <thread>
+
+namespace q905 {
+namespace {
+
+constexpr int DeviceDelayMs = 1;
+constexpr int CostPerTransferMs = kTransferGapMs + DeviceDelayMs;
+
+// The keyboard's firmware is busy for the delay on every feature transfer;
+// the host thread waits in the transfer meanwhile, as it does in an ioctl.
+class SlowKeyboard : public EmulatedKeyboard {
+ public:
+  SlowKeyboard() : EmulatedKeyboard(0x1209, 0x0001, 0x0104) { faults.answerDelayMs = DeviceDelayMs; }
+
+ protected:
+  bool OnGetFeature(uint8_t* buffer, size_t length) override {
+    std::this_thread::sleep_for(std::chrono::milliseconds(DeviceDelayMs));
+    return EmulatedKeyboard::OnGetFeature(buffer, length);
+  }
+  bool OnSetFeature(const uint8_t* buffer, size_t length) override {
+    std::this_thread::sleep_for(std::chrono::milliseconds(DeviceDelayMs));
+    return EmulatedKeyboard::OnSetFeature(buffer, length);
+  }
+};
+
+struct Rig {
+  QTemporaryDir config;
+  EmulatedController controller;
+  SlowKeyboard keyboard;
+  KeyboardModel model;
+  DeviceTable table;
+  KeyboardDevice* device = nullptr;
+
+  Rig() {
+    SetConfigFolderOverride(config.path() + "/");
+    InstallHidController(&controller);
+    auto made = std::make_unique<KeyboardDevice>(KeyboardUsbIds{0x1209, 0x0001}, model);
+    device = made.get();
+    table.Append(std::move(made));
+    ConnectDeviceEvents(controller, table);
+  }
+  ~Rig() {
+    DisconnectDeviceEvents(controller);
+    table.Clear();
+    InstallHidController(nullptr);
+    SetConfigFolderOverride({});
+  }
+  void Claim() {
+    controller.Plug(keyboard);
+    while (!device->SettingsLoaded) Pump().PumpMessages(10);
+  }
+};
+
+void Report(benchmark::State& state, int transfers, int floorTransfers) {
+  state.counters["transfers"] = transfers;
+  state.counters["floor_transfers"] = floorTransfers;
+  state.counters["floor_ms"] = floorTransfers * CostPerTransferMs;
+}
+
+// Claim of a keyboard that holds the active profile: no write follows.
+void BM_ClaimToSettingsLoaded(benchmark::State& state) {
+  Rig rig;
+  int transfers = 0;
+  for (auto _ : state) {
+    const int before = rig.keyboard.TransferCount();
+    rig.Claim();
+    transfers = rig.keyboard.TransferCount() - before;
+    state.PauseTiming();
+    rig.controller.Unplug(rig.keyboard);
+    Pump().PumpMessages(0);
+    state.ResumeTiming();
+  }
+  // 0x01 twice, four key map reports, 0x23; reading: 0x01, report 0x14,
+  // the user key table (request, status, block) and six 1024-byte chunks.
+  Report(state, transfers, 2 + 4 + 1 + 1 + 1 + 3 + 6 * 3);
+}
+
+void BM_ApplyOneKeyChange(benchmark::State& state) {
+  Rig rig;
+  rig.Claim();
+  const ActionImage images[2] = {*AssignmentTemplate("VolInc"), *AssignmentTemplate("VolDec")};
+  int transfers = 0;
+  int round = 0;
+  for (auto _ : state) {
+    AssignKeyAction(rig.model, 0, images[round++ % 2]);
+    const int before = rig.keyboard.TransferCount();
+    rig.device->ApplyChanges(true);
+    transfers = rig.keyboard.TransferCount() - before;
+  }
+  // 0x01, 0x02, one block (set and status), 0x07, 0x01.
+  Report(state, transfers, 6);
+}
+
+void BM_ApplyFullProfileChange(benchmark::State& state) {
+  Rig rig;
+  rig.Claim();
+  const ActionImage images[2] = {*AssignmentTemplate("Copy"), *AssignmentTemplate("Paste")};
+  int transfers = 0;
+  int round = 0;
+  for (auto _ : state) {
+    const int variant = round++ % 2;
+    ProfileRecord& profile = rig.model.Profile(rig.device->CurrentProfile);
+    // A lighting edit goes to the keyboard live, as the pages send it.
+    profile.header.settings[header_byte::Brightness] = uint8_t(2 + variant);
+    rig.device->LiveChange(0, false, false);
+    profile.userKeys.usage[0][5].Set(uint16_t(0x04 + variant));
+    for (auto& mode : profile.keys)
+      for (MacroRecord& key : mode) key.image = images[variant];
+    const int before = rig.keyboard.TransferCount();
+    rig.device->ApplyChanges(true);
+    transfers = rig.keyboard.TransferCount() - before;
+  }
+  // 0x01, 0x02, header, user key table and 24 blocks (set and status each), 0x07, 0x01.
+  Report(state, transfers, 2 + 2 * 26 + 2);
+}
+
+BENCHMARK(BM_ClaimToSettingsLoaded)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(20);
+BENCHMARK(BM_ApplyOneKeyChange)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(50);
+BENCHMARK(BM_ApplyFullProfileChange)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(20);
+
+}  // namespace
+}  // namespace q905
+
+int main(int argc, char** argv) {
+  QCoreApplication app(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
