@@ -170,8 +170,15 @@ void KeyboardDevice::OnLedTimer() {
 }
 
 void KeyboardDevice::WaitWhileBusy() {
+  // Bounded by the command timeout: when this runs inside the wait of the
+  // command in flight, that command cannot end before this returns.
   EventPump& pump = Pump();
-  while (Busy && IsOpen() && !pump.Terminating()) pump.PumpMessages(kCommandAnswerTimeoutMs);
+  const uint32_t start = pump.TickCount();
+  while (Busy && IsOpen() && !pump.Terminating()) {
+    const uint32_t elapsed = pump.TickCount() - start;
+    if (elapsed >= kCommandAnswerTimeoutMs) break;
+    pump.PumpMessages(kCommandAnswerTimeoutMs - elapsed);
+  }
 }
 
 }  // namespace q905

@@ -118,7 +118,7 @@ class KeyboardDevice : public TClassDevice6170 {
   bool LedTimerMayPaint();
   void StartSingleShot(Timer& timer);
   // Waits while a command is in flight, unless the device is gone or the
-  // application terminates.
+  // application terminates, at most for the command timeout.
   void WaitWhileBusy();
   // Writes the differing parts of the current profile's image; the mirror
   // takes the parts that reached the keyboard.

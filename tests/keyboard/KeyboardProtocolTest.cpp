@@ -4,6 +4,7 @@
 #include "device/ClassDevice6170.h"
 #include "keyboard/AssignmentMenu.h"
 #include "keyboard/KeyAssignment.h"
+#include "macro/MacroStore.h"
 
 #include <QFile>
 
@@ -191,6 +192,45 @@ TEST_F(ProtocolTest, LiveChangeAndItsEnd) {
   EXPECT_FALSE(device->LiveActive());
   EXPECT_EQ(device->CurrentProfile, 0);
   EXPECT_EQ(ui.busyDepth, 0);
+}
+
+TEST_F(ProtocolTest, EndOfTheLiveStateInsideACommandsWaitDoesNotHang) {
+  PlugAndClaim();
+  model.SetCurrentMode(1);
+  ASSERT_TRUE(device->LiveActive());
+  // As when the pages are closed from a handler that runs inside the wait of
+  // a command: the command in flight cannot end before the handler returns.
+  device->Busy = true;
+  const uint64_t start = clock.Elapsed();
+  device->OnPagesClosed(true);
+  EXPECT_LE(clock.Elapsed() - start, 5100u);
+  EXPECT_FALSE(keyboard.InLiveState());  // 0x23 went out after the bounded wait
+}
+
+TEST_F(ProtocolTest, AdoptionRepairsActionsAndNamesMacrosFromTheStore) {
+  // A consumer action as the keyboard keeps it, without its function byte.
+  ActionImage volume = *AssignmentTemplate("VolInc");
+  volume.function = 0;
+  std::memcpy(keyboard.State().Block(0, 1), &volume, sizeof volume);
+  // A macro that the store knows by its events.
+  MacroRecord stored{};
+  stored.image = GetMacroAssignmentTemplate();
+  stored.image.eventCount = 2;
+  stored.image.SetEvent(0, 0x0004);
+  stored.image.SetEvent(1, 0x4004);
+  MacroStore& store = GetMacroStore();
+  store.LoadMacroStore(true);
+  ASSERT_GE(store.AddGivenRecord(QStringLiteral("Tap A"), stored), 0);
+  ASSERT_TRUE(store.SaveMacroStore());
+  std::memcpy(keyboard.State().Block(2, 4), &stored.image, sizeof stored.image);
+  keyboard.State().UpdateChecksums();
+
+  PlugAndClaim();
+  EXPECT_EQ(model.Profile(0).keys[0][1].image, *AssignmentTemplate("VolInc"));
+  EXPECT_EQ(model.Profile(0).keys[2][4].Name(), QStringLiteral("Tap A"));
+  // The repaired image went back to the keyboard.
+  EXPECT_EQ(MemoryWrites(), (std::vector<std::pair<int, int>>{{768 + 256, 256}}));
+  EXPECT_TRUE(KeyboardHoldsImage(model.Profile(0).Image()));
 }
 
 TEST_F(ProtocolTest, KeyActionReportsArePostedToTheShell) {
