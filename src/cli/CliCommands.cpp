@@ -6,6 +6,8 @@
 #include "cli/CliCommandsDetail.h"
 #include "cli/CliSession.h"
 #include "keyboard/KeyActionCaption.h"
+#include "keyboard/KeyAssignment.h"
+#include "macro/MacroStore.h"
 #include "keyboard/LightingTables.h"
 #include "macro/DescribeAssignment.h"
 #include "text/Texts.h"
@@ -124,6 +126,10 @@ int Profile(CliSession& session, const QStringList& args, QString& error) {
     }
     if (!keyboard.TransferProfileFile(true, *p, path))
       return Failed(error, QStringLiteral("%1 is not a valid Q905 profile file").arg(path));
+    // The profile's macros join the store, as the program's import does.
+    MacroStore& store = GetMacroStore();
+    store.LoadMacroStore(true);
+    RegisterImportedProfileMacros(model.Profile(*p), store);
     model.SaveProfiles(*p);
     if (*p == keyboard.ActiveProfile && session.KeyboardReady()) {
       keyboard.CurrentProfile = *p;
