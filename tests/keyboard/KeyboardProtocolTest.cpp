@@ -8,6 +8,8 @@
 
 #include <QFile>
 
+#include <algorithm>
+
 namespace q905 {
 namespace {
 
@@ -231,6 +233,45 @@ TEST_F(ProtocolTest, AdoptionRepairsActionsAndNamesMacrosFromTheStore) {
   // The repaired image went back to the keyboard.
   EXPECT_EQ(MemoryWrites(), (std::vector<std::pair<int, int>>{{768 + 256, 256}}));
   EXPECT_TRUE(KeyboardHoldsImage(model.Profile(0).Image()));
+}
+
+TEST_F(ProtocolTest, ReReadDuringAFirmwareUpdateIsPostponed) {
+  PlugAndClaim();
+  FirmwareUpdate().updateInProgress = true;
+  keyboard.State().Header()[header_byte::BasicColor] = 1;
+  keyboard.State().UpdateChecksums();
+  keyboard.ChangeStoredSettings();
+  clock.Advance(2000);
+  EXPECT_TRUE(device->RereadTimerRunning());
+  EXPECT_EQ(model.Profile(0).header.settings[header_byte::BasicColor], 8);
+  FirmwareUpdate().updateInProgress = false;
+  clock.Advance(200);
+  EXPECT_EQ(model.Profile(0).header.settings[header_byte::BasicColor], 1);
+  EXPECT_FALSE(device->RereadTimerRunning());
+}
+
+TEST_F(ProtocolTest, NestedWriteSendsOnlyTheOuterHeaderCommands) {
+  PlugAndClaim();
+  keyboard.faults.answerDelayMs = 10;
+  const size_t before = keyboard.Commands().size();
+  int innerDepth = -1;
+  // A handler that writes while the outer write waits for its 0x02.
+  const int timer = clock.StartTimer(15, false, [&] {
+    innerDepth = device->WriteDepth();
+    device->WriteKeyboard(false);
+  });
+  ASSERT_TRUE(AssignKeyAction(model, 0, *AssignmentTemplate("Stop")));
+  device->ApplyChanges(true);
+  clock.StopTimer(timer);
+  clock.Advance(6000);
+  EXPECT_EQ(innerDepth, 1);
+  const std::vector<uint8_t> commands = CommandsSince(before);
+  EXPECT_EQ(std::count(commands.begin(), commands.end(), 0x01), 2);
+  EXPECT_EQ(commands.front(), 0x01);
+  EXPECT_EQ(commands.back(), 0x01);
+  EXPECT_EQ(device->WriteDepth(), 0);
+  EXPECT_TRUE(KeyboardHoldsImage(model.Profile(0).Image()));
+  EXPECT_EQ(ui.busyDepth, 0);
 }
 
 TEST_F(ProtocolTest, KeyActionReportsArePostedToTheShell) {
