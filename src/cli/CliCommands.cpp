@@ -117,10 +117,7 @@ int Profile(CliSession& session, const QStringList& args, QString& error) {
     if (!keyboard.IsForeignFile(path))
       return Failed(error, QStringLiteral("%1 is one of the keyboard's own profile files").arg(path));
     if (verb == QLatin1String("export")) {
-      keyboard.TransferProfileFile(false, *p, path);
-      // The export reports success even when the file stayed unwritten.
-      QFile file(path);
-      if (!file.open(QIODevice::ReadOnly) || file.readAll() != SerializeProfile(model.Profile(*p)))
+      if (!keyboard.TransferProfileFile(false, *p, path))
         return Failed(error, QStringLiteral("cannot write %1").arg(path));
       return ExitOk;
     }

@@ -69,8 +69,8 @@ bool KeyboardModel::TransferProfileFile(bool import, int p, const QString& path)
   if (p < 0) return false;
   if (!import) {
     Profile(p).UpdateChecksum();
-    WriteFileAtomically(path, SerializeProfile(Profile(p)));
-    return true;
+    // An export that could not be written is a failure the user must hear of.
+    return WriteFileAtomically(path, SerializeProfile(Profile(p)));
   }
   const std::optional<ProfileRecord> record = ReadProfileFile(path);
   if (!record) return false;

@@ -124,8 +124,8 @@ TEST_F(KeyboardTest, ImportCarriesNameAndGamePath) {
   EXPECT_FALSE(model.TransferProfileFile(true, 5, path));
 }
 
-TEST_F(KeyboardTest, ExportReportsSuccessEvenWhenTheFileCannotBeWritten) {
-  EXPECT_TRUE(model.TransferProfileFile(false, -1, QStringLiteral("/proc/q905-none/x.Q905")));
+TEST_F(KeyboardTest, ExportThatCannotBeWrittenFails) {
+  EXPECT_FALSE(model.TransferProfileFile(false, -1, QStringLiteral("/proc/q905-none/x.Q905")));
 }
 
 TEST_F(KeyboardTest, ModelConfigReadRules) {
