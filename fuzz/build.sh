@@ -32,6 +32,8 @@ build fuzz_bmp "$here/FuzzBmp.cpp" "$root/src/skin/BmpReader.cpp" "$root/src/ski
   "$root/src/skin/MaskShape.cpp" "$root/src/skin/Picture.cpp" "$root/src/skin/JpegReader.cpp" \
   $(pkg-config --cflags --libs Qt6Gui)
 build fuzz_jpeg "$here/FuzzJpeg.cpp" "$root/src/skin/JpegReader.cpp" "$root/src/skin/Bitmap.cpp"
+build fuzz_emulator_state "$here/FuzzEmulatorState.cpp" "$root/src/emulator/KeyboardState.cpp" \
+  "$root/src/sys/AtomicFile.cpp"
 build fuzz_hid_descriptor "$here/FuzzHidDescriptor.cpp" "$root/src/device/HidDescriptor.cpp"
 build fuzz_records "$here/FuzzRecords.cpp" "$root/src/keyboard/ProfileRecord.cpp" "$root/src/macro/MacroStore.cpp" \
   "$root/src/macro/MacroFiles.cpp" "$root/src/macro/MacroRecord.cpp" "$root/src/macro/Checksum.cpp" \
@@ -39,7 +41,7 @@ build fuzz_records "$here/FuzzRecords.cpp" "$root/src/keyboard/ProfileRecord.cpp
 
 images="$root/../shared/testdata/images"
 mkdir -p "$out/corpus/bmp" "$out/corpus/jpeg" "$out/corpus/ini" "$out/corpus/item_line" \
-  "$out/corpus/hid_descriptor" "$out/corpus/records"
+  "$out/corpus/hid_descriptor" "$out/corpus/records" "$out/corpus/emulator_state"
 cp "$root/../shared/testdata/hid-descriptors"/*.bin "$out/corpus/hid_descriptor/" 2>/dev/null || true
 if [ -d "$images" ]; then
   cp "$images"/*.bmp "$out/corpus/bmp/" 2>/dev/null || true
