@@ -47,6 +47,10 @@ bool CliSession::Start(QString& error) {
     InstallHidController(emulatedController_.get());
   } else {
     hidraw_ = std::make_unique<HidrawController>();
+    // Only nodes with the keyboard's ids are opened at all.
+    hidraw_->SetNodeFilter([ids = ReadKeyboardUsbIds()](const HidAttributes& attributes) {
+      return attributes.vendorId == ids.vendorId && attributes.productId == ids.productId;
+    });
     InstallHidController(hidraw_.get());
   }
 
