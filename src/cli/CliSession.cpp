@@ -46,11 +46,12 @@ bool CliSession::Start(QString& error) {
     }
     InstallHidController(emulatedController_.get());
   } else {
-    hidraw_ = std::make_unique<HidrawController>();
+    auto hidraw = std::make_unique<HidrawController>();
     // Only nodes with the keyboard's ids are opened at all.
-    hidraw_->SetNodeFilter([ids = ReadKeyboardUsbIds()](const HidAttributes& attributes) {
+    hidraw->SetNodeFilter([ids = ReadKeyboardUsbIds()](const HidAttributes& attributes) {
       return attributes.vendorId == ids.vendorId && attributes.productId == ids.productId;
     });
+    hidraw_ = std::move(hidraw);
     InstallHidController(hidraw_.get());
   }
 
