@@ -71,16 +71,15 @@ bool InGroup(const char* name) {
   return false;
 }
 
+std::optional<QByteArray> ReadProcFile(const char* path) {
+  QFile file(QString::fromLatin1(path));
+  if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
+  return file.readAll();
+}
+
 int ComputeSystemOrService() {
-  QFile cgroup(QStringLiteral("/proc/self/cgroup"));
-  const bool cgroupKnown = cgroup.open(QIODevice::ReadOnly);
-  if (cgroupKnown && cgroup.readAll().contains("/system.slice/")) return 1;
-  if (::geteuid() == 0) {
-    // The audit session id is unset (all ones) outside any login session.
-    QFile session(QStringLiteral("/proc/self/sessionid"));
-    if (session.open(QIODevice::ReadOnly) && session.readAll().trimmed() == "4294967295") return 1;
-  }
-  return cgroupKnown ? 0 : -1;
+  return SystemOrServiceFrom(ReadProcFile("/proc/self/cgroup"), ::geteuid() == 0,
+                             ReadProcFile("/proc/self/sessionid"));
 }
 
 }  // namespace
@@ -137,6 +136,14 @@ bool IsUserAdmin(bool strict) {
   if (::geteuid() == 0) return true;
   if (strict) return false;
   return InGroup("sudo") || InGroup("wheel");
+}
+
+int SystemOrServiceFrom(const std::optional<QByteArray>& cgroup, bool root,
+                        const std::optional<QByteArray>& sessionId) {
+  if (cgroup && cgroup->contains("/system.slice/")) return 1;
+  // The audit session id is unset (all ones) outside any login session.
+  if (root && sessionId && sessionId->trimmed() == "4294967295") return 1;
+  return cgroup ? 0 : -1;
 }
 
 int IsSystemOrService() {

@@ -1,7 +1,10 @@
 #pragma once
 // Small system helpers: processes, privileges, version texts, menu texts.
 
+#include <QByteArray>
 #include <QString>
+
+#include <optional>
 #include <sys/types.h>
 
 namespace q905 {
@@ -23,6 +26,10 @@ bool IsUserAdmin(bool strict);
 // 1 when running as root outside a login session or under a service
 // manager, 0 when not, -1 when it cannot tell. Computed once.
 int IsSystemOrService();
+// The decision behind it, from the texts of /proc/self/cgroup and
+// /proc/self/sessionid (none when unreadable) and whether the user is root.
+int SystemOrServiceFrom(const std::optional<QByteArray>& cgroup, bool root,
+                        const std::optional<QByteArray>& sessionId);
 
 // The program's own four-part version for an empty name or the running
 // executable; empty for every other file.
