@@ -159,6 +159,8 @@ QString XkbKeyNames::KeyNameOfXKeycode(int xKeycode) {
 }
 
 SystemKeyNameSource MakeXkbKeyNameSource(std::shared_ptr<XkbKeyNames> names) {
+  // Without a keymap the system has no names: an empty source says so.
+  if (!names) return {};
   return [names = std::move(names)](int scanCode, bool extended) { return names->KeyName(scanCode, extended); };
 }
 

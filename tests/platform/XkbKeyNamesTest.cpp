@@ -74,6 +74,9 @@ TEST(XkbKeyNames, GermanLayoutAndGroups) {
 
 TEST(XkbKeyNames, UnknownLayoutBuildsNothing) {
   EXPECT_FALSE(XkbKeyNames::FromNames(Layout("no-such-layout")));
+  // A source made from no keymap is empty, so the table names are used.
+  ScopedSystemKeyNameSource scope(MakeXkbKeyNameSource(nullptr));
+  EXPECT_EQ(GetKeyNameByUsage(0x04).name, "A");
 }
 
 TEST(XkbKeyNames, AsTheSystemSourceTheTableFillsTheGaps) {
