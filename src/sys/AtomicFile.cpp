@@ -33,7 +33,9 @@ mode_t CurrentUmask() {
 }  // namespace
 
 bool WriteFileAtomically(const QString& path, const QByteArray& bytes) {
-  const QFileInfo info(path);
+  // A symbolic link stays a link: the file it points to is the one replaced.
+  const QFileInfo link(path);
+  const QFileInfo info(link.isSymLink() ? link.symLinkTarget() : path);
   const QString folder = info.absolutePath();
   if (!QDir().mkpath(folder)) return false;
 

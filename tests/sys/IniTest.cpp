@@ -124,6 +124,17 @@ TEST(IniFile, WriteCreatesFolderAndReplacesAtomically) {
   EXPECT_EQ(QDir(dir.filePath("config/sub")).entryList(QDir::Files | QDir::Hidden), QStringList{"config_main.ini"});
 }
 
+TEST(IniFile, ALinkedFileStaysALink) {
+  QTemporaryDir dir;
+  const QString target = dir.filePath("dotfiles/config_main.ini");
+  const QString link = dir.filePath("config_main.ini");
+  ASSERT_TRUE(WriteIniString(target, "Setting", "Language", "0"));
+  ASSERT_TRUE(QFile::link(target, link));
+  ASSERT_TRUE(WriteIniString(link, "Setting", "Language", "3"));
+  EXPECT_TRUE(QFileInfo(link).isSymLink());
+  EXPECT_EQ(ReadAll(target), "[Setting]\nLanguage=3\n");
+}
+
 TEST(IniFile, SaveFailsWithoutTouchingTheTarget) {
   QTemporaryDir dir;
   const QString blocker = dir.filePath("file");
