@@ -88,7 +88,8 @@ struct ActionImage {
   void SetEvent(int i, uint16_t word) { events[i].Set(word); }
   // The event count limited to the 125 words the image holds.
   int UsedEvents() const { return std::min<int>(eventCount, MaxMacroEvents); }
-  // Kind and events compared, the way stored macros are matched.
+  // Event count and the used event words compared (kind, function and
+  // repeat are not), the way stored macros are matched.
   bool SameEvents(const ActionImage& other) const;
   bool operator==(const ActionImage& other) const;
 };

@@ -182,8 +182,8 @@ void MacroStore::NameUnnamedMacros(bool all) {
       break;
     }
   }
-  if (named && view_) {
-    view_->MacroPopupListChanged();
+  if (named) {
+    if (view_) view_->MacroPopupListChanged();
     LoadSelectedMacro(selected_);
   }
 }

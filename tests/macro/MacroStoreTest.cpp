@@ -209,6 +209,16 @@ TEST_F(MacroStoreTest, NamingOnlyTheSelectedRow) {
   EXPECT_EQ(store.Working().Name(), "New-00001");
 }
 
+TEST_F(MacroStoreTest, NamingReloadsTheSelectedMacroWithoutAWindowToo) {
+  Add(QStringLiteral("kept"), {0x0004});
+  Add(QString());
+  store.LoadSelectedMacro(0);
+  store.Working().image = Events({0x0005, 0x4005});  // an edit not committed
+  store.NameUnnamedMacros(true);
+  EXPECT_EQ(store.Slot(1).Name(), "New-00001");
+  EXPECT_TRUE(store.Working().image == store.Slot(0).image);
+}
+
 struct RecordingView : MacroStoreView {
   void RowsChanged() override { ++rows; }
   void WorkingNameShown(const QString& name) override { shownName = name; }
