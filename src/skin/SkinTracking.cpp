@@ -351,8 +351,10 @@ void TSkin::HoverTick() {
   }
   if (host_->LeftButtonDown() || !host_->CursorPosition()) return;
   if (!host_->PointerOverSurface() || !host_->IsForeground()) {
+    // Ending a band selection here calls the owner, which may destroy the skin.
+    const std::shared_ptr<bool> alive = alive_;
     ResetHover();
-    hoverTimer_.Stop();
+    if (*alive) hoverTimer_.Stop();
   }
 }
 

@@ -236,6 +236,26 @@ TEST_F(SkinTrackingTest, HoverWatchdogClearsHoverAfterPointerLeaves) {
   EXPECT_FALSE(skin->HoverWatchdogRunning());
 }
 
+TEST_F(SkinTrackingTest, WatchdogEndingABandMayDestroyTheSkin) {
+  Build("1=A,10,10,20,20\n");
+  skin->BandSelection = true;
+  skin->BandAllowed = true;
+  onEvent = [this](TSkin&, TSkinButton* item) {
+    if (!item) skin.reset();
+  };
+  Move(15, 15);
+  Press(5, 5);
+  At(40, 40);
+  skin->HandleMouse(40, 40, true, true);
+  ASSERT_TRUE(skin->HoverWatchdogRunning());
+  // The button comes up outside the window: the next tick ends the band.
+  host.pointerOver = false;
+  clock.Advance(100);
+  EXPECT_FALSE(skin);
+  EXPECT_EQ(events, QStringList{"<none>"});
+  clock.Advance(300);
+}
+
 TEST_F(SkinTrackingTest, SlantedAndLinkedHitTests) {
   Build("1=Tab,20,10,30,20,10\n2=Main,10,50,20,10\n3=Label,40,50,30,10\n");
   TSkinButton* tab = skin->FindItem("Tab");
