@@ -173,7 +173,6 @@ class TSkin {
 
   std::unique_ptr<SkinHost> host_;
   Timer hoverTimer_{100};
-  bool handHint_ = false;
   // Cleared when the skin is destroyed, so a tracking step whose event
   // callback destroyed the skin stops touching it.
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
