@@ -74,11 +74,15 @@ void TSkin::PlaceWindow(const IntRect& rect, bool centre, uint32_t shapeColour) 
     if (y < 0) y = 0;
     host_->SetOwnerGeometry({x, y, x + w, y + h});
   }
+  if (auto region = WindowShape(shapeColour)) host_->SetOwnerShape(region);
+}
+
+std::optional<QRegion> TSkin::WindowShape(uint32_t shapeColour) const {
   std::optional<QRegion> region;
   if (!MaskPath.isEmpty()) region = RegionFromMaskFile(MaskPath, shapeColour);
   // Colour-keyed pixels are cut out as well, so they are see-through and let clicks through.
   if (auto keyed = ColourKeyRegion()) region = region ? region->intersected(*keyed) : *keyed;
-  if (region) host_->SetOwnerShape(region);
+  return region;
 }
 
 void TSkin::BringToFront() { host_->RaiseSurface(); }

@@ -71,6 +71,8 @@ class TSkin {
 
   TSkinButton* FindItem(const QString& name) const;
   void PlaceWindow(const IntRect& rect, bool centre, uint32_t shapeColour);
+  // The window's shape from the mask file and the colour key; nullopt keeps the rectangle.
+  std::optional<QRegion> WindowShape(uint32_t shapeColour) const;
   void BringToFront();
   void SetFont(const QString& face, int charset, bool refresh);
   void RefreshCaptions(const QString& name, bool relayout);

@@ -1,6 +1,5 @@
 #include "SkinView.h"
 
-#include "skin/MaskShape.h"
 #include "skin/Skin.h"
 #include "sys/Paths.h"
 
@@ -35,13 +34,7 @@ std::optional<QImage> RenderSkinView(const SkinViewOptions& o, QString* error) {
   QImage image = QImage(c.Bits(), c.Width(), c.Height(), c.Stride(), QImage::Format_RGB888)
                      .convertToFormat(QImage::Format_ARGB32);
   if (o.applyShape) {
-    std::optional<QRegion> region;
-    if (!skin->MaskPath.isEmpty()) region = RegionFromMaskFile(skin->MaskPath, 0xFFFFFF);
-    if (skin->TransparentColour) {
-      const QRegion keyed = RegionFromRuns(KeyedRuns(c, *skin->TransparentColour));
-      region = region ? region->intersected(keyed) : keyed;
-    }
-    if (region) {
+    if (auto region = skin->WindowShape(0xFFFFFF)) {
       QImage shaped(image.size(), QImage::Format_ARGB32);
       shaped.fill(Qt::transparent);
       QPainter p(&shaped);
