@@ -28,6 +28,7 @@ bool EmulatedDevice::DeclaresFeature(uint8_t reportId) const {
 }
 
 void EmulatedDevice::Record(TransferRecord::Kind kind, const uint8_t* buffer, size_t length, bool ok) {
+  if (!logTransfers) return;
   TransferRecord record{kind, Pump().TickCount(), length > 0 ? buffer[0] : uint8_t{0}, length,
                         std::vector<uint8_t>(buffer, buffer + length), ok};
   log_.push_back(std::move(record));

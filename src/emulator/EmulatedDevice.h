@@ -58,6 +58,11 @@ class EmulatedDevice {
   bool DeclaresFeature(uint8_t reportId) const;
 
   EmulatedFaults faults;
+  // The log keeps every transfer with its buffer, so it grows for as long as
+  // the device runs; an emulator that runs for hours (the program's embedded
+  // keyboard, whose LED frame is read every 50 ms) turns it off. Transfers
+  // are counted either way.
+  bool logTransfers = true;
   const std::vector<TransferRecord>& Log() const { return log_; }
   void ClearLog() { log_.clear(); }
   int TransferCount() const { return transfers_; }

@@ -150,6 +150,24 @@ TEST_F(Emulator, TransferFaultsAndRemoval) {
   EXPECT_EQ(log[4].reportId, 0x77);
 }
 
+TEST_F(Emulator, TransferLogCanBeTurnedOffForLongRuns) {
+  controller.Plug(keyboard);
+  keyboard.logTransfers = false;
+  std::vector<uint8_t> frame(438, 0);
+  frame[0] = 0x13;
+  for (int read = 0; read < 100; ++read) ASSERT_TRUE(Handle().GetFeature(frame.data(), frame.size()));
+  Handle().WriteOutputReport(Command(0x01).data(), 64);
+  clock.RunPending();
+  EXPECT_TRUE(keyboard.Log().empty());
+  EXPECT_EQ(received.size(), 1u);  // the answer still arrives
+  EXPECT_EQ(keyboard.TransferCount(), 101);
+
+  // Removal after N transfers counts without the log.
+  keyboard.faults.removeAfterTransfers = 102;
+  EXPECT_TRUE(Handle().GetFeature(frame.data(), frame.size()));
+  EXPECT_FALSE(keyboard.IsPlugged());
+}
+
 TEST_F(Emulator, FeatureHooksSeeTheWholeBuffer) {
   controller.Plug(keyboard);
   size_t seenLength = 0;
