@@ -122,6 +122,27 @@ TEST_F(ProtocolTest, OneKeyChangeWritesOnlyThatKeysBlock) {
   EXPECT_TRUE(MemoryWrites().empty());
 }
 
+TEST_F(ProtocolTest, AFailedBlockEndsItsModeAndIsWrittenByTheNextApply) {
+  PlugAndClaim();
+  ProfileRecord& profile = model.Profile(0);
+  profile.keys[0][1].image = *AssignmentTemplate("Copy");
+  profile.keys[0][2].image = *AssignmentTemplate("Paste");
+  profile.keys[1][0].image = *AssignmentTemplate("Mute");
+  keyboard.SetFeatureSetHook(0x44, [](const uint8_t*, size_t) { return false; });
+  keyboard.ClearLog();
+  device->ApplyChanges(true);
+  // Mode 0 stops at its first failed block; mode 1 is still tried.
+  EXPECT_EQ(MemoryWrites(), (std::vector<std::pair<int, int>>{{768 + 256, 256}, {768 + 1536, 256}}));
+
+  // The blocks that never reached the keyboard still differ from what it holds.
+  keyboard.SetFeatureSetHook(0x44, nullptr);
+  keyboard.ClearLog();
+  device->ApplyChanges(true);
+  EXPECT_EQ(MemoryWrites(),
+            (std::vector<std::pair<int, int>>{{768 + 256, 256}, {768 + 512, 256}, {768 + 1536, 256}}));
+  EXPECT_TRUE(KeyboardHoldsImage(profile.Image()));
+}
+
 TEST_F(ProtocolTest, HeaderChangeDuringABlockWriteGetsTheHeaderWrittenAgain) {
   PlugAndClaim();
   keyboard.keyboardFaults.headerChangeDuringWrite = true;
@@ -180,6 +201,11 @@ TEST_F(ProtocolTest, LiveChangeAndItsEnd) {
   EXPECT_EQ(CommandsSince(before), (std::vector<uint8_t>{0x21, 0x22}));
   EXPECT_EQ(MemoryWrites(), (std::vector<std::pair<int, int>>{{0, 20}}));
   EXPECT_EQ(keyboard.State().memory[header_byte::ChangeMarker], 0);
+  // The mode and the marker changed in memory; the header went out with its sum recomputed.
+  ProfileHeader written{};
+  std::memcpy(&written, keyboard.State().memory.data(), sizeof written);
+  EXPECT_EQ(written.settings[header_byte::CurrentMode], 3);
+  EXPECT_TRUE(written.ChecksumValid());
   EXPECT_EQ(device->PendingLive(), 0);
   EXPECT_TRUE(keyboard.InLiveState());
 
