@@ -111,7 +111,8 @@ std::unique_ptr<TSkinButton> MakeItem(const ItemLine& line, const RgbBitmap& nor
 
 std::optional<SkinDefinition> LoadSkinDefinition(const QString& skinsFolder, const QString& skinFile) {
   SkinDefinition def;
-  const QString folder = Slashed(skinsFolder);
+  QString folder = Slashed(skinsFolder);
+  if (!folder.isEmpty() && !folder.endsWith(u'/')) folder += u'/';
   def.skinPath = folder + Slashed(skinFile);
   const QFileInfo info(def.skinPath);
   if (skinFile.isEmpty() || !info.isFile()) return std::nullopt;
@@ -137,9 +138,8 @@ std::optional<SkinDefinition> LoadSkinDefinition(const QString& skinsFolder, con
   def.offsetX = ReadOffset(ini, "OffsetX");
   def.offsetY = ReadOffset(ini, "OffsetY");
 
-  const QString arrowFolder = folder.endsWith(u'/') || folder.isEmpty() ? folder : folder + u'/';
   for (int i = 0; i < ArrowCount; ++i) {
-    def.arrows[i] = LoadPicture(arrowFolder + ArrowFileNames[i]);
+    def.arrows[i] = LoadPicture(folder + ArrowFileNames[i]);
     if (def.arrows[i]) {
       const IntPoint p = ArrowKeyPoint(i, *def.arrows[i]);
       def.arrowKeyColours[i] = def.arrows[i]->Pixel(p.x, p.y);

@@ -140,6 +140,16 @@ TEST_F(SkinFileTest, SubFolderPicturesBesideSkinArrowsFromSkinsFolder) {
   }
 }
 
+TEST_F(SkinFileTest, SkinsFolderWithoutTrailingSlash) {
+  folder.Write("skin.ini", "[SCREEN]\nNormal=normal.bmp\n[BUTTONPOS]\n1=A,1,1,5,5\n");
+  QString bare = folder.Path();
+  bare.chop(1);
+  auto def = LoadSkinDefinition(bare, "skin.ini");
+  ASSERT_TRUE(def);
+  EXPECT_EQ(def->skinPath, folder.Path() + "skin.ini");
+  EXPECT_TRUE(def->arrows[0]);
+}
+
 TEST_F(SkinFileTest, MissingArrowHasBlackKey) {
   QFile::remove(folder.Path() + "scroll_arrow_up.bmp");
   auto def = Load("", "1=A,1,1,5,5\n");
