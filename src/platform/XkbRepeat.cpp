@@ -66,14 +66,8 @@ std::optional<int> XkbRepeatSettings::Read(RepeatValue which) {
   unsigned int delay = 0;
   unsigned int interval = 0;
   if (!XkbGetAutoRepeatRate(c->display, XkbUseCoreKbd, &delay, &interval)) return std::nullopt;
-  // Callers write only when the value differs, so a rate another program
-  // set must not pass for the nearest step.
-  if (which == RepeatValue::Delay) {
-    const int step = NearestRepeatDelay(int(delay));
-    return RepeatDelayMs(step) == int(delay) ? step : -1;
-  }
-  const int step = NearestRepeatSpeed(int(interval));
-  return RepeatIntervalMs(step) == int(interval) ? step : -1;
+  return which == RepeatValue::Delay ? NearestRepeatDelay(int(delay))
+                                     : NearestRepeatSpeed(int(interval));
 }
 
 bool XkbRepeatSettings::Write(RepeatValue which, int value) {

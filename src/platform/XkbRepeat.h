@@ -1,8 +1,8 @@
 #pragma once
 // Keyboard repeat settings of the X server through XKB. The profile's delay
 // d is (d + 1) x 250 ms before the first repeat; its speed s is an interval
-// of 1000 / (s x 27.5 / 31 + 2.5) ms between repeats. A rate read back is
-// the d or s with exactly those milliseconds, or -1 when it is none of them.
+// of 1000 / (s x 27.5 / 31 + 2.5) ms between repeats. Values read back map
+// to the nearest d and s.
 
 #include "sys/RepeatSettings.h"
 

@@ -12,8 +12,7 @@ enum class RepeatValue { Delay, Speed };
 class RepeatSettings {
  public:
   virtual ~RepeatSettings() = default;
-  // The current value; -1 when the system holds a setting that is none of
-  // the values; none when it cannot be read.
+  // The current value, or none when it cannot be read.
   virtual std::optional<int> Read(RepeatValue which) = 0;
   // Sets the value for the session; false when it could not be set.
   virtual bool Write(RepeatValue which, int value) = 0;
