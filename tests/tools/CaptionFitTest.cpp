@@ -4,6 +4,7 @@
 // the engine's 4-pixel indent.
 
 #include "skin/SkinFile.h"
+#include "skin/SkinText.h"
 #include "text/TextTables.h"
 
 #include <QFont>
@@ -77,9 +78,8 @@ TEST(CaptionFit, FixedSizeCaptionsFitInEnglishAndPortuguese) {
       for (const auto& i : def->items)
         if (i->Name == c.item) item = i.get();
       ASSERT_NE(item, nullptr) << c.item;
-      QFont font(QStringLiteral("Arial"));
-      font.setPointSize(c.points);
-      font.setBold(c.bold);
+      // The engine's own font, so the size does not depend on the screen's resolution.
+      const QFont font = MakeSkinFont(QStringLiteral("Arial"), SkinFont{c.points, uint8_t(c.bold ? StyleBold : 0), 0});
       const QString text = table->Entry(c.text) + QString::fromLatin1(c.after);
       const double width = QFontMetricsF(font).horizontalAdvance(text) * ArialToFallback;
       // The engine has already narrowed a slanted item's caption rectangle.
