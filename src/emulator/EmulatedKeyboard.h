@@ -5,8 +5,9 @@
 // command code (0x01 carries the keyboard's header). The keyboard answers its
 // feature reports from its state: configuration memory through 0x40, 0x42 and
 // 0x44 with the status 0x16, the key map (0x10, 0x11, 0x12), the LED frame
-// (0x13) and the header (0x14). A per-report hook replaces an answer (the
-// firmware mode installs its own).
+// (0x13) and the header (0x14). A per-report hook replaces an answer; the
+// firmware reports 0x05 and 0x06 are declared but have no answers of their
+// own yet (they read as zeros), so a firmware mode comes in through the hooks.
 
 #include "emulator/EmulatedDevice.h"
 #include "emulator/KeyboardState.h"
