@@ -51,6 +51,11 @@ bool CliSession::Start(QString& error) {
     hidraw->SetNodeFilter([ids = ReadKeyboardUsbIds()](const HidAttributes& attributes) {
       return attributes.vendorId == ids.vendorId && attributes.productId == ids.productId;
     });
+    // A node that cannot be opened is named in the one error line of a
+    // command that needs the keyboard, not on a line of its own.
+    hidraw->SetRefusalReporter([this](const QString& devnode, const QString& why) {
+      refusedNodes_ << QStringLiteral("%1: %2").arg(devnode, why);
+    });
     hidraw_ = std::move(hidraw);
     InstallHidController(hidraw_.get());
   }
@@ -80,7 +85,11 @@ bool CliSession::KeyboardReady() const {
 }
 
 QString CliSession::KeyboardProblem() const {
-  if (!keyboard_->IsOpen()) return QStringLiteral("no Q905 keyboard is connected");
+  if (!keyboard_->IsOpen()) {
+    if (!refusedNodes_.isEmpty())
+      return QStringLiteral("cannot open the Q905 keyboard (%1)").arg(refusedNodes_.join(QStringLiteral("; ")));
+    return QStringLiteral("no Q905 keyboard is connected");
+  }
   if (!keyboard_->Compatible)
     return QStringLiteral("the keyboard's firmware %1 is not supported")
         .arg(VersionText(uint16_t(keyboard_->DeviceVersion)));

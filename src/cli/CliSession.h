@@ -43,6 +43,8 @@ class CliSession {
  private:
   CliOptions options_;
   HeadlessShell shell_;
+  // Keyboard nodes that could not be opened, as "NODE: reason".
+  QStringList refusedNodes_;
   std::unique_ptr<HidController> hidraw_;
   std::unique_ptr<EmulatedController> emulatedController_;
   std::unique_ptr<EmulatedKeyboard> emulatedKeyboard_;

@@ -94,6 +94,10 @@ HidrawController::~HidrawController() {
 void HidrawController::ReportOnce(const QString& devnode, const QString& why) {
   if (reported_.contains(devnode)) return;
   reported_.insert(devnode);
+  if (reporter_) {
+    reporter_(devnode, why);
+    return;
+  }
   std::fprintf(stderr, "q905: cannot open %s: %s\n", devnode.toLocal8Bit().constData(), why.toLocal8Bit().constData());
 }
 

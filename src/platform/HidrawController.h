@@ -33,6 +33,10 @@ class HidrawController : public HidController {
   ~HidrawController() override;
 
   void SetNodeFilter(NodeFilter filter) { filter_ = std::move(filter); }
+  // Hears once per node which node could not be opened and why; without
+  // one, the controller says it on stderr.
+  using RefusalReporter = std::function<void(const QString& devnode, const QString& why)>;
+  void SetRefusalReporter(RefusalReporter reporter) { reporter_ = std::move(reporter); }
   // False when libudev could not be set up; the controller then finds nothing.
   bool IsAvailable() const { return udev_ != nullptr; }
   bool HasMonitor() const { return monitor_ != nullptr; }
@@ -53,6 +57,7 @@ class HidrawController : public HidController {
   udev_monitor* monitor_ = nullptr;
   std::unique_ptr<QSocketNotifier> monitorNotifier_;
   NodeFilter filter_;
+  RefusalReporter reporter_;
   QSet<QString> reported_;
 };
 
