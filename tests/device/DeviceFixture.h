@@ -3,6 +3,7 @@
 // empty configuration folder, an emulated controller installed as the HID
 // controller and a recording device shell.
 
+#include "support/ConfigFolder.h"
 #include "device/ClassDevice6170.h"
 #include "device/DeviceDiscovery.h"
 #include "device/DeviceShell.h"
@@ -62,15 +63,6 @@ class CountingKeyboard : public TClassDevice6170 {
   void OnPageShown(int index) override { ++shown; }
 };
 
-// An empty configuration folder for the lifetime of the fixture; a member
-// before every object that reads the configuration.
-struct ScopedConfigFolder {
-  QTemporaryDir dir;
-  ScopedConfigFolder() { SetConfigFolderOverride(dir.path()); }
-  ~ScopedConfigFolder() { SetConfigFolderOverride({}); }
-  QString Path() const { return dir.path() + "/"; }
-};
-
 class DeviceFixture : public ::testing::Test {
  protected:
   DeviceFixture() {
@@ -92,7 +84,7 @@ class DeviceFixture : public ::testing::Test {
     ASSERT_TRUE(device.IsOpen());
   }
 
-  ScopedConfigFolder config;
+  q905::test::ConfigFolder config;
   VirtualClock clock;
   ScopedPump pump{clock};
   RecordingShell shell;

@@ -16,6 +16,14 @@ class Discovery : public testing::DeviceFixture {
     ConnectDeviceEvents(controller, table);
     return static_cast<CountingKeyboard&>(*table.Get(0));
   }
+  // A table with a keyboard of the default ids and one of product id 2.
+  void MakeTwoKeyboardTable() {
+    std::vector<DeviceTable::Maker> makers = {
+        [] { return std::make_unique<CountingKeyboard>(); },
+        [] { return std::make_unique<CountingKeyboard>(KeyboardUsbIds{0x1209, 0x0002}); }};
+    EXPECT_TRUE(CreateClassDevices(table, makers, false));
+    ConnectDeviceEvents(controller, table);
+  }
   // Lets the posted device-change events run.
   void Events() { clock.RunPending(); }
 
@@ -174,11 +182,7 @@ TEST_F(Discovery, ArrivalAndRemovalReactions) {
 
 TEST_F(Discovery, ArrivalWhileAnotherDeviceIsOpenReopensPages) {
   EmulatedKeyboard second(0x1209, 0x0002, 0x0104);
-  std::vector<DeviceTable::Maker> makers = {
-      [] { return std::make_unique<CountingKeyboard>(); },
-      [] { return std::make_unique<CountingKeyboard>(KeyboardUsbIds{0x1209, 0x0002}); }};
-  ASSERT_TRUE(CreateClassDevices(table, makers, false));
-  ConnectDeviceEvents(controller, table);
+  MakeTwoKeyboardTable();
   controller.Plug(keyboard);
   Events();
   auto& other = static_cast<CountingKeyboard&>(*table.Get(1));
@@ -235,11 +239,7 @@ TEST_F(Discovery, EventsAreIgnoredUntilStartedAndWhileTerminating) {
 
 TEST_F(Discovery, InputReportsReachTheOwningDeviceOnly) {
   EmulatedKeyboard second(0x1209, 0x0002, 0x0104);
-  std::vector<DeviceTable::Maker> makers = {
-      [] { return std::make_unique<CountingKeyboard>(); },
-      [] { return std::make_unique<CountingKeyboard>(KeyboardUsbIds{0x1209, 0x0002}); }};
-  ASSERT_TRUE(CreateClassDevices(table, makers, false));
-  ConnectDeviceEvents(controller, table);
+  MakeTwoKeyboardTable();
   controller.Plug(keyboard);
   controller.Plug(second);
   Events();

@@ -245,7 +245,7 @@ TEST_F(Transport, InputReportsAreAcceptedOnlyFromTheOwnCompatibleDevice) {
 }
 
 TEST(TransportWithoutDevice, EveryTransferFailsQuietly) {
-  testing::ScopedConfigFolder config;
+  q905::test::ConfigFolder config;
   VirtualClock clock;
   ScopedPump pump(clock);
   CountingKeyboard device;

@@ -1,6 +1,7 @@
 #pragma once
 // A keyboard model with a private configuration folder and a shell that
 // records what the model asks of it.
+#include "support/ConfigFolder.h"
 #include "keyboard/KeyboardModel.h"
 #include "keyboard/KeyboardShell.h"
 #include "sys/Paths.h"
@@ -44,26 +45,14 @@ class RecordingShell : public KeyboardShell {
 
 class KeyboardTest : public ::testing::Test {
  protected:
-  KeyboardTest() {
-    SetConfigFolderOverride(dir_.path() + QStringLiteral("/"));
-    InstallKeyboardShell(&shell);
-  }
-  ~KeyboardTest() override {
-    InstallKeyboardShell(nullptr);
-    SetConfigFolderOverride(QString());
-  }
+  KeyboardTest() { InstallKeyboardShell(&shell); }
+  ~KeyboardTest() override { InstallKeyboardShell(nullptr); }
 
-  QString Folder() const { return dir_.path() + QStringLiteral("/"); }
-  static QByteArray Read(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-  }
-  static bool Write(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-  }
+  QString Folder() const { return config_.Path(); }
+  static QByteArray Read(const QString& path) { return test::ConfigFolder::Read(path); }
+  static bool Write(const QString& path, const QByteArray& bytes) { return test::ConfigFolder::Write(path, bytes); }
 
-  QTemporaryDir dir_;
+  test::ConfigFolder config_;
   RecordingShell shell;
   KeyboardModel model;
 };

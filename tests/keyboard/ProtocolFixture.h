@@ -4,6 +4,7 @@
 // table that holds the keyboard object, in-memory repeat settings and
 // windows that record what the protocol asks of them.
 
+#include "support/ConfigFolder.h"
 #include "device/DeviceDiscovery.h"
 #include "device/DeviceTable.h"
 #include "device/FirmwareUpdateState.h"
@@ -69,14 +70,6 @@ class RecordingUi : public KeyboardUi {
   RecordingView view;
 };
 
-// A member before everything that reads the configuration.
-struct PrivateConfigFolder {
-  QTemporaryDir dir;
-  PrivateConfigFolder() { SetConfigFolderOverride(dir.path() + QStringLiteral("/")); }
-  ~PrivateConfigFolder() { SetConfigFolderOverride(QString()); }
-  QString Path() const { return dir.path() + QStringLiteral("/"); }
-};
-
 class ProtocolTest : public ::testing::Test {
  protected:
   ProtocolTest() {
@@ -128,7 +121,7 @@ class ProtocolTest : public ::testing::Test {
     return std::vector<uint8_t>(all.begin() + long(std::min(first, all.size())), all.end());
   }
 
-  PrivateConfigFolder config;
+  test::ConfigFolder config;
   VirtualClock clock;
   ScopedPump pump{clock};
   MemoryRepeatSettings repeat;

@@ -1,5 +1,5 @@
 // Export and import files, and macros arriving in key assignments.
-#include "ConfigFolder.h"
+#include "support/ConfigFolder.h"
 #include "macro/Checksum.h"
 #include "macro/MacroStore.h"
 

@@ -1,4 +1,4 @@
-#include "ConfigFolder.h"
+#include "support/ConfigFolder.h"
 #include "macro/Checksum.h"
 #include "macro/MacroStore.h"
 

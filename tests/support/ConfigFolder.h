@@ -1,5 +1,6 @@
 #pragma once
-// A private configuration folder for one test.
+// A private configuration folder for the lifetime of the object; as a
+// fixture member it comes before every object that reads the configuration.
 #include "sys/Paths.h"
 
 #include <QFile>
