@@ -50,13 +50,14 @@ struct Rig {
   EmulatedController controller;
   SlowKeyboard keyboard;
   KeyboardModel model;
+  MacroStore macros;
   DeviceTable table;
   KeyboardDevice* device = nullptr;
 
   Rig() {
     SetConfigFolderOverride(config.path() + "/");
-    InstallHidController(&controller);
-    auto made = std::make_unique<KeyboardDevice>(KeyboardUsbIds{0x1209, 0x0001}, model);
+    Installed<HidController>::Install(controller);
+    auto made = std::make_unique<KeyboardDevice>(KeyboardUsbIds{0x1209, 0x0001}, model, macros);
     device = made.get();
     table.Append(std::move(made));
     ConnectDeviceEvents(controller, table);
@@ -64,7 +65,7 @@ struct Rig {
   ~Rig() {
     DisconnectDeviceEvents(controller);
     table.Clear();
-    InstallHidController(nullptr);
+    Installed<HidController>::Reset();
     SetConfigFolderOverride({});
   }
   void Claim() {

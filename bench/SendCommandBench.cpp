@@ -40,7 +40,7 @@ struct Rig {
 
   Rig() {
     SetConfigFolderOverride(config.path());
-    InstallHidController(&controller);
+    Installed<HidController>::Install(controller);
     CreateClassDevices(table, {[] { return std::make_unique<TClassDevice6170>(); }}, false);
     ConnectDeviceEvents(controller, table);
     controller.Plug(keyboard);
@@ -49,7 +49,7 @@ struct Rig {
   ~Rig() {
     DisconnectDeviceEvents(controller);
     table.Clear();
-    InstallHidController(nullptr);
+    Installed<HidController>::Reset();
     SetConfigFolderOverride({});
   }
 };

@@ -64,7 +64,7 @@ SkinFiles& Files() {
 
 void BM_HandleMouseStep(benchmark::State& state) {
   q905::VirtualClock clock;
-  q905::ScopedPump pump(clock);
+  q905::ScopedInstall<q905::EventPump> pump(clock);
   auto skin = q905::TSkin::Create(Files().Folder(), "skin.ini", std::make_unique<CopyingHost>(state.range(0) != 0), {});
   for (auto& item : skin->Items)
     skin->DressItemThreeColours(item->Name, item->Name, 0, 9, 0x808080, 0xC0C0C0, 0xFFFFFF, 0, false, false, false,

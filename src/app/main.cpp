@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <memory>
 
 int main(int argc, char** argv) {
   // Answered before any display is needed.
@@ -19,7 +20,9 @@ int main(int argc, char** argv) {
   QApplication::setApplicationName(QStringLiteral("q905"));
   QApplication::setApplicationVersion(q905::GetFileVersionText());
   // Key captions use the names of the user's keyboard layout where it has them.
-  q905::InstallXkbSystemKeyNameSource();
+  const std::unique_ptr<q905::XkbKeyNames> keyNames = q905::XkbKeyNames::ForUser();
+  if (keyNames) q905::Installed<q905::SystemKeyNames>::Install(*keyNames);
   // The windows arrive with the shell; until then the program starts and ends.
+  q905::Installed<q905::SystemKeyNames>::Reset();
   return 0;
 }

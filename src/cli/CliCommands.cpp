@@ -124,7 +124,7 @@ int Profile(CliSession& session, const QStringList& args, QString& error) {
     if (!keyboard.TransferProfileFile(true, *p, path))
       return Failed(error, QStringLiteral("%1 is not a valid Q905 profile file").arg(path));
     // The profile's macros join the store, as the program's import does.
-    MacroStore& store = GetMacroStore();
+    MacroStore& store = session.Macros();
     store.LoadMacroStore(true);
     RegisterImportedProfileMacros(model.Profile(*p), store);
     model.SaveProfiles(*p);

@@ -75,7 +75,7 @@ int KeySet(CliSession& session, const QStringList& args, QString& error) {
 
   std::optional<MacroRecord> macro;
   if (action == QLatin1String("MacroSelect")) {
-    MacroStore& store = GetMacroStore();
+    MacroStore& store = session.Macros();
     store.LoadMacroStore(true);
     const int index = store.FindMacroByName(value);
     if (index < 0) return Failed(error, QStringLiteral("no stored macro is named \"%1\"").arg(value));
@@ -155,7 +155,7 @@ int LightSet(CliSession& session, const QStringList& args, QString& error) {
 
 int Macro(CliSession& session, const QStringList& args, QTextStream& out, QString& error) {
   const QString verb = args.value(1);
-  MacroStore& store = GetMacroStore();
+  MacroStore& store = session.Macros();
   if (verb == QLatin1String("list") && args.size() == 2) {
     store.LoadMacroStore(true);
     for (int i = 0; i < store.Count(); ++i)

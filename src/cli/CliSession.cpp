@@ -20,7 +20,6 @@ CliSession::CliSession(const CliOptions& options) : options_(options) {}
 CliSession::~CliSession() {
   if (HidController* controller = GetHidController()) DisconnectDeviceEvents(*controller);
   table_.Clear();
-  InstallHidController(nullptr);
 }
 
 HidController& CliSession::Controller() {
@@ -44,7 +43,7 @@ bool CliSession::Start(QString& error) {
       error = QStringLiteral("%1 is not an emulator state file").arg(options_.stateFile);
       return false;
     }
-    InstallHidController(emulatedController_.get());
+    controllerInstall_.emplace(*emulatedController_);
   } else {
     auto hidraw = std::make_unique<HidrawController>();
     // Only nodes with the keyboard's ids are opened at all.
@@ -57,10 +56,10 @@ bool CliSession::Start(QString& error) {
       refusedNodes_ << QStringLiteral("%1: %2").arg(devnode, why);
     });
     hidraw_ = std::move(hidraw);
-    InstallHidController(hidraw_.get());
+    controllerInstall_.emplace(*hidraw_);
   }
 
-  auto keyboard = std::make_unique<KeyboardDevice>(model_);
+  auto keyboard = std::make_unique<KeyboardDevice>(model_, macros_);
   keyboard_ = keyboard.get();
   table_.Append(std::move(keyboard));
   // All five profiles, as the pages have them at start-up.

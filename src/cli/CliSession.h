@@ -1,14 +1,23 @@
 #pragma once
-// One run of q905ctl: the headless shell, the HID controller (hidraw, or the
-// emulated keyboard with its state file), the keyboard object in a device
-// table, and the claim of the keyboard.
+// One run of q905ctl and its composition root: it creates and owns the
+// event pump, the HID controller (hidraw, or the emulated keyboard with its
+// state file), the device table with the keyboard object, the keyboard
+// model, the macro store and the text state, installs the process-wide ones
+// for its lifetime, and claims the keyboard.
 
 #include "cli/CliOptions.h"
-#include "cli/HeadlessShell.h"
+#include "cli/HeadlessKeyboardUi.h"
+#include "device/DeviceShell.h"
 #include "device/DeviceTable.h"
+#include "device/FirmwareUpdateState.h"
 #include "keyboard/KeyboardDevice.h"
+#include "macro/MacroStore.h"
+#include "sys/Installed.h"
+#include "sys/QtEventPump.h"
+#include "text/TextState.h"
 
 #include <memory>
+#include <optional>
 
 namespace q905 {
 class EmulatedController;
@@ -32,6 +41,7 @@ class CliSession {
 
   KeyboardDevice& Keyboard() { return *keyboard_; }
   KeyboardModel& Model() { return model_; }
+  MacroStore& Macros() { return macros_; }
   HidController& Controller();
   // Plugged in, claimed, compatible and its settings loaded.
   bool KeyboardReady() const;
@@ -42,12 +52,23 @@ class CliSession {
 
  private:
   CliOptions options_;
-  HeadlessShell shell_;
+  // Process-wide services, installed while the session lives. The device
+  // reactions and the text shell are the headless defaults.
+  QtEventPump pump_;
+  ScopedInstall<EventPump> pumpInstall_{pump_};
+  TextState texts_;
+  ScopedInstall<TextState> textsInstall_{texts_};
+  FirmwareUpdateState firmwareUpdate_;
+  ScopedInstall<FirmwareUpdateState> firmwareUpdateInstall_{firmwareUpdate_};
+  HeadlessKeyboardUi ui_;
+  ScopedInstall<KeyboardUi> uiInstall_{ui_};
+  std::optional<ScopedInstall<HidController>> controllerInstall_;
   // Keyboard nodes that could not be opened, as "NODE: reason".
   QStringList refusedNodes_;
   std::unique_ptr<HidController> hidraw_;
   std::unique_ptr<EmulatedController> emulatedController_;
   std::unique_ptr<EmulatedKeyboard> emulatedKeyboard_;
+  MacroStore macros_;
   KeyboardModel model_;
   DeviceTable table_;
   KeyboardDevice* keyboard_ = nullptr;

@@ -2,13 +2,14 @@
 
 #include "device/FirmwareUpdateState.h"
 #include "sys/EventPump.h"
+#include "sys/Installed.h"
 #include "sys/SystemHelpers.h"
 
 namespace q905 {
 
-FirmwareUpdateState& FirmwareUpdate() {
-  static FirmwareUpdateState state;
-  return state;
+FirmwareUpdateState& GetFirmwareUpdateState() {
+  static FirmwareUpdateState own;
+  return Installed<FirmwareUpdateState>::GetOr(own);
 }
 
 QString VersionText(uint16_t version) { return FormatVersionWord(version); }
@@ -19,7 +20,7 @@ TClassDevice::TClassDevice(int vendorId, int productId) : VendorId(vendorId), Pr
 
 TClassDevice::~TClassDevice() {
   FreePages();
-  FirmwareUpdateState& update = FirmwareUpdate();
+  FirmwareUpdateState& update = GetFirmwareUpdateState();
   if (update.updatingDevice == this) update.updatingDevice = nullptr;
   if (HidDevice) {
     if (HidController* controller = GetHidController())
@@ -58,7 +59,7 @@ int TClassDevice::GetPageTable(PageTable& table) {
 }
 
 int TClassDevice::MatchProfileProgram(int profile, const QString& path) {
-  if (profile < 0 || profile >= kProfileCount) return -1;
+  if (profile < 0 || profile >= ProfileCount) return -1;
   const auto& entry = ProfilePrograms[profile];
   size_t length = 0;
   while (length < entry.size() && entry[length] != 0) ++length;
@@ -66,7 +67,7 @@ int TClassDevice::MatchProfileProgram(int profile, const QString& path) {
   return stored.compare(path, Qt::CaseInsensitive) == 0 ? AppliedProfile : -1;
 }
 
-bool TClassDevice::BuildPages(const QString& skinFolder, QWidget* mainWindow) {
+bool TClassDevice::BuildPages(const QString& skinFolder, PageHost& mainWindow) {
   FreePages();
   ActivePage = 0;
   return true;
@@ -87,7 +88,7 @@ void TClassDevice::SetVirtual(bool flag) {
 bool TClassDevice::IsOpen() const { return HidDevice && HidDevice->IsPluggedIn() && HidDevice->IsCheckedOut(); }
 
 bool TClassDevice::IsUsable(bool needSettings) const {
-  const FirmwareUpdateState& update = FirmwareUpdate();
+  const FirmwareUpdateState& update = GetFirmwareUpdateState();
   const bool updatingThis = update.updateInProgress && update.updatingDevice == this;
   if (!(updatingThis || IsVirtual() || IsOpen())) return false;
   if (update.updateInProgress || !needSettings) return true;
@@ -96,7 +97,7 @@ bool TClassDevice::IsUsable(bool needSettings) const {
 
 int TClassDevice::SelectProfile(int index) {
   index = CheckProfileIndex(index);
-  if (index < 0 || index >= kProfileCount) return index;
+  if (index < 0 || index >= ProfileCount) return index;
   CurrentProfile = index;
   OnProfileSelected(index);
   return index;

@@ -5,6 +5,7 @@
 // operations below, declared in their fixed slot order.
 
 #include "device/HidController.h"
+#include "device/KeyboardLimits.h"
 
 #include <QString>
 #include <QStringList>
@@ -14,9 +15,9 @@
 #include <cstdint>
 #include <memory>
 
-class QWidget;
-
 namespace q905 {
+
+class PageHost;
 
 // Records owned by higher layers; the device model only hands out pointers.
 struct MacroRecord;
@@ -39,9 +40,7 @@ struct PageCaptions {
 };
 using PageTable = std::array<PageCaptions, 4>;
 
-inline constexpr int kProfileCount = 5;
 inline constexpr int kPageSlotCount = 4;
-inline constexpr int kProgramPathUnits = 521;       // 520 units and the terminator
 inline constexpr size_t kMaxCommandPayload = 251;
 inline constexpr size_t kOutputReportBufferSize = 256;
 inline constexpr size_t kFixedFeatureBufferSize = 1025;
@@ -81,7 +80,7 @@ class TClassDevice {
   virtual ProfileRecord* GetProfileRecord(int profile, char16_t*& programPath);     // 23
   virtual int GetPageTable(PageTable& table);                                       // 24
   virtual int MatchProfileProgram(int profile, const QString& path);                // 25
-  virtual bool BuildPages(const QString& skinFolder, QWidget* mainWindow);          // 26
+  virtual bool BuildPages(const QString& skinFolder, PageHost& mainWindow);         // 26
   virtual void SetPagesFont(const QString& fontName, int charset);                  // 27
   virtual void RefreshPageTexts() {}                                                // 28
   virtual void RestartLedTimer() {}                                                 // 29
@@ -156,7 +155,7 @@ class TClassDevice {
   int32_t ActiveProfile = 0;
   int32_t AppliedProfile = 0;
   int32_t CurrentProfile = 0;
-  std::array<std::array<char16_t, kProgramPathUnits>, kProfileCount> ProfilePrograms{};
+  std::array<std::array<char16_t, PathUnits>, ProfileCount> ProfilePrograms{};
   std::array<std::unique_ptr<DevicePage>, kPageSlotCount> PageSkins;
   int32_t ActivePage = 0;
   int32_t RequestedPage = -1;

@@ -10,8 +10,6 @@
 
 namespace q905 {
 
-TClassDevice6170* TClassDevice6170::instance_ = nullptr;
-
 QString ModelConfigFile() { return GetConfigPath() + QStringLiteral("config_Q905.ini"); }
 
 KeyboardUsbIds ReadKeyboardUsbIds() {
@@ -29,7 +27,7 @@ ModelConfig ReadModelConfig() {
   const QString file = ModelConfigFile();
   ModelConfig config;
   config.activeProfile = ReadIniInteger(file, QStringLiteral("Setting"), QStringLiteral("ActiveProfile"), 0);
-  if (config.activeProfile < 0 || config.activeProfile >= kProfileCount) config.activeProfile = 0;
+  if (config.activeProfile < 0 || config.activeProfile >= ProfileCount) config.activeProfile = 0;
   config.activePage = ReadIniInteger(file, QStringLiteral("Setting"), QStringLiteral("ActivePage"), 2);
   // The keyboard has the three shared pages.
   if (config.activePage < 0 || config.activePage >= 3) config.activePage = 2;
@@ -37,14 +35,13 @@ ModelConfig ReadModelConfig() {
 }
 
 QString ProfileFilePath(int profile) {
-  if (profile < 0 || profile >= kProfileCount) return GetConfigPath();
+  if (profile < 0 || profile >= ProfileCount) return GetConfigPath();
   return GetConfigPath() + QStringLiteral("Default%1.Q905").arg(profile + 1);
 }
 
 TClassDevice6170::TClassDevice6170() : TClassDevice6170(ReadKeyboardUsbIds()) {}
 
 TClassDevice6170::TClassDevice6170(const KeyboardUsbIds& ids) : TClassDevice(ids.vendorId, ids.productId) {
-  instance_ = this;
   const ModelConfig config = ReadModelConfig();
   ActiveProfile = config.activeProfile;
   ActivePage = config.activePage;
@@ -52,12 +49,7 @@ TClassDevice6170::TClassDevice6170(const KeyboardUsbIds& ids) : TClassDevice(ids
   CurrentProfile = ActiveProfile;
 }
 
-TClassDevice6170::~TClassDevice6170() {
-  FreePages();
-  if (instance_ == this) instance_ = nullptr;
-}
-
-TClassDevice6170* TClassDevice6170::Instance() { return instance_; }
+TClassDevice6170::~TClassDevice6170() { FreePages(); }
 
 void TClassDevice6170::OnDeviceClaimed() { SettingsLoaded = true; }
 
@@ -81,14 +73,14 @@ bool TClassDevice6170::MatchHidDevice(PlatformHidDevice& device) {
 }
 
 bool TClassDevice6170::IsForeignFile(const QString& path) {
-  for (int profile = 0; profile < kProfileCount; ++profile)
+  for (int profile = 0; profile < ProfileCount; ++profile)
     if (path == ProfileFilePath(profile)) return false;
   return true;
 }
 
 void TClassDevice6170::DeleteConfigFiles() {
   QFile::remove(ModelConfigFile());
-  for (int profile = 0; profile < kProfileCount; ++profile) QFile::remove(ProfileFilePath(profile));
+  for (int profile = 0; profile < ProfileCount; ++profile) QFile::remove(ProfileFilePath(profile));
 }
 
 bool TClassDevice6170::ParseFirmwareFileName(const QString& fileName, int& version, int& checksum) {

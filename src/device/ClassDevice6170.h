@@ -41,9 +41,6 @@ class TClassDevice6170 : public TClassDevice {
   explicit TClassDevice6170(const KeyboardUsbIds& ids);
   ~TClassDevice6170() override;
 
-  // The registered keyboard object, or none.
-  static TClassDevice6170* Instance();
-
   // Keyboard protocol hooks: base behaviour until the protocol layer overrides them.
   void OnDeviceLost() override {}
   void OnDeviceClaimed() override;
@@ -77,9 +74,6 @@ class TClassDevice6170 : public TClassDevice {
   bool ParseFirmwareFileName(const QString& fileName, int& version, int& checksum) override;
 
   bool SuppressProfileSync = false;
-
- private:
-  static TClassDevice6170* instance_;
 };
 
 }  // namespace q905

@@ -13,7 +13,7 @@ bool AnyDevice(const DeviceTable& table, bool (*test)(const TClassDevice&)) {
   return false;
 }
 
-bool Ready() { return device_shell::IsStarted() && !Pump().Terminating(); }
+bool Ready() { return GetDeviceShell().IsStarted() && !Pump().Terminating(); }
 
 }  // namespace
 
@@ -37,31 +37,31 @@ void HidCtrlDeviceChange(DeviceTable& table) {
   }
 
   if (AnyDevice(table, [](const TClassDevice& d) { return d.IsUsable(false); })) {
-    if (lost && !device_shell::SelectDevice(table, table.CurrentIndex(), false)) device_shell::SelectNextDevice(table);
+    if (lost && !GetDeviceShell().SelectDevice(table, table.CurrentIndex(), false)) GetDeviceShell().SelectNextDevice(table);
     if (changed) {
-      device_shell::SetTrayConnected(true);
+      GetDeviceShell().SetTrayConnected(true);
       if (wasOpen) {
-        if (FirmwareUpdate().updateInProgress || candidate != table.CurrentIndex()) {
+        if (GetFirmwareUpdateState().updateInProgress || candidate != table.CurrentIndex()) {
           if (TClassDevice* opened = table.Get(candidate >= 0 ? candidate : table.CurrentIndex()))
             opened->OnPagesOpened();
         }
-        device_shell::RefreshDeviceCaptions();
+        GetDeviceShell().RefreshDeviceCaptions();
       } else {
-        if (candidate >= 0) device_shell::SelectDevice(table, candidate, false);
-        device_shell::ShowMainWindowAtFirstDevice();
+        if (candidate >= 0) GetDeviceShell().SelectDevice(table, candidate, false);
+        GetDeviceShell().ShowMainWindowAtFirstDevice();
       }
     }
-    device_shell::SendTickCount(table, -1);
-    device_shell::SetGameSwitching(true, true);
+    GetDeviceShell().SendTickCount(table, -1);
+    GetDeviceShell().SetGameSwitching(true, true);
   } else {
-    device_shell::SetGameSwitching(false, true);
-    device_shell::SetTrayConnected(false);
-    device_shell::CloseMainWindow();
+    GetDeviceShell().SetGameSwitching(false, true);
+    GetDeviceShell().SetTrayConnected(false);
+    GetDeviceShell().CloseMainWindow();
   }
 
   if (changed || lost) {
-    device_shell::RecountFirmwareOffers();
-    device_shell::RefreshLightSyncDevices(table.GetLightSyncDevices());
+    GetDeviceShell().RecountFirmwareOffers();
+    GetDeviceShell().RefreshLightSyncDevices(table.GetLightSyncDevices());
   }
 }
 

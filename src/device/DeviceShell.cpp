@@ -1,13 +1,12 @@
 #include "device/DeviceShell.h"
 
 #include "device/DeviceTable.h"
+#include "sys/Installed.h"
 
 #include <cstdio>
 
 namespace q905 {
 namespace {
-
-DeviceShell* installedShell = nullptr;
 
 DeviceShell& HeadlessShell() {
   static DeviceShell shell;
@@ -36,8 +35,6 @@ bool DeviceShell::SelectNextDevice(DeviceTable& table) {
 
 void DeviceShell::SendTickCount(DeviceTable& table, int deviceIndex) { table.SendTickReports(deviceIndex); }
 
-DeviceShell& GetDeviceShell() { return installedShell ? *installedShell : HeadlessShell(); }
-
-void InstallDeviceShell(DeviceShell* shell) { installedShell = shell; }
+DeviceShell& GetDeviceShell() { return Installed<DeviceShell>::GetOr(HeadlessShell()); }
 
 }  // namespace q905

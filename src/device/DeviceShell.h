@@ -1,9 +1,10 @@
 #pragma once
-// What the device layer asks of the application shell. The GUI shell
-// implements this interface; without one installed, a headless default
-// answers (started, no windows, no tray) so the device code runs in tools
-// and tests.
+// What the device layer asks of the application shell: its reactions to
+// devices arriving and leaving. The program's device-reaction module
+// implements it; without one installed, a headless default answers
+// (started, no windows, no tray) so the device code runs in tools and tests.
 
+#include "sys/Installed.h"
 #include <QString>
 
 namespace q905 {
@@ -39,27 +40,7 @@ class DeviceShell {
   virtual void SendTickCount(DeviceTable& table, int deviceIndex);
 };
 
-// The installed shell, or the headless default.
+// The installed shell (Installed<DeviceShell>), or the headless default.
 DeviceShell& GetDeviceShell();
-// The caller keeps the shell alive; nullptr goes back to the default.
-void InstallDeviceShell(DeviceShell* shell);
-
-// Forwarders to the installed shell.
-namespace device_shell {
-inline bool IsStarted() { return GetDeviceShell().IsStarted(); }
-inline void ShowPlainMessage(const QString& text) { GetDeviceShell().ShowPlainMessage(text); }
-inline void SetTrayConnected(bool connected) { GetDeviceShell().SetTrayConnected(connected); }
-inline bool SelectDevice(DeviceTable& table, int index, bool force) {
-  return GetDeviceShell().SelectDevice(table, index, force);
-}
-inline bool SelectNextDevice(DeviceTable& table) { return GetDeviceShell().SelectNextDevice(table); }
-inline void RefreshDeviceCaptions() { GetDeviceShell().RefreshDeviceCaptions(); }
-inline void ShowMainWindowAtFirstDevice() { GetDeviceShell().ShowMainWindowAtFirstDevice(); }
-inline void CloseMainWindow() { GetDeviceShell().CloseMainWindow(); }
-inline void SetGameSwitching(bool on, bool remember) { GetDeviceShell().SetGameSwitching(on, remember); }
-inline void RecountFirmwareOffers() { GetDeviceShell().RecountFirmwareOffers(); }
-inline void RefreshLightSyncDevices(int mask) { GetDeviceShell().RefreshLightSyncDevices(mask); }
-inline void SendTickCount(DeviceTable& table, int deviceIndex) { GetDeviceShell().SendTickCount(table, deviceIndex); }
-}  // namespace device_shell
 
 }  // namespace q905

@@ -47,11 +47,11 @@ bool CreateClassDevices(DeviceTable& table, const std::vector<DeviceTable::Maker
   table.Clear();
   const int count = static_cast<int>(makers.size());
   if (count > DEVICE_MAX_COUNT) {
-    device_shell::ShowPlainMessage(QStringLiteral("deviceMaxCount > DEVICE_MAX_COUNT!!"));
+    GetDeviceShell().ShowPlainMessage(QStringLiteral("deviceMaxCount > DEVICE_MAX_COUNT!!"));
     return false;
   }
   if (count <= 0) {
-    device_shell::ShowPlainMessage(QStringLiteral("deviceMaxCount <= 0"));
+    GetDeviceShell().ShowPlainMessage(QStringLiteral("deviceMaxCount <= 0"));
     return false;
   }
   for (const DeviceTable::Maker& make : makers) {

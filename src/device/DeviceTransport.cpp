@@ -12,7 +12,7 @@
 namespace q905 {
 
 bool TClassDevice::TransferBlockedByFirmwareUpdate() const {
-  const FirmwareUpdateState& update = FirmwareUpdate();
+  const FirmwareUpdateState& update = GetFirmwareUpdateState();
   return update.transferActive && update.updatingDevice == this;
 }
 

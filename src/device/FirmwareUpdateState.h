@@ -3,6 +3,8 @@
 // it), the transport (which refuses ordinary transfers to the updating device
 // while its transfer runs) and the keyboard model.
 
+#include "sys/Installed.h"
+
 namespace q905 {
 
 class TClassDevice;
@@ -13,6 +15,8 @@ struct FirmwareUpdateState {
   TClassDevice* updatingDevice = nullptr;
 };
 
-FirmwareUpdateState& FirmwareUpdate();
+// The installed state (Installed<FirmwareUpdateState>, owned by the
+// composition root), or a state of the process's own where none is.
+FirmwareUpdateState& GetFirmwareUpdateState();
 
 }  // namespace q905

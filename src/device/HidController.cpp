@@ -1,13 +1,11 @@
 #include "device/HidController.h"
 
 #include "sys/EventPump.h"
+#include "sys/Installed.h"
 
 #include <algorithm>
 
 namespace q905 {
-namespace {
-HidController* installedController = nullptr;
-}
 
 HidCaps CapsFromDescriptor(const HidDescriptorInfo& info) {
   HidCaps caps;
@@ -22,7 +20,7 @@ HidCaps CapsFromDescriptor(const HidDescriptorInfo& info) {
 HidController::~HidController() {
   *alive_ = false;
   for (const HidDeviceRef& device : devices_) device->pluggedIn_ = false;
-  if (installedController == this) installedController = nullptr;
+  if (Installed<HidController>::Get() == this) Installed<HidController>::Reset();
 }
 
 void HidController::DeviceChange() {
@@ -88,7 +86,6 @@ void HidController::RaiseDeviceData(PlatformHidDevice& device, uint8_t reportId,
   if (onDeviceData_) onDeviceData_(device, reportId, data, size);
 }
 
-HidController* GetHidController() { return installedController; }
-void InstallHidController(HidController* controller) { installedController = controller; }
+HidController* GetHidController() { return Installed<HidController>::Get(); }
 
 }  // namespace q905

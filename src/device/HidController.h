@@ -4,6 +4,7 @@
 // are delivered on the main thread through the event pump. Back ends (hidraw,
 // the emulator) derive from HidController and PlatformHidDevice.
 
+#include "sys/Installed.h"
 #include "device/HidDescriptor.h"
 
 #include <QString>
@@ -129,8 +130,8 @@ class HidController {
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
-// The controller the device objects claim from; installed by the program.
+// The controller the device objects claim from (Installed<HidController>,
+// installed by the composition root), or none.
 HidController* GetHidController();
-void InstallHidController(HidController* controller);
 
 }  // namespace q905

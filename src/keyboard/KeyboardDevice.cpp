@@ -12,7 +12,7 @@
 namespace q905 {
 
 // The model's view of the device: its profile and page fields are this
-// object's, and its window calls go to the installed windows.
+// object's, and its page refreshes go to the installed windows.
 class KeyboardDevice::Shell : public KeyboardShell {
  public:
   explicit Shell(KeyboardDevice& device) : device_(device) {}
@@ -27,46 +27,36 @@ class KeyboardDevice::Shell : public KeyboardShell {
   bool IsKeyboardCompatible() const override { return device_.Compatible; }
 
   QString ProfileProgram(int profile) const override {
-    if (profile < 0 || profile >= kProfileCount) return {};
+    if (profile < 0 || profile >= ProfileCount) return {};
     const auto& entry = device_.ProfilePrograms[size_t(profile)];
     size_t length = 0;
     while (length < entry.size() && entry[length] != 0) ++length;
     return QString::fromUtf16(entry.data(), qsizetype(length));
   }
   void SetProfileProgram(int profile, const QString& path) override {
-    if (profile < 0 || profile >= kProfileCount) return;
+    if (profile < 0 || profile >= ProfileCount) return;
     auto& entry = device_.ProfilePrograms[size_t(profile)];
     entry.fill(0);
     const size_t units = std::min<size_t>(size_t(path.size()), entry.size() - 1);
     for (size_t i = 0; i < units; ++i) entry[i] = path.at(qsizetype(i)).unicode();
   }
 
-  void SetGameSwitching(bool on, bool remember) override { device_shell::SetGameSwitching(on, remember); }
+  void SetGameSwitching(bool on, bool remember) override { GetDeviceShell().SetGameSwitching(on, remember); }
   void RefreshPages() override { GetKeyboardUi().RefreshPages(); }
-  void RefreshModeSelector() override { GetKeyboardUi().RefreshModeSelector(); }
-  void StartLiveChange(int kind) override { device_.LiveChange(kind, false, false); }
-  void ClearKeyMarks() override {
-    if (KeyboardView* view = GetKeyboardUi().View()) view->ClearKeyMarks();
-  }
-  void RunFactoryResetSequence() override { device_.RunFactoryResetSequence(); }
 
  private:
   KeyboardDevice& device_;
 };
 
-namespace {
-KeyboardDevice* keyboardInstance = nullptr;
-}
+KeyboardDevice::KeyboardDevice(KeyboardModel& model, MacroStore& macros)
+    : KeyboardDevice(ReadKeyboardUsbIds(), model, macros) {}
 
-KeyboardDevice::KeyboardDevice(KeyboardModel& model) : KeyboardDevice(ReadKeyboardUsbIds(), model) {}
-
-KeyboardDevice::KeyboardDevice(const KeyboardUsbIds& ids, KeyboardModel& model)
-    : TClassDevice6170(ids), model_(model), shell_(std::make_unique<Shell>(*this)),
+KeyboardDevice::KeyboardDevice(const KeyboardUsbIds& ids, KeyboardModel& model, MacroStore& macros)
+    : TClassDevice6170(ids), model_(model), macros_(macros), shell_(std::make_unique<Shell>(*this)),
       retryTimer_(RetryTimerMs, [this] { OnRetryTimer(); }),
       rereadTimer_(RereadTimerMs, [this] { OnRereadTimer(); }),
       ledTimer_(LedTimerMs, [this] { OnLedTimer(); }) {
-  keyboardInstance = this;
-  InstallKeyboardShell(shell_.get());
+  model_.BindShell(shell_.get());
   model_.StartFromModelConfig();
 }
 
@@ -74,11 +64,8 @@ KeyboardDevice::~KeyboardDevice() {
   retryTimer_.Stop();
   rereadTimer_.Stop();
   ledTimer_.Stop();
-  if (&GetKeyboardShell() == shell_.get()) InstallKeyboardShell(nullptr);
-  if (keyboardInstance == this) keyboardInstance = nullptr;
+  if (&model_.Shell() == shell_.get()) model_.BindShell(nullptr);
 }
-
-KeyboardDevice* KeyboardDevice::Keyboard() { return keyboardInstance; }
 
 void KeyboardDevice::OnDeviceLost() {
   keyMap_.Clear();
@@ -132,7 +119,21 @@ bool KeyboardDevice::TransferProfileFile(bool import, int profile, const QString
   return model_.TransferProfileFile(import, profile, path);
 }
 
-void KeyboardDevice::ResetCurrentProfile() { model_.ResetCurrentProfile(); }
+void KeyboardDevice::SetCurrentMode(int mode) {
+  if (!model_.SetCurrentMode(mode)) return;
+  KeyboardUi& ui = GetKeyboardUi();
+  ui.RefreshPages();
+  ui.RefreshModeSelector();
+  LiveChange(0, false, false);
+}
+
+void KeyboardDevice::ResetCurrentProfile() {
+  if (!model_.GetProfileRecord(-1)) return;
+  if (KeyboardView* view = GetKeyboardUi().View()) view->ClearKeyMarks();
+  model_.ResetCurrentProfile();
+  RunFactoryResetSequence();
+  GetKeyboardUi().RefreshPages();
+}
 
 void KeyboardDevice::StartSingleShot(Timer& timer) { RestartTimer(timer, true); }
 
@@ -144,7 +145,7 @@ void KeyboardDevice::OnRetryTimer() {
 void KeyboardDevice::OnRereadTimer() {
   rereadTimer_.Stop();
   if (!Compatible) return;
-  if (Busy || FirmwareUpdate().updateInProgress) {
+  if (Busy || GetFirmwareUpdateState().updateInProgress) {
     StartSingleShot(rereadTimer_);
     return;
   }
@@ -156,7 +157,7 @@ void KeyboardDevice::RestartLedTimer() { RestartTimer(ledTimer_, false); }
 
 bool KeyboardDevice::LedTimerMayPaint() {
   KeyboardUi& ui = GetKeyboardUi();
-  return !Pump().Terminating() && !FirmwareUpdate().updateInProgress && ui.IsCurrentDevice(*this) &&
+  return !Pump().Terminating() && !GetFirmwareUpdateState().updateInProgress && ui.IsCurrentDevice(*this) &&
          ui.View() != nullptr && ui.IsMainWindowNormal() && ui.IsMainWindowVisible() && !Busy &&
          !ui.IsPopupMenuOpen() && !ui.IsModalDialogOpen() && ui.IsIdle() && ui.IsMainWindowForeground() &&
          !ui.IsLeftButtonDown();

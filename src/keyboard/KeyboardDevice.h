@@ -3,13 +3,14 @@
 // configuration memory, key map and LED frame, the sequences after a claim,
 // for writing a profile, for live changes and for re-reading, the keyboard's
 // own input reports and the three timers (retry, re-read, LED frame).
-// It owns the keyboard model's link to the device: it installs the model's
+// It owns the keyboard model's link to the device: it binds the model's
 // KeyboardShell, so the model's profile fields are this object's fields.
 
 #include "device/ClassDevice6170.h"
 #include "keyboard/KeyMap.h"
 #include "keyboard/KeyboardModel.h"
 #include "keyboard/KeyboardShell.h"
+#include "macro/MacroStore.h"
 #include "sys/EventPump.h"
 
 #include <cstdint>
@@ -64,8 +65,9 @@ inline constexpr uint32_t LedTimerMs = 50;
 
 class KeyboardDevice : public TClassDevice6170 {
  public:
-  explicit KeyboardDevice(KeyboardModel& model = GetKeyboardModel());
-  KeyboardDevice(const KeyboardUsbIds& ids, KeyboardModel& model = GetKeyboardModel());
+  // The model and the store belong to the composition root and outlive the device.
+  KeyboardDevice(KeyboardModel& model, MacroStore& macros);
+  KeyboardDevice(const KeyboardUsbIds& ids, KeyboardModel& model, MacroStore& macros);
   ~KeyboardDevice() override;
 
   // Device slots of the keyboard protocol.
@@ -81,7 +83,7 @@ class KeyboardDevice : public TClassDevice6170 {
   MacroRecord* GetKeyRecord(int key, int profile) override { return model_.GetKeyRecord(key, profile); }
   void RestartLedTimer() override;
   int GetCurrentMode() override { return model_.GetCurrentMode(); }
-  void SetCurrentMode(int mode) override { model_.SetCurrentMode(mode); }
+  void SetCurrentMode(int mode) override;
 
   // Protocol operations.
   bool SendKeyboardCommand(uint8_t code);
@@ -98,6 +100,7 @@ class KeyboardDevice : public TClassDevice6170 {
   void RunFactoryResetSequence();
 
   KeyboardModel& Model() { return model_; }
+  MacroStore& Macros() { return macros_; }
   const KeyMapState& KeyMap() const { return keyMap_; }
   int WriteDepth() const { return writeDepth_; }
   bool LiveActive() const { return liveActive_; }
@@ -105,8 +108,6 @@ class KeyboardDevice : public TClassDevice6170 {
   bool RetryTimerRunning() const { return retryTimer_.Enabled(); }
   bool RereadTimerRunning() const { return rereadTimer_.Enabled(); }
   bool LedTimerRunning() const { return ledTimer_.Enabled(); }
-
-  static KeyboardDevice* Keyboard();
 
  private:
   class Shell;
@@ -126,6 +127,7 @@ class KeyboardDevice : public TClassDevice6170 {
   void WriteHeaderAgainWhileChanged(const KeyboardImage& image);
 
   KeyboardModel& model_;
+  MacroStore& macros_;
   std::unique_ptr<Shell> shell_;
   KeyMapState keyMap_;
   int writeDepth_ = 0;

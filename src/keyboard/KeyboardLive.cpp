@@ -17,7 +17,7 @@ constexpr int PendingOther = 2;
 
 void KeyboardDevice::LiveChange(int kind, bool end, bool exiting) {
   if (!Compatible) return;
-  if (FirmwareUpdate().updateInProgress) {
+  if (GetFirmwareUpdateState().updateInProgress) {
     // Postponed, not dropped: the retry timer sends it after the update.
     StartSingleShot(retryTimer_);
     return;

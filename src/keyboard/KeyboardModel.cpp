@@ -1,7 +1,6 @@
 #include "keyboard/KeyboardModel.h"
 
 #include "keyboard/AssignmentMenu.h"
-#include "keyboard/KeyboardShell.h"
 
 #include <cstring>
 
@@ -17,11 +16,6 @@ KeyboardModel::KeyboardModel()
     : profiles_(std::make_unique<std::array<ProfileRecord, ProfileCount>>()) {
   for (int p = 0; p < ProfileCount; ++p) ResetProfile(p);
   mirror_ = Profile(0).Image();
-}
-
-KeyboardModel& GetKeyboardModel() {
-  static KeyboardModel model;
-  return model;
 }
 
 void KeyboardModel::ResetProfile(ProfileRecord& record, int p) {
@@ -51,12 +45,8 @@ void KeyboardModel::ResetProfile(int p) {
 void KeyboardModel::ResetCurrentProfile() {
   const int p = ResolveProfile(-1);
   if (p < 0) return;
-  KeyboardShell& shell = GetKeyboardShell();
-  shell.ClearKeyMarks();
   ResetProfile(p);
   SaveProfiles(p);
-  shell.RunFactoryResetSequence();
-  shell.RefreshPages();
 }
 
 void KeyboardModel::RebuildImages() {
@@ -75,7 +65,7 @@ void KeyboardModel::RebuildImages() {
 }
 
 int KeyboardModel::ResolveProfile(int p) const {
-  if (p == -1) p = GetKeyboardShell().CurrentProfile();
+  if (p == -1) p = Shell().CurrentProfile();
   return p >= 0 && p < ProfileCount ? p : -1;
 }
 
@@ -113,16 +103,13 @@ int KeyboardModel::GetCurrentMode() const {
   return p < 0 ? 0 : Profile(p).header.settings[header_byte::CurrentMode];
 }
 
-void KeyboardModel::SetCurrentMode(int mode) {
+bool KeyboardModel::SetCurrentMode(int mode) {
   const int p = ResolveProfile(-1);
-  if (p < 0 || mode < 0 || mode >= ModeCount) return;
+  if (p < 0 || mode < 0 || mode >= ModeCount) return false;
   uint8_t& current = Profile(p).header.settings[header_byte::CurrentMode];
-  if (current == mode) return;
+  if (current == mode) return false;
   current = uint8_t(mode);
-  KeyboardShell& shell = GetKeyboardShell();
-  shell.RefreshPages();
-  shell.RefreshModeSelector();
-  shell.StartLiveChange(0);
+  return true;
 }
 
 uint16_t KeyboardModel::UserKeyUsage(int position) const {
@@ -147,7 +134,7 @@ bool KeyboardModel::SetUserKeyUsage(int position, int macroKey, uint16_t usage) 
 }
 
 void KeyboardModel::RefreshProgramCopies() {
-  KeyboardShell& shell = GetKeyboardShell();
+  KeyboardShell& shell = Shell();
   shell.SetGameSwitching(false, false);
   for (int p = 0; p < ProfileCount; ++p) {
     const QString path = Profile(p).GamePath();
@@ -159,7 +146,7 @@ void KeyboardModel::RefreshProgramCopies() {
 void KeyboardModel::SetActiveProfile(int p) {
   p = ResolveProfile(p);
   if (p < 0) return;
-  GetKeyboardShell().SetActiveProfile(p);
+  Shell().SetActiveProfile(p);
   WriteModelConfig();
 }
 

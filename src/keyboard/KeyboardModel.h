@@ -1,9 +1,10 @@
 #pragma once
 // The keyboard's settings on the computer: five profile records, the device
 // mirror (what the keyboard is believed to hold) and the repeat settings.
-// One model exists; the keyboard device object reaches it through
-// GetKeyboardModel(). The device object's fields come through KeyboardShell.
+// The composition root owns the model and hands it to the keyboard device
+// object, which binds its fields to it through KeyboardShell.
 
+#include "keyboard/KeyboardShell.h"
 #include "keyboard/ProfileRecord.h"
 #include "sys/RepeatSettings.h"
 
@@ -18,6 +19,13 @@ namespace q905 {
 class KeyboardModel {
  public:
   KeyboardModel();
+  KeyboardModel(const KeyboardModel&) = delete;
+  KeyboardModel& operator=(const KeyboardModel&) = delete;
+
+  // The device object whose fields the model uses; the default shell until
+  // bound. The caller keeps the shell alive until it binds nullptr.
+  void BindShell(KeyboardShell* shell) { shell_ = shell ? shell : &ownFields_; }
+  KeyboardShell& Shell() const { return *shell_; }
 
   ProfileRecord& Profile(int p) { return (*profiles_)[size_t(p)]; }
   const ProfileRecord& Profile(int p) const { return (*profiles_)[size_t(p)]; }
@@ -29,7 +37,8 @@ class KeyboardModel {
   // Makes every profile's keyboard image agree with its key records and
   // recomputes every checksum; done before each write to the keyboard.
   void RebuildImages();
-  // Factory settings for the current profile, on disk and in the keyboard.
+  // Factory settings for the current profile, in memory and on disk; the
+  // device object resets the keyboard itself.
   void ResetCurrentProfile();
 
   // p = -1 means the current profile. None for an invalid profile or key,
@@ -42,7 +51,9 @@ class KeyboardModel {
   ProfileRecord* GetProfileRecord(int p, QString* programPath = nullptr);
 
   int GetCurrentMode() const;
-  void SetCurrentMode(int mode);
+  // True when the current profile's mode changed; the device object then
+  // refreshes and sends the change.
+  bool SetCurrentMode(int mode);
 
   // User key table of the current profile's current mode. A usage given to a
   // key resets that key's macro key action to KeyDisabled (macroKey >= 0).
@@ -83,6 +94,8 @@ class KeyboardModel {
   int ResolveProfile(int p) const;
   bool LoadProfileFile(int p);
 
+  KeyboardShell ownFields_;
+  KeyboardShell* shell_ = &ownFields_;
   std::unique_ptr<std::array<ProfileRecord, ProfileCount>> profiles_;
   KeyboardImage mirror_{};
   int committedDelay_ = -1;
@@ -90,8 +103,5 @@ class KeyboardModel {
   int shownDelay_ = -1;
   int shownSpeed_ = -1;
 };
-
-// The keyboard model of the program.
-KeyboardModel& GetKeyboardModel();
 
 }  // namespace q905

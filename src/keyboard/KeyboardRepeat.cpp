@@ -1,6 +1,5 @@
 // The repeat delay and speed that go with each profile.
 #include "keyboard/KeyboardModel.h"
-#include "keyboard/KeyboardShell.h"
 #include "device/ClassDevice6170.h"
 #include "sys/Ini.h"
 
@@ -17,7 +16,7 @@ bool InRange(RepeatValue which, int value) {
 }  // namespace
 
 void KeyboardModel::SetWindowsRepeat(RepeatValue which, int value, bool persist, bool force) {
-  const KeyboardShell& shell = GetKeyboardShell();
+  const KeyboardShell& shell = Shell();
   if (!force && (!shell.IsKeyboardOpen() || !shell.IsKeyboardCompatible())) return;
   // Profiles from files may hold anything; the system only takes its own range.
   if (!InRange(which, value)) return;
@@ -25,7 +24,8 @@ void KeyboardModel::SetWindowsRepeat(RepeatValue which, int value, bool persist,
     WriteIniInteger(ModelConfigFile(), SettingSection,
                     which == RepeatValue::Delay ? DelayKey : SpeedKey, value);
   }
-  RepeatSettings& system = GetRepeatSettings();
+  NoRepeatSettings none;
+  RepeatSettings& system = Installed<RepeatSettings>::GetOr(none);
   const std::optional<int> current = system.Read(which);
   if (!current || *current == value) return;
   system.Write(which, value);

@@ -82,7 +82,7 @@ bool KeyboardDevice::AdoptKeyboard() {
       MacroRecord& key = profile.keys[m][k];
       if (!(key.image == image)) {
         key.image = image;
-        if (image.Kind() == KindMacro) GetMacroStore().RegisterDeviceMacro(key);
+        if (image.Kind() == KindMacro) macros_.RegisterDeviceMacro(key);
       }
     }
   }

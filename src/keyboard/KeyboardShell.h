@@ -1,9 +1,11 @@
 #pragma once
-// What the keyboard model needs from the device object and the shell above
-// it: the device's profile and page fields, its open state, its copies of
-// the game program paths, page refreshes and live changes. The device
-// object installs its own; the default keeps the fields itself and does
-// nothing else, so the model runs headless and in tests.
+// What the keyboard model needs from its device object: the device's profile
+// and page fields, its open state, its copies of the game program paths,
+// and the page refresh and game switching pause around file changes. The
+// device object binds its own to the model; an unbound model uses a default
+// that keeps the fields itself and does nothing else, so it runs headless.
+
+#include "keyboard/ProfileRecord.h"
 
 #include <QString>
 
@@ -28,22 +30,12 @@ class KeyboardShell {
 
   virtual void SetGameSwitching(bool on, bool remember) {}
   virtual void RefreshPages() {}
-  virtual void RefreshModeSelector() {}
-  virtual void StartLiveChange(int kind) {}
-  virtual void ClearKeyMarks() {}
-  // The keyboard's own factory reset of the current profile.
-  virtual void RunFactoryResetSequence() {}
 
  private:
   int currentProfile_ = 0;
   int activeProfile_ = 0;
   int activePage_ = 2;
-  QString programs_[5];
+  QString programs_[ProfileCount];
 };
-
-// The installed shell, or the default one.
-KeyboardShell& GetKeyboardShell();
-// The caller keeps the object alive; nullptr goes back to the default.
-void InstallKeyboardShell(KeyboardShell* shell);
 
 }  // namespace q905

@@ -1,16 +1,12 @@
 #include "keyboard/KeyboardUi.h"
 
-namespace q905 {
+#include "sys/Installed.h"
 
-namespace {
-KeyboardUi* installedUi = nullptr;
-}
+namespace q905 {
 
 KeyboardUi& GetKeyboardUi() {
   static KeyboardUi headless;
-  return installedUi ? *installedUi : headless;
+  return Installed<KeyboardUi>::GetOr(headless);
 }
-
-void InstallKeyboardUi(KeyboardUi* ui) { installedUi = ui; }
 
 }  // namespace q905

@@ -1,10 +1,11 @@
 #pragma once
 // What the keyboard protocol asks of the windows above it: the busy state,
 // key actions, page refreshes, the keyboard view it paints and the window
-// state that holds the LED timer back. The GUI shell installs its own; the
-// default is headless (no windows, no view), so the protocol runs in
+// state that holds the LED timer back. The program's pages module installs
+// its own; the default is headless (no windows, no view), so the protocol runs in
 // q905ctl and in tests.
 
+#include "sys/Installed.h"
 #include <cstdint>
 
 namespace q905 {
@@ -51,9 +52,7 @@ class KeyboardUi {
   virtual bool IsLeftButtonDown() { return false; }
 };
 
-// The installed windows, or the headless default.
+// The installed windows (Installed<KeyboardUi>), or the headless default.
 KeyboardUi& GetKeyboardUi();
-// The caller keeps the object alive; nullptr goes back to the default.
-void InstallKeyboardUi(KeyboardUi* ui);
 
 }  // namespace q905

@@ -2,7 +2,6 @@
 // configuration file, all in the configuration folder.
 #include "keyboard/KeyboardModel.h"
 #include "device/ClassDevice6170.h"
-#include "keyboard/KeyboardShell.h"
 #include "sys/AtomicFile.h"
 #include "sys/Ini.h"
 #include "sys/Paths.h"
@@ -44,7 +43,7 @@ void KeyboardModel::LoadProfiles(int p) {
     }
   }
   RefreshProgramCopies();
-  const int active = ResolveProfile(GetKeyboardShell().ActiveProfile());
+  const int active = ResolveProfile(Shell().ActiveProfile());
   if (active >= 0) {
     mirror_ = Profile(active).Image();
     committedDelay_ = Profile(active).repeatDelay.Get();
@@ -76,12 +75,12 @@ bool KeyboardModel::TransferProfileFile(bool import, int p, const QString& path)
   if (!record) return false;
   Profile(p) = *record;
   RefreshProgramCopies();
-  GetKeyboardShell().RefreshPages();
+  Shell().RefreshPages();
   return true;
 }
 
 bool KeyboardModel::WriteModelConfig() const {
-  const KeyboardShell& shell = GetKeyboardShell();
+  const KeyboardShell& shell = Shell();
   IniDocument ini;
   ini.Load(ModelConfigFile());
   ini.SetValue(SettingSection, ActiveProfileKey, QString::number(shell.ActiveProfile()));
@@ -91,7 +90,7 @@ bool KeyboardModel::WriteModelConfig() const {
 
 void KeyboardModel::StartFromModelConfig() {
   const ModelConfig config = ReadModelConfig();
-  KeyboardShell& shell = GetKeyboardShell();
+  KeyboardShell& shell = Shell();
   shell.SetActiveProfile(config.activeProfile);
   shell.SetActivePage(config.activePage);
   shell.SetCurrentProfile(config.activeProfile);

@@ -2,6 +2,7 @@
 // The 64861-byte record of one keyboard profile: the in-memory model, the
 // content of a profile file and the source of the keyboard image.
 
+#include "device/KeyboardLimits.h"
 #include "macro/Bytes.h"
 #include "macro/MacroRecord.h"
 
@@ -14,15 +15,6 @@
 #include <type_traits>
 
 namespace q905 {
-
-inline constexpr int ProfileCount = 5;
-inline constexpr int ModeCount = 4;
-inline constexpr int MacroKeyCount = 6;
-inline constexpr int KeyPositionCount = 48;
-inline constexpr int ProfileNameUnits = 21;   // 20 characters and a terminator
-inline constexpr int ProfileNameMaxChars = 20;
-inline constexpr int PathUnits = 521;         // 520 characters and a terminator
-inline constexpr int PathMaxChars = 520;
 
 // Header byte positions.
 namespace header_byte {

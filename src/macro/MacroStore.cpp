@@ -15,11 +15,6 @@ MacroStore::MacroStore() {
   ResetMacroRecord(working_);
 }
 
-MacroStore& GetMacroStore() {
-  static MacroStore store;
-  return store;
-}
-
 QString MacroStore::FilePath() { return GetConfigPath() + QStringLiteral("macro.vek"); }
 
 void MacroStore::ClearStore() {

@@ -121,9 +121,6 @@ class MacroStore {
   MacroStoreView* view_ = nullptr;
 };
 
-// The store of the program (the macro manager's).
-MacroStore& GetMacroStore();
-
 // Macro export files: the 300-byte record and its sum, exactly 302 bytes.
 QByteArray SerializeMacroExport(const MacroRecord& record);
 std::optional<MacroRecord> ParseMacroExport(const QByteArray& bytes);

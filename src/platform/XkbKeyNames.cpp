@@ -158,17 +158,4 @@ QString XkbKeyNames::KeyNameOfXKeycode(int xKeycode) {
   return QString::fromUcs4(&cp, 1);
 }
 
-SystemKeyNameSource MakeXkbKeyNameSource(std::shared_ptr<XkbKeyNames> names) {
-  // Without a keymap the system has no names: an empty source says so.
-  if (!names) return {};
-  return [names = std::move(names)](int scanCode, bool extended) { return names->KeyName(scanCode, extended); };
-}
-
-bool InstallXkbSystemKeyNameSource() {
-  std::shared_ptr<XkbKeyNames> names = XkbKeyNames::ForUser();
-  if (!names) return false;
-  SetSystemKeyNameSource(MakeXkbKeyNameSource(std::move(names)));
-  return true;
-}
-
 }  // namespace q905

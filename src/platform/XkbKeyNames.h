@@ -28,7 +28,7 @@ struct XkbRuleNames {
 // the value has no layout.
 std::optional<XkbRuleNames> ParseXkbRulesNames(const QByteArray& value);
 
-class XkbKeyNames {
+class XkbKeyNames final : public SystemKeyNames {
  public:
   // A fixed keymap from explicit names (empty names take xkbcommon's
   // built-in defaults, never the environment's); group is the layout
@@ -41,13 +41,13 @@ class XkbKeyNames {
   // defaults and the XKB_DEFAULT_* variables. Null when neither works.
   static std::unique_ptr<XkbKeyNames> ForUser(const char* displayName = nullptr);
 
-  ~XkbKeyNames();
+  ~XkbKeyNames() override;
   XkbKeyNames(const XkbKeyNames&) = delete;
   XkbKeyNames& operator=(const XkbKeyNames&) = delete;
 
   // The upper-cased character of the key with this set-1 scan code; empty
   // for keys without a printable character, blanks and keypad keys.
-  QString KeyName(int scanCode, bool extended);
+  QString KeyName(int scanCode, bool extended) override;
   QString KeyNameOfXKeycode(int xKeycode);
 
   // Whether the names follow a live X server.
@@ -59,11 +59,5 @@ class XkbKeyNames {
   std::unique_ptr<Impl> impl_;
 };
 
-// A source for SetSystemKeyNameSource that asks the keymap.
-SystemKeyNameSource MakeXkbKeyNameSource(std::shared_ptr<XkbKeyNames> names);
-
-// Installs the user's xkbcommon names as the system key names; false (and
-// nothing installed) when no keymap can be built.
-bool InstallXkbSystemKeyNameSource();
 
 }  // namespace q905

@@ -31,7 +31,7 @@ std::unique_ptr<TSkin> TSkin::Create(const QString& skinsFolder, const QString& 
   skin->TransparentColour = def->transparentColour;
   skin->OnItemEvent = std::move(onItemEvent);
   skin->Composition = skin->NormalPicture;
-  skin->FontFamily = CurrentSkinShell().MainFontName();
+  skin->FontFamily = GetSkinShell().MainFontName();
   TSkin* self = skin.get();
   skin->hoverTimer_.SetOnTimer([self] { self->HoverTick(); });
 

@@ -1,19 +1,12 @@
 #include "skin/SkinShell.h"
 
+#include "sys/Installed.h"
+
 namespace q905 {
-namespace {
 
-SkinShell& DefaultShell() {
-  static SkinShell shell;
-  return shell;
+SkinShell& GetSkinShell() {
+  static SkinShell none;
+  return Installed<SkinShell>::GetOr(none);
 }
-
-SkinShell* installed = nullptr;
-
-}  // namespace
-
-void InstallSkinShell(SkinShell* shell) { installed = shell; }
-
-SkinShell& CurrentSkinShell() { return installed ? *installed : DefaultShell(); }
 
 }  // namespace q905

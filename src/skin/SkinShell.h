@@ -1,9 +1,11 @@
 #pragma once
 // The few shell services the skin engine calls upwards: the item-handler
 // counter, the main window's font, the balloon hint and the note that a
-// skinned window was dragged. The GUI shell installs its implementation;
-// without one, a do-nothing shell answers, so skins run headless.
+// skinned window was dragged. The program installs its implementation
+// (Installed<SkinShell>); without one, a do-nothing shell answers, so skins
+// run headless.
 
+#include "sys/Installed.h"
 #include <QString>
 
 class QObject;
@@ -26,15 +28,14 @@ class SkinShell {
   virtual void CancelBalloonHint() {}
 };
 
-// The installed shell; the caller keeps it alive. nullptr restores the default.
-void InstallSkinShell(SkinShell* shell);
-SkinShell& CurrentSkinShell();
+// The installed shell, or the do-nothing default.
+SkinShell& GetSkinShell();
 
 // Runs an item handler inside the item-handler counter.
 class ItemHandlerScope {
  public:
-  ItemHandlerScope() { CurrentSkinShell().MarkItemHandler(true); }
-  ~ItemHandlerScope() { CurrentSkinShell().MarkItemHandler(false); }
+  ItemHandlerScope() { GetSkinShell().MarkItemHandler(true); }
+  ~ItemHandlerScope() { GetSkinShell().MarkItemHandler(false); }
   ItemHandlerScope(const ItemHandlerScope&) = delete;
   ItemHandlerScope& operator=(const ItemHandlerScope&) = delete;
 };

@@ -189,7 +189,7 @@ void TSkin::HandleMouse(int x, int y, bool down, bool foreground) {
         IntRect g = host_->OwnerGeometry();
         const int dx = cursor->x - DragOrigin.x, dy = cursor->y - DragOrigin.y;
         host_->SetOwnerGeometry({g.left + dx, g.top + dy, g.right + dx, g.bottom + dy});
-        CurrentSkinShell().PostWindowMoved(host_->OwnerObject());
+        GetSkinShell().PostWindowMoved(host_->OwnerObject());
       }
       DragOrigin = *cursor;
     }
@@ -212,7 +212,7 @@ void TSkin::HandleMouse(int x, int y, bool down, bool foreground) {
         if (!item->MainPart.hot) {
           item->Changed = false;
           DrawItem(*item);
-          if (CurrentSkinShell().BalloonHintShowing()) CurrentSkinShell().CancelBalloonHint();
+          if (GetSkinShell().BalloonHintShowing()) GetSkinShell().CancelBalloonHint();
         }
       }
       if (!CapturedItem && item->MainPart.captured) CapturedItem = item.get();
@@ -273,7 +273,7 @@ void TSkin::SetCursorFor(const TSkinButton* item) {
 }
 
 void TSkin::SettleHint(TSkinButton& item) {
-  SkinShell& shell = CurrentSkinShell();
+  SkinShell& shell = GetSkinShell();
   const SkinPart& m = item.MainPart;
   if (m.hot && !m.pressed && !m.captured && !m.clicked && (item.HintEnabled || (item.HintWhenCut && item.CaptionCut))) {
     const QString text = (!item.HintEnabled || item.HintIsCaption) ? item.Caption : item.HintText;

@@ -7,8 +7,6 @@
 namespace q905 {
 namespace {
 
-EventPump* installed = nullptr;
-
 EventPump& DefaultPump() {
   static QtEventPump pump;
   return pump;
@@ -16,9 +14,10 @@ EventPump& DefaultPump() {
 
 }  // namespace
 
-EventPump& Pump() { return installed ? *installed : DefaultPump(); }
-
-void InstallPump(EventPump* pump) { installed = pump; }
+EventPump& Pump() {
+  EventPump* installed = Installed<EventPump>::Get();
+  return installed ? *installed : DefaultPump();
+}
 
 void WaitWithMessages(uint32_t ms) {
   EventPump& pump = Pump();

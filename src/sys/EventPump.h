@@ -3,6 +3,8 @@
 // on the Qt event loop; tests install a VirtualClock, on which time moves only
 // while the code under test waits.
 
+#include "sys/Installed.h"
+
 #include <cstdint>
 #include <functional>
 
@@ -30,18 +32,9 @@ class EventPump {
   virtual void Post(std::function<void()> fn) = 0;
 };
 
-// The installed pump. Without an installed one, a Qt pump made on first use.
+// The installed pump (Installed<EventPump>). Without an installed one, a Qt
+// pump made on first use.
 EventPump& Pump();
-// Installs a pump that the caller keeps alive; nullptr goes back to the Qt pump.
-void InstallPump(EventPump* pump);
-
-class ScopedPump {
- public:
-  explicit ScopedPump(EventPump& pump) { InstallPump(&pump); }
-  ~ScopedPump() { InstallPump(nullptr); }
-  ScopedPump(const ScopedPump&) = delete;
-  ScopedPump& operator=(const ScopedPump&) = delete;
-};
 
 // Returns once the time has passed on the pump's tick count, or as soon as
 // the application is terminating; handles events meanwhile.

@@ -59,14 +59,9 @@ const ReverseMaps& Maps() {
   return *maps;
 }
 
-SystemKeyNameSource& InstalledSource() {
-  static SystemKeyNameSource source;
-  return source;
-}
-
 QString SystemKeyName(int scanCode, bool extended) {
-  const SystemKeyNameSource& source = InstalledSource();
-  return source ? source(scanCode, extended) : QString();
+  SystemKeyNames* names = Installed<SystemKeyNames>::Get();
+  return names ? names->KeyName(scanCode, extended) : QString();
 }
 
 // The system's name first; the table's when the system has none. The
@@ -97,12 +92,6 @@ ScanCodePair GetScanCodePair(int scanCode, int variant) {
     case KeyVariantMultimedia: return row.multimedia;
     default: return {};
   }
-}
-
-SystemKeyNameSource SetSystemKeyNameSource(SystemKeyNameSource source) {
-  SystemKeyNameSource previous = std::move(InstalledSource());
-  InstalledSource() = std::move(source);
-  return previous;
 }
 
 KeyNameByUsage GetKeyNameByUsage(int usage) {

@@ -4,6 +4,8 @@
 // reverse maps from usages back to scan codes. A replaceable system source
 // may give localised names, which win over the table's.
 
+#include "sys/Installed.h"
+
 #include <QString>
 
 #include <array>
@@ -70,24 +72,25 @@ KeyNameByUsage GetKeyNameByUsage(int usage);
 // multimedia variant is taken from the virtual-key code.
 KeyNameByVirtualKey GetKeyNameByVirtualKey(int virtualKey, int scanCode, int flags);
 
-// The system's localised name of a key, or an empty text when it has none.
-// An empty function means the system has no names at all.
-using SystemKeyNameSource = std::function<QString(int scanCode, bool extended)>;
-
-// Installs the source and returns the one it replaces.
-SystemKeyNameSource SetSystemKeyNameSource(SystemKeyNameSource source);
-
-// Installs a source for one scope and puts the previous one back after.
-class ScopedSystemKeyNameSource {
+// The system's localised key names (the user's keyboard layout). The
+// program installs its back end as Installed<SystemKeyNames>; without one
+// the system has no names and the tables' names are used.
+class SystemKeyNames {
  public:
-  explicit ScopedSystemKeyNameSource(SystemKeyNameSource source)
-      : previous_(SetSystemKeyNameSource(std::move(source))) {}
-  ~ScopedSystemKeyNameSource() { SetSystemKeyNameSource(std::move(previous_)); }
-  ScopedSystemKeyNameSource(const ScopedSystemKeyNameSource&) = delete;
-  ScopedSystemKeyNameSource& operator=(const ScopedSystemKeyNameSource&) = delete;
+  virtual ~SystemKeyNames() = default;
+  // The name of the key, or an empty text when the system has none.
+  virtual QString KeyName(int scanCode, bool extended) = 0;
+};
+
+// System names answered by a function; an empty function has no names.
+using SystemKeyNameSource = std::function<QString(int scanCode, bool extended)>;
+class FunctionKeyNames final : public SystemKeyNames {
+ public:
+  explicit FunctionKeyNames(SystemKeyNameSource source = {}) : source_(std::move(source)) {}
+  QString KeyName(int scanCode, bool extended) override { return source_ ? source_(scanCode, extended) : QString(); }
 
  private:
-  SystemKeyNameSource previous_;
+  SystemKeyNameSource source_;
 };
 
 }  // namespace q905

@@ -1,7 +1,10 @@
 #pragma once
 // The system's keyboard repeat delay (0..3) and speed (0..31), in the units
 // the profiles store. A back end (X11/XKB on Linux) is installed by the
-// program; without one every read fails and every write does nothing.
+// program as Installed<RepeatSettings>; without one every read fails and
+// every write does nothing.
+
+#include "sys/Installed.h"
 
 #include <optional>
 
@@ -23,24 +26,6 @@ class NoRepeatSettings : public RepeatSettings {
   std::optional<int> Read(RepeatValue) override { return std::nullopt; }
   bool Write(RepeatValue, int) override { return false; }
 };
-
-namespace detail {
-inline RepeatSettings*& InstalledRepeatSettings() {
-  static RepeatSettings* installed = nullptr;
-  return installed;
-}
-}  // namespace detail
-
-// The installed back end, or one that can neither read nor write.
-inline RepeatSettings& GetRepeatSettings() {
-  static NoRepeatSettings none;
-  RepeatSettings* installed = detail::InstalledRepeatSettings();
-  return installed ? *installed : none;
-}
-// The caller keeps the object alive; nullptr removes it.
-inline void InstallRepeatSettings(RepeatSettings* settings) {
-  detail::InstalledRepeatSettings() = settings;
-}
 
 // A back end in memory, for tests and for running without a display.
 class MemoryRepeatSettings : public RepeatSettings {

@@ -113,8 +113,8 @@ bool SwitchLanguage(int languageId) {
   state.setting = languageId;
   ChooseCurrentTextTable();
   ChooseUiFont(false);
-  ShellRecaptionAll();
-  ShellShowCurrentPage();
+  GetTextShell().RecaptionAll();
+  GetTextShell().ShowCurrentPage();
   return WriteLanguageSetting(languageId);
 }
 

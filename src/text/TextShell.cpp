@@ -1,5 +1,7 @@
 #include "text/TextShell.h"
 
+#include "sys/Installed.h"
+
 namespace q905 {
 namespace {
 
@@ -10,17 +12,11 @@ class NullTextShell final : public TextShell {
   void ApplyUiFont(const QString&, int) override {}
 };
 
-NullTextShell nullShell;
-TextShell* installedShell = &nullShell;
-
 }  // namespace
 
-void InstallTextShell(TextShell* shell) { installedShell = shell ? shell : &nullShell; }
-
-void ShellRecaptionAll() { installedShell->RecaptionAll(); }
-void ShellShowCurrentPage() { installedShell->ShowCurrentPage(); }
-void ShellApplyUiFont(const QString& fontName, int charset) {
-  installedShell->ApplyUiFont(fontName, charset);
+TextShell& GetTextShell() {
+  static NullTextShell none;
+  return Installed<TextShell>::GetOr(none);
 }
 
 }  // namespace q905

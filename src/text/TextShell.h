@@ -1,8 +1,10 @@
 #pragma once
-// What the language code needs from the windows above it. The GUI shell
-// implements this and installs itself; until then (headless runs, tests)
-// every call does nothing.
+// What the language code needs from the windows above it. The program's
+// re-captioning module implements it and its composition root installs it
+// (Installed<TextShell>); until then (headless runs, tests) every call does
+// nothing.
 
+#include "sys/Installed.h"
 #include <QString>
 
 namespace q905 {
@@ -20,12 +22,7 @@ class TextShell {
   virtual void ApplyUiFont(const QString& fontName, int charset) = 0;
 };
 
-// Installs the shell the calls below forward to; nullptr restores the
-// do-nothing default. The shell is not owned and must outlive its install.
-void InstallTextShell(TextShell* shell);
-
-void ShellRecaptionAll();
-void ShellShowCurrentPage();
-void ShellApplyUiFont(const QString& fontName, int charset);
+// The installed shell, or one that does nothing.
+TextShell& GetTextShell();
 
 }  // namespace q905

@@ -1,10 +1,12 @@
 #include "text/TextState.h"
 
+#include "sys/Installed.h"
+
 namespace q905 {
 
 TextState& GetTextState() {
-  static TextState state;
-  return state;
+  static TextState own;
+  return Installed<TextState>::GetOr(own);
 }
 
 }  // namespace q905

@@ -1,7 +1,9 @@
 #pragma once
-// The process-wide language state shared by the lookup, the table choice
-// and the font choice. Internal to src/text.
+// The language state shared by the lookup, the table choice and the font
+// choice. The composition root owns one and installs it
+// (Installed<TextState>); without one the process has a state of its own.
 
+#include "sys/Installed.h"
 #include "text/TextTables.h"
 
 #include <QString>

@@ -1,5 +1,6 @@
 #include "text/UiFont.h"
 
+#include "sys/Installed.h"
 #include "sys/Paths.h"
 #include "text/TextShell.h"
 #include "text/TextState.h"
@@ -11,17 +12,7 @@ namespace q905 {
 
 FontSource& QtFontDatabaseSource();  // UiFontQt.cpp
 
-namespace {
-
-FontSource* installedSource = nullptr;
-
-}  // namespace
-
-void InstallFontSource(FontSource* source) { installedSource = source; }
-
-FontSource& GetFontSource() {
-  return installedSource ? *installedSource : QtFontDatabaseSource();
-}
+FontSource& GetFontSource() { return Installed<FontSource>::GetOr(QtFontDatabaseSource()); }
 
 UiFontPick PickUiFont(const UiFontCandidates& candidates, const QString& fontFolder,
                       FontSource& source) {
@@ -84,7 +75,7 @@ void ChooseUiFont(bool shutdown) {
   if (pick.name.isEmpty()) return;
   // The character set depends on the main font, so the name is stored first.
   state.mainFontName = pick.name;
-  ShellApplyUiFont(pick.name, GetFontCharset());
+  GetTextShell().ApplyUiFont(pick.name, GetFontCharset());
 }
 
 }  // namespace q905

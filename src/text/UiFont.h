@@ -4,6 +4,7 @@
 // second font, else the system language's two fonts, else
 // "Arial Unicode MS" whether installed or not.
 
+#include "sys/Installed.h"
 #include <QString>
 #include <QStringList>
 
@@ -22,8 +23,7 @@ class FontSource {
   virtual void RemoveFont(int id) = 0;
 };
 
-// nullptr restores Qt's font database. The source is not owned.
-void InstallFontSource(FontSource* source);
+// The installed source (Installed<FontSource>), or Qt's font database.
 FontSource& GetFontSource();
 
 struct UiFontCandidates {

@@ -36,7 +36,7 @@ TEST(BalloonHintTest, PointsAtTheSpotAboveOrBelow) {
 
 TEST(BalloonHintTest, VisibleTime) {
   VirtualClock clock;
-  ScopedPump pump(clock);
+  ScopedInstall<EventPump> pump(clock);
   BalloonHint hint;
   hint.ActivateHint(nullptr, QPoint(10, 10), "Timed", {}, BalloonHint::Position::RightUp, 500);
   clock.Advance(499);

@@ -66,14 +66,14 @@ class CountingKeyboard : public TClassDevice6170 {
 class DeviceFixture : public ::testing::Test {
  protected:
   DeviceFixture() {
-    InstallHidController(&controller);
-    InstallDeviceShell(&shell);
-    FirmwareUpdate() = FirmwareUpdateState{};
+    Installed<HidController>::Install(controller);
+    Installed<DeviceShell>::Install(shell);
+    GetFirmwareUpdateState() = FirmwareUpdateState{};
   }
   ~DeviceFixture() override {
-    FirmwareUpdate() = FirmwareUpdateState{};
-    InstallDeviceShell(nullptr);
-    InstallHidController(nullptr);
+    GetFirmwareUpdateState() = FirmwareUpdateState{};
+    Installed<DeviceShell>::Reset();
+    Installed<HidController>::Reset();
   }
 
   // Plugs the keyboard in and lets the device claim it.
@@ -86,7 +86,7 @@ class DeviceFixture : public ::testing::Test {
 
   q905::test::ConfigFolder config;
   VirtualClock clock;
-  ScopedPump pump{clock};
+  ScopedInstall<EventPump> pump{clock};
   RecordingShell shell;
   EmulatedController controller;
   EmulatedKeyboard keyboard;

@@ -39,7 +39,6 @@ TEST_F(DeviceModel, DefaultsOfANewObject) {
   EXPECT_EQ(device.FirmwareVersion, -1);
   EXPECT_TRUE(device.FirmwareDeclined);
   EXPECT_FALSE(device.IsVirtual());
-  EXPECT_EQ(TClassDevice6170::Instance(), &device);
 }
 
 TEST_F(DeviceModel, VersionsOutsideTheRangeAreClaimedButNotCompatible) {
@@ -110,8 +109,8 @@ TEST_F(DeviceModel, IsUsableWithNeedSettings) {
   device.SettingsLoaded = false;
   EXPECT_TRUE(device.IsUsable(false));
   EXPECT_FALSE(device.IsUsable(true));
-  FirmwareUpdate().updateInProgress = true;
-  FirmwareUpdate().updatingDevice = &device;
+  GetFirmwareUpdateState().updateInProgress = true;
+  GetFirmwareUpdateState().updatingDevice = &device;
   EXPECT_TRUE(device.IsUsable(true));
 
   // While it is updated the device counts as usable even when it is gone
@@ -119,7 +118,7 @@ TEST_F(DeviceModel, IsUsableWithNeedSettings) {
   controller.Unplug(keyboard);
   EXPECT_FALSE(device.IsOpen());
   EXPECT_TRUE(device.IsUsable(true));
-  FirmwareUpdate() = FirmwareUpdateState{};
+  GetFirmwareUpdateState() = FirmwareUpdateState{};
   EXPECT_FALSE(device.IsUsable(false));
 }
 

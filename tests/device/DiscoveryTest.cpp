@@ -153,11 +153,11 @@ TEST_F(Discovery, TableCreationChecksTheCount) {
   CountingKeyboard& device = MakeTable();
   EXPECT_EQ(table.Count(), 1);
   EXPECT_FALSE(device.IsVirtual());
-  EXPECT_EQ(TClassDevice6170::Instance(), &device);
-  // Creating again destroys the earlier object first, so the registration
-  // belongs to the new one.
+  EXPECT_EQ(table.Get(0), &device);
+  // Creating again replaces the earlier object.
   CountingKeyboard& again = MakeTable();
-  EXPECT_EQ(TClassDevice6170::Instance(), &again);
+  EXPECT_EQ(table.Count(), 1);
+  EXPECT_EQ(table.Get(0), &again);
 }
 
 TEST_F(Discovery, ArrivalAndRemovalReactions) {

@@ -147,7 +147,7 @@ TEST_F(Transport, FirmwareTransferBlocksOnlyTheUpdatingDevice) {
   PlugAndClaim(other, second);
   routed.push_back(&other);
 
-  FirmwareUpdate() = FirmwareUpdateState{true, true, &device};
+  GetFirmwareUpdateState() = FirmwareUpdateState{true, true, &device};
   keyboard.ClearLog();
   uint8_t data[4] = {1, 2, 3, 4};
   EXPECT_FALSE(device.SendCommand(0x01, 0, nullptr, 0));
@@ -160,7 +160,7 @@ TEST_F(Transport, FirmwareTransferBlocksOnlyTheUpdatingDevice) {
   EXPECT_TRUE(other.SetFeatureReport(0x40, data, 4));
 
   // Once the transfer is no longer active, the device talks again.
-  FirmwareUpdate().transferActive = false;
+  GetFirmwareUpdateState().transferActive = false;
   EXPECT_TRUE(device.SendCommand(0x01, 0, nullptr, 0));
 }
 
@@ -247,7 +247,7 @@ TEST_F(Transport, InputReportsAreAcceptedOnlyFromTheOwnCompatibleDevice) {
 TEST(TransportWithoutDevice, EveryTransferFailsQuietly) {
   q905::test::ConfigFolder config;
   VirtualClock clock;
-  ScopedPump pump(clock);
+  ScopedInstall<EventPump> pump(clock);
   CountingKeyboard device;
   device.SetVirtual(true);
   uint8_t data[4] = {};

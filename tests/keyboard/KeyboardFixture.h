@@ -22,31 +22,17 @@ class RecordingShell : public KeyboardShell {
     gameSwitchingOn = on;
   }
   void RefreshPages() override { ++pageRefreshes; }
-  void RefreshModeSelector() override { ++modeSelectorRefreshes; }
-  void StartLiveChange(int kind) override {
-    ++liveChanges;
-    lastLiveKind = kind;
-  }
-
-  void ClearKeyMarks() override { ++keyMarkClears; }
-  void RunFactoryResetSequence() override { ++factoryResets; }
 
   bool open = false;
-  int keyMarkClears = 0;
-  int factoryResets = 0;
   bool compatible = true;
   int gameSwitchingCalls = 0;
   bool gameSwitchingOn = true;
   int pageRefreshes = 0;
-  int modeSelectorRefreshes = 0;
-  int liveChanges = 0;
-  int lastLiveKind = -1;
 };
 
 class KeyboardTest : public ::testing::Test {
  protected:
-  KeyboardTest() { InstallKeyboardShell(&shell); }
-  ~KeyboardTest() override { InstallKeyboardShell(nullptr); }
+  KeyboardTest() { model.BindShell(&shell); }
 
   QString Folder() const { return config_.Path(); }
   static QByteArray Read(const QString& path) { return test::ConfigFolder::Read(path); }

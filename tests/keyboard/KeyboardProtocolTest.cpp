@@ -176,13 +176,13 @@ TEST_F(ProtocolTest, HeaderReportFromTheKeyboard) {
 
 TEST_F(ProtocolTest, EditDuringAFirmwareUpdateIsSentAfterIt) {
   PlugAndClaim();
-  FirmwareUpdate().updateInProgress = true;
+  GetFirmwareUpdateState().updateInProgress = true;
   const size_t before = keyboard.Commands().size();
-  model.SetCurrentMode(2);
+  device->SetCurrentMode(2);
   EXPECT_TRUE(device->RetryTimerRunning());
   clock.Advance(1000);
   EXPECT_EQ(keyboard.Commands().size(), before);  // postponed while the update runs
-  FirmwareUpdate().updateInProgress = false;
+  GetFirmwareUpdateState().updateInProgress = false;
   const uint64_t ended = clock.Elapsed();
   while (keyboard.Commands().size() == before && clock.Elapsed() - ended < 1000) clock.Advance(1);
   EXPECT_LE(clock.Elapsed() - ended, 100u);
@@ -197,7 +197,10 @@ TEST_F(ProtocolTest, LiveChangeAndItsEnd) {
   keyboard.ClearLog();
   const size_t before = keyboard.Commands().size();
   model.Profile(0).header.settings[header_byte::ChangeMarker] = 9;
-  model.SetCurrentMode(3);
+  const int refreshes = ui.pageRefreshes;
+  device->SetCurrentMode(3);
+  EXPECT_EQ(ui.pageRefreshes, refreshes + 1);
+  EXPECT_EQ(ui.modeSelectorRefreshes, 1);
   EXPECT_EQ(CommandsSince(before), (std::vector<uint8_t>{0x21, 0x22}));
   EXPECT_EQ(MemoryWrites(), (std::vector<std::pair<int, int>>{{0, 20}}));
   EXPECT_EQ(keyboard.State().memory[header_byte::ChangeMarker], 0);
@@ -224,7 +227,7 @@ TEST_F(ProtocolTest, LiveChangeAndItsEnd) {
 
 TEST_F(ProtocolTest, EndOfTheLiveStateInsideACommandsWaitDoesNotHang) {
   PlugAndClaim();
-  model.SetCurrentMode(1);
+  device->SetCurrentMode(1);
   ASSERT_TRUE(device->LiveActive());
   // As when the pages are closed from a handler that runs inside the wait of
   // a command: the command in flight cannot end before the handler returns.
@@ -246,7 +249,7 @@ TEST_F(ProtocolTest, AdoptionRepairsActionsAndNamesMacrosFromTheStore) {
   stored.image.eventCount = 2;
   stored.image.SetEvent(0, 0x0004);
   stored.image.SetEvent(1, 0x4004);
-  MacroStore& store = GetMacroStore();
+  MacroStore& store = macros;
   store.LoadMacroStore(true);
   ASSERT_GE(store.AddGivenRecord(QStringLiteral("Tap A"), stored), 0);
   ASSERT_TRUE(store.SaveMacroStore());
@@ -263,14 +266,14 @@ TEST_F(ProtocolTest, AdoptionRepairsActionsAndNamesMacrosFromTheStore) {
 
 TEST_F(ProtocolTest, ReReadDuringAFirmwareUpdateIsPostponed) {
   PlugAndClaim();
-  FirmwareUpdate().updateInProgress = true;
+  GetFirmwareUpdateState().updateInProgress = true;
   keyboard.State().Header()[header_byte::BasicColor] = 1;
   keyboard.State().UpdateChecksums();
   keyboard.ChangeStoredSettings();
   clock.Advance(2000);
   EXPECT_TRUE(device->RereadTimerRunning());
   EXPECT_EQ(model.Profile(0).header.settings[header_byte::BasicColor], 8);
-  FirmwareUpdate().updateInProgress = false;
+  GetFirmwareUpdateState().updateInProgress = false;
   clock.Advance(200);
   EXPECT_EQ(model.Profile(0).header.settings[header_byte::BasicColor], 1);
   EXPECT_FALSE(device->RereadTimerRunning());
@@ -334,7 +337,9 @@ TEST_F(ProtocolTest, FactoryResetRestoresTheKeyboard) {
   ASSERT_TRUE(AssignKeyAction(model, 1, *AssignmentTemplate("Mute")));
   device->ApplyChanges(true);
   ASSERT_NE(keyboard.State().memory, KeyboardState::Factory().memory);
+  const int refreshes = ui.pageRefreshes;
   device->ResetCurrentProfile();
+  EXPECT_GT(ui.pageRefreshes, refreshes);
   EXPECT_EQ(keyboard.Commands()[keyboard.Commands().size() - 2], 0x71);
   EXPECT_EQ(keyboard.State().memory, KeyboardState::Factory().memory);
   EXPECT_EQ(model.Profile(0).keys[0][1].image, *AssignmentTemplate("KeyDisabled"));

@@ -192,9 +192,6 @@ TEST_F(KeyboardTest, ResettingTheCurrentProfileSavesItsFactoryFile) {
   KeyboardModel::ResetProfile(factory, 2);
   EXPECT_EQ(Read(ProfileFilePath(2)), SerializeProfile(factory));
   EXPECT_FALSE(QFileInfo::exists(ProfileFilePath(1)));
-  EXPECT_EQ(shell.keyMarkClears, 1);
-  EXPECT_EQ(shell.factoryResets, 1);
-  EXPECT_EQ(shell.pageRefreshes, 1);
 }
 
 TEST_F(KeyboardTest, SavingCreatesTheFolder) {

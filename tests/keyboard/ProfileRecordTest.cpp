@@ -99,19 +99,14 @@ TEST_F(KeyboardTest, KeyRecordLookup) {
   EXPECT_EQ(model.GetProfileRecord(5, &path), nullptr);
 }
 
-TEST_F(KeyboardTest, SetCurrentModeRefreshesAndStartsALiveChange) {
-  model.SetCurrentMode(0);  // already the mode
-  model.SetCurrentMode(4);
-  model.SetCurrentMode(-1);
-  EXPECT_EQ(shell.liveChanges, 0);
-  EXPECT_EQ(shell.pageRefreshes, 0);
-  model.SetCurrentMode(3);
+TEST_F(KeyboardTest, SetCurrentModeSaysWhetherTheModeChanged) {
+  EXPECT_FALSE(model.SetCurrentMode(0));  // already the mode
+  EXPECT_FALSE(model.SetCurrentMode(4));
+  EXPECT_FALSE(model.SetCurrentMode(-1));
+  EXPECT_EQ(model.GetCurrentMode(), 0);
+  EXPECT_TRUE(model.SetCurrentMode(3));
   EXPECT_EQ(model.GetCurrentMode(), 3);
   EXPECT_EQ(model.Profile(0).header.settings[7], 3);
-  EXPECT_EQ(shell.pageRefreshes, 1);
-  EXPECT_EQ(shell.modeSelectorRefreshes, 1);
-  EXPECT_EQ(shell.liveChanges, 1);
-  EXPECT_EQ(shell.lastLiveKind, 0);
 }
 
 TEST_F(KeyboardTest, RebuildCopiesKeyImagesIntoBlocks) {

@@ -53,6 +53,7 @@ class RecordingUi : public KeyboardUi {
   void SetBusy(bool idle) override { busyDepth += idle ? -1 : 1; }
   void PostKeyAction(uint8_t action, TClassDevice&) override { actions.push_back(action); }
   void RefreshPages() override { ++pageRefreshes; }
+  void RefreshModeSelector() override { ++modeSelectorRefreshes; }
   void RefreshSettingDisplays() override { ++settingRefreshes; }
   KeyboardView* View() override { return withView ? &view : nullptr; }
   bool IsMainWindowVisible() override { return visible; }
@@ -63,6 +64,7 @@ class RecordingUi : public KeyboardUi {
   int busyDepth = 0;
   std::vector<uint8_t> actions;
   int pageRefreshes = 0;
+  int modeSelectorRefreshes = 0;
   int settingRefreshes = 0;
   bool withView = false;
   bool visible = false;
@@ -73,11 +75,11 @@ class RecordingUi : public KeyboardUi {
 class ProtocolTest : public ::testing::Test {
  protected:
   ProtocolTest() {
-    FirmwareUpdate() = FirmwareUpdateState{};
-    InstallHidController(&controller);
-    InstallKeyboardUi(&ui);
-    InstallRepeatSettings(&repeat);
-    auto made = std::make_unique<KeyboardDevice>(model);
+    GetFirmwareUpdateState() = FirmwareUpdateState{};
+    Installed<HidController>::Install(controller);
+    Installed<KeyboardUi>::Install(ui);
+    Installed<RepeatSettings>::Install(repeat);
+    auto made = std::make_unique<KeyboardDevice>(model, macros);
     device = made.get();
     table.Append(std::move(made));
     ConnectDeviceEvents(controller, table);
@@ -85,10 +87,10 @@ class ProtocolTest : public ::testing::Test {
   ~ProtocolTest() override {
     DisconnectDeviceEvents(controller);
     table.Clear();
-    InstallRepeatSettings(nullptr);
-    InstallKeyboardUi(nullptr);
-    InstallHidController(nullptr);
-    FirmwareUpdate() = FirmwareUpdateState{};
+    Installed<RepeatSettings>::Reset();
+    Installed<KeyboardUi>::Reset();
+    Installed<HidController>::Reset();
+    GetFirmwareUpdateState() = FirmwareUpdateState{};
   }
 
   // Plugs the keyboard in; the claim runs on the next pass of the pump.
@@ -123,8 +125,9 @@ class ProtocolTest : public ::testing::Test {
 
   test::ConfigFolder config;
   VirtualClock clock;
-  ScopedPump pump{clock};
+  ScopedInstall<EventPump> pump{clock};
   MemoryRepeatSettings repeat;
+  MacroStore macros;
   RecordingUi ui;
   EmulatedController controller;
   EmulatedKeyboard keyboard;

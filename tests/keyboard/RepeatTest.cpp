@@ -9,8 +9,8 @@ namespace {
 
 class RepeatTest : public test::KeyboardTest {
  protected:
-  RepeatTest() { InstallRepeatSettings(&system); }
-  ~RepeatTest() override { InstallRepeatSettings(nullptr); }
+  RepeatTest() { Installed<RepeatSettings>::Install(system); }
+  ~RepeatTest() override { Installed<RepeatSettings>::Reset(); }
   MemoryRepeatSettings system;
 };
 

@@ -74,13 +74,15 @@ TEST(XkbKeyNames, GermanLayoutAndGroups) {
 
 TEST(XkbKeyNames, UnknownLayoutBuildsNothing) {
   EXPECT_FALSE(XkbKeyNames::FromNames(Layout("no-such-layout")));
-  // A source made from no keymap is empty, so the table names are used.
-  ScopedSystemKeyNameSource scope(MakeXkbKeyNameSource(nullptr));
+  // Without system names the table names are used.
+  EXPECT_EQ(Installed<SystemKeyNames>::Get(), nullptr);
   EXPECT_EQ(GetKeyNameByUsage(0x04).name, "A");
 }
 
 TEST(XkbKeyNames, AsTheSystemSourceTheTableFillsTheGaps) {
-  ScopedSystemKeyNameSource scope(MakeXkbKeyNameSource(XkbKeyNames::FromNames(Layout("de"))));
+  const auto names = XkbKeyNames::FromNames(Layout("de"));
+  ASSERT_TRUE(names);
+  ScopedInstall<SystemKeyNames> scope(*names);
   EXPECT_EQ(GetKeyNameByUsage(0x1C).name, "Z");  // usage of Y, on scan code 0x15
   EXPECT_EQ(GetKeyNameByUsage(0x04).name, "A");
   EXPECT_EQ(GetKeyNameByUsage(0x5F).name, "NPAD 7");
@@ -133,10 +135,8 @@ TEST(XkbKeyNames, WithoutADisplayTheEnvironmentChoosesTheLayout) {
   EXPECT_FALSE(names->FollowsDisplay());
   EXPECT_EQ(names->KeyName(0x15, false), "Z");
 
-  SystemKeyNameSource previous = SetSystemKeyNameSource({});
-  ASSERT_TRUE(InstallXkbSystemKeyNameSource());
+  ScopedInstall<SystemKeyNames> scope(*names);
   EXPECT_EQ(GetKeyNameByUsage(0x1C).name, "Z");
-  SetSystemKeyNameSource(std::move(previous));
 }
 
 TEST(XkbKeyNames, FollowsTheServersLayoutAndGroup) {

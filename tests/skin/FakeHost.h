@@ -92,8 +92,8 @@ class RecordingShell : public SkinShell {
 
 class ScopedSkinShell {
  public:
-  explicit ScopedSkinShell(SkinShell& s) { InstallSkinShell(&s); }
-  ~ScopedSkinShell() { InstallSkinShell(nullptr); }
+  explicit ScopedSkinShell(SkinShell& s) { Installed<SkinShell>::Install(s); }
+  ~ScopedSkinShell() { Installed<SkinShell>::Reset(); }
 };
 
 // State picture colours of the standard test skin.
@@ -137,7 +137,7 @@ class SkinTest : public ::testing::Test {
   uint32_t Pixel(int x, int y) const { return skin->Composition.Pixel(x, y); }
 
   VirtualClock clock;
-  ScopedPump pump{clock};
+  ScopedInstall<EventPump> pump{clock};
   RecordingShell shell;
   ScopedSkinShell installShell{shell};
   HostState host;

@@ -15,22 +15,23 @@ constexpr int Mm = KeyVariantMultimedia;
 
 // Remembers every question the code asks the system and answers from a
 // fixed list (empty for the rest).
-class PinnedSystemNames {
+class PinnedSystemNames final : public SystemKeyNames {
  public:
   explicit PinnedSystemNames(std::vector<std::pair<std::pair<int, bool>, QString>> answers = {})
-      : answers_(std::move(answers)),
-        scope_([this](int scanCode, bool extended) {
-          asked.emplace_back(scanCode, extended);
-          for (const auto& [key, name] : answers_)
-            if (key == std::pair(scanCode, extended)) return name;
-          return QString();
-        }) {}
+      : answers_(std::move(answers)) {}
+
+  QString KeyName(int scanCode, bool extended) override {
+    asked.emplace_back(scanCode, extended);
+    for (const auto& [key, name] : answers_)
+      if (key == std::pair(scanCode, extended)) return name;
+    return QString();
+  }
 
   std::vector<std::pair<int, bool>> asked;
 
  private:
   std::vector<std::pair<std::pair<int, bool>, QString>> answers_;
-  ScopedSystemKeyNameSource scope_;
+  ScopedInstall<SystemKeyNames> scope_{*this};
 };
 
 struct UsageCase {
@@ -188,7 +189,8 @@ TEST(KeyNamesSystemSource, ScopedSourceRestoresThePreviousOne) {
   }
   EXPECT_EQ(GetKeyNameByUsage(0x04).name, "outer");
   {
-    ScopedSystemKeyNameSource none{SystemKeyNameSource()};
+    FunctionKeyNames noNames;
+    ScopedInstall<SystemKeyNames> none{noNames};
     EXPECT_EQ(GetKeyNameByUsage(0x04).name, "A");
   }
 }

@@ -53,7 +53,8 @@ TEST(XKeycodes, KeysMapToTheirScanCodeAndName) {
       {KEY_MUHENKAN, 0x7B, Plain, "NonConvert"},
       {KEY_KATAKANAHIRAGANA, 0x70, Plain, "KANA"},
   };
-  ScopedSystemKeyNameSource noSystemNames{SystemKeyNameSource()};
+  FunctionKeyNames noNames;
+  ScopedInstall<SystemKeyNames> noSystemNames{noNames};
   for (const XKeyCase& c : cases) {
     SCOPED_TRACE(c.tableName);
     const std::optional<XKeyScanCode> key = ScanCodeFromXKeycode(X(c.evdevCode));
@@ -78,7 +79,8 @@ TEST(XKeycodes, EveryPcKeyHasANamedUsage) {
                 KEY_HOME, KEY_UP, KEY_PAGEUP, KEY_LEFT, KEY_RIGHT, KEY_END, KEY_DOWN, KEY_PAGEDOWN, KEY_INSERT,
                 KEY_DELETE, KEY_PAUSE, KEY_LEFTMETA, KEY_RIGHTMETA, KEY_COMPOSE})
     codes.push_back(c);
-  ScopedSystemKeyNameSource noSystemNames{SystemKeyNameSource()};
+  FunctionKeyNames noNames;
+  ScopedInstall<SystemKeyNames> noSystemNames{noNames};
   for (int code : codes) {
     SCOPED_TRACE(code);
     const std::optional<XKeyScanCode> key = ScanCodeFromXKeycode(X(code));

@@ -14,7 +14,7 @@ namespace {
 TEST(VirtualClock, WaitTakesExactlyItsTime) {
   for (uint32_t start : {1000u, 0xFFFFF000u}) {  // the second start wraps during the wait
     VirtualClock clock(start);
-    ScopedPump scope(clock);
+    ScopedInstall<EventPump> scope(clock);
     WaitWithMessages(5000);
     EXPECT_EQ(clock.Elapsed(), 5000u);
     EXPECT_EQ(static_cast<uint32_t>(clock.TickCount() - start), 5000u);
@@ -23,7 +23,7 @@ TEST(VirtualClock, WaitTakesExactlyItsTime) {
 
 TEST(VirtualClock, TimersFireInDueThenStartOrderDuringWaits) {
   VirtualClock clock;
-  ScopedPump scope(clock);
+  ScopedInstall<EventPump> scope(clock);
   std::vector<std::string> log;
   const uint32_t t0 = clock.TickCount();
   auto stamp = [&](const char* name) { log.push_back(name + std::string("@") + std::to_string(clock.TickCount() - t0)); };
@@ -40,7 +40,7 @@ TEST(VirtualClock, TimersFireInDueThenStartOrderDuringWaits) {
 
 TEST(VirtualClock, PostedWorkRunsInsideWaitsAndTerminatingEndsThem) {
   VirtualClock clock;
-  ScopedPump scope(clock);
+  ScopedInstall<EventPump> scope(clock);
   int ran = 0;
   Pump().Post([&] {
     ++ran;
@@ -54,7 +54,7 @@ TEST(VirtualClock, PostedWorkRunsInsideWaitsAndTerminatingEndsThem) {
 
 TEST(VirtualClock, HandlersMayWaitAndStopThemselves) {
   VirtualClock clock;
-  ScopedPump scope(clock);
+  ScopedInstall<EventPump> scope(clock);
   int fired = 0;
   Timer timer(100);
   timer.SetOnTimer([&] {
@@ -70,7 +70,7 @@ TEST(VirtualClock, HandlersMayWaitAndStopThemselves) {
 
 TEST(Timer, IntervalZeroAndRestart) {
   VirtualClock clock;
-  ScopedPump scope(clock);
+  ScopedInstall<EventPump> scope(clock);
   int fired = 0;
   Timer timer(0, [&] { ++fired; });
   timer.Start();
@@ -98,7 +98,7 @@ TEST(Timer, IntervalZeroAndRestart) {
 // while a wait blocks, and the wait lasts at least its time.
 TEST(QtEventPump, RunsPostedWorkAndTimersWhileWaiting) {
   QtEventPump pump;
-  ScopedPump scope(pump);
+  ScopedInstall<EventPump> scope(pump);
   bool posted = false;
   bool timed = false;
   pump.Post([&] { posted = true; });

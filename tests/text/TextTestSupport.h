@@ -46,15 +46,15 @@ class LanguageFixture : public ::testing::Test {
   void SetUp() override {
     ASSERT_TRUE(configDir.isValid());
     SetConfigFolderOverride(configDir.path());
-    InstallTextShell(&shell);
-    InstallFontSource(&fonts);
+    Installed<TextShell>::Install(shell);
+    Installed<FontSource>::Install(fonts);
     ResetLanguageState();
     shell.calls.clear();
   }
   void TearDown() override {
     ResetLanguageState();
-    InstallFontSource(nullptr);
-    InstallTextShell(nullptr);
+    Installed<FontSource>::Reset();
+    Installed<TextShell>::Reset();
     SetConfigFolderOverride({});
   }
 

@@ -10,7 +10,7 @@ namespace q905 {
 namespace {
 
 TEST(UiFontGui, QtSourceListsInstalledFamiliesAndRejectsAFileThatIsNoFont) {
-  InstallFontSource(nullptr);
+  Installed<FontSource>::Reset();
   EXPECT_EQ(GetFontSource().Families(), QFontDatabase::families());
 
   QTemporaryDir dir;

@@ -103,7 +103,7 @@ namespace {
 
 // Without a QGuiApplication the font database must not be touched at all.
 TEST(UiFont, QtSourceIsInertWithoutAGuiApplication) {
-  InstallFontSource(nullptr);
+  Installed<FontSource>::Reset();
   QTemporaryDir dir;
   ASSERT_TRUE(dir.isValid());
   const QString path = QDir(dir.path()).filePath("Any.ttf");
