@@ -11,6 +11,8 @@ std::optional<CliOptions> ParseCliOptions(const QStringList& arguments, QString&
     const QString& word = arguments[i];
     if (word == QLatin1String("--help") || word == QLatin1String("-h")) {
       options.help = true;
+    } else if (word == QLatin1String("--debug")) {
+      options.debug = true;
     } else if (word == QLatin1String("--emulate")) {
       options.emulate = true;
     } else if (word.startsWith(QLatin1String("--emulate="))) {
@@ -51,7 +53,7 @@ std::optional<CliOptions> ParseCliOptions(const QStringList& arguments, QString&
 
 QString CliHelpText() {
   return QStringLiteral(
-      "Usage: q905ctl [--emulate[=STATEFILE]] [--config DIR] COMMAND [ARGUMENTS]\n"
+      "Usage: q905ctl [--emulate[=STATEFILE]] [--config DIR] [--debug] COMMAND [ARGUMENTS]\n"
       "\n"
       "Configures the Q905 keyboard without a display. Profiles, modes and G keys\n"
       "are counted from 1.\n"
@@ -60,6 +62,8 @@ QString CliHelpText() {
       "  --emulate[=STATEFILE]  use the emulated keyboard; with a file, its state is\n"
       "                         loaded from and saved to STATEFILE\n"
       "  --config DIR           configuration folder (profiles, macros, settings)\n"
+      "  --debug                trace every HID transfer and device event on stderr\n"
+      "                         (also with the environment variable Q905_DEBUG=1)\n"
       "  --help                 show this text\n"
       "\n"
       "Commands:\n"

@@ -13,6 +13,7 @@ struct CliOptions {
   QString stateFile;   // with --emulate=FILE
   QString configDir;   // with --config DIR
   bool help = false;
+  bool debug = false;  // with --debug: the transfer trace on stderr
   QStringList command;  // the command and its arguments
 };
 

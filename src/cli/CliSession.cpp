@@ -6,6 +6,8 @@
 #include "platform/HidrawController.h"
 #include "sys/EventPump.h"
 #include "sys/Paths.h"
+#include "sys/SystemHelpers.h"
+#include "sys/Trace.h"
 #include "text/Language.h"
 
 #include <QDir>
@@ -15,11 +17,15 @@
 
 namespace q905::cli {
 
-CliSession::CliSession(const CliOptions& options) : options_(options) {}
+CliSession::CliSession(const CliOptions& options) : options_(options), debugBefore_(DebugOutput()) {
+  if (options_.debug) SetDebugOutput(true);
+  EnableDebugFromEnvironment();
+}
 
 CliSession::~CliSession() {
   if (HidController* controller = GetHidController()) DisconnectDeviceEvents(*controller);
   table_.Clear();
+  SetDebugOutput(debugBefore_);
 }
 
 HidController& CliSession::Controller() {

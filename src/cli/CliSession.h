@@ -43,6 +43,8 @@ class CliSession {
   KeyboardModel& Model() { return model_; }
   MacroStore& Macros() { return macros_; }
   HidController& Controller();
+  // The embedded emulated keyboard with --emulate, else none.
+  EmulatedKeyboard* Emulator() { return emulatedKeyboard_.get(); }
   // Plugged in, claimed, compatible and its settings loaded.
   bool KeyboardReady() const;
   // Why the keyboard cannot be used, for an error line.
@@ -52,6 +54,7 @@ class CliSession {
 
  private:
   CliOptions options_;
+  bool debugBefore_ = false;
   // Process-wide services, installed while the session lives. The device
   // reactions and the text shell are the headless defaults.
   QtEventPump pump_;

@@ -2,10 +2,12 @@
 
 #include "device/ClassDevice.h"
 #include "sys/EventPump.h"
+#include "sys/Trace.h"
 
 namespace q905 {
 
 void TClassDevice::ReleaseLostDevice() {
+  TraceDeviceEvent(QStringLiteral("release: %1 lost its device").arg(GetDeviceName()));
   if (HidController* controller = GetHidController())
     controller->CheckIn(HidDevice);
   else
@@ -32,6 +34,9 @@ void TClassDevice::CompleteClaim() {
     DeviceVersion = HidDevice->Attributes().versionNumber;
     ProductName = HidDevice->ProductName();
     Compatible = GetMinDeviceVersion() <= DeviceVersion && DeviceVersion <= GetMaxDeviceVersion();
+    TraceDeviceEvent(QStringLiteral("claim: %1 by %2%3")
+                         .arg(DescribeHidDevice(*HidDevice), GetDeviceName(),
+                              Compatible ? QString() : QStringLiteral(" (firmware not supported)")));
     LoadBuiltInFirmwareInfo();
   } else {
     Compatible = true;

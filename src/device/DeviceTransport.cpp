@@ -5,6 +5,7 @@
 #include "device/ClassDevice.h"
 #include "device/FirmwareUpdateState.h"
 #include "sys/EventPump.h"
+#include "sys/Trace.h"
 
 #include <cstring>
 #include <vector>
@@ -47,11 +48,11 @@ bool TClassDevice::SendCommand(uint8_t command, uint16_t parameter, const uint8_
       // A report longer than the buffer cannot be sent from it; that counts
       // as a failed write rather than reading past the buffer.
       const size_t reportLength = HidDevice->Caps().outputReportByteLength;
-      const int count = reportLength > 0 && reportLength <= report.size()
-                            ? HidDevice->WriteOutputReport(report.data(), reportLength)
-                            : -1;
+      const bool fits = reportLength > 0 && reportLength <= report.size();
+      const int count = fits ? HidDevice->WriteOutputReport(report.data(), reportLength) : -1;
       StampTransferTime();
       written = count >= 0 && static_cast<size_t>(count) == reportLength;
+      if (fits) TraceTransfer(TraceDirection::Out, report.data(), reportLength, written);
     } else {
       StampTransferTime();
     }
@@ -107,9 +108,13 @@ bool TClassDevice::GetFeatureReport(uint8_t reportId, uint8_t* destination, uint
   FeatureBuffer buffer(length);
   buffer.data()[0] = reportId;
   bool result = false;
-  if (WaitTransferGap() && HidDevice->GetFeature(buffer.data(), buffer.size()) && buffer.data()[0] == reportId) {
-    if (destination) std::memcpy(destination, buffer.data() + 1, length);
-    result = true;
+  if (WaitTransferGap()) {
+    const bool got = HidDevice->GetFeature(buffer.data(), buffer.size());
+    TraceTransfer(TraceDirection::GetFeature, buffer.data(), buffer.size(), got);
+    if (got && buffer.data()[0] == reportId) {
+      if (destination) std::memcpy(destination, buffer.data() + 1, length);
+      result = true;
+    }
   }
   StampTransferTime();
   TransferGeneration = ClaimGeneration;
@@ -123,7 +128,11 @@ bool TClassDevice::SetFeatureReport(uint8_t reportId, const uint8_t* data, uint1
   FeatureBuffer buffer(length);
   buffer.data()[0] = reportId;
   std::memcpy(buffer.data() + 1, data, length);
-  const bool result = WaitTransferGap() && HidDevice->SetFeature(buffer.data(), buffer.size());
+  bool result = false;
+  if (WaitTransferGap()) {
+    result = HidDevice->SetFeature(buffer.data(), buffer.size());
+    TraceTransfer(TraceDirection::SetFeature, buffer.data(), buffer.size(), result);
+  }
   StampTransferTime();
   TransferGeneration = ClaimGeneration;
   return result;

@@ -2,8 +2,11 @@
 
 #include "sys/EventPump.h"
 #include "sys/Installed.h"
+#include "sys/SystemHelpers.h"
+#include "sys/Trace.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace q905 {
 
@@ -15,6 +18,18 @@ HidCaps CapsFromDescriptor(const HidDescriptorInfo& info) {
   caps.outputReportByteLength = info.ReportByteLength(HidReportType::Output);
   caps.featureReportByteLength = info.ReportByteLength(HidReportType::Feature);
   return caps;
+}
+
+QString DescribeHidDevice(const PlatformHidDevice& device) {
+  const HidAttributes attributes = device.Attributes();
+  const HidCaps caps = device.Caps();
+  return QStringLiteral("%1:%2 version %3 usage %4:%5 \"%6\"")
+      .arg(attributes.vendorId, 4, 16, QLatin1Char('0'))
+      .arg(attributes.productId, 4, 16, QLatin1Char('0'))
+      .arg(attributes.versionNumber, 4, 16, QLatin1Char('0'))
+      .arg(caps.usagePage, 4, 16, QLatin1Char('0'))
+      .arg(caps.usage, 4, 16, QLatin1Char('0'))
+      .arg(device.ProductName());
 }
 
 HidController::~HidController() {
@@ -57,10 +72,12 @@ void HidController::AddDevice(HidDeviceRef device) {
   device->pluggedIn_ = true;
   device->checkedOut_ = false;
   device->identity_ = nextIdentity_++;
+  if (DebugOutput()) TraceDeviceEvent(QStringLiteral("arrival: %1").arg(DescribeHidDevice(*device)));
   devices_.push_back(std::move(device));
 }
 
 HidDeviceRef HidController::RemoveDevice(PlatformHidDevice& device) {
+  if (DebugOutput() && device.pluggedIn_) TraceDeviceEvent(QStringLiteral("removal: %1").arg(DescribeHidDevice(device)));
   device.pluggedIn_ = false;
   HidDeviceRef removed;
   auto it = std::find_if(devices_.begin(), devices_.end(), [&](const HidDeviceRef& d) { return d.get() == &device; });
@@ -83,6 +100,12 @@ void HidController::PostDeviceChange() {
 }
 
 void HidController::RaiseDeviceData(PlatformHidDevice& device, uint8_t reportId, const uint8_t* data, size_t size) {
+  if (DebugOutput()) {
+    uint8_t head[16] = {reportId};
+    const size_t shown = data ? std::min<size_t>(size, sizeof head - 1) : 0;
+    if (shown) std::memcpy(head + 1, data, shown);
+    TraceTransfer(TraceDirection::In, head, size + 1, true);
+  }
   if (onDeviceData_) onDeviceData_(device, reportId, data, size);
 }
 

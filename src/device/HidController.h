@@ -77,6 +77,9 @@ class PlatformHidDevice {
 
 using HidDeviceRef = std::shared_ptr<PlatformHidDevice>;
 
+// "VVVV:PPPP version NNNN usage PPPP:UUUU "product"", for the debug trace.
+QString DescribeHidDevice(const PlatformHidDevice& device);
+
 class HidController {
  public:
   using DeviceChangeHandler = std::function<void()>;
