@@ -10,14 +10,21 @@
 #include "macro/MacroStore.h"
 #include "keyboard/LightingTables.h"
 #include "macro/DescribeAssignment.h"
+#include "sys/ExportPath.h"
+#include "sys/Paths.h"
 #include "text/Texts.h"
 
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
+
 namespace q905::cli {
 
 std::optional<int> ParseNumber(const QString& word, int first, int last) {
+  // Digits only: " 3" and "+3" are not numbers here.
+  if (word.isEmpty() || word.size() > 9 || !std::all_of(word.begin(), word.end(), [](QChar c) { return c >= u'0' && c <= u'9'; }))
+    return std::nullopt;
   bool ok = false;
   const int value = word.toInt(&ok);
   if (!ok || value < first || value > last) return std::nullopt;
@@ -117,20 +124,30 @@ int Profile(CliSession& session, const QStringList& args, QString& error) {
     if (!keyboard.IsForeignFile(path))
       return Failed(error, QStringLiteral("%1 is one of the keyboard's own profile files").arg(path));
     if (verb == QLatin1String("export")) {
-      if (!keyboard.TransferProfileFile(false, *p, path))
+      const ExportDestination destination = ResolveExportDestination(path, GetConfigPath());
+      if (!destination.error.isEmpty()) return Failed(error, QStringLiteral("cannot export: %1").arg(destination.error));
+      if (!keyboard.TransferProfileFile(false, *p, destination.path))
         return Failed(error, QStringLiteral("cannot write %1").arg(path));
       return ExitOk;
     }
+    // The keyboard holds the active profile: an import into it is written
+    // there as Apply does, so the keyboard cannot give its old settings back
+    // at the next claim.
+    const bool intoActive = *p == keyboard.ActiveProfile;
+    if (intoActive && !session.KeyboardReady()) return Failed(error, session.KeyboardProblem());
     if (!keyboard.TransferProfileFile(true, *p, path))
       return Failed(error, QStringLiteral("%1 is not a valid Q905 profile file").arg(path));
     // The profile's macros join the store, as the program's import does.
     MacroStore& store = session.Macros();
     store.LoadMacroStore(true);
     RegisterImportedProfileMacros(model.Profile(*p), store);
-    model.SaveProfiles(*p);
-    if (*p == keyboard.ActiveProfile && session.KeyboardReady()) {
-      keyboard.CurrentProfile = *p;
-      keyboard.WriteKeyboard(false);
+    if (!store.SaveMacroStore()) return Failed(error, QStringLiteral("cannot write %1").arg(MacroStore::FilePath()));
+    if (!model.SaveProfiles(*p)) return Failed(error, QStringLiteral("cannot write %1").arg(ProfileFilePath(*p)));
+    if (intoActive) {
+      keyboard.SuppressProfileSync = true;
+      keyboard.SelectProfile(*p);
+      keyboard.SuppressProfileSync = false;
+      keyboard.ApplyChanges(true);
       if (!session.KeyboardHoldsCurrentProfile())
         return Failed(error, QStringLiteral("writing profile %1 to the keyboard failed").arg(*p + 1));
     }
@@ -140,7 +157,7 @@ int Profile(CliSession& session, const QStringList& args, QString& error) {
   if (verb == QLatin1String("reset") && *p != keyboard.ActiveProfile) {
     // The keyboard holds the active profile only; another one is reset in its file.
     model.ResetProfile(*p);
-    model.SaveProfiles(*p);
+    if (!model.SaveProfiles(*p)) return Failed(error, QStringLiteral("cannot write %1").arg(ProfileFilePath(*p)));
     return ExitOk;
   }
   if (!session.KeyboardReady()) return Failed(error, session.KeyboardProblem());
@@ -178,13 +195,7 @@ int RunQ905ctl(const QStringList& arguments, QTextStream& out, QString& error) {
   }
   CliSession session(*options);
   if (!session.Start(error)) return ExitFailed;
-  const int status = RunCliCommand(session, options->command, out, error);
-  QString finishError;
-  if (!session.Finish(finishError) && status == ExitOk) {
-    error = finishError;
-    return ExitFailed;
-  }
-  return status;
+  return session.Finish(RunCliCommand(session, options->command, out, error), error);
 }
 
 }  // namespace q905::cli

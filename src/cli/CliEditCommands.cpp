@@ -8,6 +8,8 @@
 #include "keyboard/LightingTables.h"
 #include "macro/MacroStore.h"
 #include "sys/AtomicFile.h"
+#include "sys/ExportPath.h"
+#include "sys/Paths.h"
 
 #include <string>
 
@@ -91,17 +93,14 @@ int KeySet(CliSession& session, const QStringList& args, QString& error) {
   const uint8_t shownMode = modeByte;
   modeByte = uint8_t(*m - 1);
   const int key = *g - 1;
+  const int position = keyboard.MacroKeyPosition(key);
   bool assigned = false;
-  if (macro) {
-    if (MacroRecord* record = model.GetKeyRecord(key)) {
-      *record = *macro;
-      assigned = true;
-    }
-  } else if (wantsValue) {
-    assigned = AssignKeyText(model, key, action == QLatin1String("AssignString"), value, entry->image);
-  } else {
-    assigned = AssignKeyAction(model, key, entry->image);
-  }
+  if (macro)
+    assigned = AssignKeyRecord(model, key, *macro, position);
+  else if (wantsValue)
+    assigned = AssignKeyText(model, key, action == QLatin1String("AssignString"), value, entry->image, position);
+  else
+    assigned = AssignKeyAction(model, key, entry->image, position);
   modeByte = shownMode;
   if (!assigned) return Failed(error, QStringLiteral("G key %1 cannot be assigned").arg(*g));
   return ApplyAndCheck(session, error);
@@ -166,15 +165,21 @@ int Macro(CliSession& session, const QStringList& args, QTextStream& out, QStrin
     store.LoadMacroStore(true);
     const int index = store.FindMacroByName(args[2]);
     if (index < 0) return Failed(error, QStringLiteral("no stored macro is named \"%1\"").arg(args[2]));
-    if (!WriteFileAtomically(args[3], SerializeMacroExport(store.Slot(index))))
+    const ExportDestination destination = ResolveExportDestination(args[3], GetConfigPath());
+    if (!destination.error.isEmpty()) return Failed(error, QStringLiteral("cannot export: %1").arg(destination.error));
+    if (!WriteFileAtomically(destination.path, SerializeMacroExport(store.Slot(index))))
       return Failed(error, QStringLiteral("cannot write %1").arg(args[3]));
     return ExitOk;
   }
   if (verb == QLatin1String("import") && args.size() == 3) {
-    if (!ReadMacroExportFile(args[2])) return Failed(error, QStringLiteral("%1 is not a valid macro file").arg(args[2]));
+    QString why;
+    const std::optional<MacroRecord> record = ReadMacroExportFile(args[2], &why);
+    if (!record) return Failed(error, QStringLiteral("%1 is not a valid macro file: %2").arg(args[2], why));
     store.LoadMacroStore(true);
-    const int slot = store.ImportMacro(args[2]);
+    const int slot = store.ImportMacroRecord(*record);
     if (slot < 0) return Failed(error, QStringLiteral("the macro store is full"));
+    // The file's own settings come with it, so an export imported again is the same macro.
+    store.SetSlotSettings(slot, *record);
     if (!store.SaveMacroStore()) return Failed(error, QStringLiteral("cannot write %1").arg(MacroStore::FilePath()));
     out << "imported as " << store.Slot(slot).Name() << "\n";
     return ExitOk;

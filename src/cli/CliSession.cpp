@@ -1,5 +1,7 @@
 #include "cli/CliSession.h"
 
+#include "cli/CliCommands.h"
+
 #include "device/DeviceDiscovery.h"
 #include "emulator/EmulatedController.h"
 #include "emulator/EmulatedKeyboard.h"
@@ -13,6 +15,7 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <cstdio>
 #include <cstring>
 
 namespace q905::cli {
@@ -44,10 +47,12 @@ bool CliSession::Start(QString& error) {
   if (options_.emulate) {
     emulatedController_ = std::make_unique<EmulatedController>();
     emulatedKeyboard_ = std::make_unique<EmulatedKeyboard>();
-    if (!options_.stateFile.isEmpty() && QFileInfo::exists(options_.stateFile) &&
-        !emulatedKeyboard_->LoadState(options_.stateFile)) {
-      error = QStringLiteral("%1 is not an emulator state file").arg(options_.stateFile);
-      return false;
+    if (!options_.stateFile.isEmpty() && QFileInfo::exists(options_.stateFile)) {
+      if (!emulatedKeyboard_->LoadState(options_.stateFile)) {
+        error = QStringLiteral("%1 is not an emulator state file").arg(options_.stateFile);
+        return false;
+      }
+      savedState_ = emulatedKeyboard_->State().Serialize();
     }
     controllerInstall_.emplace(*emulatedController_);
   } else {
@@ -77,16 +82,36 @@ bool CliSession::Start(QString& error) {
   return true;
 }
 
-bool CliSession::Finish(QString& error) {
-  if (emulatedKeyboard_ && !options_.stateFile.isEmpty() && !emulatedKeyboard_->SaveState(options_.stateFile)) {
-    error = QStringLiteral("cannot write the emulator state file %1").arg(options_.stateFile);
-    return false;
+int CliSession::Finish(int status, QString& error) {
+  for (const QString& notice : model_.TakeNotices()) std::fprintf(stderr, "q905ctl: %s\n", notice.toLocal8Bit().constData());
+  if (macros_.TakeDamagedReset()) {
+    const QByteArray file = QFile::encodeName(MacroStore::FilePath());
+    std::fprintf(stderr, "q905ctl: %s was damaged and has been emptied (kept as %s.damaged)\n", file.constData(),
+                 file.constData());
   }
-  return true;
+  QStringList unwritten = model_.TakeWriteFailures();
+  if (macros_.TakeSaveFailure()) unwritten << MacroStore::FilePath();
+  if (!unwritten.isEmpty() && status == ExitOk) {
+    error = QStringLiteral("cannot write %1").arg(unwritten.join(QStringLiteral(", ")));
+    status = ExitFailed;
+  }
+  // The state file changes only when the keyboard's state did.
+  if (emulatedKeyboard_ && !options_.stateFile.isEmpty()) {
+    const QByteArray state = emulatedKeyboard_->State().Serialize();
+    if (state != savedState_) {
+      if (emulatedKeyboard_->SaveState(options_.stateFile)) {
+        savedState_ = state;
+      } else if (status == ExitOk) {
+        error = QStringLiteral("cannot write the emulator state file %1").arg(options_.stateFile);
+        status = ExitFailed;
+      }
+    }
+  }
+  return status;
 }
 
 bool CliSession::KeyboardReady() const {
-  return keyboard_->IsOpen() && keyboard_->Compatible && keyboard_->SettingsLoaded;
+  return keyboard_->IsOpen() && keyboard_->Compatible && keyboard_->SettingsLoaded && keyboard_->SettingsRead();
 }
 
 QString CliSession::KeyboardProblem() const {

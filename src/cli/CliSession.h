@@ -36,8 +36,11 @@ class CliSession {
   // Sets everything up and claims the keyboard when one is there. False,
   // with the reason, when the emulator's state file cannot be used.
   bool Start(QString& error);
-  // Saves the emulator's state file when one was given.
-  bool Finish(QString& error);
+  // After the command with its exit status: says on stderr which damaged
+  // files were reset, turns a file that could not be written into a failure,
+  // and saves the emulator's state file when one was given and the
+  // keyboard's state changed. The final exit status.
+  int Finish(int status, QString& error);
 
   KeyboardDevice& Keyboard() { return *keyboard_; }
   KeyboardModel& Model() { return model_; }
@@ -71,6 +74,7 @@ class CliSession {
   std::unique_ptr<HidController> hidraw_;
   std::unique_ptr<EmulatedController> emulatedController_;
   std::unique_ptr<EmulatedKeyboard> emulatedKeyboard_;
+  QByteArray savedState_;  // what the state file holds
   MacroStore macros_;
   KeyboardModel model_;
   DeviceTable table_;

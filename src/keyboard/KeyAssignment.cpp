@@ -6,15 +6,30 @@
 
 namespace q905 {
 
-bool AssignKeyAction(KeyboardModel& model, int key, const ActionImage& image) {
+namespace {
+void ClearUserKey(KeyboardModel& model, int position) {
+  if (position >= 0) model.SetUserKeyUsage(position, -1, 0);
+}
+}  // namespace
+
+bool AssignKeyAction(KeyboardModel& model, int key, const ActionImage& image, int userKeyPosition) {
   MacroRecord* record = model.GetKeyRecord(key);
   if (!record) return false;
   record->image = image;
+  ClearUserKey(model, userKeyPosition);
+  return true;
+}
+
+bool AssignKeyRecord(KeyboardModel& model, int key, const MacroRecord& given, int userKeyPosition) {
+  MacroRecord* record = model.GetKeyRecord(key);
+  if (!record) return false;
+  *record = given;
+  ClearUserKey(model, userKeyPosition);
   return true;
 }
 
 bool AssignKeyText(KeyboardModel& model, int key, bool sendString, const QString& text,
-                   const ActionImage& image) {
+                   const ActionImage& image, int userKeyPosition) {
   MacroRecord* record = model.GetKeyRecord(key);
   uint8_t flag = 0;
   Le16* destination =
@@ -22,6 +37,7 @@ bool AssignKeyText(KeyboardModel& model, int key, bool sendString, const QString
   if (!record || !destination || text.isEmpty()) return false;
   WriteUtf16Field(destination, PathUnits, PathMaxChars, text);
   record->image = WithKeyIndex(image, flag);
+  ClearUserKey(model, userKeyPosition);
   return true;
 }
 

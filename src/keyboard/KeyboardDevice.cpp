@@ -119,6 +119,10 @@ bool KeyboardDevice::TransferProfileFile(bool import, int profile, const QString
   return model_.TransferProfileFile(import, profile, path);
 }
 
+int KeyboardDevice::MacroKeyPosition(int macroKey) const {
+  return keyMap_.AssignablePosition(keyMap_.KeyNameOfMacroKey(macroKey)).value_or(-1);
+}
+
 void KeyboardDevice::SetCurrentMode(int mode) {
   if (!model_.SetCurrentMode(mode)) return;
   KeyboardUi& ui = GetKeyboardUi();

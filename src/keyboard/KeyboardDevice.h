@@ -93,11 +93,20 @@ class KeyboardDevice : public TClassDevice6170 {
   bool ReadKeyMap();
   bool ReadKeyboard();
   bool AdoptKeyboard();
-  void WriteKeyboard(bool makeActive);
+  // True when the keyboard holds the written profile afterwards. A failed
+  // write that was to make the profile active leaves the previous active
+  // profile active.
+  bool WriteKeyboard(bool makeActive);
   void LiveChange(int kind, bool end, bool exiting);
   void PaintLedFrame(bool read);
   // The keyboard's own reset of the current profile, after the model reset it.
   void RunFactoryResetSequence();
+
+  // The user key table position of macro key 0..5 in the key map, or -1.
+  int MacroKeyPosition(int macroKey) const;
+  // Whether the last read of the keyboard's settings succeeded; settings
+  // loaded without it are the files' copy, not the keyboard's.
+  bool SettingsRead() const { return settingsRead_; }
 
   KeyboardModel& Model() { return model_; }
   MacroStore& Macros() { return macros_; }
@@ -131,6 +140,7 @@ class KeyboardDevice : public TClassDevice6170 {
   std::unique_ptr<Shell> shell_;
   KeyMapState keyMap_;
   int writeDepth_ = 0;
+  bool settingsRead_ = false;
   bool headerChanged_ = false;
   bool liveActive_ = false;
   int pendingLive_ = 0;

@@ -9,6 +9,7 @@
 #include "sys/RepeatSettings.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <array>
 #include <cstdint>
@@ -83,9 +84,18 @@ class KeyboardModel {
   // read and the deletion of the files belong to the keyboard's device
   // object (device/ClassDevice6170.h).
   void LoadProfiles(int p = -1);
-  void SaveProfiles(int p = -1);
+  // False when a file could not be written; the file is also noted in the
+  // write failures. A file that already holds the record is not rewritten.
+  bool SaveProfiles(int p = -1);
   bool TransferProfileFile(bool import, int p, const QString& path);
-  bool WriteModelConfig() const;
+  bool WriteModelConfig();
+  // The files that could not be written since the last call, for the caller
+  // to report; memory stays authoritative meanwhile.
+  QStringList TakeWriteFailures();
+  // What happened to the files since the last call that the user should
+  // hear of: a damaged file replaced by its factory form (kept as
+  // NAME.damaged), values out of range given their factory values. One line each.
+  QStringList TakeNotices();
   // Reads ActiveProfile and ActivePage into the device's fields and makes
   // the active profile current, as the keyboard object does when created.
   void StartFromModelConfig();
@@ -93,11 +103,16 @@ class KeyboardModel {
  private:
   int ResolveProfile(int p) const;
   bool LoadProfileFile(int p);
+  std::optional<ProfileRecord> ReadCheckedProfile(const QString& path);
+  void NoteWrite(const QString& file, bool ok);
 
   KeyboardShell ownFields_;
   KeyboardShell* shell_ = &ownFields_;
   std::unique_ptr<std::array<ProfileRecord, ProfileCount>> profiles_;
   KeyboardImage mirror_{};
+  std::array<QByteArray, ProfileCount> onDisk_;  // what each profile file is known to hold
+  QStringList writeFailures_;
+  QStringList notices_;
   int committedDelay_ = -1;
   int committedSpeed_ = -1;
   int shownDelay_ = -1;

@@ -21,8 +21,9 @@ void KeyboardModel::SetWindowsRepeat(RepeatValue which, int value, bool persist,
   // Profiles from files may hold anything; the system only takes its own range.
   if (!InRange(which, value)) return;
   if (persist) {
-    WriteIniInteger(ModelConfigFile(), SettingSection,
-                    which == RepeatValue::Delay ? DelayKey : SpeedKey, value);
+    const QString file = ModelConfigFile();
+    const QString& key = which == RepeatValue::Delay ? DelayKey : SpeedKey;
+    if (ReadIniInteger(file, SettingSection, key, -1) != value) NoteWrite(file, WriteIniInteger(file, SettingSection, key, value));
   }
   NoRepeatSettings none;
   RepeatSettings& system = Installed<RepeatSettings>::GetOr(none);

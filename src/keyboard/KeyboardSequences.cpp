@@ -41,6 +41,7 @@ uint16_t BlockAddressOf(int mode, int key) { return uint16_t(BlockAddress + 256 
 
 void KeyboardDevice::OnDeviceClaimed() {
   writeDepth_ = 0;
+  settingsRead_ = false;
   headerChanged_ = false;
   liveActive_ = false;
   pendingLive_ = 0;
@@ -49,8 +50,10 @@ void KeyboardDevice::OnDeviceClaimed() {
   if (Compatible) {
     if (SendKeyboardCommand(keyboard_command::ReadHeader) && SendKeyboardCommand(keyboard_command::ReadHeader)) {
       ReadKeyMap();
-      if (SendKeyboardCommand(keyboard_command::EndLiveState) && ReadKeyboard() && !AdoptKeyboard())
-        WriteKeyboard(false);
+      if (SendKeyboardCommand(keyboard_command::EndLiveState) && ReadKeyboard()) {
+        settingsRead_ = true;
+        if (!AdoptKeyboard()) WriteKeyboard(false);
+      }
     }
     model_.ApplyRepeatSettings(ActiveProfile);
   }
@@ -91,9 +94,13 @@ bool KeyboardDevice::AdoptKeyboard() {
   return !repaired;
 }
 
-void KeyboardDevice::WriteKeyboard(bool makeActive) {
-  if (writeDepth_ == 0) SendKeyboardCommand(keyboard_command::ReadHeader);
+bool KeyboardDevice::WriteKeyboard(bool makeActive) {
+  // The write counts from before its opening 0x01 to after the answer to its
+  // closing one: the headers those answers carry are the keyboard's reply to
+  // this write, not a change made at the keyboard.
+  const bool outermost = writeDepth_ == 0;
   ++writeDepth_;
+  if (outermost) SendKeyboardCommand(keyboard_command::ReadHeader);
 
   KeyboardUi& ui = GetKeyboardUi();
   if (KeyboardView* view = ui.View()) view->ClearKeyMarks();
@@ -101,26 +108,35 @@ void KeyboardDevice::WriteKeyboard(bool makeActive) {
   rereadTimer_.Stop();
   ui.SetBusy(false);
 
-  if (makeActive) model_.SetActiveProfile(CurrentProfile);
+  const int previousActive = ActiveProfile;
+  const int written = CurrentProfile;
+  if (makeActive) model_.SetActiveProfile(written);
   model_.RebuildImages();
-  model_.ApplyRepeatSettings(CurrentProfile);
+  model_.ApplyRepeatSettings(written);
 
+  const KeyboardImage image = model_.Profile(written).Image();
   if (Compatible && SendKeyboardCommand(keyboard_command::BeginWrite)) {
     headerChanged_ = false;
-    const KeyboardImage image = model_.Profile(CurrentProfile).Image();
     WriteDifferences(image);
     WriteHeaderAgainWhileChanged(image);
     SendKeyboardCommand(keyboard_command::EndWrite);
     PaintLedFrame(true);
   }
 
+  if (writeDepth_ == 1) SendKeyboardCommand(keyboard_command::ReadHeader);
   if (writeDepth_ > 0) --writeDepth_;
-  if (writeDepth_ == 0) SendKeyboardCommand(keyboard_command::ReadHeader);
 
+  const bool holds = IsOpen() && std::memcmp(&image, &model_.Mirror(), sizeof image) == 0;
+  if (makeActive && !holds && previousActive != written) {
+    // The keyboard still has the old profile active.
+    model_.SetActiveProfile(previousActive);
+    model_.ApplyRepeatSettings(previousActive);
+  }
   model_.SaveProfiles(-1);
   liveActive_ = false;
   pendingLive_ = 0;
   ui.SetBusy(true);
+  return holds;
 }
 
 void KeyboardDevice::WriteDifferences(const KeyboardImage& image) {

@@ -1,12 +1,17 @@
 // Profile files, the profile export and import, and the model's
 // configuration file, all in the configuration folder.
 #include "keyboard/KeyboardModel.h"
+#include "keyboard/ProfileRanges.h"
 #include "device/ClassDevice6170.h"
 #include "sys/AtomicFile.h"
 #include "sys/Ini.h"
+#include "sys/DamagedFile.h"
 #include "sys/Paths.h"
 
 #include <QFile>
+#include <QFileInfo>
+
+#include <utility>
 
 namespace q905 {
 
@@ -25,10 +30,27 @@ std::optional<ProfileRecord> ReadProfileFile(const QString& path) {
 
 }  // namespace
 
+std::optional<ProfileRecord> KeyboardModel::ReadCheckedProfile(const QString& path) {
+  std::optional<ProfileRecord> record = ReadProfileFile(path);
+  if (!record) return record;
+  const QStringList repaired = RepairProfileRanges(*record);
+  if (!repaired.isEmpty())
+    notices_ << QStringLiteral("%1 holds values out of range, factory values used: %2")
+                    .arg(path, repaired.join(QStringLiteral(", ")));
+  return record;
+}
+
 bool KeyboardModel::LoadProfileFile(int p) {
-  const std::optional<ProfileRecord> record = ReadProfileFile(ProfileFilePath(p));
-  if (!record) return false;
+  const QString path = ProfileFilePath(p);
+  const std::optional<ProfileRecord> record = ReadCheckedProfile(path);
+  if (!record) {
+    onDisk_[size_t(p)].clear();
+    if (QFileInfo::exists(path) && KeepDamagedCopy(path))
+      notices_ << QStringLiteral("%1 was damaged and has been reset to factory settings (kept as %1.damaged)").arg(path);
+    return false;
+  }
   Profile(p) = *record;
+  onDisk_[size_t(p)] = SerializeProfile(*record);
   return true;
 }
 
@@ -51,17 +73,32 @@ void KeyboardModel::LoadProfiles(int p) {
   }
 }
 
-void KeyboardModel::SaveProfiles(int p) {
-  if (p < -1 || p >= ProfileCount) return;
+bool KeyboardModel::SaveProfiles(int p) {
+  if (p < -1 || p >= ProfileCount) return false;
   const int first = p < 0 ? 0 : p;
   const int last = p < 0 ? ProfileCount - 1 : p;
+  bool saved = true;
   for (int i = first; i <= last; ++i) {
     Profile(i).UpdateChecksum();
-    // A file that cannot be written is skipped; memory stays authoritative.
-    WriteFileAtomically(ProfileFilePath(i), SerializeProfile(Profile(i)));
+    const QByteArray bytes = SerializeProfile(Profile(i));
+    if (bytes == onDisk_[size_t(i)]) continue;
+    const QString path = ProfileFilePath(i);
+    const bool ok = WriteFileAtomically(path, bytes);
+    NoteWrite(path, ok);
+    onDisk_[size_t(i)] = ok ? bytes : QByteArray();
+    saved = saved && ok;
   }
   RefreshProgramCopies();
+  return saved;
 }
+
+void KeyboardModel::NoteWrite(const QString& file, bool ok) {
+  if (!ok && !writeFailures_.contains(file)) writeFailures_ << file;
+}
+
+QStringList KeyboardModel::TakeWriteFailures() { return std::exchange(writeFailures_, {}); }
+
+QStringList KeyboardModel::TakeNotices() { return std::exchange(notices_, {}); }
 
 bool KeyboardModel::TransferProfileFile(bool import, int p, const QString& path) {
   p = ResolveProfile(p);
@@ -71,7 +108,7 @@ bool KeyboardModel::TransferProfileFile(bool import, int p, const QString& path)
     // An export that could not be written is a failure the user must hear of.
     return WriteFileAtomically(path, SerializeProfile(Profile(p)));
   }
-  const std::optional<ProfileRecord> record = ReadProfileFile(path);
+  const std::optional<ProfileRecord> record = ReadCheckedProfile(path);
   if (!record) return false;
   Profile(p) = *record;
   RefreshProgramCopies();
@@ -79,13 +116,20 @@ bool KeyboardModel::TransferProfileFile(bool import, int p, const QString& path)
   return true;
 }
 
-bool KeyboardModel::WriteModelConfig() const {
+bool KeyboardModel::WriteModelConfig() {
   const KeyboardShell& shell = Shell();
+  const QString file = ModelConfigFile();
   IniDocument ini;
-  ini.Load(ModelConfigFile());
-  ini.SetValue(SettingSection, ActiveProfileKey, QString::number(shell.ActiveProfile()));
-  ini.SetValue(SettingSection, ActivePageKey, QString::number(shell.ActivePage()));
-  return ini.Save(ModelConfigFile());
+  ini.Load(file);
+  const QString profile = QString::number(shell.ActiveProfile());
+  const QString page = QString::number(shell.ActivePage());
+  if (ini.ReadString(SettingSection, ActiveProfileKey) == profile && ini.ReadString(SettingSection, ActivePageKey) == page)
+    return true;
+  ini.SetValue(SettingSection, ActiveProfileKey, profile);
+  ini.SetValue(SettingSection, ActivePageKey, page);
+  const bool ok = ini.Save(file);
+  NoteWrite(file, ok);
+  return ok;
 }
 
 void KeyboardModel::StartFromModelConfig() {

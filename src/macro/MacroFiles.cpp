@@ -21,20 +21,30 @@ QByteArray SerializeMacroExport(const MacroRecord& record) {
   return bytes;
 }
 
-std::optional<MacroRecord> ParseMacroExport(const QByteArray& bytes) {
-  if (bytes.size() != ExportFileSize) return std::nullopt;
+std::optional<MacroRecord> ParseMacroExport(const QByteArray& bytes, QString* why) {
+  const auto refuse = [why](const QString& reason) {
+    if (why) *why = reason;
+    return std::nullopt;
+  };
+  if (bytes.size() != ExportFileSize) return refuse(QStringLiteral("it is not %1 bytes long").arg(ExportFileSize));
   MacroRecord record{};
   std::memcpy(&record, bytes.constData(), sizeof(record));
   const auto* tail = reinterpret_cast<const uint8_t*>(bytes.constData()) + sizeof(record);
   const uint16_t stored = uint16_t(tail[0] | (tail[1] << 8));
-  if (stored != SeededSum16(&record, sizeof(record), ExportChecksumSeed)) return std::nullopt;
+  if (stored != SeededSum16(&record, sizeof(record), ExportChecksumSeed)) return refuse(QStringLiteral("its checksum is wrong"));
+  // A valid sum does not make the fields valid; the store takes none out of range.
+  const QString problem = MacroRecordRangeProblem(record);
+  if (!problem.isEmpty()) return refuse(problem);
   return record;
 }
 
-std::optional<MacroRecord> ReadMacroExportFile(const QString& path) {
+std::optional<MacroRecord> ReadMacroExportFile(const QString& path, QString* why) {
   QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
-  return ParseMacroExport(file.read(ExportFileSize + 1));
+  if (!file.open(QIODevice::ReadOnly)) {
+    if (why) *why = QStringLiteral("it cannot be read");
+    return std::nullopt;
+  }
+  return ParseMacroExport(file.read(ExportFileSize + 1), why);
 }
 
 QString SuffixedMacroName(const QString& base, int k) {
@@ -88,6 +98,15 @@ int MacroStore::ImportMacroRecord(const MacroRecord& fileRecord) {
   if (view_) view_->MacroPopupListChanged();
   LoadSelectedMacro(slot);
   return slot;
+}
+
+bool MacroStore::SetSlotSettings(int index, const MacroRecord& from) {
+  if (!IsSlot(index)) return false;
+  MacroHeader& header = store_.records[index].header;
+  const size_t nameBytes = sizeof header.name;
+  std::memcpy(reinterpret_cast<uint8_t*>(&header) + nameBytes, reinterpret_cast<const uint8_t*>(&from.header) + nameBytes,
+              sizeof header - nameBytes);
+  return true;
 }
 
 }  // namespace q905

@@ -42,4 +42,21 @@ MacroRecord MakeDefaultMacroRecord() {
   return record;
 }
 
+QString MacroRecordRangeProblem(const MacroRecord& record) {
+  const MacroHeader& h = record.header;
+  const ActionImage& image = record.image;
+  if (image.eventCount > MaxMacroEvents)
+    return QStringLiteral("it has %1 events, more than the %2 a macro holds").arg(image.eventCount).arg(MaxMacroEvents);
+  if (h.repeatCount < 1) return QStringLiteral("its repeat count is 0");
+  if (h.recordFlags & ~0x07) return QStringLiteral("its recording flags 0x%1 are not known").arg(h.recordFlags, 2, 16, QLatin1Char('0'));
+  const int32_t delay = int32_t(h.fixedDelay.Get());
+  if (delay < 1 || delay > 1000) return QStringLiteral("its fixed delay %1 ms is outside 1..1000").arg(delay);
+  const uint8_t flags[] = {h.modeTimes, h.modeUntilPress, h.modeUntilRelease, h.comboNone,
+                           h.comboCtrl, h.comboShift,     h.comboAlt,         h.comboWin};
+  for (uint8_t flag : flags)
+    if (flag > 1) return QStringLiteral("a setting that is on or off holds %1").arg(flag);
+  if (h.modeTimes + h.modeUntilPress + h.modeUntilRelease != 1) return QStringLiteral("it has not exactly one repeat mode");
+  return {};
+}
+
 }  // namespace q905

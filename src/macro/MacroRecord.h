@@ -142,6 +142,10 @@ static_assert(offsetof(MacroRecord, image) + offsetof(ActionImage, events) == 50
 
 // Kind 8, function 0x07, repeat 1, no events, first word 0xC00A.
 ActionImage DefaultMacroImage();
+
+// Why a record from outside (an export file) holds a value out of its
+// field's range, as one line; empty when every field is in range.
+QString MacroRecordRangeProblem(const MacroRecord& record);
 // All bytes zero, then the header defaults and the default macro image.
 void ResetMacroRecord(MacroRecord& record);
 MacroRecord MakeDefaultMacroRecord();

@@ -2,9 +2,11 @@
 
 #include "macro/Checksum.h"
 #include "sys/AtomicFile.h"
+#include "sys/DamagedFile.h"
 #include "sys/Paths.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 #include <cstring>
 
@@ -51,8 +53,9 @@ bool MacroStore::LoadMacroStore(bool fillList) {
     store_ = *image;
     count_ = store_.count.Get();
   } else {
+    if (QFileInfo::exists(FilePath()) && KeepDamagedCopy(FilePath())) damagedReset_ = true;
     ClearStore();
-    SaveMacroStore();
+    if (!SaveMacroStore()) saveFailed_ = true;
   }
   if (fillList) FillList();
   return valid;

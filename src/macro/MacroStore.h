@@ -10,6 +10,7 @@
 #include <QString>
 
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace q905 {
@@ -51,8 +52,14 @@ class MacroStore {
   // Reads the file; a missing or invalid file empties the store and writes
   // it back at once. With fillList the macro list is rebuilt from the records.
   // True when the file was valid.
+  // Reads the store file; a damaged one is kept as macro.vek.damaged and
+  // replaced by an empty store. True when the file was valid.
   bool LoadMacroStore(bool fillList);
   bool SaveMacroStore() const;
+  // Whether a load since the last call replaced a damaged file, or could not
+  // write the empty store that replaced it.
+  bool TakeDamagedReset() { return std::exchange(damagedReset_, false); }
+  bool TakeSaveFailure() { return std::exchange(saveFailed_, false); }
   QByteArray SerializeStore() const;
   // The store image when the bytes are a valid store file.
   static std::optional<MacroStoreImage> ParseStore(const QByteArray& bytes);
@@ -97,6 +104,9 @@ class MacroStore {
   // the macro being edited. The new slot, or -1 when nothing was imported.
   int ImportMacro(const QString& path);
   int ImportMacroRecord(const MacroRecord& fileRecord);
+  // Gives the slot the settings (header bytes 32..45) of the record, as an
+  // import that keeps the file's own settings does.
+  bool SetSlotSettings(int index, const MacroRecord& from);
 
   // Key assignments of kind 8 from the keyboard or from an imported profile
   // are matched with the store; both may change the assignment's name.
@@ -119,12 +129,16 @@ class MacroStore {
   std::vector<QString> rows_;
   int selected_ = -1;
   MacroStoreView* view_ = nullptr;
+  bool damagedReset_ = false;
+  bool saveFailed_ = false;
 };
 
 // Macro export files: the 300-byte record and its sum, exactly 302 bytes.
 QByteArray SerializeMacroExport(const MacroRecord& record);
-std::optional<MacroRecord> ParseMacroExport(const QByteArray& bytes);
-std::optional<MacroRecord> ReadMacroExportFile(const QString& path);
+// None, with the reason in why, for a file of another size, a wrong sum or a
+// field outside its range.
+std::optional<MacroRecord> ParseMacroExport(const QByteArray& bytes, QString* why = nullptr);
+std::optional<MacroRecord> ReadMacroExportFile(const QString& path, QString* why = nullptr);
 
 // Candidate names: the base cut so that base plus "#k" fits 15 characters.
 QString SuffixedMacroName(const QString& base, int k);
