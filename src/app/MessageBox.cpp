@@ -1,0 +1,133 @@
+#include "app/MessageBox.h"
+
+#include "skin/widget/WidgetSkin.h"
+#include "sys/Paths.h"
+#include "text/Texts.h"
+
+#include <QEventLoop>
+#include <QGuiApplication>
+#include <QHideEvent>
+#include <QPointer>
+#include <QScreen>
+
+namespace q905 {
+namespace {
+
+constexpr uint32_t White = 0xFFFFFF;
+constexpr int ResultOk = 1;
+constexpr int ResultNo = 2;
+
+// Button captions: grey, light grey on hover, white pressed, dark disabled.
+constexpr uint32_t ButtonNormal = 0x808080, ButtonHot = 0xC0C0C0, ButtonPressed = 0xFFFFFF,
+                   ButtonDisabled = 0x4B4B4B;
+
+}  // namespace
+
+TFormHint::TFormHint(MessageBoxHooks hooks, QWidget* parent)
+    : QWidget(parent, Qt::Dialog | Qt::FramelessWindowHint), hooks_(std::move(hooks)), surface_(new SkinSurface(this)) {
+  setWindowModality(Qt::ApplicationModal);
+  // The program lives on in the tray after its last visible window closes.
+  setAttribute(Qt::WA_QuitOnClose, false);
+}
+
+TFormHint::~TFormHint() {
+  skin_.reset();
+  if (loop_) loop_->exit();
+}
+
+int TFormHint::ShowMessageBox(const QString& skinFile, const QString& message, const QString& title,
+                              const QString& message1) {
+  if (busy_) return ResultNo;
+  busy_ = true;
+  // Copied, so the counter is balanced even when the box is destroyed inside its modal loop.
+  const auto markDialogOpen = hooks_.markDialogOpen;
+  if (markDialogOpen) markDialogOpen(true);
+  if (hooks_.hideEditControls) hooks_.hideEditControls(this);
+
+  skin_.reset();
+  // A shape left from another skin must not cut this one.
+  clearMask();
+  const QString folder = hooks_.skinsFolder.isEmpty() ? GetSkinsFolder() : WithTrailingSlash(hooks_.skinsFolder);
+  skin_ = CreateWidgetSkin(folder, skinFile, this, surface_, [this](TSkin&, TSkinButton* item) { OnItem(item); },
+                           0, 0);
+  int result = ResultNo;
+  if (skin_) {
+    QPointer<TFormHint> self(this);
+    Place();
+    Dress(message, title, message1);
+    result = RunModal();
+    if (!self) {
+      if (markDialogOpen) markDialogOpen(false);
+      return ResultNo;
+    }
+  }
+  skin_.reset();
+  busy_ = false;
+  if (markDialogOpen) markDialogOpen(false);
+  return result;
+}
+
+void TFormHint::Place() {
+  const int w = skin_->Composition.Width(), h = skin_->Composition.Height();
+  resize(w, h);
+  QRect target = hooks_.mainWindowRect ? hooks_.mainWindowRect() : QRect();
+  if (target.isEmpty()) {
+    if (QScreen* screen = QGuiApplication::primaryScreen()) target = screen->availableGeometry();
+  }
+  skin_->PlaceWindow({target.left(), target.top(), target.left() + target.width(), target.top() + target.height()},
+                     true, White);
+}
+
+void TFormHint::Dress(const QString& message, const QString& title, const QString& message1) {
+  const QString shownTitle = title.isEmpty() ? GetText(136) : title;
+  setWindowTitle(shownTitle);
+  TSkin& s = *skin_;
+  s.DressItemPlain("Caption Title", shownTitle, 0, 16, White, StyleBold, false, false, false, {});
+  // Long questions wrap onto further lines instead of being cut.
+  s.DressItemPlain("Caption Message", message, -1, 12, White, StyleBold, false, true, false, {});
+  s.DressItemPlain("Caption Message1", message1, 0, 8, White, 0, false, false, false, {});
+  s.DressItemFourColours("Ok", GetText(80), 0, 10, ButtonNormal, ButtonHot, ButtonPressed, ButtonDisabled, StyleBold,
+                         false, false, false, {});
+  s.DressItemFourColours("Cancel", GetText(82), 0, 10, ButtonNormal, ButtonHot, ButtonPressed, ButtonDisabled,
+                         StyleBold, false, false, false, {});
+  s.RefreshCaptions({}, false);
+}
+
+int TFormHint::RunModal() {
+  QPointer<TFormHint> self(this);
+  QEventLoop loop;
+  loop_ = &loop;
+  modalResult_ = 0;
+  show();
+  raise();
+  activateWindow();
+  // Finish clears loop_; an answer that came while showing needs no loop.
+  if (loop_) loop.exec(QEventLoop::DialogExec);
+  if (!self) return ResultNo;
+  // The loop also ends when the application quits.
+  loop_ = nullptr;
+  hide();
+  return modalResult_ == ResultOk ? ResultOk : ResultNo;
+}
+
+void TFormHint::hideEvent(QHideEvent* event) {
+  QWidget::hideEvent(event);
+  // Closed or hidden by the program or the window manager: not confirmed.
+  if (!event->spontaneous()) Finish(ResultNo);
+}
+
+void TFormHint::OnItem(TSkinButton* item) {
+  if (!item) return;
+  if (item->Name == QLatin1String("Ok")) Finish(ResultOk);
+  else if (item->Name == QLatin1String("Cancel") || item->Name == QLatin1String("Exit")) Finish(ResultNo);
+}
+
+void TFormHint::Finish(int result) {
+  if (!loop_) return;
+  if (modalResult_ == 0) modalResult_ = result;
+  loop_->exit();
+  loop_ = nullptr;
+  hide();
+}
+
+}  // namespace q905

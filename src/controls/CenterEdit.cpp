@@ -1,0 +1,12 @@
+#include "controls/CenterEdit.h"
+
+namespace q905 {
+
+TCenterEdit::TCenterEdit(QWidget* parent) : QLineEdit(parent) {
+  setFrame(false);
+  setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
+  // The owners offer no context menu on these fields.
+  setContextMenuPolicy(Qt::NoContextMenu);
+}
+
+}  // namespace q905
