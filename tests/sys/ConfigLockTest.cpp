@@ -21,7 +21,7 @@ class ConfigLockTest : public ::testing::Test {
 
   QTemporaryDir folder_;
   VirtualClock clock_;
-  ScopedPump pump_{clock_};
+  ScopedInstall<EventPump> pump_{clock_};
 };
 
 // A pid that is certainly not running any more.
