@@ -6,6 +6,7 @@
 #include "emulator/EmulatedController.h"
 #include "emulator/EmulatedKeyboard.h"
 #include "platform/HidrawController.h"
+#include "sys/ConfigLock.h"
 #include "sys/EventPump.h"
 #include "sys/Paths.h"
 #include "sys/SystemHelpers.h"
@@ -17,6 +18,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <unistd.h>
 
 namespace q905::cli {
 
@@ -42,6 +44,7 @@ bool CliSession::Start(QString& error) {
     if (!folder.endsWith(QLatin1Char('/'))) folder += QLatin1Char('/');
     SetConfigFolderOverride(folder);
   }
+  if (!LockConfigFolder(error)) return false;
   StartLanguage();
 
   if (options_.emulate) {
@@ -80,6 +83,23 @@ bool CliSession::Start(QString& error) {
   Controller().DeviceChange();
   Pump().PumpMessages(0);
   return true;
+}
+
+bool CliSession::LockConfigFolder(QString& error) {
+  // The configuration folder itself is the one folder a command creates.
+  const QString folder = GetConfigPath();
+  if (!QDir().mkpath(folder)) {
+    error = QStringLiteral("cannot create the configuration folder %1").arg(folder);
+    return false;
+  }
+  configLock_ = ConfigLock::Acquire(folder, ConfigLockHolder::Command, kConfigLockCommandWaitMs);
+  if (configLock_.Held()) return true;
+  // Nobody can write a folder that is not writable, so there is nothing to
+  // lock against; each write that fails names its file.
+  if (configLock_.Result() == ConfigLockResult::Failed && ::access(QFile::encodeName(folder).constData(), W_OK) != 0)
+    return true;
+  error = configLock_.Message();
+  return false;
 }
 
 int CliSession::Finish(int status, QString& error) {

@@ -12,6 +12,7 @@
 #include "device/FirmwareUpdateState.h"
 #include "keyboard/KeyboardDevice.h"
 #include "macro/MacroStore.h"
+#include "sys/ConfigLock.h"
 #include "sys/Installed.h"
 #include "sys/QtEventPump.h"
 #include "text/TextState.h"
@@ -56,8 +57,12 @@ class CliSession {
   bool KeyboardHoldsCurrentProfile();
 
  private:
+  bool LockConfigFolder(QString& error);
+
   CliOptions options_;
   bool debugBefore_ = false;
+  // Held from the first read of the configuration folder to the last write.
+  ConfigLock configLock_;
   // Process-wide services, installed while the session lives. The device
   // reactions and the text shell are the headless defaults.
   QtEventPump pump_;
