@@ -228,9 +228,12 @@ void HidrawController::HandleNodeEvent(const QString& action, const HidrawNodeIn
 }
 
 bool HidrawController::NodeEvent(const QString& action, const HidrawNodeInfo& node) {
-  if (action == QLatin1String("add")) return AddNode(node);
-  if (action == QLatin1String("remove")) return RemoveNode(node.syspath);
-  return false;
+  // A node refused earlier (its permissions, say) is tried again at "change".
+  if (action == QLatin1String("add") || action == QLatin1String("change")) return AddNode(node);
+  if (action != QLatin1String("remove")) return false;
+  // A node that was refused and comes back is reported again.
+  reported_.remove(node.devnode);
+  return RemoveNode(node.syspath);
 }
 
 void HidrawController::OnReport(HidrawDevice& device, uint8_t reportId, const uint8_t* data, size_t size) {

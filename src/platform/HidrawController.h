@@ -4,7 +4,9 @@
 // arrive on the event loop without threads or polling), each node opened
 // non-blocking and offered as one device per top-level collection. A node
 // that cannot be opened or whose report descriptor is malformed is not
-// offered; stderr says so once per node.
+// offered; stderr says so once per node. It is tried again at the next
+// enumeration and at the node's next udev "add" or "change" event (a
+// changed udev rule that grants access sends "change").
 
 #include "device/HidController.h"
 #include "platform/HidrawDevice.h"
@@ -51,8 +53,8 @@ class HidrawController : public HidController {
   using NodeOpener = std::function<std::optional<OpenedNode>(const QString& devnode, QString& why)>;
   void SetNodeOpener(NodeOpener opener);
 
-  // One udev event of a hidraw node, as the monitor delivers it: "add"
-  // offers a node not yet offered, "remove" drops it (only its
+  // One udev event of a hidraw node, as the monitor delivers it: "add" and
+  // "change" offer a node not yet offered, "remove" drops it (only its
   // syspath and devnode count then). Raises the device-change event on the
   // next pass of the event pump when the list changed.
   void HandleNodeEvent(const QString& action, const HidrawNodeInfo& node);

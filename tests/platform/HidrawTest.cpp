@@ -225,6 +225,37 @@ class HidrawControllerTest : public ::testing::Test {
   std::vector<Received> received;
 };
 
+// A node refused at its arrival (no access yet) is opened at the "change"
+// that follows, as after a udev rule granted access.
+TEST_F(HidrawControllerTest, ARefusedNodeIsTriedAgainAtChange) {
+  openable = false;
+  controller.HandleNodeEvent(QStringLiteral("add"), Node());
+  EXPECT_TRUE(controller.Devices().empty());
+  controller.HandleNodeEvent(QStringLiteral("change"), Node());
+  EXPECT_EQ(opens, 2);
+  EXPECT_EQ(refusals, QStringList{"/dev/hidraw7: Permission denied"});  // said once
+
+  openable = true;
+  controller.HandleNodeEvent(QStringLiteral("change"), Node());
+  ASSERT_EQ(controller.Devices().size(), 1u);
+  EXPECT_TRUE(PumpUntil([&] { return changes == 1; }));
+  // An offered node is not opened again.
+  controller.HandleNodeEvent(QStringLiteral("change"), Node());
+  controller.HandleNodeEvent(QStringLiteral("add"), Node());
+  EXPECT_EQ(opens, 3);
+
+  HidDeviceRef device = controller.Devices().front();
+  controller.HandleNodeEvent(QStringLiteral("remove"), Node());
+  EXPECT_TRUE(controller.Devices().empty());
+  EXPECT_FALSE(device->IsPluggedIn());
+  EXPECT_TRUE(PumpUntil([&] { return changes == 2; }));
+
+  // A node refused again after coming back is reported again.
+  openable = false;
+  controller.HandleNodeEvent(QStringLiteral("add"), Node());
+  EXPECT_EQ(refusals.size(), 2);
+}
+
 // Each top-level collection of the node is a device of its own; the
 // keyboard's is claimed behind a consumer collection, and each collection
 // gets the input reports of its own ids while it is checked out.
