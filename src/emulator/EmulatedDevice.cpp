@@ -33,8 +33,10 @@ void EmulatedDevice::Record(TransferRecord::Kind kind, const uint8_t* buffer, si
 
 void EmulatedDevice::CountTransfer() {
   ++transfers_;
-  if (faults.removeAfterTransfers >= 0 && transfers_ >= faults.removeAfterTransfers && controller_)
+  if (faults.removeAfterTransfers >= 0 && transfers_ >= faults.removeAfterTransfers && controller_) {
+    faults.removeAfterTransfers = -1;
     controller_->Unplug(*this);
+  }
 }
 
 int EmulatedDevice::Write(const uint8_t* data, size_t length) {

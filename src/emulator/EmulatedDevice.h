@@ -28,7 +28,9 @@ struct EmulatedFaults {
   bool failWrites = false;         // output report writes fail
   int shortWrite = -1;             // >= 0: writes report this many bytes written
   bool failFeatures = false;       // feature gets and sets fail
-  int removeAfterTransfers = -1;   // >= 0: unplugged once this many transfers were made
+  // >= 0: unplugged once this many transfers were made; the switch then
+  // turns itself off (back to -1), so a re-plugged device keeps working.
+  int removeAfterTransfers = -1;
 };
 
 struct TransferRecord {

@@ -151,6 +151,24 @@ TEST_F(Emulator, TransferFaultsAndRemoval) {
   EXPECT_EQ(log[4].reportId, 0x77);
 }
 
+TEST_F(Emulator, RemovalAfterTransfersFiresOnce) {
+  controller.Plug(keyboard);
+  std::vector<uint8_t> feature(21, 0);
+  feature[0] = 0x14;
+  keyboard.faults.removeAfterTransfers = keyboard.TransferCount() + 1;
+  EXPECT_TRUE(Handle().GetFeature(feature.data(), feature.size()));
+  EXPECT_FALSE(keyboard.IsPlugged());
+
+  controller.Plug(keyboard);
+  HidDeviceRef handle = controller.Devices().back();
+  for (int transfer = 0; transfer < 3; ++transfer) {
+    EXPECT_TRUE(handle->GetFeature(feature.data(), feature.size()));
+    EXPECT_EQ(handle->WriteOutputReport(Command(0x01).data(), 64), 64);
+  }
+  EXPECT_TRUE(keyboard.IsPlugged());
+  EXPECT_TRUE(handle->IsPluggedIn());
+}
+
 // Each top-level collection is a handle of its own; the handles share the
 // device, and input reports go to the collection that declares their id.
 TEST_F(Emulator, EachCollectionIsAHandleOfItsOwn) {
