@@ -10,13 +10,13 @@
 
 namespace q905 {
 
-HidCaps CapsFromDescriptor(const HidDescriptorInfo& info) {
+HidCaps CapsFromCollection(const HidCollectionInfo& collection) {
   HidCaps caps;
-  caps.usagePage = info.usagePage;
-  caps.usage = info.usage;
-  caps.inputReportByteLength = info.ReportByteLength(HidReportType::Input);
-  caps.outputReportByteLength = info.ReportByteLength(HidReportType::Output);
-  caps.featureReportByteLength = info.ReportByteLength(HidReportType::Feature);
+  caps.usagePage = collection.usagePage;
+  caps.usage = collection.usage;
+  caps.inputReportByteLength = collection.ReportByteLength(HidReportType::Input);
+  caps.outputReportByteLength = collection.ReportByteLength(HidReportType::Output);
+  caps.featureReportByteLength = collection.ReportByteLength(HidReportType::Feature);
   return caps;
 }
 

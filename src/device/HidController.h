@@ -32,11 +32,18 @@ struct HidCaps {
   uint16_t featureReportByteLength = 0;
 };
 
-// Capabilities as a platform computes them from a report descriptor.
-HidCaps CapsFromDescriptor(const HidDescriptorInfo& info);
+// Capabilities of one top-level collection, as a platform computes them
+// from a report descriptor.
+HidCaps CapsFromCollection(const HidCollectionInfo& collection);
 
 class HidController;
 
+// One top-level collection of a HID interface, as a HID host presents it:
+// its capabilities and report ids are those of the collection alone. The
+// collections of one interface are separate devices (each is checked out on
+// its own) that share the interface's transfers: writes and feature reports
+// of any of them reach the same interface, and each input report is raised
+// for the collection that declares its report id.
 class PlatformHidDevice {
  public:
   virtual ~PlatformHidDevice() = default;

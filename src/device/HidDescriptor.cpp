@@ -31,6 +31,27 @@ struct Report {
   bool hasValue = false;
 };
 
+// The reports of the whole descriptor or of one top-level collection.
+struct Part {
+  uint32_t usage = 0;  // page in the high word
+  std::map<uint32_t, Report> reports[3];
+
+  void Fill(HidCollectionInfo& info) const {
+    info.usagePage = static_cast<uint16_t>(usage >> 16);
+    info.usage = static_cast<uint16_t>(usage & 0xFFFF);
+    for (int type = 0; type < 3; ++type)
+      for (const auto& [id, report] : reports[type])
+        info.reports[type].push_back(
+            HidReportInfo{static_cast<uint8_t>(id), static_cast<uint32_t>(report.bits), report.hasValue});
+  }
+};
+
+// Adds the bits of one main item to a report.
+void AddField(Report& report, uint64_t bits, bool value) {
+  report.bits += bits;
+  report.hasValue |= value;
+}
+
 class Parser {
  public:
   explicit Parser(std::span<const uint8_t> bytes) : bytes_(bytes) {}
@@ -41,12 +62,10 @@ class Parser {
       return std::nullopt;
     }
     HidDescriptorInfo info;
-    info.usagePage = static_cast<uint16_t>(topUsage_ >> 16);
-    info.usage = static_cast<uint16_t>(topUsage_ & 0xFFFF);
-    for (int type = 0; type < 3; ++type)
-      for (const auto& [id, report] : reports_[type])
-        info.reports[type].push_back(
-            HidReportInfo{static_cast<uint8_t>(id), static_cast<uint32_t>(report.bits), report.hasValue});
+    whole_.usage = tops_.front().usage;
+    whole_.Fill(info);
+    info.collections.resize(tops_.size());
+    for (size_t i = 0; i < tops_.size(); ++i) tops_[i].Fill(info.collections[i]);
     return info;
   }
 
@@ -88,7 +107,7 @@ class Parser {
       if (!ok) return false;
     }
     if (depth_ != 0) return Fail("unbalanced collections");
-    if (!haveTop_) return Fail("no application collection");
+    if (tops_.empty()) return Fail("no application collection");
     return true;
   }
 
@@ -100,10 +119,7 @@ class Parser {
       case TagFeature: ok = Field(HidReportType::Feature, value); break;
       case TagCollection:
         if (depth_ >= kHidMaxCollectionDepth) return Fail("collections nested too deep");
-        if (depth_ == 0 && !haveTop_ && value == kApplicationCollection) {
-          haveTop_ = true;
-          topUsage_ = usages_.empty() ? global_.usagePage << 16 : usages_.front();
-        }
+        if (depth_ == 0 && value == kApplicationCollection && !OpenTopCollection()) return false;
         ++depth_;
         break;
       case TagEndCollection:
@@ -121,12 +137,26 @@ class Parser {
   bool Field(HidReportType type, uint32_t flags) {
     if (global_.reportSize > kHidMaxReportSize) return Fail("report size too large");
     if (global_.reportCount > kHidMaxReportCount) return Fail("report count too large");
-    Report& report = reports_[static_cast<int>(type)][global_.reportId];
     const uint64_t bits = uint64_t{global_.reportSize} * global_.reportCount;
-    report.bits += bits;
-    if (report.bits > uint64_t{kHidMaxReportBytes} * 8) return Fail("report too long");
-    if (global_.reportSize > 1 && global_.reportCount > 0 && !(flags & kConstantFlag) && (flags & kVariableFlag))
-      report.hasValue = true;
+    const bool value =
+        global_.reportSize > 1 && global_.reportCount > 0 && !(flags & kConstantFlag) && (flags & kVariableFlag);
+    const int t = static_cast<int>(type);
+    Report& whole = whole_.reports[t][global_.reportId];
+    AddField(whole, bits, value);
+    // The whole report bounds every part of it.
+    if (whole.bits > uint64_t{kHidMaxReportBytes} * 8) return Fail("report too long");
+    Part& part = tops_.empty() ? beforeTop_ : tops_.back();
+    AddField(part.reports[t][global_.reportId], bits, value);
+    return true;
+  }
+
+  bool OpenTopCollection() {
+    if (static_cast<int>(tops_.size()) >= kHidMaxTopCollections) return Fail("too many collections");
+    Part part;
+    part.usage = usages_.empty() ? global_.usagePage << 16 : usages_.front();
+    if (tops_.empty())
+      for (int type = 0; type < 3; ++type) part.reports[type] = std::move(beforeTop_.reports[type]);
+    tops_.push_back(std::move(part));
     return true;
   }
 
@@ -168,15 +198,15 @@ class Parser {
   GlobalState global_;
   std::vector<GlobalState> stack_;
   std::vector<uint32_t> usages_;
-  std::map<uint32_t, Report> reports_[3];
+  Part whole_;
+  std::vector<Part> tops_;
+  Part beforeTop_;  // main items before the first application collection
   int depth_ = 0;
-  bool haveTop_ = false;
-  uint32_t topUsage_ = 0;
 };
 
 }  // namespace
 
-uint16_t HidDescriptorInfo::ReportByteLength(HidReportType type) const {
+uint16_t HidCollectionInfo::ReportByteLength(HidReportType type) const {
   const auto& list = Reports(type);
   if (list.empty()) return 0;
   uint32_t longest = 0;
@@ -184,11 +214,16 @@ uint16_t HidDescriptorInfo::ReportByteLength(HidReportType type) const {
   return static_cast<uint16_t>(longest + 1);
 }
 
-std::vector<uint8_t> HidDescriptorInfo::ValueReportIds(HidReportType type) const {
+std::vector<uint8_t> HidCollectionInfo::ValueReportIds(HidReportType type) const {
   std::vector<uint8_t> ids;
   for (const HidReportInfo& report : Reports(type))
     if (report.hasValue) ids.push_back(report.id);
   return ids;
+}
+
+bool HidCollectionInfo::DeclaresReport(HidReportType type, uint8_t id) const {
+  const auto& list = Reports(type);
+  return std::any_of(list.begin(), list.end(), [id](const HidReportInfo& report) { return report.id == id; });
 }
 
 std::optional<HidDescriptorInfo> ParseReportDescriptor(std::span<const uint8_t> descriptor, std::string* error) {

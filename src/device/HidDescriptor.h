@@ -1,8 +1,9 @@
 #pragma once
 // A small, strict parser of HID report descriptors. It computes what the
-// device layer needs from a descriptor: the usage of the top application
-// collection, every report per report type with its size, and the report
-// lengths counted as HID capabilities count them (report id byte included).
+// device layer needs from a descriptor: every report per report type with
+// its size, the report lengths counted as HID capabilities count them (report
+// id byte included), for the whole descriptor and for each top-level
+// application collection, which a HID host presents as a device of its own.
 
 #include <cstddef>
 #include <cstdint>
@@ -24,8 +25,9 @@ struct HidReportInfo {
   uint32_t DataBytes() const { return (bits + 7) / 8; }
 };
 
-struct HidDescriptorInfo {
-  uint16_t usagePage = 0;  // of the first top-level application collection
+// A usage with the reports declared under it.
+struct HidCollectionInfo {
+  uint16_t usagePage = 0;
   uint16_t usage = 0;
   std::vector<HidReportInfo> reports[3];  // indexed by HidReportType, ordered by id
 
@@ -37,6 +39,16 @@ struct HidDescriptorInfo {
   // The ids of the reports of the type that carry value fields, as a HID
   // host lists them in its value capabilities.
   std::vector<uint8_t> ValueReportIds(HidReportType type) const;
+  bool DeclaresReport(HidReportType type, uint8_t id) const;
+};
+
+// The whole descriptor: the usage of its first top-level application
+// collection and every report of the descriptor, plus each top-level
+// application collection on its own, in descriptor order. Main items outside
+// any application collection count to the one before them (the first one
+// when none came before).
+struct HidDescriptorInfo : HidCollectionInfo {
+  std::vector<HidCollectionInfo> collections;  // never empty
 };
 
 // Limits beyond which a descriptor is refused as malformed.
@@ -45,6 +57,7 @@ inline constexpr uint32_t kHidMaxReportCount = 12288;     // fields of one main 
 inline constexpr uint32_t kHidMaxReportBytes = 16384;     // one report, id byte excluded
 inline constexpr int kHidMaxGlobalStack = 16;
 inline constexpr int kHidMaxCollectionDepth = 64;
+inline constexpr int kHidMaxTopCollections = 64;
 
 // Parses the descriptor; nullopt for a malformed one, with the reason in
 // error when given.

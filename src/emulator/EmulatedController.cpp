@@ -12,18 +12,19 @@ namespace q905 {
 // vanished device node does.
 class EmulatedController::Handle : public PlatformHidDevice {
  public:
-  explicit Handle(EmulatedDevice& device)
-      : device_(&device), attributes_(device.Identity().attributes), caps_(device.Caps()),
-        productName_(device.Identity().productName) {
-    for (int type = 0; type < 3; ++type) ids_[type] = device.ValueCapsReportIds(static_cast<HidReportType>(type));
-  }
+  Handle(EmulatedDevice& device, const HidCollectionInfo& collection)
+      : device_(&device), attributes_(device.Identity().attributes), caps_(CapsFromCollection(collection)),
+        productName_(device.Identity().productName), collection_(collection) {}
 
   void Detach() { device_ = nullptr; }
   EmulatedDevice* Device() const { return device_; }
+  bool DeclaresInput(uint8_t reportId) const { return collection_.DeclaresReport(HidReportType::Input, reportId); }
 
   HidAttributes Attributes() const override { return attributes_; }
   HidCaps Caps() const override { return caps_; }
-  std::vector<uint8_t> ValueCapsReportIds(HidReportType type) const override { return ids_[static_cast<int>(type)]; }
+  std::vector<uint8_t> ValueCapsReportIds(HidReportType type) const override {
+    return collection_.ValueReportIds(type);
+  }
   QString ProductName() const override { return productName_; }
 
   int WriteOutputReport(const uint8_t* data, size_t length) override {
@@ -42,7 +43,7 @@ class EmulatedController::Handle : public PlatformHidDevice {
   HidAttributes attributes_;
   HidCaps caps_;
   QString productName_;
-  std::vector<uint8_t> ids_[3];
+  HidCollectionInfo collection_;
 };
 
 EmulatedController::EmulatedController() = default;
@@ -55,20 +56,25 @@ EmulatedController::~EmulatedController() {
 void EmulatedController::Plug(EmulatedDevice& device) {
   if (device.controller_) return;
   device.controller_ = this;
-  auto handle = std::make_shared<Handle>(device);
-  slots_.push_back(Slot{&device, handle});
-  AddDevice(handle);
+  Slot slot{&device, {}};
+  for (const HidCollectionInfo& collection : device.Collections()) {
+    slot.handles.push_back(std::make_shared<Handle>(device, collection));
+    AddDevice(slot.handles.back());
+  }
+  slots_.push_back(std::move(slot));
   PostDeviceChange();
 }
 
 void EmulatedController::Unplug(EmulatedDevice& device) {
   auto it = std::find_if(slots_.begin(), slots_.end(), [&](const Slot& slot) { return slot.device == &device; });
   if (it == slots_.end()) return;
-  std::shared_ptr<Handle> handle = it->handle;
+  const std::vector<std::shared_ptr<Handle>> handles = std::move(it->handles);
   slots_.erase(it);
   device.controller_ = nullptr;
-  handle->Detach();
-  RemoveDevice(*handle);
+  for (const std::shared_ptr<Handle>& handle : handles) {
+    handle->Detach();
+    RemoveDevice(*handle);
+  }
   PostDeviceChange();
 }
 
@@ -76,9 +82,15 @@ void EmulatedController::DeliverInput(EmulatedDevice& device, uint8_t reportId, 
                                       uint32_t delayMs) {
   auto slot = std::find_if(slots_.begin(), slots_.end(), [&](const Slot& s) { return s.device == &device; });
   if (slot == slots_.end()) return;
+  const auto& handles = slot->handles;
+  auto owner = std::find_if(handles.begin(), handles.end(),
+                            [reportId](const std::shared_ptr<Handle>& h) { return h->DeclaresInput(reportId); });
+  // A single collection takes whatever the device sends, as on a real node.
+  if (owner == handles.end() && handles.size() == 1) owner = handles.begin();
+  if (owner == handles.end()) return;
   // The report belongs to this arrival: after a removal, or a removal and a
   // new arrival, it is never delivered.
-  std::weak_ptr<Handle> target = slot->handle;
+  std::weak_ptr<Handle> target = *owner;
   auto id = std::make_shared<int>(0);
   *id = Pump().StartTimer(delayMs, false, [this, target, id, reportId, data = std::move(data)] {
     std::erase(timers_, *id);

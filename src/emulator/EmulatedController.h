@@ -2,6 +2,9 @@
 // A HID controller that hosts emulated devices. Plugging and unplugging
 // raise the device-change event on the next pass of the event pump, as a
 // platform would; an unplugged device's handle reports itself unplugged at once.
+// A device gets one handle per top-level collection of its descriptor; all
+// of them reach the same device, and its input reports go to the handle
+// whose collection declares the report id.
 
 #include "device/HidController.h"
 
@@ -29,7 +32,7 @@ class EmulatedController : public HidController {
   class Handle;
   struct Slot {
     EmulatedDevice* device;
-    std::shared_ptr<Handle> handle;
+    std::vector<std::shared_ptr<Handle>> handles;  // one per collection
   };
 
   std::vector<Slot> slots_;

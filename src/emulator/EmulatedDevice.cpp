@@ -9,18 +9,15 @@ namespace q905 {
 
 EmulatedDevice::EmulatedDevice(EmulatedIdentity identity) : identity_(std::move(identity)) {
   if (auto info = ParseReportDescriptor(identity_.reportDescriptor)) {
-    caps_ = CapsFromDescriptor(*info);
-    for (int type = 0; type < 3; ++type) reportIds_[type] = info->ValueReportIds(static_cast<HidReportType>(type));
+    collections_ = std::move(info->collections);
     for (const HidReportInfo& report : info->Reports(HidReportType::Feature)) featureIds_.push_back(report.id);
+  } else {
+    collections_.resize(1);
   }
 }
 
 EmulatedDevice::~EmulatedDevice() {
   if (controller_) controller_->Unplug(*this);
-}
-
-std::vector<uint8_t> EmulatedDevice::ValueCapsReportIds(HidReportType type) const {
-  return reportIds_[static_cast<int>(type)];
 }
 
 bool EmulatedDevice::DeclaresFeature(uint8_t reportId) const {
@@ -36,8 +33,10 @@ void EmulatedDevice::Record(TransferRecord::Kind kind, const uint8_t* buffer, si
 
 void EmulatedDevice::CountTransfer() {
   ++transfers_;
-  if (faults.removeAfterTransfers >= 0 && transfers_ >= faults.removeAfterTransfers && controller_)
+  if (faults.removeAfterTransfers >= 0 && transfers_ >= faults.removeAfterTransfers && controller_) {
+    faults.removeAfterTransfers = -1;
     controller_->Unplug(*this);
+  }
 }
 
 int EmulatedDevice::Write(const uint8_t* data, size_t length) {

@@ -28,7 +28,9 @@ struct EmulatedFaults {
   bool failWrites = false;         // output report writes fail
   int shortWrite = -1;             // >= 0: writes report this many bytes written
   bool failFeatures = false;       // feature gets and sets fail
-  int removeAfterTransfers = -1;   // >= 0: unplugged once this many transfers were made
+  // >= 0: unplugged once this many transfers were made; the switch then
+  // turns itself off (back to -1), so a re-plugged device keeps working.
+  int removeAfterTransfers = -1;
 };
 
 struct TransferRecord {
@@ -51,10 +53,10 @@ class EmulatedDevice {
   const EmulatedIdentity& Identity() const { return identity_; }
   // The version number takes effect at the next plug-in.
   void SetVersionNumber(uint16_t version) { identity_.attributes.versionNumber = version; }
-  // Capabilities and report ids as computed from the descriptor; a
-  // descriptor the parser refuses gives empty capabilities.
-  HidCaps Caps() const { return caps_; }
-  std::vector<uint8_t> ValueCapsReportIds(HidReportType type) const;
+  // The descriptor's top-level collections; each is plugged in as a device
+  // of its own. A descriptor the parser refuses gives one collection with
+  // empty capabilities.
+  const std::vector<HidCollectionInfo>& Collections() const { return collections_; }
   bool DeclaresFeature(uint8_t reportId) const;
 
   EmulatedFaults faults;
@@ -87,8 +89,7 @@ class EmulatedDevice {
   void CountTransfer();
 
   EmulatedIdentity identity_;
-  HidCaps caps_;
-  std::vector<uint8_t> reportIds_[3];
+  std::vector<HidCollectionInfo> collections_;
   std::vector<uint8_t> featureIds_;
   std::vector<TransferRecord> log_;
   int transfers_ = 0;

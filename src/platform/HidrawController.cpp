@@ -64,9 +64,46 @@ std::optional<HidDescriptorInfo> ReadDescriptor(int fd, std::string* error) {
   return ParseReportDescriptor(std::span<const uint8_t>(descriptor.value, descriptor.size), error);
 }
 
+std::optional<HidrawController::OpenedNode> OpenDeviceFile(const QString& devnode, QString& why) {
+  const QByteArray path = devnode.toLocal8Bit();
+  const int fd = ::open(path.constData(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) {
+    why = QString::fromLocal8Bit(std::strerror(errno));
+    return std::nullopt;
+  }
+  std::string error;
+  std::optional<HidDescriptorInfo> descriptor = ReadDescriptor(fd, &error);
+  if (!descriptor) {
+    ::close(fd);
+    why = QStringLiteral("malformed report descriptor (%1)").arg(QString::fromStdString(error));
+    return std::nullopt;
+  }
+  return HidrawController::OpenedNode{fd, std::move(*descriptor)};
+}
+
+// The node's ids and names from its parent HID and USB devices; nullopt for
+// a node without a HID parent or with ids that do not parse.
+std::optional<HidrawNodeInfo> NodeInfo(udev_device* device) {
+  HidrawNodeInfo node;
+  node.syspath = Text(udev_device_get_syspath(device));
+  node.devnode = Text(udev_device_get_devnode(device));
+  udev_device* hid = udev_device_get_parent_with_subsystem_devtype(device, "hid", nullptr);
+  if (!hid) return std::nullopt;
+  std::optional<HidAttributes> attributes = hidraw::ParseHidId(Text(udev_device_get_property_value(hid, "HID_ID")));
+  if (!attributes) return std::nullopt;
+  node.attributes = *attributes;
+  node.productName = Text(udev_device_get_property_value(hid, "HID_NAME"));
+  if (udev_device* usb = udev_device_get_parent_with_subsystem_devtype(device, "usb", "usb_device")) {
+    node.attributes.versionNumber = hidraw::ParseBcd(Text(udev_device_get_sysattr_value(usb, "bcdDevice")));
+    const QString usbProduct = Text(udev_device_get_sysattr_value(usb, "product"));
+    if (!usbProduct.isEmpty()) node.productName = usbProduct;
+  }
+  return node;
+}
+
 }  // namespace
 
-HidrawController::HidrawController() {
+HidrawController::HidrawController() : opener_(OpenDeviceFile) {
   udev_ = udev_new();
   if (!udev_) return;
   monitor_ = udev_monitor_new_from_netlink(udev_, "udev");
@@ -101,57 +138,46 @@ void HidrawController::ReportOnce(const QString& devnode, const QString& why) {
   std::fprintf(stderr, "q905: cannot open %s: %s\n", devnode.toLocal8Bit().constData(), why.toLocal8Bit().constData());
 }
 
-bool HidrawController::AddNode(udev_device* device) {
-  const QString syspath = Text(udev_device_get_syspath(device));
-  const QString devnode = Text(udev_device_get_devnode(device));
-  if (devnode.isEmpty()) return false;
+void HidrawController::SetNodeOpener(NodeOpener opener) {
+  opener_ = opener ? std::move(opener) : NodeOpener(OpenDeviceFile);
+}
+
+bool HidrawController::AddNode(const HidrawNodeInfo& node) {
+  if (node.devnode.isEmpty() || node.syspath.isEmpty()) return false;
   for (const HidDeviceRef& known : Devices())
-    if (static_cast<HidrawDevice&>(*known).Node().syspath == syspath) return false;
+    if (static_cast<HidrawDevice&>(*known).Node().syspath == node.syspath) return false;
+  if (filter_ && !filter_(node.attributes)) return false;
 
-  udev_device* hid = udev_device_get_parent_with_subsystem_devtype(device, "hid", nullptr);
-  if (!hid) return false;
-  std::optional<HidAttributes> attributes = hidraw::ParseHidId(Text(udev_device_get_property_value(hid, "HID_ID")));
-  if (!attributes) return false;
-  QString product = Text(udev_device_get_property_value(hid, "HID_NAME"));
-  if (udev_device* usb = udev_device_get_parent_with_subsystem_devtype(device, "usb", "usb_device")) {
-    attributes->versionNumber = hidraw::ParseBcd(Text(udev_device_get_sysattr_value(usb, "bcdDevice")));
-    const QString usbProduct = Text(udev_device_get_sysattr_value(usb, "product"));
-    if (!usbProduct.isEmpty()) product = usbProduct;
-  }
-  if (filter_ && !filter_(*attributes)) return false;
-
-  const QByteArray path = devnode.toLocal8Bit();
-  const int fd = ::open(path.constData(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) {
-    ReportOnce(devnode, QString::fromLocal8Bit(std::strerror(errno)));
+  QString why;
+  std::optional<OpenedNode> opened = opener_(node.devnode, why);
+  if (!opened) {
+    ReportOnce(node.devnode, why);
     return false;
   }
-  std::string error;
-  std::optional<HidDescriptorInfo> descriptor = ReadDescriptor(fd, &error);
-  if (!descriptor) {
-    ::close(fd);
-    ReportOnce(devnode, QStringLiteral("malformed report descriptor (%1)").arg(QString::fromStdString(error)));
-    return false;
-  }
-
-  HidrawIdentity identity{devnode, syspath, *attributes, product, std::move(*descriptor)};
-  AddDevice(std::make_shared<HidrawDevice>(
-      fd, std::move(identity),
+  HidrawIdentity identity;
+  static_cast<HidrawNodeInfo&>(identity) = node;
+  identity.descriptor = std::move(opened->descriptor);
+  const std::vector<std::shared_ptr<HidrawDevice>> collections = HidrawNode::Open(
+      opened->fd, std::move(identity),
       [this](HidrawDevice& d, uint8_t id, const uint8_t* data, size_t size) { OnReport(d, id, data, size); },
-      [this](HidrawDevice& d) { OnGone(d); }));
-  return true;
+      [this](HidrawNode& n) { OnGone(n); });
+  for (const std::shared_ptr<HidrawDevice>& collection : collections) AddDevice(collection);
+  return !collections.empty();
 }
 
 bool HidrawController::RemoveNode(const QString& syspath) {
-  for (const HidDeviceRef& known : Devices()) {
+  // Every collection of the node goes; the references keep the node alive
+  // until all of them are marked unplugged.
+  std::vector<HidDeviceRef> gone;
+  for (const HidDeviceRef& known : Devices())
+    if (static_cast<HidrawDevice&>(*known).Node().syspath == syspath) gone.push_back(known);
+  for (const HidDeviceRef& known : gone) {
     auto& device = static_cast<HidrawDevice&>(*known);
-    if (device.Node().syspath != syspath) continue;
-    HidDeviceRef keep = RemoveDevice(device);
+    RemoveDevice(device);
     device.Close();
     reported_.remove(device.Node().devnode);
-    return true;
   }
-  return false;
+  return !gone.empty();
 }
 
 void HidrawController::Enumerate() {
@@ -168,13 +194,13 @@ void HidrawController::Enumerate() {
     std::unique_ptr<udev_device, DeviceDeleter> device(udev_device_new_from_syspath(udev_, syspath));
     if (!device) continue;
     present.insert(Text(syspath));
-    AddNode(device.get());
+    if (std::optional<HidrawNodeInfo> node = NodeInfo(device.get())) AddNode(*node);
   }
   // Nodes that vanished without a monitor event (no monitor, or missed).
-  QStringList gone;
+  QSet<QString> gone;
   for (const HidDeviceRef& known : Devices()) {
     const QString& syspath = static_cast<HidrawDevice&>(*known).Node().syspath;
-    if (!present.contains(syspath)) gone << syspath;
+    if (!present.contains(syspath)) gone.insert(syspath);
   }
   for (const QString& syspath : gone) RemoveNode(syspath);
 }
@@ -184,12 +210,30 @@ void HidrawController::OnMonitorEvent() {
   while (udev_device* raw = udev_monitor_receive_device(monitor_)) {
     std::unique_ptr<udev_device, DeviceDeleter> device(raw);
     const QString action = Text(udev_device_get_action(raw));
-    if (action == QLatin1String("add"))
-      changed |= AddNode(raw);
-    else if (action == QLatin1String("remove"))
-      changed |= RemoveNode(Text(udev_device_get_syspath(raw)));
+    if (action == QLatin1String("remove")) {
+      // A removed node's parents may be gone already; its names are enough.
+      HidrawNodeInfo removed;
+      removed.syspath = Text(udev_device_get_syspath(raw));
+      removed.devnode = Text(udev_device_get_devnode(raw));
+      changed |= NodeEvent(action, removed);
+    } else if (std::optional<HidrawNodeInfo> node = NodeInfo(raw)) {
+      changed |= NodeEvent(action, *node);
+    }
   }
   if (changed) PostDeviceChange();
+}
+
+void HidrawController::HandleNodeEvent(const QString& action, const HidrawNodeInfo& node) {
+  if (NodeEvent(action, node)) PostDeviceChange();
+}
+
+bool HidrawController::NodeEvent(const QString& action, const HidrawNodeInfo& node) {
+  // A node refused earlier (its permissions, say) is tried again at "change".
+  if (action == QLatin1String("add") || action == QLatin1String("change")) return AddNode(node);
+  if (action != QLatin1String("remove")) return false;
+  // A node that was refused and comes back is reported again.
+  reported_.remove(node.devnode);
+  return RemoveNode(node.syspath);
 }
 
 void HidrawController::OnReport(HidrawDevice& device, uint8_t reportId, const uint8_t* data, size_t size) {
@@ -202,8 +246,8 @@ void HidrawController::OnReport(HidrawDevice& device, uint8_t reportId, const ui
   RaiseDeviceData(device, reportId, data, size);
 }
 
-void HidrawController::OnGone(HidrawDevice& device) {
-  const QString syspath = device.Node().syspath;
+void HidrawController::OnGone(HidrawNode& node) {
+  const QString syspath = node.Identity().syspath;
   if (RemoveNode(syspath)) PostDeviceChange();
 }
 

@@ -2,8 +2,11 @@
 // The HID controller of Linux: hidraw nodes found through libudev, a udev
 // monitor for arrival and removal (watched with a QSocketNotifier, so events
 // arrive on the event loop without threads or polling), each node opened
-// non-blocking. A node that cannot be opened or whose report descriptor is
-// malformed is not offered; stderr says so once per node.
+// non-blocking and offered as one device per top-level collection. A node
+// that cannot be opened or whose report descriptor is malformed is not
+// offered; stderr says so once per node. It is tried again at the next
+// enumeration and at the node's next udev "add" or "change" event (a
+// changed udev rule that grants access sends "change").
 
 #include "device/HidController.h"
 #include "platform/HidrawDevice.h"
@@ -17,7 +20,6 @@
 
 class QSocketNotifier;
 struct udev;
-struct udev_device;
 struct udev_monitor;
 
 namespace q905 {
@@ -41,22 +43,40 @@ class HidrawController : public HidController {
   bool IsAvailable() const { return udev_ != nullptr; }
   bool HasMonitor() const { return monitor_ != nullptr; }
 
+  // Opens a node for reading and writing and reads its report descriptor;
+  // nullopt with the reason in why when that fails. The default opens the
+  // device file; tests put a socket in its place.
+  struct OpenedNode {
+    int fd = -1;  // non-blocking, owned by the caller from now on
+    HidDescriptorInfo descriptor;
+  };
+  using NodeOpener = std::function<std::optional<OpenedNode>(const QString& devnode, QString& why)>;
+  void SetNodeOpener(NodeOpener opener);
+
+  // One udev event of a hidraw node, as the monitor delivers it: "add" and
+  // "change" offer a node not yet offered, "remove" drops it (only its
+  // syspath and devnode count then). Raises the device-change event on the
+  // next pass of the event pump when the list changed.
+  void HandleNodeEvent(const QString& action, const HidrawNodeInfo& node);
+
  protected:
   void Enumerate() override;
 
  private:
   void OnMonitorEvent();
   // True when the list changed.
-  bool AddNode(udev_device* device);
+  bool NodeEvent(const QString& action, const HidrawNodeInfo& node);
+  bool AddNode(const HidrawNodeInfo& node);
   bool RemoveNode(const QString& syspath);
   void ReportOnce(const QString& devnode, const QString& why);
   void OnReport(HidrawDevice& device, uint8_t reportId, const uint8_t* data, size_t size);
-  void OnGone(HidrawDevice& device);
+  void OnGone(HidrawNode& node);
 
   udev* udev_ = nullptr;
   udev_monitor* monitor_ = nullptr;
   std::unique_ptr<QSocketNotifier> monitorNotifier_;
   NodeFilter filter_;
+  NodeOpener opener_;
   RefusalReporter reporter_;
   QSet<QString> reported_;
 };

@@ -1,46 +1,30 @@
 #pragma once
-// One opened /dev/hidrawN node: non-blocking file descriptor, input reports
-// read as the descriptor becomes readable (QSocketNotifier on the event
-// loop, no threads) while the device is checked out, so the input of a
-// device the program does not use is never read; output reports written with write(), feature reports
-// through HIDIOCGFEATURE / HIDIOCSFEATURE.
+// One top-level collection of an opened hidraw node: the capabilities and
+// report ids of the collection, transfers through the node it shares with
+// the node's other collections.
 
 #include "device/HidController.h"
+#include "platform/HidrawNode.h"
 
-#include <QString>
-
-#include <functional>
 #include <memory>
-
-class QSocketNotifier;
 
 namespace q905 {
 
-struct HidrawIdentity {
-  QString devnode;   // /dev/hidrawN
-  QString syspath;   // the udev device of the node
-  HidAttributes attributes;
-  QString productName;
-  HidDescriptorInfo descriptor;
-};
-
 class HidrawDevice : public PlatformHidDevice {
  public:
-  using ReportHandler = std::function<void(HidrawDevice& device, uint8_t reportId, const uint8_t* data, size_t size)>;
-  using GoneHandler = std::function<void(HidrawDevice& device)>;
-
-  // Takes ownership of the open, non-blocking descriptor.
-  HidrawDevice(int fd, HidrawIdentity identity, ReportHandler onReport, GoneHandler onGone);
+  // Made by HidrawNode::Open.
+  HidrawDevice(std::shared_ptr<HidrawNode> node, size_t collection);
   ~HidrawDevice() override;
 
-  const HidrawIdentity& Node() const { return identity_; }
-  // Stops reading and closes the node; later transfers fail.
-  void Close();
+  const HidrawIdentity& Node() const { return node_->Identity(); }
+  const HidCollectionInfo& Collection() const { return Node().descriptor.collections[collection_]; }
+  // Closes the whole node: later transfers of all its collections fail.
+  void Close() { node_->Close(); }
 
-  HidAttributes Attributes() const override { return identity_.attributes; }
+  HidAttributes Attributes() const override { return Node().attributes; }
   HidCaps Caps() const override { return caps_; }
   std::vector<uint8_t> ValueCapsReportIds(HidReportType type) const override;
-  QString ProductName() const override { return identity_.productName; }
+  QString ProductName() const override { return Node().productName; }
   int WriteOutputReport(const uint8_t* data, size_t length) override;
   bool GetFeature(uint8_t* buffer, size_t length) override;
   bool SetFeature(const uint8_t* buffer, size_t length) override;
@@ -49,16 +33,9 @@ class HidrawDevice : public PlatformHidDevice {
   void CheckOutChanged(bool checkedOut) override;
 
  private:
-  void ReadReports();
-  // Whether the reports start with a report id byte on the wire.
-  bool NumberedReports() const;
-
-  int fd_;
-  HidrawIdentity identity_;
+  std::shared_ptr<HidrawNode> node_;
+  size_t collection_;
   HidCaps caps_;
-  ReportHandler onReport_;
-  GoneHandler onGone_;
-  std::unique_ptr<QSocketNotifier> notifier_;
 };
 
 }  // namespace q905

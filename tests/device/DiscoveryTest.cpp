@@ -1,3 +1,4 @@
+#include "device/ConsumerFirstDevice.h"
 #include "device/DeviceFixture.h"
 
 #include "emulator/DescriptorBuilder.h"
@@ -65,6 +66,29 @@ TEST_F(Discovery, MatchingRuleNeedsAllFiveConditions) {
     controller.Unplug(hardware);
     Events();
   }
+}
+
+// The matching rule sees each top-level collection on its own, so the
+// keyboard's collection is claimed behind another one on the same interface.
+TEST_F(Discovery, TheKeyboardCollectionIsClaimedWhereverItStands) {
+  testing::ConsumerFirstDevice media;
+  CountingKeyboard& device = MakeTable();
+  controller.Plug(media);
+  Events();
+  ASSERT_TRUE(device.IsOpen());
+  ASSERT_EQ(controller.Devices().size(), 2u);
+  EXPECT_EQ(device.HidDevice, controller.Devices()[1]);
+  EXPECT_FALSE(controller.Devices()[0]->IsCheckedOut());  // free for another claim
+
+  // Its commands are answered through its own collection.
+  EXPECT_TRUE(device.SendCommand(0x21, 0, nullptr, 0));
+
+  // Both collections go with the interface.
+  controller.Unplug(media);
+  Events();
+  EXPECT_FALSE(device.IsOpen());
+  EXPECT_EQ(device.lost, 1);
+  EXPECT_TRUE(controller.Devices().empty());
 }
 
 TEST_F(Discovery, UnplugYieldsMinusOneOnceAndReplugClaimsAgain) {

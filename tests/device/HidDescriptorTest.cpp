@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
 #include <random>
 
 namespace q905 {
@@ -33,7 +35,7 @@ ReportList FromManifest(const QJsonArray& reports) {
   return list;
 }
 
-ReportList FromParser(const HidDescriptorInfo& info, HidReportType type) {
+ReportList FromParser(const HidCollectionInfo& info, HidReportType type) {
   ReportList list;
   for (const HidReportInfo& report : info.Reports(type)) list.emplace_back(report.id, report.DataBytes());
   return list;
@@ -49,6 +51,46 @@ struct Rounding {
   int bytes;
 };
 constexpr Rounding kRoundedUp[] = {{"hid_core-0.bin", HidReportType::Feature, 18, 1}};
+
+const char* const kTypeKeys[3] = {"input", "output", "feature"};
+
+// The manifest's reports of the type, as a HID host sizes them.
+ReportList ExpectedReports(const QJsonObject& entry, HidReportType type) {
+  ReportList expected = FromManifest(entry[kTypeKeys[static_cast<int>(type)]].toArray());
+  for (const Rounding& r : kRoundedUp) {
+    if (entry["file"].toString() != r.file || type != r.type) continue;
+    for (auto& report : expected)
+      if (report.first == r.id) report.second = r.bytes;
+  }
+  return expected;
+}
+
+// The manifest describes whole descriptors. Where a descriptor has several
+// top-level collections, this says which collection each report id belongs
+// to (read off the descriptor bytes by hand); the sizes still come from the
+// manifest.
+struct CollectionLayout {
+  uint16_t usagePage, usage;
+  std::vector<int> ids[3];  // input, output, feature
+};
+const std::map<QString, std::vector<CollectionLayout>> kCollections = {
+    {"apple_keyboard-0.bin",
+     {{0x0001, 0x0006, {{1}, {1}, {}}}, {0x000C, 0x0001, {{71}, {}, {}}}, {0x000C, 0x0001, {{17, 18, 19}, {}, {9}}}}},
+    {"ite_keyboard-0.bin",
+     {{0xFF85, 0x0095, {{}, {}, {90}}},
+      {0x0001, 0x0006, {{1}, {1}, {}}},
+      {0x000C, 0x0001, {{2}, {}, {}}},
+      {0x0001, 0x000C, {{3}, {}, {}}},
+      {0x0088, 0x0001, {{4}, {}, {}}},
+      {0x0001, 0x0080, {{5}, {}, {}}}}},
+    {"mouse-3.bin", {{0x0001, 0x0002, {{1, 2}, {}, {}}}, {0x000C, 0x0001, {{3}, {}, {}}}}},
+};
+
+int LengthOf(const ReportList& reports) {
+  int longest = -1;
+  for (const auto& report : reports) longest = std::max(longest, report.second);
+  return longest + 1;
+}
 
 TEST(HidDescriptor, MatchesIndependentParserOnRealDescriptors) {
   QFile manifestFile(kDescriptorDir + "manifest.json");
@@ -69,28 +111,76 @@ TEST(HidDescriptor, MatchesIndependentParserOnRealDescriptors) {
     EXPECT_EQ(info->usagePage, entry["top_usage_page"].toInt());
     EXPECT_EQ(info->usage, entry["top_usage"].toInt());
 
-    const char* keys[3] = {"input", "output", "feature"};
     const QJsonObject lengths = entry["caps_report_byte_length"].toObject();
     for (int t = 0; t < 3; ++t) {
       const auto type = static_cast<HidReportType>(t);
-      ReportList expected = FromManifest(entry[keys[t]].toArray());
-      int expectedLength = lengths[keys[t]].toInt();
-      for (const Rounding& r : kRoundedUp) {
-        if (name != r.file || type != r.type) continue;
-        for (auto& report : expected)
-          if (report.first == r.id) report.second = r.bytes;
-        expectedLength = std::max(expectedLength, r.bytes + 1);
-      }
-      EXPECT_EQ(FromParser(*info, type), expected) << keys[t];
-      EXPECT_EQ(info->ReportByteLength(type), expectedLength) << keys[t];
+      const ReportList expected = ExpectedReports(entry, type);
+      EXPECT_EQ(FromParser(*info, type), expected) << kTypeKeys[t];
+      EXPECT_EQ(info->ReportByteLength(type), std::max(lengths[kTypeKeys[t]].toInt(), LengthOf(expected)))
+          << kTypeKeys[t];
     }
   }
+}
+
+// One set of capabilities per top-level collection: its own usage, the
+// lengths of its own reports and its own value report ids.
+TEST(HidDescriptor, EachTopLevelCollectionHasItsOwnCapabilities) {
+  QFile manifestFile(kDescriptorDir + "manifest.json");
+  ASSERT_TRUE(manifestFile.open(QIODevice::ReadOnly)) << "shared test data missing";
+  const QJsonArray manifest = QJsonDocument::fromJson(manifestFile.readAll()).array();
+  int multi = 0;
+  for (const QJsonValue& entryValue : manifest) {
+    const QJsonObject entry = entryValue.toObject();
+    const QString name = entry["file"].toString();
+    SCOPED_TRACE(name.toStdString());
+    const auto info = ParseReportDescriptor(ReadFile(kDescriptorDir + name));
+    ASSERT_TRUE(info.has_value());
+
+    ReportList all[3];
+    for (int t = 0; t < 3; ++t) all[t] = ExpectedReports(entry, static_cast<HidReportType>(t));
+    std::vector<CollectionLayout> layout;
+    if (auto it = kCollections.find(name); it != kCollections.end()) {
+      layout = it->second;
+      ++multi;
+    } else {
+      // A single collection: the whole descriptor.
+      CollectionLayout whole{static_cast<uint16_t>(entry["top_usage_page"].toInt()),
+                             static_cast<uint16_t>(entry["top_usage"].toInt()), {}};
+      for (int t = 0; t < 3; ++t)
+        for (const auto& report : all[t]) whole.ids[t].push_back(report.first);
+      layout.push_back(whole);
+    }
+
+    ASSERT_EQ(info->collections.size(), layout.size());
+    for (size_t c = 0; c < layout.size(); ++c) {
+      SCOPED_TRACE(c);
+      const HidCollectionInfo& collection = info->collections[c];
+      const HidCaps caps = CapsFromCollection(collection);
+      EXPECT_EQ(caps.usagePage, layout[c].usagePage);
+      EXPECT_EQ(caps.usage, layout[c].usage);
+      const uint16_t lengths[3] = {caps.inputReportByteLength, caps.outputReportByteLength,
+                                   caps.featureReportByteLength};
+      for (int t = 0; t < 3; ++t) {
+        const auto type = static_cast<HidReportType>(t);
+        ReportList own;
+        for (const auto& report : all[t])
+          if (std::ranges::count(layout[c].ids[t], report.first)) own.push_back(report);
+        EXPECT_EQ(FromParser(collection, type), own) << kTypeKeys[t];
+        EXPECT_EQ(lengths[t], LengthOf(own)) << kTypeKeys[t];
+        // Value report ids are a subset of the collection's own reports.
+        for (uint8_t id : collection.ValueReportIds(type))
+          EXPECT_TRUE(std::ranges::count(layout[c].ids[t], id)) << kTypeKeys[t] << " " << int(id);
+      }
+    }
+  }
+  EXPECT_EQ(multi, static_cast<int>(kCollections.size()));
 }
 
 TEST(HidDescriptor, KeyboardShapedDescriptorGivesTheKeyboardCapabilities) {
   const auto info = ParseReportDescriptor(EmulatedKeyboard::ReportDescriptor());
   ASSERT_TRUE(info.has_value());
-  const HidCaps caps = CapsFromDescriptor(*info);
+  ASSERT_EQ(info->collections.size(), 1u);
+  const HidCaps caps = CapsFromCollection(info->collections[0]);
   EXPECT_EQ(caps.usagePage, 0xFF19);
   EXPECT_EQ(caps.usage, 0xFF19);
   EXPECT_EQ(caps.inputReportByteLength, 64);
@@ -98,6 +188,22 @@ TEST(HidDescriptor, KeyboardShapedDescriptorGivesTheKeyboardCapabilities) {
   EXPECT_EQ(caps.featureReportByteLength, 1029);
   EXPECT_EQ(info->ValueReportIds(HidReportType::Input), std::vector<uint8_t>{8});
   EXPECT_EQ(info->ValueReportIds(HidReportType::Output), std::vector<uint8_t>{8});
+}
+
+TEST(HidDescriptor, ItemsOutsideApplicationCollectionsCountToTheirNeighbour) {
+  DescriptorBuilder d;
+  d.ReportSize(8).ReportId(1).ReportCount(2).Input();  // before any collection: the first one's
+  d.UsagePage(0x000C).Usage(0x0001).Collection(0x01).ReportId(2).ReportCount(3).Input().EndCollection();
+  d.ReportId(3).ReportCount(4).Input();  // between two: the one before
+  d.UsagePage(0xFF19).Usage(0xFF19).Collection(0x01).ReportId(8).ReportCount(63).Input().Output().EndCollection();
+  const auto info = ParseReportDescriptor(d.Bytes());
+  ASSERT_TRUE(info.has_value());
+  ASSERT_EQ(info->collections.size(), 2u);
+  EXPECT_EQ(FromParser(info->collections[0], HidReportType::Input), (ReportList{{1, 2}, {2, 3}, {3, 4}}));
+  EXPECT_TRUE(info->collections[0].Reports(HidReportType::Output).empty());
+  EXPECT_EQ(FromParser(info->collections[1], HidReportType::Input), (ReportList{{8, 63}}));
+  EXPECT_EQ(FromParser(info->collections[1], HidReportType::Output), (ReportList{{8, 63}}));
+  EXPECT_EQ(info->ReportByteLength(HidReportType::Input), 64);
 }
 
 TEST(HidDescriptor, ValueReportsAndFourByteUsages) {
@@ -141,6 +247,12 @@ std::vector<uint8_t> With(std::vector<uint8_t> head, std::initializer_list<uint8
   return head;
 }
 
+std::vector<uint8_t> Repeated(int times, std::initializer_list<uint8_t> unit) {
+  std::vector<uint8_t> bytes;
+  for (int i = 0; i < times; ++i) bytes.insert(bytes.end(), unit);
+  return bytes;
+}
+
 TEST(HidDescriptor, MalformedDescriptorsAreRefused) {
   const Malformed cases[] = {
       {"empty descriptor", {}},
@@ -156,6 +268,7 @@ TEST(HidDescriptor, MalformedDescriptorsAreRefused) {
       {"reserved item type", With(Prefix(), {0x0D, 0xC0})},
       {"reserved global item", With(Prefix(), {0xC5, 0x01, 0xC0})},
       {"no application collection", {0x06, 0x00, 0xFF, 0x09, 0x01, 0xA1, 0x02, 0xC0}},
+      {"too many collections", Repeated(kHidMaxTopCollections + 1, {0x09, 0x01, 0xA1, 0x01, 0xC0})},
   };
   for (const Malformed& c : cases) {
     std::string error;

@@ -1,3 +1,4 @@
+#include "device/ConsumerFirstDevice.h"
 #include "device/DeviceFixture.h"
 
 namespace q905 {
@@ -148,6 +149,62 @@ TEST_F(Emulator, TransferFaultsAndRemoval) {
   EXPECT_EQ(log[3].kind, TransferRecord::GetFeature);
   EXPECT_TRUE(log[3].ok);
   EXPECT_EQ(log[4].reportId, 0x77);
+}
+
+TEST_F(Emulator, RemovalAfterTransfersFiresOnce) {
+  controller.Plug(keyboard);
+  std::vector<uint8_t> feature(21, 0);
+  feature[0] = 0x14;
+  keyboard.faults.removeAfterTransfers = keyboard.TransferCount() + 1;
+  EXPECT_TRUE(Handle().GetFeature(feature.data(), feature.size()));
+  EXPECT_FALSE(keyboard.IsPlugged());
+
+  controller.Plug(keyboard);
+  HidDeviceRef handle = controller.Devices().back();
+  for (int transfer = 0; transfer < 3; ++transfer) {
+    EXPECT_TRUE(handle->GetFeature(feature.data(), feature.size()));
+    EXPECT_EQ(handle->WriteOutputReport(Command(0x01).data(), 64), 64);
+  }
+  EXPECT_TRUE(keyboard.IsPlugged());
+  EXPECT_TRUE(handle->IsPluggedIn());
+}
+
+// Each top-level collection is a handle of its own; the handles share the
+// device, and input reports go to the collection that declares their id.
+TEST_F(Emulator, EachCollectionIsAHandleOfItsOwn) {
+  testing::ConsumerFirstDevice media;
+  controller.Plug(media);
+  ASSERT_EQ(controller.Devices().size(), 2u);
+  PlatformHidDevice& consumer = *controller.Devices()[0];
+  PlatformHidDevice& vendor = *controller.Devices()[1];
+  EXPECT_EQ(consumer.Caps().usagePage, 0x000C);
+  EXPECT_EQ(consumer.Caps().inputReportByteLength, 3);
+  EXPECT_EQ(consumer.Caps().outputReportByteLength, 0);
+  EXPECT_EQ(consumer.Caps().featureReportByteLength, 0);
+  EXPECT_EQ(vendor.Caps().usagePage, 0xFF19);
+  EXPECT_EQ(vendor.Caps().inputReportByteLength, 64);
+  EXPECT_EQ(vendor.Caps().featureReportByteLength, 1029);
+  EXPECT_EQ(vendor.ValueCapsReportIds(HidReportType::Input), std::vector<uint8_t>{8});
+  EXPECT_TRUE(consumer.ValueCapsReportIds(HidReportType::Input).empty());  // an array of usages
+
+  media.SendConsumerReport(0x00E9);
+  media.SendUndeclaredReport();
+  EXPECT_EQ(vendor.WriteOutputReport(Command(0x21).data(), 64), 64);
+  clock.RunPending();
+  ASSERT_EQ(received.size(), 2u);
+  EXPECT_EQ(received[0].device, &consumer);
+  EXPECT_EQ(received[0].id, 2);
+  EXPECT_EQ(received[1].device, &vendor);
+  EXPECT_EQ(received[1].id, 8);
+  EXPECT_EQ(received[1].data[0], 0x21);
+
+  // Transfers of either collection reach the one device.
+  uint8_t block[1029] = {0x42};
+  EXPECT_TRUE(consumer.GetFeature(block, sizeof block));
+  EXPECT_EQ(media.TransferCount(), 2);
+
+  controller.Unplug(media);
+  EXPECT_TRUE(controller.Devices().empty());
 }
 
 TEST_F(Emulator, TransferLogCanBeTurnedOffForLongRuns) {

@@ -1,8 +1,10 @@
 #include "device/ClassDevice6170.h"
+#include "device/ConsumerFirstDevice.h"
 #include "emulator/DescriptorBuilder.h"
 #include "emulator/EmulatedKeyboard.h"
 #include "platform/HidrawController.h"
 #include "platform/HidrawDevice.h"
+#include "support/ConfigFolder.h"
 #include "sys/EventPump.h"
 
 #include <gtest/gtest.h>
@@ -47,7 +49,16 @@ class HostController : public HidController {
   using HidController::AddDevice;
 };
 
-class HidrawNode : public ::testing::Test {
+// Runs the event loop until the condition holds or a second has passed.
+template <typename Condition>
+bool PumpUntil(Condition condition) {
+  const uint32_t start = Pump().TickCount();
+  while (!condition() && Pump().TickCount() - start < 1000) Pump().PumpMessages(50);
+  return condition();
+}
+
+// A node over a socket pair: the test writes the device's side.
+class HidrawNodeTest : public ::testing::Test {
  protected:
   void Open(const std::vector<uint8_t>& descriptor, bool checkOut = true) {
     int fds[2];
@@ -57,12 +68,14 @@ class HidrawNode : public ::testing::Test {
     identity.devnode = "/dev/hidraw-test";
     identity.attributes = HidAttributes{0x1209, 0x0001, 0x0104};
     identity.descriptor = *ParseReportDescriptor(descriptor);
-    device = std::make_shared<HidrawDevice>(
+    auto devices = HidrawNode::Open(
         fds[0], identity,
         [this](HidrawDevice&, uint8_t id, const uint8_t* data, size_t size) {
           reports.push_back({id, std::vector<uint8_t>(data, data + size)});
         },
-        [this](HidrawDevice&) { ++gone; });
+        [this](HidrawNode&) { ++gone; });
+    ASSERT_EQ(devices.size(), 1u);
+    device = devices.front();
     host.AddDevice(device);
     if (checkOut) CheckOut();
   }
@@ -80,13 +93,6 @@ class HidrawNode : public ::testing::Test {
     device.reset();
     if (peer >= 0) ::close(peer);
   }
-  // Runs the event loop until the condition holds or a second has passed.
-  template <typename Condition>
-  bool PumpUntil(Condition condition) {
-    const uint32_t start = Pump().TickCount();
-    while (!condition() && Pump().TickCount() - start < 1000) Pump().PumpMessages(50);
-    return condition();
-  }
 
   int peer = -1;
   HostController host;
@@ -96,7 +102,7 @@ class HidrawNode : public ::testing::Test {
   int gone = 0;
 };
 
-TEST_F(HidrawNode, NumberedInputReportsArriveThroughTheEventLoop) {
+TEST_F(HidrawNodeTest, NumberedInputReportsArriveThroughTheEventLoop) {
   Open(EmulatedKeyboard::ReportDescriptor());
   EXPECT_EQ(device->Caps().inputReportByteLength, 64);
   std::vector<uint8_t> report(64, 0);
@@ -110,7 +116,7 @@ TEST_F(HidrawNode, NumberedInputReportsArriveThroughTheEventLoop) {
   EXPECT_EQ(reports[0].second[0], 0x72);
 }
 
-TEST_F(HidrawNode, InputIsReadOnlyWhileCheckedOut) {
+TEST_F(HidrawNodeTest, InputIsReadOnlyWhileCheckedOut) {
   Open(EmulatedKeyboard::ReportDescriptor(), false);
   SendReport(0x72);
   PumpUntil([] { return false; });
@@ -128,7 +134,7 @@ TEST_F(HidrawNode, InputIsReadOnlyWhileCheckedOut) {
   EXPECT_EQ(reports.size(), 1u);
 }
 
-TEST_F(HidrawNode, UnnumberedReportsKeepTheirFirstByte) {
+TEST_F(HidrawNodeTest, UnnumberedReportsKeepTheirFirstByte) {
   DescriptorBuilder d;
   d.UsagePage(0xFF00).Usage(1).Collection(1).ReportSize(8).ReportCount(8).Input().Output().EndCollection();
   Open(d.Bytes());
@@ -140,7 +146,7 @@ TEST_F(HidrawNode, UnnumberedReportsKeepTheirFirstByte) {
   EXPECT_EQ(reports[0].second[0], 0x11);
 }
 
-TEST_F(HidrawNode, WritesGoOutWholeAndAVanishedNodeFailsEverything) {
+TEST_F(HidrawNodeTest, WritesGoOutWholeAndAVanishedNodeFailsEverything) {
   Open(EmulatedKeyboard::ReportDescriptor());
   std::vector<uint8_t> report(64, 0);
   report[0] = 8;
@@ -158,6 +164,159 @@ TEST_F(HidrawNode, WritesGoOutWholeAndAVanishedNodeFailsEverything) {
   ASSERT_TRUE(PumpUntil([&] { return gone == 1; }));
   EXPECT_EQ(device->WriteOutputReport(report.data(), 64), -1);
   EXPECT_FALSE(device->SetFeature(feature, 5));
+}
+
+// The controller with sockets in place of device files: each open gives the
+// test the device's end of a new socket pair.
+class HidrawControllerTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    controller.SetNodeOpener([this](const QString&, QString& why) -> std::optional<HidrawController::OpenedNode> {
+      ++opens;
+      if (!openable) {
+        why = QStringLiteral("Permission denied");
+        return std::nullopt;
+      }
+      int fds[2];
+      if (::socketpair(AF_UNIX, SOCK_SEQPACKET | SOCK_NONBLOCK | SOCK_CLOEXEC, 0, fds) != 0) return std::nullopt;
+      peer = fds[1];
+      return HidrawController::OpenedNode{fds[0], *ParseReportDescriptor(descriptor)};
+    });
+    controller.SetRefusalReporter([this](const QString& devnode, const QString& why) { refusals << devnode + ": " + why; });
+    controller.SetOnDeviceChange([this] { ++changes; });
+    controller.SetOnDeviceData([this](PlatformHidDevice& device, uint8_t id, const uint8_t* data, size_t size) {
+      received.push_back({&device, id, size > 0 ? data[0] : uint8_t{0}});
+    });
+  }
+  void TearDown() override {
+    if (peer >= 0) ::close(peer);
+  }
+  static HidrawNodeInfo Node() {
+    HidrawNodeInfo node;
+    node.devnode = QStringLiteral("/dev/hidraw7");
+    node.syspath = QStringLiteral("/sys/class/hidraw/hidraw7");
+    node.attributes = HidAttributes{0x1209, 0x0001, 0x0104};
+    node.productName = QStringLiteral("V-RWQ905");
+    return node;
+  }
+  void Send(std::vector<uint8_t> report) {
+    ASSERT_EQ(::write(peer, report.data(), report.size()), static_cast<ssize_t>(report.size()));
+  }
+  void SendKeyboard(uint8_t code) {
+    std::vector<uint8_t> report(64, 0);
+    report[0] = 8;
+    report[1] = code;
+    Send(report);
+  }
+
+  struct Received {
+    PlatformHidDevice* device;
+    uint8_t id;
+    uint8_t first;
+  };
+  q905::test::ConfigFolder config;
+  HidrawController controller;
+  std::vector<uint8_t> descriptor = EmulatedKeyboard::ReportDescriptor();
+  bool openable = true;
+  int opens = 0;
+  int changes = 0;
+  int peer = -1;
+  QStringList refusals;
+  std::vector<Received> received;
+};
+
+// A node refused at its arrival (no access yet) is opened at the "change"
+// that follows, as after a udev rule granted access.
+TEST_F(HidrawControllerTest, ARefusedNodeIsTriedAgainAtChange) {
+  openable = false;
+  controller.HandleNodeEvent(QStringLiteral("add"), Node());
+  EXPECT_TRUE(controller.Devices().empty());
+  controller.HandleNodeEvent(QStringLiteral("change"), Node());
+  EXPECT_EQ(opens, 2);
+  EXPECT_EQ(refusals, QStringList{"/dev/hidraw7: Permission denied"});  // said once
+
+  openable = true;
+  controller.HandleNodeEvent(QStringLiteral("change"), Node());
+  ASSERT_EQ(controller.Devices().size(), 1u);
+  EXPECT_TRUE(PumpUntil([&] { return changes == 1; }));
+  // An offered node is not opened again.
+  controller.HandleNodeEvent(QStringLiteral("change"), Node());
+  controller.HandleNodeEvent(QStringLiteral("add"), Node());
+  EXPECT_EQ(opens, 3);
+
+  HidDeviceRef device = controller.Devices().front();
+  controller.HandleNodeEvent(QStringLiteral("remove"), Node());
+  EXPECT_TRUE(controller.Devices().empty());
+  EXPECT_FALSE(device->IsPluggedIn());
+  EXPECT_TRUE(PumpUntil([&] { return changes == 2; }));
+
+  // A node refused again after coming back is reported again.
+  openable = false;
+  controller.HandleNodeEvent(QStringLiteral("add"), Node());
+  EXPECT_EQ(refusals.size(), 2);
+}
+
+// Each top-level collection of the node is a device of its own; the
+// keyboard's is claimed behind a consumer collection, and each collection
+// gets the input reports of its own ids while it is checked out.
+TEST_F(HidrawControllerTest, EachCollectionOfANodeIsADevice) {
+  descriptor = testing::ConsumerThenKeyboardDescriptor();
+  controller.HandleNodeEvent(QStringLiteral("add"), Node());
+  ASSERT_EQ(controller.Devices().size(), 2u);
+  HidDeviceRef consumer = controller.Devices()[0];
+  HidDeviceRef vendor = controller.Devices()[1];
+  EXPECT_EQ(consumer->Caps().usagePage, 0x000C);
+  EXPECT_EQ(consumer->Caps().inputReportByteLength, 3);
+  EXPECT_EQ(vendor->Caps().usagePage, 0xFF19);
+  EXPECT_EQ(vendor->Caps().inputReportByteLength, 64);
+  EXPECT_EQ(vendor->Caps().outputReportByteLength, 64);
+  EXPECT_EQ(vendor->ProductName(), "V-RWQ905");
+
+  TClassDevice6170 keyboard(KeyboardUsbIds{0x1209, 0x0001});
+  HidDeviceRef claimed;
+  ASSERT_TRUE(controller.CheckOutByCallback(claimed, [&](PlatformHidDevice& d) { return keyboard.MatchHidDevice(d); }));
+  EXPECT_EQ(claimed, vendor);
+
+  Send({2, 0xE9, 0x00});
+  SendKeyboard(0x72);
+  ASSERT_TRUE(PumpUntil([&] { return !received.empty(); }));
+  ASSERT_EQ(received.size(), 1u);  // the consumer's report came first and was not passed on
+  EXPECT_EQ(received[0].device, vendor.get());
+  EXPECT_EQ(received[0].first, 0x72);
+
+  // The consumer collection is checked out on its own.
+  HidDeviceRef other;
+  ASSERT_TRUE(controller.CheckOutByCallback(other, [](PlatformHidDevice&) { return true; }));
+  EXPECT_EQ(other, consumer);
+  Send({2, 0xE9, 0x00});
+  ASSERT_TRUE(PumpUntil([&] { return received.size() == 2; }));
+  EXPECT_EQ(received[1].device, consumer.get());
+  EXPECT_EQ(received[1].id, 2);
+
+  // Giving the keyboard's back leaves the consumer's reading.
+  controller.CheckIn(claimed);
+  SendKeyboard(0x01);
+  Send({2, 0xEA, 0x00});
+  ASSERT_TRUE(PumpUntil([&] { return received.size() == 3; }));
+  EXPECT_EQ(received[2].device, consumer.get());
+  EXPECT_EQ(received[2].first, 0xEA);
+
+  // Writes of any collection go out through the node.
+  std::vector<uint8_t> command(64, 0);
+  command[0] = 8;
+  command[1] = 0x21;
+  EXPECT_EQ(vendor->WriteOutputReport(command.data(), command.size()), 64);
+  uint8_t written[128] = {};
+  EXPECT_EQ(::read(peer, written, sizeof written), 64);
+  EXPECT_EQ(written[1], 0x21);
+
+  // The node's end removes every collection.
+  ::close(peer);
+  peer = -1;
+  ASSERT_TRUE(PumpUntil([&] { return controller.Devices().empty(); }));
+  EXPECT_FALSE(consumer->IsPluggedIn());
+  EXPECT_FALSE(vendor->IsPluggedIn());
+  controller.CheckIn(other);
 }
 
 }  // namespace

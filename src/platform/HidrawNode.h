@@ -1,0 +1,80 @@
+#pragma once
+// One opened /dev/hidrawN node, a whole HID interface: the non-blocking file
+// descriptor that all of its top-level collections share. Input reports are
+// read as the descriptor becomes readable (QSocketNotifier on the event loop,
+// no threads) while at least one collection is checked out, and each goes to
+// the collection that declares its report id; a collection that is not
+// checked out gets nothing, so the input of a collection the program does
+// not use is never passed on. Output reports are written with write(),
+// feature reports go through HIDIOCGFEATURE / HIDIOCSFEATURE.
+
+#include "device/HidController.h"
+
+#include <QString>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+class QSocketNotifier;
+
+namespace q905 {
+
+class HidrawDevice;
+
+// What udev tells about a node before it is opened.
+struct HidrawNodeInfo {
+  QString devnode;   // /dev/hidrawN
+  QString syspath;   // the udev device of the node
+  HidAttributes attributes;
+  QString productName;
+};
+
+struct HidrawIdentity : HidrawNodeInfo {
+  HidDescriptorInfo descriptor;
+};
+
+class HidrawNode {
+ public:
+  using ReportHandler = std::function<void(HidrawDevice& device, uint8_t reportId, const uint8_t* data, size_t size)>;
+  using GoneHandler = std::function<void(HidrawNode& node)>;
+
+  // Takes ownership of the open, non-blocking descriptor and returns one
+  // device per top-level collection, in descriptor order. The devices keep
+  // the node alive; the node closes with the last of them.
+  static std::vector<std::shared_ptr<HidrawDevice>> Open(int fd, HidrawIdentity identity, ReportHandler onReport,
+                                                         GoneHandler onGone);
+  ~HidrawNode();
+  HidrawNode(const HidrawNode&) = delete;
+  HidrawNode& operator=(const HidrawNode&) = delete;
+
+  const HidrawIdentity& Identity() const { return identity_; }
+  // Stops reading and closes the node; later transfers of every collection fail.
+  void Close();
+
+  int WriteOutputReport(const uint8_t* data, size_t length);
+  bool GetFeature(uint8_t* buffer, size_t length);
+  bool SetFeature(const uint8_t* buffer, size_t length);
+
+ private:
+  friend class HidrawDevice;
+  HidrawNode(int fd, HidrawIdentity identity, ReportHandler onReport, GoneHandler onGone);
+  void Attach(size_t collection, HidrawDevice* device);
+  void Detach(size_t collection);
+  // Reads while any collection is checked out.
+  void CheckOutChanged();
+  void ReadReports();
+  HidrawDevice* Owner(uint8_t reportId) const;
+
+  int fd_;
+  HidrawIdentity identity_;
+  // Whether the reports start with a report id byte on the wire.
+  bool numbered_ = false;
+  bool reading_ = false;
+  ReportHandler onReport_;
+  GoneHandler onGone_;
+  std::unique_ptr<QSocketNotifier> notifier_;
+  std::vector<HidrawDevice*> devices_;  // by collection; null once a device is gone
+};
+
+}  // namespace q905
