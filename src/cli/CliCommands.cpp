@@ -43,8 +43,9 @@ int Failed(QString& error, const QString& text) {
 
 namespace {
 
-int Devices(CliSession& session, QTextStream& out) {
+int Devices(CliSession& session, QTextStream& out, QString& error) {
   KeyboardDevice& keyboard = session.Keyboard();
+  int found = 0;
   for (const HidDeviceRef& device : session.Controller().Devices()) {
     // The keyboard's own device is checked out, so ask the match directly.
     if (!keyboard.MatchHidDevice(*device)) continue;
@@ -52,8 +53,10 @@ int Devices(CliSession& session, QTextStream& out) {
     const bool compatible = keyboard.GetMinDeviceVersion() <= version && version <= keyboard.GetMaxDeviceVersion();
     out << keyboard.GetDeviceName() << " (" << device->ProductName() << "): firmware " << VersionText(version)
         << ", " << (compatible ? "compatible" : "not compatible") << "\n";
+    ++found;
   }
-  return ExitOk;
+  if (found > 0) return ExitOk;
+  return Failed(error, session.HasRefusedNodes() ? session.AccessProblem() : QStringLiteral("no keyboard found"));
 }
 
 QString GameOptionsText(uint8_t options) {
@@ -149,7 +152,7 @@ int Profile(CliSession& session, const QStringList& args, QString& error) {
       keyboard.SuppressProfileSync = false;
       keyboard.ApplyChanges(true);
       if (!session.KeyboardHoldsCurrentProfile())
-        return Failed(error, QStringLiteral("writing profile %1 to the keyboard failed").arg(*p + 1));
+        return Failed(error, session.WriteProblem());
     }
     return ExitOk;
   }
@@ -169,7 +172,7 @@ int Profile(CliSession& session, const QStringList& args, QString& error) {
   else
     keyboard.ApplyChanges(true);
   if (!session.KeyboardHoldsCurrentProfile())
-    return Failed(error, QStringLiteral("writing profile %1 to the keyboard failed").arg(*p + 1));
+    return Failed(error, session.WriteProblem());
   return ExitOk;
 }
 
@@ -177,7 +180,7 @@ int Profile(CliSession& session, const QStringList& args, QString& error) {
 
 int RunCliCommand(CliSession& session, const QStringList& command, QTextStream& out, QString& error) {
   const QString name = command.value(0);
-  if (name == QLatin1String("devices") && command.size() == 1) return Devices(session, out);
+  if (name == QLatin1String("devices") && command.size() == 1) return Devices(session, out, error);
   if (name == QLatin1String("status") && command.size() == 1) return Status(session, out, error);
   if (name == QLatin1String("profile")) return Profile(session, command, error);
   if (name == QLatin1String("key")) return KeySet(session, command, error);

@@ -22,8 +22,7 @@ namespace {
 int ApplyAndCheck(CliSession& session, QString& error) {
   session.Keyboard().ApplyChanges(true);
   if (!session.KeyboardHoldsCurrentProfile())
-    return Failed(error, QStringLiteral("writing profile %1 to the keyboard failed")
-                             .arg(session.Keyboard().CurrentProfile + 1));
+    return Failed(error, session.WriteProblem());
   return ExitOk;
 }
 

@@ -82,6 +82,7 @@ bool CliSession::Start(QString& error) {
   if (emulatedKeyboard_) emulatedController_->Plug(*emulatedKeyboard_);
   Controller().DeviceChange();
   Pump().PumpMessages(0);
+  claimedAtStart_ = keyboard_->IsOpen();
   return true;
 }
 
@@ -136,14 +137,24 @@ bool CliSession::KeyboardReady() const {
 
 QString CliSession::KeyboardProblem() const {
   if (!keyboard_->IsOpen()) {
-    if (!refusedNodes_.isEmpty())
-      return QStringLiteral("cannot open the Q905 keyboard (%1)").arg(refusedNodes_.join(QStringLiteral("; ")));
+    if (claimedAtStart_) return QStringLiteral("the keyboard was disconnected");
+    if (!refusedNodes_.isEmpty()) return AccessProblem();
     return QStringLiteral("no Q905 keyboard is connected");
   }
   if (!keyboard_->Compatible)
     return QStringLiteral("the keyboard's firmware %1 is not supported")
         .arg(VersionText(uint16_t(keyboard_->DeviceVersion)));
   return QStringLiteral("the keyboard's settings could not be read");
+}
+
+QString CliSession::AccessProblem() const {
+  return QStringLiteral("cannot open the Q905 keyboard (%1); give your user access to it with a udev rule (README: Access to the keyboard)")
+      .arg(refusedNodes_.join(QStringLiteral("; ")));
+}
+
+QString CliSession::WriteProblem() const {
+  if (!KeyboardReady()) return KeyboardProblem();
+  return QStringLiteral("writing profile %1 to the keyboard failed").arg(keyboard_->CurrentProfile + 1);
 }
 
 bool CliSession::KeyboardHoldsCurrentProfile() {

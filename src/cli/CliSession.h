@@ -55,6 +55,11 @@ class CliSession {
   QString KeyboardProblem() const;
   // After a write: the keyboard is still there and holds the current profile.
   bool KeyboardHoldsCurrentProfile();
+  // Why a write to the keyboard did not arrive, for an error line.
+  QString WriteProblem() const;
+  // Matching keyboard nodes that could not be opened, with the way to allow access.
+  bool HasRefusedNodes() const { return !refusedNodes_.isEmpty(); }
+  QString AccessProblem() const;
 
  private:
   bool LockConfigFolder(QString& error);
@@ -84,6 +89,7 @@ class CliSession {
   KeyboardModel model_;
   DeviceTable table_;
   KeyboardDevice* keyboard_ = nullptr;
+  bool claimedAtStart_ = false;
 };
 
 }  // namespace q905::cli

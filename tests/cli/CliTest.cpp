@@ -1,6 +1,7 @@
 // q905ctl runs against an emulator state file, and its option parsing.
 
 #include "cli/CliOptions.h"
+#include "CtlFixture.h"
 
 #include <QProcess>
 #include <QTemporaryDir>
@@ -9,43 +10,6 @@
 
 namespace q905::cli {
 namespace {
-
-struct CtlRun {
-  int status = -1;
-  QString out;
-  QString err;
-};
-
-class Q905ctl : public ::testing::Test {
- protected:
-  CtlRun Ctl(QStringList arguments) {
-    QStringList all = {QStringLiteral("--emulate=") + dir_.path() + QStringLiteral("/state"),
-                       QStringLiteral("--config"), dir_.path() + QStringLiteral("/config")};
-    all += arguments;
-    QProcess process;
-    process.setProcessEnvironment(Environment());
-    process.start(QStringLiteral(Q905CTL_PATH), all);
-    EXPECT_TRUE(process.waitForFinished(30000));
-    return {process.exitCode(), QString::fromLocal8Bit(process.readAllStandardOutput()),
-            QString::fromLocal8Bit(process.readAllStandardError())};
-  }
-  // No display: q905ctl must not need one.
-  static QProcessEnvironment Environment() {
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.remove(QStringLiteral("DISPLAY"));
-    environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
-    environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
-    return environment;
-  }
-  static QString Line(const QString& text, const QString& name) {
-    for (const QString& line : text.split(QLatin1Char('\n')))
-      if (line.startsWith(name + QStringLiteral(": "))) return line.mid(name.size() + 2);
-    return QStringLiteral("<missing>");
-  }
-  QString Path(const QString& name) const { return dir_.path() + QLatin1Char('/') + name; }
-
-  QTemporaryDir dir_;
-};
 
 TEST_F(Q905ctl, ChangesPersistInTheStateFileAcrossRuns) {
   CtlRun status = Ctl({"status"});
@@ -113,6 +77,9 @@ TEST_F(Q905ctl, ExitStatusOfUsageAndDeviceErrors) {
       {{"key", "set", "1", "1", "1", "AssignString"}, 2},
       {{"light", "set", "--speed", "9"}, 2},
       {{"light", "set"}, 2},
+      {{"profile", "activate", " 3"}, 2},
+      {{"profile", "activate", "+3"}, 2},
+      {{"key", "set", "1", "1", "02x", "VolInc"}, 2},
       {{"key", "set", "1", "1", "1", "MacroSelect", "missing"}, 1},
   };
   for (const Case& c : cases) {
