@@ -3,6 +3,7 @@
 #include "keyboard/KeyboardShell.h"
 #include "device/ClassDevice6170.h"
 #include "sys/Ini.h"
+#include "sys/Paths.h"
 
 namespace q905 {
 
@@ -21,7 +22,7 @@ void KeyboardModel::SetWindowsRepeat(RepeatValue which, int value, bool persist,
   if (!force && (!shell.IsKeyboardOpen() || !shell.IsKeyboardCompatible())) return;
   // Profiles from files may hold anything; the system only takes its own range.
   if (!InRange(which, value)) return;
-  if (persist) {
+  if (persist && EnsureConfigFolder()) {
     WriteIniInteger(ModelConfigFile(), SettingSection,
                     which == RepeatValue::Delay ? DelayKey : SpeedKey, value);
   }

@@ -56,6 +56,7 @@ void KeyboardModel::SaveProfiles(int p) {
   if (p < -1 || p >= ProfileCount) return;
   const int first = p < 0 ? 0 : p;
   const int last = p < 0 ? ProfileCount - 1 : p;
+  EnsureConfigFolder();  // without it the writes below fail
   for (int i = first; i <= last; ++i) {
     Profile(i).UpdateChecksum();
     // A file that cannot be written is skipped; memory stays authoritative.
@@ -86,7 +87,7 @@ bool KeyboardModel::WriteModelConfig() const {
   ini.Load(ModelConfigFile());
   ini.SetValue(SettingSection, ActiveProfileKey, QString::number(shell.ActiveProfile()));
   ini.SetValue(SettingSection, ActivePageKey, QString::number(shell.ActivePage()));
-  return ini.Save(ModelConfigFile());
+  return EnsureConfigFolder() && ini.Save(ModelConfigFile());
 }
 
 void KeyboardModel::StartFromModelConfig() {

@@ -63,7 +63,9 @@ bool MacroStore::LoadMacroStore(bool fillList) {
   return valid;
 }
 
-bool MacroStore::SaveMacroStore() const { return WriteFileAtomically(FilePath(), SerializeStore()); }
+bool MacroStore::SaveMacroStore() const {
+  return EnsureConfigFolder() && WriteFileAtomically(FilePath(), SerializeStore());
+}
 
 void MacroStore::FillList() {
   rows_.clear();

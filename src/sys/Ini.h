@@ -40,7 +40,7 @@ class IniDocument {
   void RemoveSection(const QString& section);
 
   QByteArray Serialize() const;
-  // Writes the document by atomic replacement, creating the folder when missing.
+  // Writes the document by atomic replacement; the folder must exist.
   bool Save(const QString& path) const;
 
  private:

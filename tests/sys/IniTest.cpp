@@ -106,8 +106,9 @@ TEST(IniWrite, KeepsCrLfLineEnds) {
   EXPECT_EQ(doc.Serialize(), "[S]\r\nA=1\r\nB=2\r\n");
 }
 
-TEST(IniFile, WriteCreatesFolderAndReplacesAtomically) {
+TEST(IniFile, WriteReplacesAtomically) {
   QTemporaryDir dir;
+  ASSERT_TRUE(QDir().mkpath(dir.filePath("config/sub")));
   const QString path = dir.filePath("config/sub/config_main.ini");
   EXPECT_EQ(ReadIniString(path, "Setting", "Language", "none"), "none");
   ASSERT_TRUE(WriteIniString(path, "Setting", "Language", "0"));
@@ -128,6 +129,7 @@ TEST(IniFile, ALinkedFileStaysALink) {
   QTemporaryDir dir;
   const QString target = dir.filePath("dotfiles/config_main.ini");
   const QString link = dir.filePath("config_main.ini");
+  ASSERT_TRUE(QDir().mkdir(dir.filePath("dotfiles")));
   ASSERT_TRUE(WriteIniString(target, "Setting", "Language", "0"));
   ASSERT_TRUE(QFile::link(target, link));
   ASSERT_TRUE(WriteIniString(link, "Setting", "Language", "3"));

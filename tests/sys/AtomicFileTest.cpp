@@ -1,0 +1,132 @@
+#include "sys/AtomicFile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace q905 {
+namespace {
+
+QByteArray ReadAll(const QString& path) {
+  QFile f(path);
+  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<unreadable>");
+}
+
+bool WriteRaw(const QString& path, const QByteArray& bytes) {
+  QFile f(path);
+  return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+}
+
+constexpr uid_t Nobody = 65534;
+
+TEST(MayFollowLink, TheKernelsRuleForSharedStickyFolders) {
+  constexpr uid_t Self = 1000, Other = 1001, Root = 0;
+  struct Case { uid_t linkOwner; uid_t folderOwner; mode_t folderMode; uid_t self; bool follow; };
+  const Case cases[] = {
+      {Other, Root, 01777, Self, false},   // another user's link in /tmp
+      {Self, Root, 01777, Self, true},     // the user's own link
+      {Root, Root, 01777, Self, true},     // the folder owner's link
+      {Other, Other, 01777, Self, true},   // a shared folder of the link's owner
+      {Other, Root, 01777, Root, false},   // root too is protected
+      {Other, Root, 0777, Self, true},     // world-writable but not sticky
+      {Other, Root, 01775, Self, true},    // sticky but not world-writable
+      {Other, Root, 01770, Self, true},
+      {Other, Root, 0755, Self, true},
+      {Other, Self, 01777, Self, false},   // the follower owning the folder does not count
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(MayFollowLink(c.linkOwner, c.folderOwner, c.folderMode, c.self), c.follow)
+        << c.linkOwner << " " << c.folderOwner << " " << std::oct << c.folderMode << " " << std::dec << c.self;
+}
+
+// Writes through a link named "link" in a folder set up per case, aimed at
+// a victim file outside that folder.
+TEST(WriteFileAtomically, LinksAreFollowedOnlyWhereTheRuleAllows) {
+  struct Case {
+    const char* name;
+    mode_t folderMode;
+    bool foreignFolder;  // the folder belongs to another user
+    bool foreignLink;    // the link belongs to another user
+    bool follow;
+  };
+  const Case cases[] = {
+      {"own link in a shared sticky folder", 01777, false, false, true},
+      {"foreign link in a shared sticky folder", 01777, false, true, false},
+      {"foreign link in a sticky folder of its owner", 01777, true, true, true},
+      {"foreign link in a world-writable folder without sticky bit", 0777, false, true, true},
+      {"foreign link in a private folder", 0755, false, true, true},
+  };
+  const bool root = ::geteuid() == 0;
+  for (const Case& c : cases) {
+    if ((c.foreignFolder || c.foreignLink) && !root) continue;  // only root can hand files to others
+    SCOPED_TRACE(c.name);
+    QTemporaryDir dir;
+    const QString shared = dir.filePath("shared");
+    const QString victim = dir.filePath("victim");
+    const QString link = shared + "/link";
+    ASSERT_TRUE(QDir().mkdir(shared));
+    ASSERT_TRUE(WriteRaw(victim, "precious"));
+    ASSERT_TRUE(QFile::link(victim, link));
+    const QByteArray linkName = QFile::encodeName(link);
+    if (c.foreignLink) {
+      ASSERT_EQ(::lchown(linkName.constData(), Nobody, Nobody), 0);
+    }
+    if (c.foreignFolder) {
+      ASSERT_EQ(::chown(QFile::encodeName(shared).constData(), Nobody, Nobody), 0);
+    }
+    ASSERT_EQ(::chmod(QFile::encodeName(shared).constData(), c.folderMode), 0);
+
+    QString error;
+    EXPECT_EQ(WriteFileAtomically(link, "new", &error), c.follow) << error.toStdString();
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+    EXPECT_EQ(ReadAll(victim), c.follow ? "new" : "precious");
+    // A refusal names the link.
+    EXPECT_EQ(error.contains(link), !c.follow) << error.toStdString();
+    // No temporary file stays behind either way.
+    EXPECT_EQ(QDir(shared).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+              QStringList{"link"});
+  }
+}
+
+TEST(WriteFileAtomically, EveryLinkOfAChainIsChecked) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root to plant another user's link";
+  QTemporaryDir dir;
+  const QString shared = dir.filePath("shared");
+  const QString victim = dir.filePath("victim");
+  ASSERT_TRUE(QDir().mkdir(shared));
+  ASSERT_TRUE(WriteRaw(victim, "precious"));
+  ASSERT_TRUE(QFile::link(victim, shared + "/planted"));
+  ASSERT_EQ(::lchown(QFile::encodeName(shared + "/planted").constData(), Nobody, Nobody), 0);
+  ASSERT_EQ(::chmod(QFile::encodeName(shared).constData(), 01777), 0);
+  // The user's own link leads into the planted one (relative, as links often are).
+  const QString own = dir.filePath("own");
+  ASSERT_TRUE(QFile::link("shared/planted", own));
+  QString error;
+  EXPECT_FALSE(WriteFileAtomically(own, "new", &error));
+  EXPECT_EQ(ReadAll(victim), "precious");
+  EXPECT_TRUE(error.contains("planted")) << error.toStdString();
+}
+
+TEST(WriteFileAtomically, NeverCreatesFolders) {
+  QTemporaryDir dir;
+  const QString missing = dir.filePath("missing");
+  QString error;
+  EXPECT_FALSE(WriteFileAtomically(missing + "/sub/file", "x", &error));
+  EXPECT_FALSE(error.isEmpty());
+  // A link into a missing folder does not create it either.
+  ASSERT_TRUE(QFile::link(missing + "/file", dir.filePath("dangling")));
+  EXPECT_FALSE(WriteFileAtomically(dir.filePath("dangling"), "x"));
+  EXPECT_FALSE(QFileInfo::exists(missing));
+  // A dangling link into an existing folder makes its target.
+  ASSERT_TRUE(QFile::link(dir.filePath("made"), dir.filePath("ahead")));
+  EXPECT_TRUE(WriteFileAtomically(dir.filePath("ahead"), "x"));
+  EXPECT_EQ(ReadAll(dir.filePath("made")), "x");
+}
+
+}  // namespace
+}  // namespace q905
