@@ -3,8 +3,9 @@
 // compared without regard to case, blanks around names and values are
 // trimmed, a value wrapped in one pair of matching quotes loses them, lines
 // starting with ';' are comments, the first matching section and key win.
-// Writing keeps every other line of the file as it was and replaces the file
-// atomically.
+// The files are ANSI text: names and values are read as UTF-8, but writing
+// keeps every line it does not change byte for byte (line ends and a byte
+// order mark included) and replaces the file atomically; new text is UTF-8.
 
 #include <QByteArray>
 #include <QString>
@@ -46,16 +47,19 @@ class IniDocument {
  private:
   struct Line {
     enum Kind { Other, Section, Entry } kind = Other;
-    QString raw;      // the line as it stood, without its line end
+    QByteArray raw;   // the line's bytes as they stood, without its line end
+    QByteArray end;   // its line end; empty only for a last line without one
     QString name;     // section name or key, trimmed
     QString value;    // entry value, trimmed and unquoted
   };
+  Line NewLine(const QString& text) const;
   int FindSection(const QString& section) const;   // index of the header line, or -1
   int SectionEnd(int header) const;                // index past the section's last line
   int FindEntry(int header, const QString& key) const;
 
   std::vector<Line> lines_;
-  QString lineEnd_ = QStringLiteral("\n");
+  QByteArray lineEnd_ = QByteArrayLiteral("\n");  // for new lines: the first line's
+  bool byteOrderMark_ = false;
 };
 
 // One-shot helpers over a file path.

@@ -106,6 +106,44 @@ TEST(IniWrite, KeepsCrLfLineEnds) {
   EXPECT_EQ(doc.Serialize(), "[S]\r\nA=1\r\nB=2\r\n");
 }
 
+TEST(IniWrite, LinesTheWriteDoesNotChangeStayByteForByte) {
+  // ANSI text: Latin-1 bytes that are not UTF-8, in comments, names and values.
+  struct Case { QByteArray before; QByteArray after; };
+  const Case cases[] = {
+      {"; r\xE9glages\n[Setting]\nName=Caf\xE9\nLanguage=0\n[Jeux \xE0 part]\nx=\xFF\xFE\n",
+       "; r\xE9glages\n[Setting]\nName=Caf\xE9\nLanguage=3\n[Jeux \xE0 part]\nx=\xFF\xFE\n"},
+      // The changed line keeps the key's own bytes and line end.
+      {"[Setting]\r\n  Language = 0 \r\nN\xE4me=x\n", "[Setting]\r\nLanguage=3\r\nN\xE4me=x\n"},
+      {"[Setting]\nL\xE4nguage=1\nLanguage=0\n", "[Setting]\nL\xE4nguage=1\nLanguage=3\n"},
+      // A byte order mark and a last line without a line end stay.
+      {"\xEF\xBB\xBF[Setting]\nLanguage=0\nTail=\xE9", "\xEF\xBB\xBF[Setting]\nLanguage=3\nTail=\xE9"},
+      // An added key ends the line before it with the file's line end.
+      {"[Other]\r\nA=\xE9", "[Other]\r\nA=\xE9\r\n\r\n[Setting]\r\nLanguage=3\r\n"},
+  };
+  QByteArray garbage;
+  for (int i = 0; i < 4096; ++i) garbage.append(static_cast<char>((i * 7919) & 0xFF));
+  // Without a change every file comes back as it was.
+  for (const QByteArray& untouched : {garbage, QByteArray("\xEF\xBB\xBF\r\n\n\r\r\nA=\r")}) {
+    IniDocument doc;
+    doc.Parse(untouched);
+    EXPECT_EQ(doc.Serialize(), untouched);
+  }
+  for (const Case& c : cases) {
+    IniDocument doc;
+    doc.Parse(c.before);
+    EXPECT_EQ(doc.Serialize(), c.before);
+    doc.SetValue("Setting", "Language", "3");
+    EXPECT_EQ(doc.Serialize().toHex(' ').toStdString(), c.after.toHex(' ').toStdString()) << c.before.toStdString();
+  }
+
+  // The same through the file, with a value that is new text.
+  QTemporaryDir dir;
+  const QString path = dir.filePath("config_Q905.ini");
+  WriteRaw(path, "[Setting]\nPath=C:\\Jeux\\\xE9t\xE9.exe\nActiveProfile=0\n");
+  ASSERT_TRUE(WriteIniString(path, "Setting", "ActiveProfile", QString::fromUtf8("\xC3\xA9")));
+  EXPECT_EQ(ReadAll(path), "[Setting]\nPath=C:\\Jeux\\\xE9t\xE9.exe\nActiveProfile=\xC3\xA9\n");
+}
+
 TEST(IniFile, WriteReplacesAtomically) {
   QTemporaryDir dir;
   ASSERT_TRUE(QDir().mkpath(dir.filePath("config/sub")));
