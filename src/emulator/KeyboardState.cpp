@@ -1,6 +1,7 @@
 #include "emulator/KeyboardState.h"
 
 #include "sys/AtomicFile.h"
+#include "sys/RegularFile.h"
 
 #include <QFile>
 #include <QList>
@@ -120,10 +121,10 @@ std::optional<KeyboardState> KeyboardState::Parse(const QByteArray& bytes) {
 bool KeyboardState::Save(const QString& path) const { return WriteFileAtomically(path, Serialize()); }
 
 bool KeyboardState::Load(const QString& path) {
-  QFile file(path);
   // A state file is about 14 KB; anything far larger is not one.
-  if (!file.open(QIODevice::ReadOnly) || file.size() > 1 << 20) return false;
-  const std::optional<KeyboardState> parsed = Parse(file.readAll());
+  const std::optional<QByteArray> bytes = ReadRegularFile(path, 1 << 20);
+  if (!bytes) return false;
+  const std::optional<KeyboardState> parsed = Parse(*bytes);
   if (!parsed) return false;
   *this = *parsed;
   return true;

@@ -6,6 +6,7 @@
 #include "sys/AtomicFile.h"
 #include "sys/Ini.h"
 #include "sys/Paths.h"
+#include "sys/RegularFile.h"
 
 #include <QFile>
 
@@ -19,9 +20,9 @@ const QString ActivePageKey = QStringLiteral("ActivePage");
 
 // A record only from a file that is exactly one valid record long.
 std::optional<ProfileRecord> ReadProfileFile(const QString& path) {
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
-  return ParseProfile(file.read(ProfileFileSize + 1));
+  const std::optional<QByteArray> bytes = ReadRegularFile(path, ProfileFileSize);
+  if (!bytes) return std::nullopt;
+  return ParseProfile(*bytes);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 #include "macro/Checksum.h"
 #include "macro/MacroStore.h"
 #include "sys/AtomicFile.h"
+#include "sys/RegularFile.h"
 
 #include <QFile>
 
@@ -32,9 +33,9 @@ std::optional<MacroRecord> ParseMacroExport(const QByteArray& bytes) {
 }
 
 std::optional<MacroRecord> ReadMacroExportFile(const QString& path) {
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
-  return ParseMacroExport(file.read(ExportFileSize + 1));
+  const std::optional<QByteArray> bytes = ReadRegularFile(path, ExportFileSize);
+  if (!bytes) return std::nullopt;
+  return ParseMacroExport(*bytes);
 }
 
 QString SuffixedMacroName(const QString& base, int k) {

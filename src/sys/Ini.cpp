@@ -1,11 +1,13 @@
 #include "sys/Ini.h"
 
 #include "sys/AtomicFile.h"
-
-#include <QFile>
+#include "sys/RegularFile.h"
 
 namespace q905 {
 namespace {
+
+// The program's INI files are a few hundred bytes; a skin file a few kilobytes.
+constexpr qint64 MaxIniFileSize = 1 << 20;
 
 bool SameName(const QString& a, const QString& b) {
   return a.compare(b, Qt::CaseInsensitive) == 0;
@@ -23,13 +25,9 @@ QString Unquote(const QString& value) {
 }  // namespace
 
 bool IniDocument::Load(const QString& path) {
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) {
-    Parse({});
-    return false;
-  }
-  Parse(file.readAll());
-  return true;
+  const std::optional<QByteArray> bytes = ReadRegularFile(path, MaxIniFileSize);
+  Parse(bytes.value_or(QByteArray()));
+  return bytes.has_value();
 }
 
 void IniDocument::Parse(const QByteArray& bytes) {

@@ -19,7 +19,8 @@ namespace q905 {
 
 class IniDocument {
  public:
-  // Reads a file; a missing or unreadable file gives an empty document and false.
+  // Reads a file (a regular one of at most 1 MB); any other gives an empty
+  // document and false.
   bool Load(const QString& path);
   void Parse(const QByteArray& bytes);
 

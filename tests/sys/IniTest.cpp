@@ -184,6 +184,31 @@ TEST(IniFile, SaveFailsWithoutTouchingTheTarget) {
   EXPECT_EQ(ReadAll(blocker), "x");
 }
 
+TEST(IniFile, OnlyARegularFileOfAtMostAMegabyteIsRead) {
+  QTemporaryDir dir;
+  const QString fifo = dir.filePath("fifo.ini");
+  const QString huge = dir.filePath("huge.ini");
+  const QString linked = dir.filePath("linked.ini");
+  ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+  {
+    QFile f(huge);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("[S]\nK=v\n");
+    ASSERT_TRUE(f.resize(qint64(8) << 30));  // sparse: no disk, no time
+  }
+  WriteRaw(dir.filePath("real.ini"), "[S]\nK=v\n");
+  ASSERT_TRUE(QFile::link(dir.filePath("real.ini"), linked));
+  IniDocument doc;
+  EXPECT_FALSE(doc.Load(fifo));  // at once: no writer is waited for
+  EXPECT_FALSE(doc.Load(huge));
+  EXPECT_EQ(ReadIniString(huge, "S", "K", "none"), "none");
+  EXPECT_TRUE(doc.Load(linked));
+  EXPECT_EQ(doc.ReadString("S", "K"), "v");
+  // Just under the bound still reads.
+  WriteRaw(dir.filePath("big.ini"), "[S]\nK=v\n" + QByteArray((1 << 20) - 8, ';'));
+  EXPECT_EQ(ReadIniString(dir.filePath("big.ini"), "S", "K", "none"), "v");
+}
+
 TEST(IniInteger, DecimalAndHex) {
   QTemporaryDir dir;
   const QString path = dir.filePath("c.ini");
