@@ -6,6 +6,8 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
+#include <dirent.h>
 #include <fcntl.h>
 #include <optional>
 #include <sys/stat.h>
@@ -16,6 +18,21 @@ namespace {
 
 // The kernel gives up after 40 links; a chain that long is no configuration.
 constexpr int MaxLinkHops = 40;
+
+// mkstemp fills the six X with letters and digits.
+constexpr char TemporarySuffix[] = ".XXXXXX";
+constexpr qsizetype RandomChars = 6;
+
+bool IsTemporaryName(const QByteArray& name) {
+  // "." + a non-empty name + "." + six letters or digits
+  if (name.size() < 3 + RandomChars || !name.startsWith('.')) return false;
+  if (name[name.size() - RandomChars - 1] != '.') return false;
+  for (qsizetype i = name.size() - RandomChars; i < name.size(); ++i) {
+    const char c = name[i];
+    if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'))) return false;
+  }
+  return true;
+}
 
 bool WriteAll(int fd, const char* data, qsizetype size) {
   while (size > 0) {
@@ -95,7 +112,41 @@ std::optional<Target> ResolveTarget(const QByteArray& path, QString* error) {
   return std::nullopt;
 }
 
+class Folder {
+ public:
+  explicit Folder(const QByteArray& path) {
+    const int fd = ::open(path.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0 && !(dir_ = ::fdopendir(fd))) ::close(fd);
+  }
+  ~Folder() {
+    if (dir_) ::closedir(dir_);
+  }
+  Folder(const Folder&) = delete;
+  Folder& operator=(const Folder&) = delete;
+  DIR* get() const { return dir_; }
+
+ private:
+  DIR* dir_ = nullptr;
+};
+
 }  // namespace
+
+int RemoveStaleTemporaries(const QString& folder, qint64 olderThanSeconds) {
+  const Folder dir(QFile::encodeName(folder));
+  if (!dir.get()) return -1;
+  const int fd = ::dirfd(dir.get());
+  const time_t now = ::time(nullptr);
+  int removed = 0;
+  while (const dirent* entry = ::readdir(dir.get())) {
+    const QByteArray name(entry->d_name);
+    if (!IsTemporaryName(name)) continue;
+    struct stat info {};
+    if (::fstatat(fd, entry->d_name, &info, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(info.st_mode)) continue;
+    if (qint64(now) - qint64(info.st_mtime) <= olderThanSeconds) continue;
+    if (::unlinkat(fd, entry->d_name, 0) == 0) ++removed;
+  }
+  return removed;
+}
 
 bool MayFollowLink(uid_t linkOwner, uid_t folderOwner, mode_t folderMode, uid_t self) {
   const bool shared = (folderMode & S_ISVTX) && (folderMode & S_IWOTH);
@@ -107,7 +158,7 @@ bool WriteFileAtomically(const QString& path, const QByteArray& bytes, QString* 
   if (!target) return false;
   const QByteArray folder = FolderOf(target->path);
 
-  QByteArray tmpName = folder + "/." + NameOf(target->path) + ".XXXXXX";
+  QByteArray tmpName = folder + "/." + NameOf(target->path) + TemporarySuffix;
   const int fd = ::mkostemp(tmpName.data(), O_CLOEXEC);
   if (fd < 0) {
     SetError(error, errno == ENOENT ? QStringLiteral("cannot write %1: the folder %2 does not exist")

@@ -14,6 +14,12 @@ namespace q905 {
 // the target untouched and, when error is given, one line saying why.
 bool WriteFileAtomically(const QString& path, const QByteArray& bytes, QString* error = nullptr);
 
+// Removes the temporary files a write that never finished left in the
+// folder (".NAME.XXXXXX" as WriteFileAtomically makes them): regular files
+// of exactly that pattern whose last change is more than olderThanSeconds
+// ago, nothing else. The number removed, or -1 when the folder cannot be read.
+int RemoveStaleTemporaries(const QString& folder, qint64 olderThanSeconds);
+
 // The kernel's rule for links in shared folders (protected_symlinks): in a
 // folder that is both world-writable and sticky, a link is followed only when
 // it belongs to the follower or to the folder's owner; elsewhere always.

@@ -6,6 +6,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <ctime>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -126,6 +128,53 @@ TEST(WriteFileAtomically, NeverCreatesFolders) {
   ASSERT_TRUE(QFile::link(dir.filePath("made"), dir.filePath("ahead")));
   EXPECT_TRUE(WriteFileAtomically(dir.filePath("ahead"), "x"));
   EXPECT_EQ(ReadAll(dir.filePath("made")), "x");
+}
+
+// Sets a file's (or a link's own) modification time to seconds ago.
+bool Age(const QString& path, qint64 seconds) {
+  const timespec then{::time(nullptr) - seconds, 0};
+  const timespec times[2] = {then, then};
+  return ::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, AT_SYMLINK_NOFOLLOW) == 0;
+}
+
+TEST(RemoveStaleTemporaries, OnlyOldLeftoversOfTheWritesPattern) {
+  QTemporaryDir dir;
+  const auto at = [&](const QString& name) { return dir.filePath(name); };
+  // Leftovers made the way a write makes them.
+  const auto leftover = [&](const char* target) {
+    QByteArray name = QFile::encodeName(at(QStringLiteral(".%1.XXXXXX").arg(target)));
+    const int fd = ::mkstemp(name.data());
+    if (fd >= 0) ::close(fd);
+    return QFile::decodeName(name);
+  };
+  const QString old1 = leftover("Default1.Q905");
+  const QString old2 = leftover("config_Q905.ini");
+  const QString fresh = leftover("macro.vek");
+  ASSERT_TRUE(Age(old1, 3600));
+  ASSERT_TRUE(Age(old2, 61));
+  ASSERT_TRUE(Age(fresh, 30));
+
+  // Everything else stays however old it is.
+  const QStringList keep = {"Default1.Q905", ".Default1.Q905.ab3xy", ".Default1.Q905.ab-3xy",
+                            "Default1.Q905.Ab3xYz", "..Ab3xYz", ".macro.vek.Ab3xYz7"};
+  for (const QString& name : keep) {
+    ASSERT_TRUE(WriteRaw(at(name), "mine"));
+    ASSERT_TRUE(Age(at(name), 3600));
+  }
+  ASSERT_TRUE(QDir().mkdir(at(".folder.Ab3xYz")));
+  ASSERT_TRUE(Age(at(".folder.Ab3xYz"), 3600));
+  ASSERT_TRUE(QFile::link(at("Default1.Q905"), at(".link.Ab3xYz")));
+  ASSERT_TRUE(Age(at(".link.Ab3xYz"), 3600));
+
+  EXPECT_EQ(RemoveStaleTemporaries(dir.path(), 60), 2);
+  EXPECT_FALSE(QFileInfo::exists(old1));
+  EXPECT_FALSE(QFileInfo::exists(old2));
+  EXPECT_TRUE(QFileInfo::exists(fresh));
+  for (const QString& name : keep) EXPECT_EQ(ReadAll(at(name)), "mine") << name.toStdString();
+  EXPECT_TRUE(QFileInfo(at(".folder.Ab3xYz")).isDir());
+  EXPECT_TRUE(QFileInfo(at(".link.Ab3xYz")).isSymLink());
+
+  EXPECT_EQ(RemoveStaleTemporaries(dir.filePath("missing"), 60), -1);
 }
 
 }  // namespace
