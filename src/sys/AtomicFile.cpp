@@ -156,6 +156,10 @@ bool MayFollowLink(uid_t linkOwner, uid_t folderOwner, mode_t folderMode, uid_t 
 bool WriteFileAtomically(const QString& path, const QByteArray& bytes, QString* error) {
   const std::optional<Target> target = ResolveTarget(QFile::encodeName(path), error);
   if (!target) return false;
+  if (NameOf(target->path).isEmpty()) {
+    SetError(error, QStringLiteral("cannot write %1: not a file name").arg(path));
+    return false;
+  }
   const QByteArray folder = FolderOf(target->path);
 
   QByteArray tmpName = folder + "/." + NameOf(target->path) + TemporarySuffix;

@@ -124,6 +124,8 @@ TEST(WriteFileAtomically, NeverCreatesFolders) {
   ASSERT_TRUE(QFile::link(missing + "/file", dir.filePath("dangling")));
   EXPECT_FALSE(WriteFileAtomically(dir.filePath("dangling"), "x"));
   EXPECT_FALSE(QFileInfo::exists(missing));
+  EXPECT_FALSE(WriteFileAtomically(dir.path() + "/", "x"));
+  EXPECT_FALSE(WriteFileAtomically(QString(), "x"));
   // A dangling link into an existing folder makes its target.
   ASSERT_TRUE(QFile::link(dir.filePath("made"), dir.filePath("ahead")));
   EXPECT_TRUE(WriteFileAtomically(dir.filePath("ahead"), "x"));
