@@ -26,18 +26,18 @@ build() {
 
 build fuzz_item_line "$here/FuzzItemLine.cpp" "$root/src/skin/ItemLine.cpp" "$root/src/skin/SkinFile.cpp" \
   "$root/src/skin/Bitmap.cpp" "$root/src/skin/Picture.cpp" "$root/src/skin/BmpReader.cpp" \
-  "$root/src/skin/JpegReader.cpp" "$root/src/sys/Ini.cpp" "$root/src/sys/AtomicFile.cpp"
-build fuzz_ini "$here/FuzzIni.cpp" "$root/src/sys/Ini.cpp" "$root/src/sys/AtomicFile.cpp"
+  "$root/src/skin/JpegReader.cpp" "$root/src/sys/Ini.cpp" "$root/src/sys/AtomicFile.cpp" "$root/src/sys/RegularFile.cpp"
+build fuzz_ini "$here/FuzzIni.cpp" "$root/src/sys/Ini.cpp" "$root/src/sys/AtomicFile.cpp" "$root/src/sys/RegularFile.cpp"
 build fuzz_bmp "$here/FuzzBmp.cpp" "$root/src/skin/BmpReader.cpp" "$root/src/skin/Bitmap.cpp" \
   "$root/src/skin/MaskShape.cpp" "$root/src/skin/Picture.cpp" "$root/src/skin/JpegReader.cpp" \
   $(pkg-config --cflags --libs Qt6Gui)
 build fuzz_jpeg "$here/FuzzJpeg.cpp" "$root/src/skin/JpegReader.cpp" "$root/src/skin/Bitmap.cpp"
 build fuzz_emulator_state "$here/FuzzEmulatorState.cpp" "$root/src/emulator/KeyboardState.cpp" \
-  "$root/src/sys/AtomicFile.cpp"
+  "$root/src/sys/AtomicFile.cpp" "$root/src/sys/RegularFile.cpp"
 build fuzz_hid_descriptor "$here/FuzzHidDescriptor.cpp" "$root/src/device/HidDescriptor.cpp"
 build fuzz_records "$here/FuzzRecords.cpp" "$root/src/keyboard/ProfileRecord.cpp" "$root/src/macro/MacroStore.cpp" \
   "$root/src/macro/MacroFiles.cpp" "$root/src/macro/MacroRecord.cpp" "$root/src/macro/Checksum.cpp" \
-  "$root/src/sys/AtomicFile.cpp" "$root/src/sys/Paths.cpp" -DQ905_INSTALLED_DATA_DIR=\"/usr/share/q905\"
+  "$root/src/sys/AtomicFile.cpp" "$root/src/sys/RegularFile.cpp" "$root/src/sys/Paths.cpp" -DQ905_INSTALLED_DATA_DIR=\"/usr/share/q905\"
 
 images="$root/../shared/testdata/images"
 mkdir -p "$out/corpus/bmp" "$out/corpus/jpeg" "$out/corpus/ini" "$out/corpus/item_line" \

@@ -1,6 +1,7 @@
 #include "emulator/KeyboardState.h"
 
 #include "sys/AtomicFile.h"
+#include "sys/RegularFile.h"
 
 #include <QFile>
 #include <QList>
@@ -23,11 +24,50 @@ void PutSum(uint8_t* at, uint16_t sum) {
   at[1] = uint8_t(sum >> 8);
 }
 
-std::optional<int> ParseHexNumber(const QByteArray& text, int maxValue) {
-  bool ok = false;
-  const int value = text.toInt(&ok, 16);
-  if (!ok || value < 0 || value > maxValue) return std::nullopt;
+constexpr int MemoryLineMaxBytes = 32;
+
+int HexDigit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+// One to four hexadecimal digits and nothing else: no prefix, no sign.
+std::optional<int> ParseHexWord(const QByteArray& text) {
+  if (text.isEmpty() || text.size() > 4) return std::nullopt;
+  int value = 0;
+  for (char c : text) {
+    const int digit = HexDigit(c);
+    if (digit < 0) return std::nullopt;
+    value = value * 16 + digit;
+  }
   return value;
+}
+
+// One to three decimal digits of at most 255.
+std::optional<uint8_t> ParseDecimalByte(const QByteArray& text) {
+  if (text.isEmpty() || text.size() > 3) return std::nullopt;
+  int value = 0;
+  for (char c : text) {
+    if (c < '0' || c > '9') return std::nullopt;
+    value = value * 10 + (c - '0');
+  }
+  if (value > 255) return std::nullopt;
+  return uint8_t(value);
+}
+
+// 1 to 32 bytes as pairs of hexadecimal digits.
+std::optional<QByteArray> ParseHexBytes(const QByteArray& text) {
+  if (text.isEmpty() || text.size() % 2 != 0 || text.size() > 2 * MemoryLineMaxBytes) return std::nullopt;
+  QByteArray bytes(text.size() / 2, Qt::Uninitialized);
+  for (qsizetype i = 0; i < bytes.size(); ++i) {
+    const int high = HexDigit(text[2 * i]);
+    const int low = HexDigit(text[2 * i + 1]);
+    if (high < 0 || low < 0) return std::nullopt;
+    bytes[i] = char(high * 16 + low);
+  }
+  return bytes;
 }
 
 }  // namespace
@@ -67,45 +107,47 @@ QByteArray KeyboardState::Serialize() const {
   out += "leds";
   for (uint8_t led : statusLeds) out += ' ' + QByteArray::number(led);
   out += '\n';
-  constexpr int LineBytes = 32;
-  for (int offset = 0; offset < EmulatedMemorySize; offset += LineBytes) {
+  for (int offset = 0; offset < EmulatedMemorySize; offset += MemoryLineMaxBytes) {
     out += "memory " + QByteArray::number(offset, 16).rightJustified(4, '0') + ' ';
-    out += QByteArray(reinterpret_cast<const char*>(memory.data() + offset), LineBytes).toHex() + '\n';
+    out += QByteArray(reinterpret_cast<const char*>(memory.data() + offset), MemoryLineMaxBytes).toHex() + '\n';
   }
   return out;
 }
 
 std::optional<KeyboardState> KeyboardState::Parse(const QByteArray& bytes) {
-  const QList<QByteArray> lines = bytes.split('\n');
-  if (lines.isEmpty() || lines.front().trimmed() != FileMagic) return std::nullopt;
+  // Lines of words split by single spaces; only the last line end may be
+  // followed by nothing.
+  const QList<QByteArray> lines = (bytes.endsWith('\n') ? bytes.chopped(1) : bytes).split('\n');
+  if (lines.isEmpty() || lines.front() != FileMagic) return std::nullopt;
   KeyboardState state;
   std::array<bool, EmulatedMemorySize> seen{};
   bool haveVersion = false;
   bool haveLeds = false;
   for (qsizetype i = 1; i < lines.size(); ++i) {
-    const QList<QByteArray> words = lines[i].simplified().split(' ');
-    if (words.size() == 1 && words[0].isEmpty()) continue;
-    if (words[0] == "version" && words.size() == 2) {
-      const auto value = ParseHexNumber(words[1], 0xFFFF);
+    const QList<QByteArray> words = lines[i].split(' ');
+    for (const QByteArray& word : words)
+      if (word.isEmpty()) return std::nullopt;
+    if (words[0] == "version" && words.size() == 2 && !haveVersion) {
+      const auto value = ParseHexWord(words[1]);
       if (!value) return std::nullopt;
       state.version = uint16_t(*value);
       haveVersion = true;
-    } else if (words[0] == "leds" && words.size() == 6) {
-      for (int led = 0; led < 5; ++led) {
-        bool ok = false;
-        const int value = words[led + 1].toInt(&ok);
-        if (!ok || value < 0 || value > 255) return std::nullopt;
-        state.statusLeds[size_t(led)] = uint8_t(value);
+    } else if (words[0] == "leds" && words.size() == 1 + qsizetype(state.statusLeds.size()) && !haveLeds) {
+      for (size_t led = 0; led < state.statusLeds.size(); ++led) {
+        const auto value = ParseDecimalByte(words[qsizetype(led) + 1]);
+        if (!value) return std::nullopt;
+        state.statusLeds[led] = *value;
       }
       haveLeds = true;
     } else if (words[0] == "memory" && words.size() == 3) {
-      const auto offset = ParseHexNumber(words[1], EmulatedMemorySize - 1);
-      const QByteArray data = QByteArray::fromHex(words[2]);
-      if (!offset || data.size() * 2 != words[2].size() || *offset + data.size() > EmulatedMemorySize)
-        return std::nullopt;
-      for (qsizetype b = 0; b < data.size(); ++b) {
-        state.memory[size_t(*offset + b)] = uint8_t(data[b]);
-        seen[size_t(*offset + b)] = true;
+      const auto offset = ParseHexWord(words[1]);
+      const auto data = ParseHexBytes(words[2]);
+      if (!offset || !data || *offset + data->size() > EmulatedMemorySize) return std::nullopt;
+      for (qsizetype b = 0; b < data->size(); ++b) {
+        const size_t at = size_t(*offset + b);
+        if (seen[at]) return std::nullopt;  // lines overlap
+        state.memory[at] = uint8_t(data->at(b));
+        seen[at] = true;
       }
     } else {
       return std::nullopt;
@@ -120,10 +162,10 @@ std::optional<KeyboardState> KeyboardState::Parse(const QByteArray& bytes) {
 bool KeyboardState::Save(const QString& path) const { return WriteFileAtomically(path, Serialize()); }
 
 bool KeyboardState::Load(const QString& path) {
-  QFile file(path);
   // A state file is about 14 KB; anything far larger is not one.
-  if (!file.open(QIODevice::ReadOnly) || file.size() > 1 << 20) return false;
-  const std::optional<KeyboardState> parsed = Parse(file.readAll());
+  const std::optional<QByteArray> bytes = ReadRegularFile(path, 1 << 20);
+  if (!bytes) return false;
+  const std::optional<KeyboardState> parsed = Parse(*bytes);
   if (!parsed) return false;
   *this = *parsed;
   return true;

@@ -2,6 +2,7 @@
 #include "keyboard/KeyboardModel.h"
 #include "device/ClassDevice6170.h"
 #include "sys/Ini.h"
+#include "sys/Paths.h"
 
 namespace q905 {
 
@@ -20,7 +21,7 @@ void KeyboardModel::SetWindowsRepeat(RepeatValue which, int value, bool persist,
   if (!force && (!shell.IsKeyboardOpen() || !shell.IsKeyboardCompatible())) return;
   // Profiles from files may hold anything; the system only takes its own range.
   if (!InRange(which, value)) return;
-  if (persist) {
+  if (persist && EnsureConfigFolder()) {
     const QString file = ModelConfigFile();
     const QString& key = which == RepeatValue::Delay ? DelayKey : SpeedKey;
     if (ReadIniInteger(file, SettingSection, key, -1) != value) NoteWrite(file, WriteIniInteger(file, SettingSection, key, value));

@@ -7,6 +7,7 @@
 #include "sys/Ini.h"
 #include "sys/DamagedFile.h"
 #include "sys/Paths.h"
+#include "sys/RegularFile.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -23,9 +24,9 @@ const QString ActivePageKey = QStringLiteral("ActivePage");
 
 // A record only from a file that is exactly one valid record long.
 std::optional<ProfileRecord> ReadProfileFile(const QString& path) {
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
-  return ParseProfile(file.read(ProfileFileSize + 1));
+  const std::optional<QByteArray> bytes = ReadRegularFile(path, ProfileFileSize);
+  if (!bytes) return std::nullopt;
+  return ParseProfile(*bytes);
 }
 
 }  // namespace
@@ -78,6 +79,7 @@ bool KeyboardModel::SaveProfiles(int p) {
   const int first = p < 0 ? 0 : p;
   const int last = p < 0 ? ProfileCount - 1 : p;
   bool saved = true;
+  EnsureConfigFolder();  // without it the writes below fail
   for (int i = first; i <= last; ++i) {
     Profile(i).UpdateChecksum();
     const QByteArray bytes = SerializeProfile(Profile(i));
@@ -127,7 +129,7 @@ bool KeyboardModel::WriteModelConfig() {
     return true;
   ini.SetValue(SettingSection, ActiveProfileKey, profile);
   ini.SetValue(SettingSection, ActivePageKey, page);
-  const bool ok = ini.Save(file);
+  const bool ok = EnsureConfigFolder() && ini.Save(file);
   NoteWrite(file, ok);
   return ok;
 }

@@ -2,6 +2,7 @@
 #include "macro/Checksum.h"
 #include "macro/MacroStore.h"
 #include "sys/AtomicFile.h"
+#include "sys/RegularFile.h"
 
 #include <QFile>
 
@@ -39,12 +40,13 @@ std::optional<MacroRecord> ParseMacroExport(const QByteArray& bytes, QString* wh
 }
 
 std::optional<MacroRecord> ReadMacroExportFile(const QString& path, QString* why) {
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) {
-    if (why) *why = QStringLiteral("it cannot be read");
+  QString unread;
+  const std::optional<QByteArray> bytes = ReadRegularFile(path, ExportFileSize, &unread);
+  if (!bytes) {
+    if (why) *why = unread.isEmpty() ? QStringLiteral("it cannot be read") : unread;
     return std::nullopt;
   }
-  return ParseMacroExport(file.read(ExportFileSize + 1), why);
+  return ParseMacroExport(*bytes, why);
 }
 
 QString SuffixedMacroName(const QString& base, int k) {

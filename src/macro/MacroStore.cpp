@@ -4,6 +4,7 @@
 #include "sys/AtomicFile.h"
 #include "sys/DamagedFile.h"
 #include "sys/Paths.h"
+#include "sys/RegularFile.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -42,12 +43,9 @@ std::optional<MacroStoreImage> MacroStore::ParseStore(const QByteArray& bytes) {
 }
 
 bool MacroStore::LoadMacroStore(bool fillList) {
-  QFile file(FilePath());
   std::optional<MacroStoreImage> image;
-  if (file.open(QIODevice::ReadOnly)) {
-    // One byte more than a valid file holds, so a longer file is seen as such.
-    image = ParseStore(file.read(qint64(sizeof(MacroStoreImage)) + 1));
-  }
+  if (const std::optional<QByteArray> bytes = ReadRegularFile(FilePath(), qint64(sizeof(MacroStoreImage))))
+    image = ParseStore(*bytes);
   const bool valid = image.has_value();
   if (valid) {
     store_ = *image;
@@ -61,7 +59,9 @@ bool MacroStore::LoadMacroStore(bool fillList) {
   return valid;
 }
 
-bool MacroStore::SaveMacroStore() const { return WriteFileAtomically(FilePath(), SerializeStore()); }
+bool MacroStore::SaveMacroStore() const {
+  return EnsureConfigFolder() && WriteFileAtomically(FilePath(), SerializeStore());
+}
 
 void MacroStore::FillList() {
   rows_.clear();

@@ -1,15 +1,38 @@
 #include "sys/AtomicFile.h"
 
-#include <QDir>
-#include <QFileInfo>
+#include <QFile>
 
 #include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <dirent.h>
 #include <fcntl.h>
+#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace q905 {
 namespace {
+
+// The kernel gives up after 40 links; a chain that long is no configuration.
+constexpr int MaxLinkHops = 40;
+
+// mkstemp fills the six X with letters and digits.
+constexpr char TemporarySuffix[] = ".XXXXXX";
+constexpr qsizetype RandomChars = 6;
+
+bool IsTemporaryName(const QByteArray& name) {
+  // "." + a non-empty name + "." + six letters or digits
+  if (name.size() < 3 + RandomChars || !name.startsWith('.')) return false;
+  if (name[name.size() - RandomChars - 1] != '.') return false;
+  for (qsizetype i = name.size() - RandomChars; i < name.size(); ++i) {
+    const char c = name[i];
+    if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'))) return false;
+  }
+  return true;
+}
 
 bool WriteAll(int fd, const char* data, qsizetype size) {
   while (size > 0) {
@@ -30,33 +53,143 @@ mode_t CurrentUmask() {
   return mask;
 }
 
+QByteArray FolderOf(const QByteArray& path) {
+  const qsizetype slash = path.lastIndexOf('/');
+  if (slash < 0) return QByteArrayLiteral(".");
+  return slash == 0 ? QByteArrayLiteral("/") : path.left(slash);
+}
+
+QByteArray NameOf(const QByteArray& path) { return path.mid(path.lastIndexOf('/') + 1); }
+
+QString SystemError(const char* what, const QByteArray& path, int error) {
+  return QStringLiteral("cannot %1 %2: %3")
+      .arg(QLatin1String(what), QFile::decodeName(path), QString::fromLocal8Bit(std::strerror(error)));
+}
+
+void SetError(QString* error, const QString& text) {
+  if (error) *error = text;
+}
+
+struct Target {
+  QByteArray path;
+  std::optional<mode_t> mode;  // none for a file still to be made
+};
+
+// The file a write to path replaces: path itself, or the end of its chain
+// of links when every link of it may be followed.
+std::optional<Target> ResolveTarget(const QByteArray& path, QString* error) {
+  QByteArray current = path;
+  for (int hop = 0; hop <= MaxLinkHops; ++hop) {
+    struct stat info {};
+    if (::lstat(current.constData(), &info) != 0) {
+      if (errno == ENOENT) return Target{current, std::nullopt};
+      SetError(error, SystemError("write", current, errno));
+      return std::nullopt;
+    }
+    if (!S_ISLNK(info.st_mode)) return Target{current, info.st_mode & 07777};
+
+    const QByteArray folder = FolderOf(current);
+    struct stat folderInfo {};
+    if (::stat(folder.constData(), &folderInfo) != 0) {
+      SetError(error, SystemError("write", current, errno));
+      return std::nullopt;
+    }
+    if (!MayFollowLink(info.st_uid, folderInfo.st_uid, folderInfo.st_mode, ::geteuid())) {
+      SetError(error, QStringLiteral("refusing to write through %1: a link of another user in a shared folder")
+                          .arg(QFile::decodeName(current)));
+      return std::nullopt;
+    }
+    char buffer[PATH_MAX];
+    const ssize_t n = ::readlink(current.constData(), buffer, sizeof buffer);
+    if (n < 0 || size_t(n) >= sizeof buffer) {
+      SetError(error, SystemError("read the link", current, n < 0 ? errno : ENAMETOOLONG));
+      return std::nullopt;
+    }
+    const QByteArray next(buffer, n);
+    current = next.startsWith('/') ? next : folder + '/' + next;
+  }
+  SetError(error, SystemError("write", path, ELOOP));
+  return std::nullopt;
+}
+
+class Folder {
+ public:
+  explicit Folder(const QByteArray& path) {
+    const int fd = ::open(path.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0 && !(dir_ = ::fdopendir(fd))) ::close(fd);
+  }
+  ~Folder() {
+    if (dir_) ::closedir(dir_);
+  }
+  Folder(const Folder&) = delete;
+  Folder& operator=(const Folder&) = delete;
+  DIR* get() const { return dir_; }
+
+ private:
+  DIR* dir_ = nullptr;
+};
+
 }  // namespace
 
-bool WriteFileAtomically(const QString& path, const QByteArray& bytes) {
-  // A symbolic link stays a link: the file it points to is the one replaced.
-  const QFileInfo link(path);
-  const QFileInfo info(link.isSymLink() ? link.symLinkTarget() : path);
-  const QString folder = info.absolutePath();
-  if (!QDir().mkpath(folder)) return false;
+int RemoveStaleTemporaries(const QString& folder, qint64 olderThanSeconds) {
+  const Folder dir(QFile::encodeName(folder));
+  if (!dir.get()) return -1;
+  const int fd = ::dirfd(dir.get());
+  const time_t now = ::time(nullptr);
+  int removed = 0;
+  while (const dirent* entry = ::readdir(dir.get())) {
+    const QByteArray name(entry->d_name);
+    if (!IsTemporaryName(name)) continue;
+    struct stat info {};
+    if (::fstatat(fd, entry->d_name, &info, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(info.st_mode)) continue;
+    if (qint64(now) - qint64(info.st_mtime) <= olderThanSeconds) continue;
+    if (::unlinkat(fd, entry->d_name, 0) == 0) ++removed;
+  }
+  return removed;
+}
 
-  QByteArray tmpName = QFile::encodeName(folder + QStringLiteral("/.") + info.fileName() + QStringLiteral(".XXXXXX"));
-  const int fd = ::mkstemp(tmpName.data());
-  if (fd < 0) return false;
+bool MayFollowLink(uid_t linkOwner, uid_t folderOwner, mode_t folderMode, uid_t self) {
+  const bool shared = (folderMode & S_ISVTX) && (folderMode & S_IWOTH);
+  return !shared || linkOwner == self || linkOwner == folderOwner;
+}
+
+bool WriteFileAtomically(const QString& path, const QByteArray& bytes, QString* error) {
+  const std::optional<Target> target = ResolveTarget(QFile::encodeName(path), error);
+  if (!target) return false;
+  if (NameOf(target->path).isEmpty()) {
+    SetError(error, QStringLiteral("cannot write %1: not a file name").arg(path));
+    return false;
+  }
+  const QByteArray folder = FolderOf(target->path);
+
+  QByteArray tmpName = folder + "/." + NameOf(target->path) + TemporarySuffix;
+  const int fd = ::mkostemp(tmpName.data(), O_CLOEXEC);
+  if (fd < 0) {
+    SetError(error, errno == ENOENT ? QStringLiteral("cannot write %1: the folder %2 does not exist")
+                                          .arg(QFile::decodeName(target->path), QFile::decodeName(folder))
+                                    : SystemError("write", target->path, errno));
+    return false;
+  }
 
   // Keep the mode of the file being replaced; a new file gets the usual one.
-  struct stat old {};
-  const QByteArray target = QFile::encodeName(info.absoluteFilePath());
-  const mode_t mode = ::stat(target.constData(), &old) == 0 ? (old.st_mode & 07777) : (0666 & ~CurrentUmask());
-
+  const mode_t mode = target->mode.value_or(0666 & ~CurrentUmask());
   bool ok = ::fchmod(fd, mode) == 0 && WriteAll(fd, bytes.constData(), bytes.size()) && ::fsync(fd) == 0;
-  ok = (::close(fd) == 0) && ok;
-  if (ok) ok = ::rename(tmpName.constData(), target.constData()) == 0;
+  int failure = ok ? 0 : errno;
+  if (::close(fd) != 0 && ok) {
+    ok = false;
+    failure = errno;
+  }
+  if (ok && ::rename(tmpName.constData(), target->path.constData()) != 0) {
+    ok = false;
+    failure = errno;
+  }
   if (!ok) {
     ::unlink(tmpName.constData());
+    SetError(error, SystemError("write", target->path, failure));
     return false;
   }
   // Make the rename itself durable.
-  const int dirFd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY);
+  const int dirFd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (dirFd >= 0) {
     ::fsync(dirFd);
     ::close(dirFd);

@@ -1,11 +1,13 @@
 #include "sys/Ini.h"
 
 #include "sys/AtomicFile.h"
-
-#include <QFile>
+#include "sys/RegularFile.h"
 
 namespace q905 {
 namespace {
+
+// The program's INI files are a few hundred bytes; a skin file a few kilobytes.
+constexpr qint64 MaxIniFileSize = 1 << 20;
 
 bool SameName(const QString& a, const QString& b) {
   return a.compare(b, Qt::CaseInsensitive) == 0;
@@ -23,20 +25,17 @@ QString Unquote(const QString& value) {
 }  // namespace
 
 bool IniDocument::Load(const QString& path) {
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) {
-    Parse({});
-    return false;
-  }
-  Parse(file.readAll());
-  return true;
+  const std::optional<QByteArray> bytes = ReadRegularFile(path, MaxIniFileSize);
+  Parse(bytes.value_or(QByteArray()));
+  return bytes.has_value();
 }
 
 void IniDocument::Parse(const QByteArray& bytes) {
   lines_.clear();
-  lineEnd_ = QStringLiteral("\n");
+  lineEnd_ = QByteArrayLiteral("\n");
   QByteArrayView data(bytes);
-  if (data.startsWith("\xEF\xBB\xBF")) data = data.sliced(3);
+  byteOrderMark_ = data.startsWith("\xEF\xBB\xBF");
+  if (byteOrderMark_) data = data.sliced(3);
 
   bool firstLine = true;
   qsizetype pos = 0;
@@ -45,16 +44,18 @@ void IniDocument::Parse(const QByteArray& bytes) {
     const qsizetype next = end < 0 ? data.size() : end + 1;
     if (end < 0) end = data.size();
     QByteArrayView rawBytes = data.sliced(pos, end - pos);
+    Line line;
+    line.end = data.sliced(end, next - end).toByteArray();
     if (rawBytes.endsWith('\r')) {
       rawBytes.chop(1);
-      if (firstLine) lineEnd_ = QStringLiteral("\r\n");
+      line.end.prepend('\r');
+      if (firstLine) lineEnd_ = QByteArrayLiteral("\r\n");
     }
     firstLine = false;
     pos = next;
 
-    Line line;
-    line.raw = QString::fromUtf8(rawBytes);
-    const QString text = line.raw.trimmed();
+    line.raw = rawBytes.toByteArray();
+    const QString text = QString::fromUtf8(rawBytes).trimmed();
     if (text.startsWith(u'[')) {
       const qsizetype close = text.indexOf(u']');
       line.kind = Line::Section;
@@ -129,29 +130,36 @@ QStringList IniDocument::Keys(const QString& section) const {
   return keys;
 }
 
+IniDocument::Line IniDocument::NewLine(const QString& text) const {
+  Line line;
+  line.raw = text.toUtf8();
+  line.end = lineEnd_;
+  return line;
+}
+
 void IniDocument::SetValue(const QString& section, const QString& key, const QString& value) {
-  Line entry;
+  Line entry = NewLine(key.trimmed() + u'=' + value);
   entry.kind = Line::Entry;
   entry.name = key.trimmed();
   entry.value = value;
-  entry.raw = entry.name + u'=' + value;
 
   const int header = FindSection(section);
   if (header < 0) {
-    if (!lines_.empty() && !lines_.back().raw.trimmed().isEmpty()) lines_.push_back(Line{});
-    Line sectionLine;
+    if (!lines_.empty() && !lines_.back().raw.trimmed().isEmpty()) lines_.push_back(NewLine({}));
+    Line sectionLine = NewLine(u'[' + section.trimmed() + u']');
     sectionLine.kind = Line::Section;
     sectionLine.name = section.trimmed();
-    sectionLine.raw = u'[' + sectionLine.name + u']';
     lines_.push_back(std::move(sectionLine));
     lines_.push_back(std::move(entry));
     return;
   }
   const int existing = FindEntry(header, key);
   if (existing >= 0) {
-    entry.name = lines_[existing].name;  // keep the spelling the file uses
-    entry.raw = entry.name + u'=' + value;
-    lines_[existing] = std::move(entry);
+    Line& line = lines_[existing];
+    // The key's own bytes, as the file spells it, and its own line end.
+    const qsizetype eq = line.raw.indexOf('=');
+    line.raw = (eq < 0 ? line.raw : line.raw.left(eq)).trimmed() + '=' + value.toUtf8();
+    line.value = value;
     return;
   }
   // Append after the section's last non-blank line, so blank lines that
@@ -175,12 +183,15 @@ void IniDocument::RemoveSection(const QString& section) {
 }
 
 QByteArray IniDocument::Serialize() const {
-  QString text;
-  for (const Line& line : lines_) {
-    text += line.raw;
-    text += lineEnd_;
+  QByteArray bytes = byteOrderMark_ ? QByteArrayLiteral("\xEF\xBB\xBF") : QByteArray();
+  for (size_t i = 0; i < lines_.size(); ++i) {
+    const Line& line = lines_[i];
+    bytes += line.raw;
+    // A last line without its line end gets one when lines follow it now.
+    const bool last = i + 1 == lines_.size();
+    bytes += (last || line.end.endsWith('\n')) ? line.end : lineEnd_;
   }
-  return text.toUtf8();
+  return bytes;
 }
 
 bool IniDocument::Save(const QString& path) const { return WriteFileAtomically(path, Serialize()); }

@@ -3,8 +3,9 @@
 // compared without regard to case, blanks around names and values are
 // trimmed, a value wrapped in one pair of matching quotes loses them, lines
 // starting with ';' are comments, the first matching section and key win.
-// Writing keeps every other line of the file as it was and replaces the file
-// atomically.
+// The files are ANSI text: names and values are read as UTF-8, but writing
+// keeps every line it does not change byte for byte (line ends and a byte
+// order mark included) and replaces the file atomically; new text is UTF-8.
 
 #include <QByteArray>
 #include <QString>
@@ -18,7 +19,8 @@ namespace q905 {
 
 class IniDocument {
  public:
-  // Reads a file; a missing or unreadable file gives an empty document and false.
+  // Reads a file (a regular one of at most 1 MB); any other gives an empty
+  // document and false.
   bool Load(const QString& path);
   void Parse(const QByteArray& bytes);
 
@@ -40,22 +42,25 @@ class IniDocument {
   void RemoveSection(const QString& section);
 
   QByteArray Serialize() const;
-  // Writes the document by atomic replacement, creating the folder when missing.
+  // Writes the document by atomic replacement; the folder must exist.
   bool Save(const QString& path) const;
 
  private:
   struct Line {
     enum Kind { Other, Section, Entry } kind = Other;
-    QString raw;      // the line as it stood, without its line end
+    QByteArray raw;   // the line's bytes as they stood, without its line end
+    QByteArray end;   // its line end; empty only for a last line without one
     QString name;     // section name or key, trimmed
     QString value;    // entry value, trimmed and unquoted
   };
+  Line NewLine(const QString& text) const;
   int FindSection(const QString& section) const;   // index of the header line, or -1
   int SectionEnd(int header) const;                // index past the section's last line
   int FindEntry(int header, const QString& key) const;
 
   std::vector<Line> lines_;
-  QString lineEnd_ = QStringLiteral("\n");
+  QByteArray lineEnd_ = QByteArrayLiteral("\n");  // for new lines: the first line's
+  bool byteOrderMark_ = false;
 };
 
 // One-shot helpers over a file path.

@@ -4,7 +4,9 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <cerrno>
 #include <cstdlib>
+#include <sys/stat.h>
 
 namespace q905 {
 namespace {
@@ -48,6 +50,15 @@ QString GetConfigPath() {
   // Relative values are invalid by the base-directory rules and are ignored.
   if (!xdg.isEmpty() && QDir::isAbsolutePath(xdg)) return WithTrailingSlash(xdg) + QStringLiteral("q905/");
   return WithTrailingSlash(QDir::homePath()) + QStringLiteral(".config/q905/");
+}
+
+bool EnsureConfigFolder() {
+  const QString folder = GetConfigPath();
+  if (QFileInfo(folder).isDir()) return true;
+  QString path = folder;
+  while (path.size() > 1 && path.endsWith(u'/')) path.chop(1);
+  if (!QDir().mkpath(QFileInfo(path).absolutePath())) return false;
+  return ::mkdir(QFile::encodeName(path).constData(), 0700) == 0 || (errno == EEXIST && QFileInfo(folder).isDir());
 }
 
 QString GetTempFolder() {

@@ -12,6 +12,9 @@ QString GetSkinsFolder();
 // <app folder>/config/ when it exists (portable use), else
 // $XDG_CONFIG_HOME/q905/ (~/.config/q905/ without it). The folder may not exist yet.
 QString GetConfigPath();
+// Creates the configuration folder when missing (its parents as usual, the
+// folder itself private to the user); true when it is there afterwards.
+bool EnsureConfigFolder();
 // The system's temporary folder; empty when it cannot be read.
 QString GetTempFolder();
 

@@ -77,7 +77,7 @@ int ReadLanguageSetting() {
 }
 
 bool WriteLanguageSetting(int languageId) {
-  return WriteIniInteger(LanguageSettingFile(), SETTING_SECTION, SETTING_KEY, languageId);
+  return EnsureConfigFolder() && WriteIniInteger(LanguageSettingFile(), SETTING_SECTION, SETTING_KEY, languageId);
 }
 
 void StartLanguage() { StartLanguage(LanguageIdFromLocaleName(SystemLocaleName())); }

@@ -3,10 +3,14 @@
 #include "cli/CliOptions.h"
 #include "CtlFixture.h"
 
+#include <QDir>
+#include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 namespace q905::cli {
 namespace {
@@ -61,6 +65,25 @@ TEST_F(Q905ctl, ProfilesFilesAndMacros) {
   EXPECT_EQ(Ctl({"macro", "list"}).status, 0);
   EXPECT_EQ(Ctl({"macro", "export", "none", Path("m.mcr")}).status, 1);
   EXPECT_EQ(Ctl({"macro", "import", Path("one.Q905")}).status, 1);
+}
+
+TEST_F(Q905ctl, FifosAndHugeFilesCountAsMissing) {
+  ASSERT_TRUE(QDir().mkdir(Path("config")));
+  const QStringList fifos = {"config/config_Q905.ini", "config/config_main.ini", "config/Default1.Q905",
+                             "config/macro.vek", "in.macro"};
+  for (const QString& name : fifos) ASSERT_EQ(::mkfifo(QFile::encodeName(Path(name)).constData(), 0600), 0);
+  QFile huge(Path("config/Default2.Q905"));
+  ASSERT_TRUE(huge.open(QIODevice::WriteOnly));
+  ASSERT_TRUE(huge.resize(qint64(8) << 30));  // sparse: costs no disk
+  huge.close();
+
+  // Nothing waits for a writer or reads gigabytes; each file is named once.
+  const CtlRun list = Ctl({"macro", "list"});
+  EXPECT_EQ(list.status, 0);
+  for (const QString& name : fifos.mid(0, 4) + QStringList{"config/Default2.Q905"})
+    EXPECT_EQ(list.err.count(Path(name) + " is taken as missing"), 1) << list.err.toStdString();
+  EXPECT_EQ(Ctl({"status"}).status, 0);
+  EXPECT_EQ(Ctl({"macro", "import", Path("in.macro")}).status, 1);
 }
 
 TEST_F(Q905ctl, ExitStatusOfUsageAndDeviceErrors) {

@@ -41,21 +41,78 @@ TEST(EmulatedKeyboardState, StateFileRoundTripAndMalformedFiles) {
   EXPECT_EQ(loaded.version, 0x0199);
 
   const QByteArray good = state.Serialize();
-  QByteArray missingLine = good;
-  missingLine.remove(good.indexOf("memory 0020"), good.indexOf('\n', good.indexOf("memory 0020")) + 1 - good.indexOf("memory 0020"));
-  QByteArray badHex = good;
-  badHex.replace("memory 0000 00", "memory 0000 zz");
-  QByteArray pastEnd = good;
-  pastEnd.append("memory 1af0 0000000000000000000000000000000000000000000000000000000000000000\n");
-  const QByteArray cases[] = {QByteArray(), "Q905-EMULATOR-STATE 2\n", missingLine, badHex, pastEnd,
-                              good + "leds 1 2 3\n", good + "colour red\n"};
-  for (const QByteArray& bytes : cases) EXPECT_FALSE(KeyboardState::Parse(bytes)) << bytes.left(60).constData();
   EXPECT_TRUE(KeyboardState::Parse(good));
+  EXPECT_TRUE(KeyboardState::Parse(good.chopped(1)));  // without the last line end
+  const auto lineAt = [&](const char* start) {
+    const qsizetype at = good.indexOf(start);
+    return good.mid(at, good.indexOf('\n', at) - at);
+  };
+  // The file with one of its lines replaced; an empty replacement drops it.
+  const auto with = [&](const QByteArray& line, const QByteArray& replacement) {
+    QByteArray bytes = good;
+    const qsizetype at = bytes.indexOf(line + '\n');
+    EXPECT_GE(at, 0) << line.constData();
+    bytes.replace(at, line.size() + 1, replacement.isEmpty() ? replacement : replacement + '\n');
+    return bytes;
+  };
+  const QByteArray first = lineAt("memory 0000 ");
+  const QByteArray last = lineAt("memory 1ae0 ");
+  const QByteArray pairs16(32, '0');
+  // What the format allows besides what Serialize writes: other splits of
+  // the memory, lines in any order, upper-case digits, short numbers.
+  const QByteArray split = with(first, "memory 0 " + first.mid(12, 32) + "\nmemory 10 " + first.mid(44));
+  const QByteArray reordered = with(first, "") + first.toUpper().replace("MEMORY", "memory") + '\n';
+  for (const QByteArray& bytes : {split, reordered, with("version 0199", "version 199")}) {
+    const auto parsed = KeyboardState::Parse(bytes);
+    ASSERT_TRUE(parsed) << bytes.left(80).constData();
+    EXPECT_EQ(parsed->memory, state.memory);
+    EXPECT_EQ(parsed->version, 0x0199);
+  }
+
+  struct Case { const char* why; QByteArray bytes; };
+  const Case cases[] = {
+      {"empty", QByteArray()},
+      {"other format", "Q905-EMULATOR-STATE 2\n" + good.mid(good.indexOf('\n') + 1)},
+      {"blank before the first line", " " + good},
+      {"blank after the first line", with("Q905-EMULATOR-STATE 1", "Q905-EMULATOR-STATE 1 ")},
+      {"carriage return", with("Q905-EMULATOR-STATE 1", "Q905-EMULATOR-STATE 1\r")},
+      {"version 0x", with("version 0199", "version 0x199")},
+      {"version +", with("version 0199", "version +199")},
+      {"version -", with("version 0199", "version -199")},
+      {"version five digits", with("version 0199", "version 00199")},
+      {"version not hex", with("version 0199", "version 01g9")},
+      {"version missing", with("version 0199", "")},
+      {"two versions", good + "version 0104\n"},
+      {"two blanks", with("version 0199", "version  0199")},
+      {"leds +", with("leds 0 1 0 1 0", "leds 0 1 0 1 +0")},
+      {"leds -", with("leds 0 1 0 1 0", "leds 0 1 -0 1 0")},
+      {"leds hex", with("leds 0 1 0 1 0", "leds 0 1 0 1 0x0")},
+      {"leds past 255", with("leds 0 1 0 1 0", "leds 0 1 0 1 256")},
+      {"leds four", with("leds 0 1 0 1 0", "leds 0 1 0 1")},
+      {"leds missing", with("leds 0 1 0 1 0", "")},
+      {"two leds", good + "leds 0 1 0 1 0\n"},
+      {"memory not hex", with(first, "memory 0000 zz" + first.mid(14))},
+      {"memory odd digits", with(first, first.chopped(1))},
+      {"memory sign", with(first, "memory 0000 +" + first.mid(13))},
+      {"memory address 0x", with(first, "memory 0x00 " + first.mid(12))},
+      {"memory address +", with(first, "memory +000 " + first.mid(12))},
+      {"memory address five digits", with(first, "memory 00000 " + first.mid(12))},
+      {"memory no bytes", with(first, "memory 0000")},
+      {"memory 33 bytes", with(first, first + "00")},
+      {"memory line missing", with(first, "")},
+      {"memory overlap", good + "memory 0010 00\n"},
+      {"memory overlap, same bytes", good + first + '\n'},
+      {"memory past the end", good + "memory 1b00 00\n"},
+      {"memory reaching past the end", with(last, "memory 1ae0 " + pairs16 + "\nmemory 1af0 " + pairs16 + pairs16)},
+      {"blank line", with("version 0199", "version 0199\n")},
+      {"unknown item", good + "colour red\n"},
+  };
+  for (const Case& c : cases) EXPECT_FALSE(KeyboardState::Parse(c.bytes)) << c.why;
 
   // A failed load keeps the state it had.
   QFile file(path);
   ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-  file.write(badHex);
+  file.write(with(first, "memory 0000 zz" + first.mid(14)));
   file.close();
   KeyboardState kept = KeyboardState::Factory();
   EXPECT_FALSE(kept.Load(path));

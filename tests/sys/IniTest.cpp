@@ -106,8 +106,47 @@ TEST(IniWrite, KeepsCrLfLineEnds) {
   EXPECT_EQ(doc.Serialize(), "[S]\r\nA=1\r\nB=2\r\n");
 }
 
-TEST(IniFile, WriteCreatesFolderAndReplacesAtomically) {
+TEST(IniWrite, LinesTheWriteDoesNotChangeStayByteForByte) {
+  // ANSI text: Latin-1 bytes that are not UTF-8, in comments, names and values.
+  struct Case { QByteArray before; QByteArray after; };
+  const Case cases[] = {
+      {"; r\xE9glages\n[Setting]\nName=Caf\xE9\nLanguage=0\n[Jeux \xE0 part]\nx=\xFF\xFE\n",
+       "; r\xE9glages\n[Setting]\nName=Caf\xE9\nLanguage=3\n[Jeux \xE0 part]\nx=\xFF\xFE\n"},
+      // The changed line keeps the key's own bytes and line end.
+      {"[Setting]\r\n  Language = 0 \r\nN\xE4me=x\n", "[Setting]\r\nLanguage=3\r\nN\xE4me=x\n"},
+      {"[Setting]\nL\xE4nguage=1\nLanguage=0\n", "[Setting]\nL\xE4nguage=1\nLanguage=3\n"},
+      // A byte order mark and a last line without a line end stay.
+      {"\xEF\xBB\xBF[Setting]\nLanguage=0\nTail=\xE9", "\xEF\xBB\xBF[Setting]\nLanguage=3\nTail=\xE9"},
+      // An added key ends the line before it with the file's line end.
+      {"[Other]\r\nA=\xE9", "[Other]\r\nA=\xE9\r\n\r\n[Setting]\r\nLanguage=3\r\n"},
+  };
+  QByteArray garbage;
+  for (int i = 0; i < 4096; ++i) garbage.append(static_cast<char>((i * 7919) & 0xFF));
+  // Without a change every file comes back as it was.
+  for (const QByteArray& untouched : {garbage, QByteArray("\xEF\xBB\xBF\r\n\n\r\r\nA=\r")}) {
+    IniDocument doc;
+    doc.Parse(untouched);
+    EXPECT_EQ(doc.Serialize(), untouched);
+  }
+  for (const Case& c : cases) {
+    IniDocument doc;
+    doc.Parse(c.before);
+    EXPECT_EQ(doc.Serialize(), c.before);
+    doc.SetValue("Setting", "Language", "3");
+    EXPECT_EQ(doc.Serialize().toHex(' ').toStdString(), c.after.toHex(' ').toStdString()) << c.before.toStdString();
+  }
+
+  // The same through the file, with a value that is new text.
   QTemporaryDir dir;
+  const QString path = dir.filePath("config_Q905.ini");
+  WriteRaw(path, "[Setting]\nPath=C:\\Jeux\\\xE9t\xE9.exe\nActiveProfile=0\n");
+  ASSERT_TRUE(WriteIniString(path, "Setting", "ActiveProfile", QString::fromUtf8("\xC3\xA9")));
+  EXPECT_EQ(ReadAll(path), "[Setting]\nPath=C:\\Jeux\\\xE9t\xE9.exe\nActiveProfile=\xC3\xA9\n");
+}
+
+TEST(IniFile, WriteReplacesAtomically) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(QDir().mkpath(dir.filePath("config/sub")));
   const QString path = dir.filePath("config/sub/config_main.ini");
   EXPECT_EQ(ReadIniString(path, "Setting", "Language", "none"), "none");
   ASSERT_TRUE(WriteIniString(path, "Setting", "Language", "0"));
@@ -128,6 +167,7 @@ TEST(IniFile, ALinkedFileStaysALink) {
   QTemporaryDir dir;
   const QString target = dir.filePath("dotfiles/config_main.ini");
   const QString link = dir.filePath("config_main.ini");
+  ASSERT_TRUE(QDir().mkdir(dir.filePath("dotfiles")));
   ASSERT_TRUE(WriteIniString(target, "Setting", "Language", "0"));
   ASSERT_TRUE(QFile::link(target, link));
   ASSERT_TRUE(WriteIniString(link, "Setting", "Language", "3"));
@@ -142,6 +182,31 @@ TEST(IniFile, SaveFailsWithoutTouchingTheTarget) {
   // The folder of the target is a file, so nothing can be written there.
   EXPECT_FALSE(WriteIniString(blocker + "/a.ini", "S", "K", "v"));
   EXPECT_EQ(ReadAll(blocker), "x");
+}
+
+TEST(IniFile, OnlyARegularFileOfAtMostAMegabyteIsRead) {
+  QTemporaryDir dir;
+  const QString fifo = dir.filePath("fifo.ini");
+  const QString huge = dir.filePath("huge.ini");
+  const QString linked = dir.filePath("linked.ini");
+  ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+  {
+    QFile f(huge);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("[S]\nK=v\n");
+    ASSERT_TRUE(f.resize(qint64(8) << 30));  // sparse: no disk, no time
+  }
+  WriteRaw(dir.filePath("real.ini"), "[S]\nK=v\n");
+  ASSERT_TRUE(QFile::link(dir.filePath("real.ini"), linked));
+  IniDocument doc;
+  EXPECT_FALSE(doc.Load(fifo));  // at once: no writer is waited for
+  EXPECT_FALSE(doc.Load(huge));
+  EXPECT_EQ(ReadIniString(huge, "S", "K", "none"), "none");
+  EXPECT_TRUE(doc.Load(linked));
+  EXPECT_EQ(doc.ReadString("S", "K"), "v");
+  // Just under the bound still reads.
+  WriteRaw(dir.filePath("big.ini"), "[S]\nK=v\n" + QByteArray((1 << 20) - 8, ';'));
+  EXPECT_EQ(ReadIniString(dir.filePath("big.ini"), "S", "K", "none"), "v");
 }
 
 TEST(IniInteger, DecimalAndHex) {

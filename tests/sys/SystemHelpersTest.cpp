@@ -2,10 +2,14 @@
 #include "sys/SystemHelpers.h"
 #include "sys/Version.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -112,6 +116,26 @@ TEST(Paths, FoldersEndInSlashAndFollowTheRules) {
   EXPECT_EQ(GetConfigPath(), dir.path() + "/");
   SetConfigFolderOverride({});
   EXPECT_EQ(GetConfigPath(), QDir::homePath() + "/.config/q905/");
+}
+
+TEST(Paths, EnsureConfigFolderMakesAPrivateFolder) {
+  QTemporaryDir dir;
+  const QString folder = dir.path() + "/home/.config/q905/";
+  SetConfigFolderOverride(folder);
+  EXPECT_TRUE(EnsureConfigFolder());
+  EXPECT_TRUE(QFileInfo(folder).isDir());
+  struct stat info {};
+  ASSERT_EQ(::stat(QFile::encodeName(folder).constData(), &info), 0);
+  EXPECT_EQ(info.st_mode & 0777, 0700u);
+  EXPECT_TRUE(EnsureConfigFolder());  // already there
+
+  // Below a plain file no folder can be made.
+  QFile blocker(dir.path() + "/file");
+  ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+  blocker.close();
+  SetConfigFolderOverride(dir.path() + "/file/q905");
+  EXPECT_FALSE(EnsureConfigFolder());
+  SetConfigFolderOverride({});
 }
 
 }  // namespace
