@@ -1,28 +1,45 @@
-#include "platform/XkbKeyNames.h"
+// q905: the Q905 keyboard's configuration program.
+
+#include "app/Application.h"
+#include "app/StartOptions.h"
 #include "sys/SystemHelpers.h"
+#include "sys/Trace.h"
 
 #include <QApplication>
+#include <QMessageBox>
 
 #include <cstdio>
-#include <cstring>
-#include <memory>
+#include <exception>
 
 int main(int argc, char** argv) {
+  const q905::StartOptions options = q905::ParseStartOptions(argc, argv);
   // Answered before any display is needed.
-  for (int i = 1; i < argc; ++i) {
-    if (std::strcmp(argv[i], "--version") == 0) {
-      std::printf("q905 %s\n", q905::GetFileVersionText().toUtf8().constData());
-      return 0;
-    }
-    if (std::strcmp(argv[i], "--debug") == 0) q905::SetDebugOutput(true);
+  if (options.version) {
+    std::printf("q905 %s\n", q905::GetFileVersionText().toUtf8().constData());
+    return 0;
   }
+  if (options.help) {
+    std::fputs(q905::StartUsageText().toLocal8Bit().constData(), stdout);
+    return 0;
+  }
+  if (!options.error.isEmpty()) {
+    std::fprintf(stderr, "q905: %s\n", options.error.toLocal8Bit().constData());
+    return 2;
+  }
+  if (options.debug) q905::SetDebugOutput(true);
+  q905::EnableDebugFromEnvironment();
+
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("q905"));
   QApplication::setApplicationVersion(q905::GetFileVersionText());
-  // Key captions use the names of the user's keyboard layout where it has them.
-  const std::unique_ptr<q905::XkbKeyNames> keyNames = q905::XkbKeyNames::ForUser();
-  if (keyNames) q905::Installed<q905::SystemKeyNames>::Install(*keyNames);
-  // The windows arrive with the shell; until then the program starts and ends.
-  q905::Installed<q905::SystemKeyNames>::Reset();
-  return 0;
+  // The program lives in the tray; a hidden main window is not the end.
+  QApplication::setQuitOnLastWindowClosed(false);
+  try {
+    q905::Application root(options);
+    return root.Run();
+  } catch (const std::exception& error) {
+    std::fprintf(stderr, "q905: %s\n", error.what());
+    QMessageBox::critical(nullptr, QStringLiteral("V-RWQ905"), QString::fromLocal8Bit(error.what()));
+    return 1;
+  }
 }

@@ -6,6 +6,7 @@
 #include "emulator/EmulatedController.h"
 #include "emulator/EmulatedKeyboard.h"
 #include "platform/HidrawController.h"
+#include "sys/AtomicFile.h"
 #include "sys/ConfigLock.h"
 #include "sys/EventPump.h"
 #include "sys/Paths.h"
@@ -94,7 +95,11 @@ bool CliSession::LockConfigFolder(QString& error) {
     return false;
   }
   configLock_ = ConfigLock::Acquire(folder, ConfigLockHolder::Command, kConfigLockCommandWaitMs);
-  if (configLock_.Held()) return true;
+  if (configLock_.Held()) {
+    // Leftovers of a run that was killed in the middle of a write.
+    RemoveStaleTemporaries(folder, 60);
+    return true;
+  }
   // Nobody can write a folder that is not writable, so there is nothing to
   // lock against; each write that fails names its file.
   if (configLock_.Result() == ConfigLockResult::Failed && ::access(QFile::encodeName(folder).constData(), W_OK) != 0)

@@ -38,7 +38,9 @@ ExportDestination ResolveExportDestination(const QString& path, const QString& c
     result.error = QStringLiteral("%1 is in the configuration folder, where the program keeps its own files").arg(path);
     return result;
   }
-  result.path = QDir(realFolder).filePath(targetInfo.fileName());
+  // The write itself goes to the given name: the atomic write applies its
+  // own rule to a link it meets there.
+  result.path = QDir::cleanPath(given.absoluteFilePath());
   return result;
 }
 

@@ -10,7 +10,7 @@
 namespace q905 {
 
 struct ExportDestination {
-  QString path;   // the file to write, links resolved
+  QString path;   // the file to write (absolute, cleaned; links are left to the write)
   QString error;  // empty when the destination may be written
 };
 

@@ -1,0 +1,293 @@
+#include "app/Application.h"
+
+#include "app/MainWindow.h"
+#include "app/MessageBox.h"
+#include "app/ShellSeams.h"
+#include "app/ShellServices.h"
+#include "app/Tray.h"
+#include "device/DeviceDiscovery.h"
+#include "emulator/EmulatedController.h"
+#include "emulator/EmulatedKeyboard.h"
+#include "keyboard/KeyboardDevice.h"
+#include "platform/HidrawController.h"
+#include "platform/SingleInstance.h"
+#include "platform/XkbKeyNames.h"
+#include "platform/XkbRepeat.h"
+#include "sys/AtomicFile.h"
+#include "sys/Paths.h"
+#include "sys/SystemHelpers.h"
+#include "sys/Trace.h"
+#include "text/Language.h"
+#include "text/UiFont.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QPointer>
+
+#include <csignal>
+#include <cstdio>
+#include <thread>
+
+namespace q905 {
+namespace {
+
+void Say(const QString& line) { std::fprintf(stderr, "q905: %s\n", line.toLocal8Bit().constData()); }
+
+}  // namespace
+
+Application::Application(const StartOptions& options) : options_(options) {
+  start_.destroy = options.destroy;
+  start_.deleteConfiguration = options.deleteConfiguration;
+  start_.showAtFirstDevice = options.showAtFirstDevice;
+  start_.demo = options.demo;
+  start_.beta = options.beta;
+}
+
+Application::~Application() {
+  Shutdown();
+  if (installed_) {
+    Installed<ShellContext>::Reset();
+    Installed<DeviceShell>::Reset();
+    Installed<TextShell>::Reset();
+    Installed<SkinShell>::Reset();
+    Installed<KeyboardUi>::Reset();
+    Installed<RepeatSettings>::Reset();
+    Installed<SystemKeyNames>::Reset();
+    Installed<HidController>::Reset();
+  }
+}
+
+int Application::Run() {
+  // The five windows of the program, in their order; the macro manager, the
+  // setting dialog and the update window join with their issues.
+  MainWindowHooks hooks;
+  hooks.formClose = [this] { return tray_->FormClose(); };
+  hooks.messageBox = [](const QString& skin, const QString& message, const QString& title, const QString& message1) {
+    return ShowMessageBox(skin, message, title, message1);
+  };
+  hooks.exportProfile = [](int profile) { ExportProfile(profile); };
+  hooks.importProfile = [](int profile) { ImportProfile(profile); };
+  hooks.openProfileManager = [](const QRect& rect) { OpenProfileManager(0, rect); };
+  hooks.openLightSync = [] { TraceDeviceEvent(QStringLiteral("the light synchronisation dialog is not available yet")); };
+  hooks.openUpdateWindow = [](bool) { TraceDeviceEvent(QStringLiteral("the update window is not available yet")); };
+  hooks.sendTickCount = [](int device) { SendTickCount(device); };
+  mainWindow_ = std::make_unique<TForm1>(devices_, shell_, start_, std::move(hooks));
+  MessageBoxHooks boxHooks;
+  boxHooks.markDialogOpen = [this](bool open) { shell_.MarkDialogOpen(open); };
+  boxHooks.mainWindowRect = [this] { return mainWindow_->isVisible() ? mainWindow_->frameGeometry() : QRect(); };
+  messageBox_ = std::make_unique<TFormHint>(std::move(boxHooks));
+  TrayHooks trayHooks;
+  trayHooks.closeOtherWindows = [] { CloseAllWindows(false); };
+  trayHooks.sendTickCount = [] { SendTickCount(-1); };
+  tray_ = std::make_unique<TrayIcon>(devices_, shell_, start_, *mainWindow_, std::move(trayHooks));
+
+  keyboardUi_ = std::make_unique<AppKeyboardUi>(devices_, shell_, *mainWindow_);
+  skinShell_ = std::make_unique<AppSkinShell>(shell_, *mainWindow_);
+  recaption_ = std::make_unique<AppRecaption>(devices_, *mainWindow_, *tray_);
+  reactions_ = std::make_unique<AppDeviceReactions>(start_, *mainWindow_, *tray_, shell_);
+  context_.devices = &devices_;
+  context_.state = &shell_;
+  context_.start = &start_;
+  context_.firmware = &firmware_;
+  context_.mainWindow = mainWindow_.get();
+  context_.messageBox = messageBox_.get();
+  context_.tray = tray_.get();
+  context_.postKeyAction = [](uint32_t action) {
+    TraceDeviceEvent(QStringLiteral("key action 0x%1 is not handled yet").arg(action, 4, 16, QLatin1Char('0')));
+  };
+  Installed<ShellContext>::Install(context_);
+  Installed<KeyboardUi>::Install(*keyboardUi_);
+  Installed<SkinShell>::Install(*skinShell_);
+  Installed<TextShell>::Install(*recaption_);
+  Installed<DeviceShell>::Install(*reactions_);
+  installed_ = true;
+
+  shell_.AddBusyListener([this](bool busy) {
+    if (busy) {
+      shell_.SetGameSwitching(false, false);
+      QApplication::setOverrideCursor(Qt::WaitCursor);
+      tray_->SetReacting(false);
+      mainWindow_->setEnabled(false);
+    } else {
+      mainWindow_->setEnabled(true);
+      if (TSkin* skin = mainWindow_->Skin()) skin->Flush(true);
+      shell_.SetGameSwitching(true, false);
+      tray_->SetReacting(start_.started);
+      QApplication::restoreOverrideCursor();
+    }
+  });
+
+  if (!StartupChecks()) {
+    QApplication::processEvents();
+    return start_.constructed || start_.destroy || !instance_ || instance_->Error().isEmpty() ? 0 : 1;
+  }
+  StartRoutine();
+  const int status = QApplication::exec();
+  return status;
+}
+
+bool Application::StartupChecks() {
+  instance_ = std::make_unique<SingleInstance>();
+  const SingleInstance::Outcome outcome = instance_->TryAcquire();
+  if (outcome == SingleInstance::Outcome::Failed) {
+    Say(instance_->Error());
+    return false;
+  }
+  if (outcome == SingleInstance::Outcome::OtherRunning) {
+    const std::optional<pid_t> pid = instance_->RunningPid();
+    if (start_.destroy) {
+      instance_->Send(kQuitInstanceMessage, start_.deleteConfiguration ? kInstanceQuitDeleteCode : kInstanceQuitCode,
+                      kInstanceGuard);
+      if (pid && IsProcessRunning(*pid, 15000)) ::kill(*pid, SIGKILL);
+    } else {
+      instance_->Send(kShowInstanceMessage, kInstanceQuitCode, kInstanceGuard);
+      std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    }
+    instance_.reset();
+    return false;
+  }
+  // The delete request only ever travels in the quit message.
+  start_.deleteConfiguration = false;
+  if (start_.destroy) return false;
+  instance_->Listen([this](const InstanceMessage& message) { OnInstanceMessage(message); });
+
+  if (!EnsureConfigFolder()) {
+    reactions_->ShowPlainMessage(QStringLiteral("The configuration folder %1 cannot be created.").arg(GetConfigPath()));
+    return false;
+  }
+  // q905ctl must not write behind the program's back while it runs.
+  configLock_ = ConfigLock::Acquire(GetConfigPath(), ConfigLockHolder::Program, kConfigLockCommandWaitMs);
+  if (!configLock_.Held()) {
+    reactions_->ShowPlainMessage(configLock_.Message());
+    return false;
+  }
+  RemoveStaleTemporaries(GetConfigPath(), 60);
+
+  if (!CreateDevices()) {
+    reactions_->ShowPlainMessage(QStringLiteral("CreateClassDevice...Fail!!"));
+    return false;
+  }
+  tray_->LoadIcons(GetAppFolder());
+  tray_->Show();
+  if (!mainWindow_->BuildMainWindow(GetSkinsFolder())) {
+    reactions_->ShowPlainMessage(QStringLiteral("Application Init Fail!!"));
+    return false;
+  }
+  mainWindow_->setWindowTitle(QStringLiteral("DX-6170-QB2291F Semaphore"));
+  start_.constructed = true;
+  return true;
+}
+
+bool Application::CreateDevices() {
+  StartLanguage();
+  repeat_ = std::make_unique<XkbRepeatSettings>();
+  Installed<RepeatSettings>::Install(*repeat_);
+  keyNames_ = XkbKeyNames::ForUser();
+  if (keyNames_) Installed<SystemKeyNames>::Install(*keyNames_);
+
+  if (options_.emulate) {
+    emulatedController_ = std::make_unique<EmulatedController>();
+    emulatedKeyboard_ = std::make_unique<EmulatedKeyboard>();
+    // A program that runs for hours keeps no transfer log.
+    emulatedKeyboard_->logTransfers = false;
+    if (!options_.stateFile.isEmpty() && QFileInfo::exists(options_.stateFile) &&
+        !emulatedKeyboard_->LoadState(options_.stateFile)) {
+      Say(QStringLiteral("%1 is not an emulator state file; the emulated keyboard starts in its factory state and the "
+                         "file is left alone")
+              .arg(options_.stateFile));
+      options_.stateFile.clear();
+    }
+    Installed<HidController>::Install(*emulatedController_);
+  } else {
+    auto hidraw = std::make_unique<HidrawController>();
+    hidraw->SetNodeFilter([ids = ReadKeyboardUsbIds()](const HidAttributes& attributes) {
+      return attributes.vendorId == ids.vendorId && attributes.productId == ids.productId;
+    });
+    hidraw->SetRefusalReporter([](const QString& devnode, const QString& why) {
+      Say(QStringLiteral("cannot open the keyboard at %1 (%2); give your user access to it with a udev rule "
+                         "(README: Access to the keyboard)")
+              .arg(devnode, why));
+    });
+    hidraw_ = std::move(hidraw);
+    Installed<HidController>::Install(*hidraw_);
+  }
+  const bool created = CreateClassDevices(
+      devices_, {[this]() -> std::unique_ptr<TClassDevice> { return std::make_unique<KeyboardDevice>(model_, macros_); }},
+      start_.demo);
+  if (!created) return false;
+  model_.LoadProfiles(-1);
+  model_.ReapplyStoredRepeat();
+  return true;
+}
+
+void Application::StartRoutine() {
+  if (!start_.constructed || pump_.Terminating()) return;
+  GetTextShell().RecaptionAll();
+  ChooseUiFont(false);
+  tray_->AttachMenu();
+  start_.started = true;
+  HidController* controller = GetHidController();
+  ConnectDeviceEvents(*controller, devices_);
+  if (emulatedKeyboard_) emulatedController_->Plug(*emulatedKeyboard_);
+  controller->DeviceChange();
+  tray_->SetReacting(true);
+}
+
+void Application::OnInstanceMessage(const InstanceMessage& message) {
+  switch (message.number) {
+    case kQuitInstanceMessage:
+      if (message.code == kInstanceQuitDeleteCode) start_.deleteConfiguration = true;
+      tray_->Quit();
+      break;
+    case kShowInstanceMessage:
+      if (start_.started && start_.constructed) {
+        if (start_.noTray && !mainWindow_->isVisible() && !tray_->ConfigEnabled())
+          Say(QStringLiteral("another start asked for the window, but no keyboard is connected"));
+        tray_->OpenMainWindow(true, false);
+      }
+      break;
+    case kRestartLedTimersMessage:
+      mainWindow_->RestartLedTimers();
+      break;
+    default:
+      break;
+  }
+}
+
+void Application::SaveEmulatorState() {
+  if (!emulatedKeyboard_ || options_.stateFile.isEmpty()) return;
+  QString error;
+  if (!emulatedKeyboard_->SaveState(options_.stateFile)) Say(QStringLiteral("cannot write the emulator state file %1").arg(options_.stateFile));
+}
+
+void Application::DeleteConfiguration() {
+  const QString folder = GetConfigPath();
+  for (const char* name : {"config_main.ini", "lightSyncData.bin", "customDefineColor.txt", "macro.vek"})
+    QFile::remove(folder + QLatin1String(name));
+  for (int i = 0; i < devices_.Count(); ++i) devices_.Get(i)->DeleteConfigFiles();
+  // The lock file goes with the folder; the lock itself is released with the program.
+  QFile::remove(folder + QLatin1String(kConfigLockFileName));
+  QDir().rmdir(folder);
+}
+
+void Application::Shutdown() {
+  if (!mainWindow_) return;
+  if (start_.constructed) {
+    ChooseUiFont(true);
+    shell_.SetGameSwitching(false, true);
+    SaveEmulatorState();
+  }
+  mainWindow_->ReleaseSkins();
+  if (start_.constructed && start_.deleteConfiguration) DeleteConfiguration();
+  if (HidController* controller = GetHidController()) DisconnectDeviceEvents(*controller);
+  devices_.Clear();
+  instance_.reset();
+  configLock_.Release();
+  tray_.reset();
+  messageBox_.reset();
+  mainWindow_.reset();
+}
+
+}  // namespace q905

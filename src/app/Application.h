@@ -1,0 +1,94 @@
+#pragma once
+// The composition root of q905: it creates and owns everything the program
+// runs on (the event pump, the HID controller, the device table with the
+// keyboard object, the keyboard model, the macro store, the text state, the
+// windows and the tray), installs the process-wide services for its
+// lifetime, and runs the start-up, the message loop and the shutdown in
+// their fixed order.
+
+#include "app/ShellContext.h"
+#include "app/ShellState.h"
+#include "app/StartOptions.h"
+#include "app/StartupState.h"
+#include "device/DeviceTable.h"
+#include "device/FirmwareUpdateState.h"
+#include "keyboard/KeyboardModel.h"
+#include "macro/MacroStore.h"
+#include "sys/ConfigLock.h"
+#include "sys/Installed.h"
+#include "sys/QtEventPump.h"
+#include "text/TextState.h"
+
+#include <memory>
+#include <optional>
+
+namespace q905 {
+
+class AppDeviceReactions;
+class AppKeyboardUi;
+class AppRecaption;
+class AppSkinShell;
+class EmulatedController;
+class EmulatedKeyboard;
+class HidController;
+class SingleInstance;
+class TForm1;
+class TFormHint;
+class TrayIcon;
+class XkbKeyNames;
+class XkbRepeatSettings;
+struct InstanceMessage;
+
+class Application {
+ public:
+  explicit Application(const StartOptions& options);
+  ~Application();
+  Application(const Application&) = delete;
+  Application& operator=(const Application&) = delete;
+
+  // Start-up, the message loop until a real quit, and the shutdown; the
+  // process's exit status.
+  int Run();
+
+ private:
+  // The start-up checks: false when this copy does not start.
+  bool StartupChecks();
+  bool CreateDevices();
+  void StartRoutine();
+  void Shutdown();
+  void OnInstanceMessage(const InstanceMessage& message);
+  void DeleteConfiguration();
+  void SaveEmulatorState();
+
+  StartOptions options_;
+  StartupState start_;
+  QtEventPump pump_;
+  ScopedInstall<EventPump> pumpInstall_{pump_};
+  TextState texts_;
+  ScopedInstall<TextState> textsInstall_{texts_};
+  FirmwareUpdateState firmware_;
+  ScopedInstall<FirmwareUpdateState> firmwareInstall_{firmware_};
+  ShellState shell_;
+  std::unique_ptr<XkbKeyNames> keyNames_;
+  std::unique_ptr<XkbRepeatSettings> repeat_;
+  std::unique_ptr<SingleInstance> instance_;
+  ConfigLock configLock_;
+  QStringList refusedNodes_;
+  std::unique_ptr<HidController> hidraw_;
+  std::unique_ptr<EmulatedController> emulatedController_;
+  std::unique_ptr<EmulatedKeyboard> emulatedKeyboard_;
+  MacroStore macros_;
+  KeyboardModel model_;
+  DeviceTable devices_;
+  std::unique_ptr<TForm1> mainWindow_;
+  std::unique_ptr<TFormHint> messageBox_;
+  std::unique_ptr<TrayIcon> tray_;
+  std::unique_ptr<AppKeyboardUi> keyboardUi_;
+  std::unique_ptr<AppSkinShell> skinShell_;
+  std::unique_ptr<AppRecaption> recaption_;
+  std::unique_ptr<AppDeviceReactions> reactions_;
+  ShellContext context_;
+  bool installed_ = false;
+};
+
+}  // namespace q905

@@ -1,0 +1,350 @@
+// The main window's frame: building it from its skin, the item dressing, the
+// page tabs, device and page selection and the captions.
+
+#include "app/MainWindow.h"
+
+#include "app/ShellState.h"
+#include "app/StartupState.h"
+#include "device/DeviceTable.h"
+#include "device/FirmwareUpdateState.h"
+#include "skin/widget/WidgetSkin.h"
+#include "sys/EventPump.h"
+#include "sys/Paths.h"
+#include "sys/SystemHelpers.h"
+#include "text/Texts.h"
+
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QScreen>
+
+namespace q905 {
+namespace {
+
+constexpr uint32_t White = 0xFFFFFF;
+constexpr uint32_t Grey = 0x808080, LightGrey = 0xC0C0C0, Dark = 0x4B4B4B, Green = 0x00FF00, Yellow = 0x00FFFF,
+                   Red = 0x0000FF;
+constexpr int Centre = 0, Left = -1, Right = 1;
+
+const QString PageTabNames[4] = {"Page1", "Page2", "Page3", "Page4"};
+
+// The frame's fixed captions and their text entries.
+struct FrameText {
+  const char* item;
+  int text;
+};
+constexpr FrameText FrameTexts[] = {{"Language", 1},   {"Profile Management", 198}, {"Ok", 80},
+                                    {"Apply", 83},     {"Cancel", 82},              {"Reset", 84},
+                                    {"Import", 166},   {"Export", 167},             {"Light Sync", 182},
+                                    {"RESET DEFAULT", 90}};
+
+}  // namespace
+
+TForm1::TForm1(DeviceTable& devices, ShellState& shell, const StartupState& start, MainWindowHooks hooks)
+    : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint),
+      devices_(devices),
+      shell_(shell),
+      start_(start),
+      hooks_(std::move(hooks)),
+      surface_(new SkinSurface(this)) {
+  setObjectName(QStringLiteral("TForm1"));
+  // Hiding the window is not quitting: the program lives on in the tray.
+  setAttribute(Qt::WA_QuitOnClose, false);
+  setWindowTitle(QStringLiteral("V-RWQ905"));
+}
+
+TForm1::~TForm1() { ReleaseSkins(); }
+
+void TForm1::ReleaseSkins() {
+  for (int i = 0; i < devices_.Count(); ++i) devices_.Get(i)->FreePages();
+  pageTabs_.fill(nullptr);
+  skin_.reset();
+}
+
+bool TForm1::BuildMainWindow(const QString& skinsFolder) {
+  ReleaseSkins();
+  skinsFolder_ = WithTrailingSlash(skinsFolder);
+  skin_ = CreateWidgetSkin(skinsFolder_, QStringLiteral("skin_main.ini"), this, surface_,
+                           [this](TSkin&, TSkinButton* item) { OnItemClick(item); }, 0, 0);
+  if (!skin_) return false;
+  resize(skin_->Composition.Width(), skin_->Composition.Height());
+  QRect desktop(0, 0, skin_->Composition.Width(), skin_->Composition.Height());
+  if (QScreen* screen = QGuiApplication::primaryScreen()) desktop = screen->availableGeometry();
+  skin_->PlaceWindow({desktop.left(), desktop.top(), desktop.right() + 1, desktop.bottom() + 1}, true, White);
+
+  if (TSkinButton* pagePos = skin_->FindItem(QStringLiteral("Page Pos"))) {
+    pageOrigin_ = {pagePos->MainPart.rect.left, pagePos->MainPart.rect.top};
+    skin_->SetItemVisible(QStringLiteral("Page Pos"), false);
+    for (int i = 0; i < devices_.Count(); ++i) {
+      Pump().PumpMessages(0);
+      if (!skin_) return false;
+      if (!devices_.Get(i)->BuildPages(skinsFolder_, *this)) return false;
+    }
+  }
+  DressItems();
+  devices_.SetCurrentIndex(0);
+  return skin_ != nullptr;
+}
+
+void TForm1::DressItems() {
+  TSkin& s = *skin_;
+  const auto button4 = [&s](const QString& name, const QString& text, int size, uint32_t pressed, uint32_t disabled) {
+    s.DressItemFourColours(name, text, Centre, size, Grey, LightGrey, pressed, disabled, StyleBold, false, false,
+                           false, {});
+  };
+  const auto caption = [&s](const QString& name, int alignment, int size, uint32_t colour, uint8_t style) {
+    s.DressItemPlain(name, QString(), alignment, size, colour, style, false, false, false, {});
+  };
+  button4("Language", QString(), 10, Green, Grey);
+  for (const QString& tab : PageTabNames) button4(tab, QString(), 14, White, Dark);
+  button4("Profile Select", QString(), 14, White, Dark);
+  button4("Profile Management", QString(), 14, Green, Dark);
+  button4("Mode Select", QString(), 14, White, Dark);
+  s.SetItemVisible(QStringLiteral("Mode Select"), false);
+  caption("Device Caption1", Centre, 10, Grey, StyleBold);
+  caption("Device Caption", Right, 10, Grey, StyleBold);
+  caption("Page Caption", Left, 10, Grey, StyleBold);
+  button4("Device Select Popup", QString(), 14, White, Grey);
+  caption("SW/FW Version", Left, 10, White, StyleBold);
+  caption("SW Version", Centre, 10, White, StyleBold);
+  caption("HW Version", Centre, 10, White, StyleBold);
+  caption("Not Support Caption", Centre, 14, Yellow, StyleBold);
+  for (const char* button : {"Ok", "Apply", "Cancel", "Reset", "Import", "Export", "RESET DEFAULT"})
+    button4(QString::fromLatin1(button), QString(), 12, White, Dark);
+  caption("Update Tool", Centre, 7, White, 0);
+  s.DressItemFourColours(QStringLiteral("Update Button"), QString(), Centre, 12, Yellow, LightGrey, White, Dark,
+                         StyleBold, true, false, false, {});
+  button4("Light Sync", QString(), 14, White, Dark);
+  button4("Web", QString(), 10, Green, Grey);
+  s.MakePictureItem(QStringLiteral("Device Image"), QString());
+
+  QStringList tabs;
+  for (int i = 0; i < 4; ++i) {
+    tabs << PageTabNames[i];
+    pageTabs_[size_t(i)] = s.FindItem(PageTabNames[i]);
+  }
+  s.MakeCheckGroup(tabs, 1);
+  s.SetItemsVisible(tabs, false);
+
+  profileMenu_.clear();
+  if (s.FindItem(QStringLiteral("Profile Select"))) {
+    for (int p = 0; p < 5; ++p) {
+      QAction* action = profileMenu_.addAction(
+          MenuSafeText(GetText(86) + QString::number(p + 1)));
+      action->setData(p);
+    }
+  }
+  Recaption();
+}
+
+void TForm1::Recaption() {
+  if (!skin_) return;
+  TSkin& s = *skin_;
+  for (const FrameText& entry : FrameTexts) s.SetItemCaption(QString::fromLatin1(entry.item), GetText(entry.text));
+  s.SetItemCaption(QStringLiteral("SW Version"), QStringLiteral("%1\n%2").arg(start_.demo ? QStringLiteral("DEMO") : QString(),
+                                                                               GetFileVersionText()));
+  const QList<QAction*> actions = profileMenu_.actions();
+  for (int p = 0; p < actions.size(); ++p) actions[p]->setText(MenuSafeText(GetText(86) + QString::number(p + 1)));
+  RefreshPageTabs();
+  RefreshProfileSelector();
+  RefreshDeviceCaptions();
+  RefreshUpdateToolButton();
+  s.RefreshCaptions({}, false);
+}
+
+void TForm1::RefreshPageTabs() {
+  if (!skin_) return;
+  TClassDevice* device = devices_.Current();
+  for (TSkinButton* tab : pageTabs_)
+    if (tab) tab->Visible = false;
+  PageTable table{};
+  int count = 0;
+  if (device) {
+    count = device->GetPageTable(table);
+    if (device->SupportsLightSync()) ++count;
+  }
+  count = std::min(count, 4);
+  for (int n = 0; n < 4; ++n) {
+    TSkinButton* tab = pageTabs_[size_t(n)];
+    if (!tab) continue;
+    if (n < count) {
+      tab->Name = PageTabNames[n];
+      tab->Visible = true;
+    } else {
+      // Renamed so that no lookup by name finds a tab the device lacks.
+      tab->Name = QStringLiteral("[Vek-Remove-Page-%1]").arg(n);
+    }
+    const int text = n < int(table.size()) ? table[size_t(n)].tabText : -1;
+    skin_->SetItemCaption(*tab, GetText(text));
+  }
+  skin_->RefreshCaptions({}, false);
+}
+
+bool TForm1::SelectDevice(int index, bool force) {
+  TClassDevice* device = devices_.Get(index);
+  if (!device || !device->IsUsable(true)) return false;
+  const bool changed = force || index != devices_.CurrentIndex();
+  if (changed) {
+    devices_.SetCurrentIndex(index);
+    RefreshPageTabs();
+  }
+  RefreshProfileSelector();
+  RefreshDeviceCaptions();
+  if (changed) ShowPage(-1);
+  return true;
+}
+
+bool TForm1::SelectNextDevice() {
+  const int count = devices_.Count();
+  for (int step = 1; step <= count; ++step)
+    if (SelectDevice((devices_.CurrentIndex() + step) % count, false)) return true;
+  return false;
+}
+
+bool TForm1::SelectPreviousDevice() {
+  const int count = devices_.Count();
+  for (int step = 1; step <= count; ++step)
+    if (SelectDevice(((devices_.CurrentIndex() - step) % count + count) % count, false)) return true;
+  return false;
+}
+
+QString TForm1::PageCaptionText(int page) const {
+  TClassDevice* device = devices_.Current();
+  if (!device || page < 0) return GetText(-1);
+  PageTable table{};
+  const int count = device->GetPageTable(table);
+  return GetText(page < count && page < int(table.size()) ? table[size_t(page)].pageText : -1);
+}
+
+void TForm1::ShowPage(int page) {
+  // Edits of the page that is left must not stay on top of the next one.
+  for (QWidget* child : findChildren<QWidget*>())
+    if (child->inherits("QLineEdit") && child->isVisible()) child->hide();
+  TClassDevice* device = devices_.Current();
+  if (!device) return;
+  if (page == -1) page = device->RequestedPage >= 0 ? device->RequestedPage : device->ActivePage;
+  if (!skin_ || page < 0 || page > 3) return;
+  device->ShowPage(page);
+  const QString& tab = PageTabNames[page];
+  if (!skin_->IsItemChecked(tab)) skin_->SetItemChecked(tab, true);
+  skin_->SetItemCaption(QStringLiteral("Page Caption"), PageCaptionText(page));
+}
+
+void TForm1::SelectProfile(int profile, int deviceIndex) {
+  TClassDevice* device = devices_.Get(deviceIndex);
+  if (!device) device = devices_.Current();
+  if (!device) return;
+  if (profile < 0) profile = device->CurrentProfile;
+  device->SelectProfile(profile);
+  RefreshProfileSelector();
+}
+
+void TForm1::RefreshProfileSelector() {
+  TClassDevice* device = devices_.Current();
+  const QList<QAction*> actions = profileMenu_.actions();
+  const int current = device ? device->CurrentProfile : -1;
+  for (QAction* action : actions) {
+    QFont font = action->font();
+    font.setBold(action->data().toInt() == current);
+    action->setFont(font);
+  }
+  if (skin_ && current >= 0) skin_->SetItemCaption(QStringLiteral("Profile Select"), GetText(86) + QString::number(current + 1));
+}
+
+void TForm1::RefreshModeSelector(TClassDevice& device) {
+  if (!skin_ || &device != devices_.Current()) return;
+  const bool modes = device.GetModeCount() > 1;
+  if (modes) skin_->SetItemCaption(QStringLiteral("Mode Select"), GetText(285) + QString::number(device.GetCurrentMode() + 1));
+  skin_->SetItemVisible(QStringLiteral("Mode Select"), modes);
+}
+
+int TForm1::CountUsable(bool needSettings) const {
+  int usable = 0;
+  for (int i = 0; i < devices_.Count(); ++i)
+    if (devices_.Get(i)->IsUsable(needSettings)) ++usable;
+  return usable;
+}
+
+void TForm1::RefreshDeviceCaptions() {
+  if (!skin_) return;
+  TSkin& s = *skin_;
+  const int usable = CountUsable(true);
+  TClassDevice* device = devices_.Current();
+  QString firmware = QStringLiteral("---");
+  if (device && device->IsUsable(true)) {
+    if (device->DeviceVersion >= 0) firmware = VersionText(uint16_t(device->DeviceVersion));
+    if (!device->IsOpen() && !GetFirmwareUpdateState().updateInProgress) firmware = QStringLiteral("(Virtual Device)");
+  }
+  const QString name = device ? device->GetDeviceName() : QString();
+  const bool compatible = !device || device->Compatible;
+  s.SetItemCaption(QStringLiteral("Page Caption"), PageCaptionText(device ? device->ActivePage : -1));
+  s.SetItemCaption(QStringLiteral("Device Caption1"), name);
+  s.SetItemCaption(QStringLiteral("Device Caption"), name);
+  if (compatible) {
+    s.DressItemFourColours(QStringLiteral("Device Select Popup"), name, Centre, 14, Grey, LightGrey, White, Grey,
+                           StyleBold, false, false, false, {});
+  } else {
+    s.SetItemCaption(QStringLiteral("Device Select Popup"), name);
+    s.SetItemTextColour(QStringLiteral("Device Select Popup"), Red, false);
+  }
+  s.SetItemCaption(QStringLiteral("SW/FW Version"),
+                   QStringLiteral("%1: %2, FW: %3")
+                       .arg(start_.demo ? QStringLiteral("DEMO-SW") : QStringLiteral("SW"), GetFileVersionText(), firmware));
+  s.SetItemCaption(QStringLiteral("HW Version"), QStringLiteral("FW: %1").arg(firmware));
+  s.SetItemTextColour(QStringLiteral("HW Version"), compatible ? White : Red, false);
+  s.SetItemsEnabled({QStringLiteral("Next Device Page"), QStringLiteral("Prev Device Page"),
+                     QStringLiteral("Device Select Popup")},
+                    usable > 1);
+  s.SetItemEnabled(QStringLiteral("Light Sync"), device && device->SupportsLightSync());
+  RefreshUpdateToolButton();
+  if (device) s.ShowPicture(QStringLiteral("Device Image"), skinsFolder_, device->GetDeviceImageFile());
+  s.SetItemCaption(QStringLiteral("Not Support Caption"), compatible ? QString() : GetText(265));
+  if (device) RefreshModeSelector(*device);
+  s.RefreshCaptions({}, false);
+}
+
+void TForm1::SetUpdateBadge(int count) {
+  updateBadge_ = count;
+  if (skin_) {
+    const bool badge = count > 0;
+    const QString stem = badge ? QStringLiteral("Main_UpdateToolButton-1_") : QStringLiteral("Main_UpdateToolButton_");
+    skin_->SetItemPictures(QStringLiteral("Update Tool"), skinsFolder_, stem + "normal.bmp", stem + "over.bmp",
+                           stem + "down.bmp", QString(), false);
+    skin_->SetItemCaption(QStringLiteral("Update Tool"), badge ? QString::number(count) : QString());
+    if (badge) skin_->SetItemEnabled(QStringLiteral("Update Tool"), true);
+  }
+  RefreshUpdateToolButton();
+}
+
+void TForm1::RefreshUpdateToolButton() {
+  if (!skin_) return;
+  TClassDevice* device = devices_.Current();
+  const bool open = device && device->IsOpen();
+  skin_->SetItemHint(QStringLiteral("Update Tool"), GetText(253), true, false);
+  skin_->SetItemCaption(QStringLiteral("Update Button"), GetText(209));
+  skin_->SetItemEnabled(QStringLiteral("Update Tool"), updateBadge_ > 0 || open);
+  skin_->SetItemEnabled(QStringLiteral("Update Button"), open && device->FirmwareOffered);
+}
+
+void TForm1::PostSelectProfileAndApply(int deviceIndex, int profile) {
+  QPointer<TForm1> self(this);
+  Pump().Post([self, deviceIndex, profile] {
+    if (!self || deviceIndex < 0 || deviceIndex >= self->devices_.Count() || profile < 0 || profile >= 5) return;
+    self->SelectProfile(profile, deviceIndex);
+    self->devices_.Get(deviceIndex)->ApplyChanges(false);
+    if (self->hooks_.sendTickCount) self->hooks_.sendTickCount(deviceIndex);
+  });
+}
+
+void TForm1::RestartLedTimers() {
+  for (int i = 0; i < devices_.Count(); ++i) devices_.Get(i)->RestartLedTimer();
+}
+
+void TForm1::closeEvent(QCloseEvent* event) {
+  if (hooks_.formClose && !hooks_.formClose()) {
+    event->ignore();
+    return;
+  }
+  event->accept();
+}
+
+}  // namespace q905

@@ -1,0 +1,157 @@
+// The main window's item click dispatch and the small menus it opens.
+
+#include "app/MainWindow.h"
+
+#include "app/ShellState.h"
+#include "device/DeviceTable.h"
+#include "sys/SystemHelpers.h"
+#include "text/Language.h"
+#include "text/Texts.h"
+
+#include <cstdio>
+#include <iterator>
+
+namespace q905 {
+namespace {
+
+// The dispatched names, in the order of the dispatch.
+enum class Click {
+  Min, Exit, Ok, Apply, Cancel, Help, Web, PagePos, Language, PrevDevice, NextDevice, ProfileSelect,
+  ProfileManagement, UpdateTool, DeviceSelectPopup, ResetDefault, Reset, Import, Export, LightSync,
+  UpdateButton, ModeSelect, None
+};
+
+const char* const DispatchedNames[] = {
+    "Min",          "Exit",           "Ok",          "Apply",          "Cancel",
+    "Help",         "Web",            "Page Pos",    "Language",       "Prev Device Page",
+    "Next Device Page", "Profile Select", "Profile Management", "Update Tool", "Device Select Popup",
+    "RESET DEFAULT", "Reset",         "Import",      "Export",         "Light Sync",
+    "Update Button", "Mode Select"};
+
+Click ClickOf(const QString& name) {
+  for (int i = 0; i < int(std::size(DispatchedNames)); ++i)
+    if (name == QLatin1String(DispatchedNames[i])) return Click(i);
+  return Click::None;
+}
+
+}  // namespace
+
+void TForm1::OnItemClick(TSkinButton* item) {
+  if (!item || !skin_) return;
+  TClassDevice* device = devices_.Current();
+  switch (ClickOf(item->Name)) {
+    case Click::Min: showMinimized(); return;
+    case Click::Exit:
+    case Click::Cancel: close(); return;
+    case Click::Ok: ApplyAll(true); return;
+    case Click::Apply: ApplyAll(false); return;
+    case Click::Help:
+    case Click::Web:
+    case Click::PagePos: return;
+    case Click::Language: OpenLanguageMenu(); return;
+    case Click::PrevDevice: SelectPreviousDevice(); return;
+    case Click::NextDevice: SelectNextDevice(); return;
+    case Click::ProfileSelect: OpenProfileMenu(); return;
+    case Click::ProfileManagement:
+      if (hooks_.openProfileManager) hooks_.openProfileManager(geometry().translated(item->MainPart.rect.right, 0));
+      return;
+    case Click::UpdateTool:
+    case Click::UpdateButton:
+      if (updateBadge_ > 0 && hooks_.openUpdateWindow) hooks_.openUpdateWindow(item->Name == QLatin1String("Update Button"));
+      return;
+    case Click::DeviceSelectPopup: OpenDeviceMenu(); return;
+    case Click::ResetDefault: ResetDefault(); return;
+    case Click::Reset:
+      for (int i = 0; i < devices_.Count(); ++i) devices_.Get(i)->OnPagesClosed(false);
+      SelectDevice(devices_.CurrentIndex(), true);
+      return;
+    case Click::Import:
+      if (device && hooks_.importProfile) hooks_.importProfile(device->CurrentProfile);
+      return;
+    case Click::Export:
+      if (device && hooks_.exportProfile) hooks_.exportProfile(device->CurrentProfile);
+      return;
+    case Click::LightSync:
+      if (device && device->SupportsLightSync() && hooks_.openLightSync) hooks_.openLightSync();
+      return;
+    case Click::ModeSelect: OpenModeMenu(); return;
+    case Click::None: break;
+  }
+  for (int page = 0; page < 4; ++page)
+    if (item == pageTabs_[size_t(page)] && item->Name == QStringLiteral("Page%1").arg(page + 1)) ShowPage(page);
+}
+
+void TForm1::ApplyAll(bool closeAfter) {
+  for (int i = 0; i < devices_.Count(); ++i) devices_.Get(i)->ApplyChanges(true);
+  if (hooks_.sendTickCount) hooks_.sendTickCount(-1);
+  if (closeAfter) close();
+}
+
+void TForm1::PopupAtItem(QMenu& menu, const QString& itemName, const std::function<void(int)>& choice) {
+  TSkinButton* item = skin_ ? skin_->FindItem(itemName) : nullptr;
+  if (!item) return;
+  const IntRect& rect = item->MainPart.rect;
+  menu.setMinimumWidth(rect.right - rect.left);
+  const QPoint at = surface_->mapToGlobal(QPoint(rect.left + 1, rect.bottom));
+  // The menu runs the event loop; the window may be gone when it returns.
+  QPointer<TForm1> self(this);
+  QAction* chosen = menu.exec(at);
+  if (self && chosen) choice(chosen->data().toInt());
+}
+
+void TForm1::OpenLanguageMenu() {
+  languageMenu_.clear();
+  for (const OfferedLanguage& language : GetOfferedLanguages()) {
+    QAction* action = languageMenu_.addAction(language.caption);
+    action->setData(language.languageId);
+  }
+  PopupAtItem(languageMenu_, QStringLiteral("Language"), [this](int id) {
+    if (!SwitchLanguage(id)) std::fprintf(stderr, "q905: the language setting could not be saved\n");
+    if (hooks_.afterLanguageSwitch) hooks_.afterLanguageSwitch();
+    if (skin_) skin_->Flush(true);
+  });
+}
+
+void TForm1::OpenProfileMenu() {
+  PopupAtItem(profileMenu_, QStringLiteral("Profile Select"), [this](int profile) { SelectProfile(profile, -1); });
+}
+
+void TForm1::OpenDeviceMenu() {
+  deviceMenu_.clear();
+  for (int i = 0; i < devices_.Count(); ++i) {
+    TClassDevice* device = devices_.Get(i);
+    if (!device->IsUsable(true)) continue;
+    deviceMenu_.addAction(device->GetDeviceName())->setData(i);
+  }
+  PopupAtItem(deviceMenu_, QStringLiteral("Device Select Popup"), [this](int index) {
+    if (!SelectDevice(index, false)) SelectNextDevice();
+  });
+}
+
+void TForm1::OpenModeMenu() {
+  TClassDevice* device = devices_.Current();
+  if (!device || device->GetModeCount() < 2) return;
+  modeMenu_.clear();
+  const int current = device->GetCurrentMode();
+  for (int mode = 0; mode < device->GetModeCount(); ++mode) {
+    QAction* action = modeMenu_.addAction(MenuSafeText(GetText(285) + QString::number(mode + 1)));
+    action->setData(mode);
+    if (mode == current) {
+      QFont font = action->font();
+      font.setBold(true);
+      action->setFont(font);
+    }
+  }
+  PopupAtItem(modeMenu_, QStringLiteral("Mode Select"), [this](int mode) {
+    if (TClassDevice* chosen = devices_.Current()) chosen->SetCurrentMode(mode);
+  });
+}
+
+void TForm1::ResetDefault() {
+  if (!hooks_.messageBox) return;
+  if (hooks_.messageBox(QStringLiteral("skin_message.ini"), GetText(138), GetText(90), GetText(139)) != 1) return;
+  if (TClassDevice* device = devices_.Current()) device->ResetCurrentProfile();
+  RefreshProfileSelector();
+}
+
+}  // namespace q905

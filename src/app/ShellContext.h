@@ -1,0 +1,36 @@
+#pragma once
+// What the shell services act on: the objects the composition root created,
+// installed as Installed<ShellContext> for the program's run. Pointers that
+// are null (a window not made yet, a test without it) make the services that
+// need them answer "not available".
+
+#include "sys/Installed.h"
+
+#include <cstdint>
+#include <functional>
+
+namespace q905 {
+
+class DeviceTable;
+class ShellState;
+class TForm1;
+class TFormHint;
+class TrayIcon;
+struct FirmwareUpdateState;
+struct StartupState;
+
+struct ShellContext {
+  DeviceTable* devices = nullptr;
+  ShellState* state = nullptr;
+  StartupState* start = nullptr;
+  FirmwareUpdateState* firmware = nullptr;
+  TForm1* mainWindow = nullptr;
+  TFormHint* messageBox = nullptr;
+  TrayIcon* tray = nullptr;
+  // The queued key action (message 1138): action byte + device index x 256.
+  std::function<void(uint32_t)> postKeyAction;
+  // SendTickCount also restarts the light-sync tick.
+  std::function<void()> restartLightSyncTimer;
+};
+
+}  // namespace q905

@@ -1,0 +1,112 @@
+#include "app/ShellSeams.h"
+
+#include "app/MainWindow.h"
+#include "app/ShellServices.h"
+#include "app/ShellState.h"
+#include "app/StartupState.h"
+#include "app/Tray.h"
+#include "device/DeviceTable.h"
+#include "sys/EventPump.h"
+#include "text/Texts.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QPointer>
+
+#include <cstdio>
+
+namespace q905 {
+
+AppKeyboardUi::AppKeyboardUi(DeviceTable& devices, ShellState& shell, TForm1& mainWindow)
+    : devices_(devices), shell_(shell), mainWindow_(mainWindow) {}
+
+void AppKeyboardUi::SetBusy(bool idle) { shell_.SetBusy(idle); }
+void AppKeyboardUi::PostKeyAction(uint8_t action, TClassDevice& device) { q905::PostKeyAction(action, device); }
+void AppKeyboardUi::RefreshModeSelector() {
+  if (TClassDevice* device = devices_.Current()) mainWindow_.RefreshModeSelector(*device);
+}
+void AppKeyboardUi::RefreshSettingDisplays() { RefreshModeSelector(); }
+bool AppKeyboardUi::IsCurrentDevice(const TClassDevice& device) { return devices_.Current() == &device; }
+bool AppKeyboardUi::IsMainWindowVisible() { return mainWindow_.isVisible(); }
+bool AppKeyboardUi::IsMainWindowNormal() {
+  return mainWindow_.isVisible() && !mainWindow_.isMinimized() && !mainWindow_.isMaximized();
+}
+bool AppKeyboardUi::IsMainWindowForeground() { return mainWindow_.isActiveWindow(); }
+bool AppKeyboardUi::IsPopupMenuOpen() { return QApplication::activePopupWidget() != nullptr; }
+bool AppKeyboardUi::IsModalDialogOpen() { return shell_.IsDialogOpen(); }
+bool AppKeyboardUi::IsIdle() { return shell_.IsIdle(); }
+bool AppKeyboardUi::IsLeftButtonDown() { return QGuiApplication::mouseButtons() & Qt::LeftButton; }
+
+AppSkinShell::AppSkinShell(ShellState& shell, TForm1& mainWindow) : shell_(shell), mainWindow_(mainWindow) {}
+
+void AppSkinShell::MarkItemHandler(bool running) { shell_.MarkItemHandler(running); }
+QString AppSkinShell::MainFontName() const { return GetMainFontName(); }
+void AppSkinShell::PostWindowMoved(QObject*) {
+  QPointer<TForm1> window(&mainWindow_);
+  Pump().Post([window] {
+    if (window) window->RestartLedTimers();
+  });
+}
+bool AppSkinShell::BalloonHintShowing() const { return balloon_.IsShowing(); }
+void AppSkinShell::ShowBalloonHint(QObject* owner, int x, int y, const QString& header, bool below) {
+  auto* anchor = qobject_cast<QWidget*>(owner);
+  if (!anchor) return;
+  balloon_.ActivateHint(anchor, QPoint(x, y), header, {},
+                        below ? BalloonHint::Position::RightDown : BalloonHint::Position::RightUp);
+}
+void AppSkinShell::CancelBalloonHint() { balloon_.CancelHint(); }
+
+AppRecaption::AppRecaption(DeviceTable& devices, TForm1& mainWindow, TrayIcon& tray)
+    : devices_(devices), mainWindow_(mainWindow), tray_(tray) {}
+
+void AppRecaption::RecaptionAll() {
+  tray_.Recaption();
+  if (menus_) menus_();
+  mainWindow_.Recaption();
+  for (int i = 0; i < devices_.Count(); ++i) devices_.Get(i)->RefreshPageTexts();
+}
+
+void AppRecaption::ShowCurrentPage() { mainWindow_.ShowPage(-1); }
+
+void AppRecaption::ApplyUiFont(const QString& fontName, int charset) {
+  QFont font = mainWindow_.font();
+  font.setFamily(fontName);
+  mainWindow_.setFont(font);
+  if (TSkin* skin = mainWindow_.Skin()) skin->SetFont(fontName, charset, true);
+  for (int i = 0; i < devices_.Count(); ++i) devices_.Get(i)->SetPagesFont(fontName, charset);
+}
+
+AppDeviceReactions::AppDeviceReactions(StartupState& start, TForm1& mainWindow, TrayIcon& tray, ShellState& shell)
+    : start_(start), mainWindow_(mainWindow), tray_(tray), shell_(shell) {}
+
+bool AppDeviceReactions::IsStarted() { return start_.started; }
+
+void AppDeviceReactions::ShowPlainMessage(const QString& text) {
+  std::fprintf(stderr, "q905: %s\n", text.toLocal8Bit().constData());
+  QMessageBox::critical(nullptr, QStringLiteral("V-RWQ905"), text);
+}
+
+void AppDeviceReactions::SetTrayConnected(bool connected) { tray_.SetState(connected ? 1 : 0); }
+
+bool AppDeviceReactions::SelectDevice(DeviceTable&, int index, bool force) {
+  return mainWindow_.SelectDevice(index, force);
+}
+
+bool AppDeviceReactions::SelectNextDevice(DeviceTable&) { return mainWindow_.SelectNextDevice(); }
+
+void AppDeviceReactions::RefreshDeviceCaptions() { mainWindow_.RefreshDeviceCaptions(); }
+
+void AppDeviceReactions::ShowMainWindowAtFirstDevice() {
+  if (!start_.showAtFirstDevice) return;
+  tray_.OpenMainWindow(true, false);
+  // Without a tray the window is the only way in: it opens at every arrival.
+  if (!start_.noTray) start_.showAtFirstDevice = false;
+}
+
+void AppDeviceReactions::CloseMainWindow() { mainWindow_.hide(); }
+
+void AppDeviceReactions::SetGameSwitching(bool on, bool remember) { shell_.SetGameSwitching(on, remember); }
+
+void AppDeviceReactions::SendTickCount(DeviceTable&, int deviceIndex) { q905::SendTickCount(deviceIndex); }
+
+}  // namespace q905

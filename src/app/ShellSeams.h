@@ -1,0 +1,98 @@
+#pragma once
+// The program's side of the seams the lower layers declare, one class per
+// concern: the keyboard pages' window state (KeyboardUi), the skin engine's
+// shell services (SkinShell), re-captioning (TextShell) and the reactions
+// to devices arriving and leaving (DeviceShell).
+
+#include "controls/BalloonHint.h"
+#include "device/DeviceShell.h"
+#include "keyboard/KeyboardUi.h"
+#include "skin/SkinShell.h"
+#include "text/TextShell.h"
+
+#include <functional>
+
+namespace q905 {
+
+class DeviceTable;
+class ShellState;
+class TForm1;
+class TrayIcon;
+struct StartupState;
+
+class AppKeyboardUi final : public KeyboardUi {
+ public:
+  AppKeyboardUi(DeviceTable& devices, ShellState& shell, TForm1& mainWindow);
+  void SetBusy(bool idle) override;
+  void PostKeyAction(uint8_t action, TClassDevice& device) override;
+  void RefreshModeSelector() override;
+  void RefreshSettingDisplays() override;
+  bool IsCurrentDevice(const TClassDevice& device) override;
+  bool IsMainWindowVisible() override;
+  bool IsMainWindowNormal() override;
+  bool IsMainWindowForeground() override;
+  bool IsPopupMenuOpen() override;
+  bool IsModalDialogOpen() override;
+  bool IsIdle() override;
+  bool IsLeftButtonDown() override;
+
+ private:
+  DeviceTable& devices_;
+  ShellState& shell_;
+  TForm1& mainWindow_;
+};
+
+class AppSkinShell final : public SkinShell {
+ public:
+  AppSkinShell(ShellState& shell, TForm1& mainWindow);
+  void MarkItemHandler(bool running) override;
+  QString MainFontName() const override;
+  void PostWindowMoved(QObject* owner) override;
+  bool BalloonHintShowing() const override;
+  void ShowBalloonHint(QObject* owner, int x, int y, const QString& header, bool below) override;
+  void CancelBalloonHint() override;
+
+ private:
+  ShellState& shell_;
+  TForm1& mainWindow_;
+  BalloonHint balloon_;
+};
+
+class AppRecaption final : public TextShell {
+ public:
+  AppRecaption(DeviceTable& devices, TForm1& mainWindow, TrayIcon& tray);
+  // The shell's menus re-captioned with the rest.
+  void SetMenuRecaption(std::function<void()> recaption) { menus_ = std::move(recaption); }
+  void RecaptionAll() override;
+  void ShowCurrentPage() override;
+  void ApplyUiFont(const QString& fontName, int charset) override;
+
+ private:
+  DeviceTable& devices_;
+  TForm1& mainWindow_;
+  TrayIcon& tray_;
+  std::function<void()> menus_;
+};
+
+class AppDeviceReactions final : public DeviceShell {
+ public:
+  AppDeviceReactions(StartupState& start, TForm1& mainWindow, TrayIcon& tray, ShellState& shell);
+  bool IsStarted() override;
+  void ShowPlainMessage(const QString& text) override;
+  void SetTrayConnected(bool connected) override;
+  bool SelectDevice(DeviceTable& table, int index, bool force) override;
+  bool SelectNextDevice(DeviceTable& table) override;
+  void RefreshDeviceCaptions() override;
+  void ShowMainWindowAtFirstDevice() override;
+  void CloseMainWindow() override;
+  void SetGameSwitching(bool on, bool remember) override;
+  void SendTickCount(DeviceTable& table, int deviceIndex) override;
+
+ private:
+  StartupState& start_;
+  TForm1& mainWindow_;
+  TrayIcon& tray_;
+  ShellState& shell_;
+};
+
+}  // namespace q905

@@ -1,0 +1,60 @@
+#pragma once
+// The shell's own state that every window and timer consults: the nested
+// busy state, the dialog counter and the item-handler counter. Busy entry
+// and exit are reported to the listeners that act on them (the main window
+// disables its controls, the tray stops reacting, game switching pauses).
+
+#include <QString>
+
+#include <functional>
+#include <vector>
+
+namespace q905 {
+
+class TSkin;
+
+// Where the firmware transfer shows its progress, while it runs.
+struct ProgressDisplay {
+  TSkin* skin = nullptr;
+  QString statusItem;
+  QString progressItem;
+};
+
+class ShellState {
+ public:
+  using BusyListener = std::function<void(bool busy)>;
+
+  // idle false enters, idle true leaves; only the outermost entry and the
+  // matching exit reach the listeners. Leaving while not busy only sets the
+  // idle flag.
+  void SetBusy(bool idle);
+  // False while the busy state is on, also after an inner exit of a nested entry.
+  bool IsIdle() const { return busyDepth_ == 0; }
+  int BusyDepth() const { return busyDepth_; }
+  void AddBusyListener(BusyListener listener) { listeners_.push_back(std::move(listener)); }
+
+  void MarkDialogOpen(bool open);
+  bool IsDialogOpen() const { return dialogs_ > 0; }
+  void MarkItemHandler(bool running);
+  bool IsItemHandlerRunning() const { return itemHandlers_ > 0; }
+
+  // Game switching: the wanted state and whether the watcher runs; the
+  // watcher (when there is one) follows through the listener.
+  void SetGameSwitching(bool on, bool remember);
+  bool GameSwitchingWanted() const { return gameWanted_; }
+  bool GameSwitchingActive() const { return gameActive_; }
+  void SetGameSwitchingListener(std::function<void(bool active)> listener) { gameListener_ = std::move(listener); }
+
+  ProgressDisplay progress;
+
+ private:
+  int busyDepth_ = 0;
+  int dialogs_ = 0;
+  int itemHandlers_ = 0;
+  std::vector<BusyListener> listeners_;
+  bool gameWanted_ = false;
+  bool gameActive_ = false;
+  std::function<void(bool)> gameListener_;
+};
+
+}  // namespace q905
