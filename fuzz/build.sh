@@ -3,7 +3,7 @@
 #   fuzz/build.sh [OUTDIR]           (default: build-fuzz beside fuzz/)
 # and runs one for a while:
 #   OUTDIR/fuzz_bmp -max_total_time=180 OUTDIR/corpus/bmp
-# The corpora start from the shared test pictures.
+# The corpora start from the test pictures and descriptors in tests/data.
 set -eu
 
 here=$(cd "$(dirname "$0")" && pwd)
@@ -39,10 +39,10 @@ build fuzz_records "$here/FuzzRecords.cpp" "$root/src/keyboard/ProfileRecord.cpp
   "$root/src/macro/MacroFiles.cpp" "$root/src/macro/MacroRecord.cpp" "$root/src/macro/Checksum.cpp" \
   "$root/src/sys/AtomicFile.cpp" "$root/src/sys/Paths.cpp" -DQ905_INSTALLED_DATA_DIR=\"/usr/share/q905\"
 
-images="$root/../shared/testdata/images"
+images="$root/tests/data/images"
 mkdir -p "$out/corpus/bmp" "$out/corpus/jpeg" "$out/corpus/ini" "$out/corpus/item_line" \
   "$out/corpus/hid_descriptor" "$out/corpus/records" "$out/corpus/emulator_state"
-cp "$root/../shared/testdata/hid-descriptors"/*.bin "$out/corpus/hid_descriptor/" 2>/dev/null || true
+cp "$root/tests/data/hid-descriptors"/*.bin "$out/corpus/hid_descriptor/" 2>/dev/null || true
 if [ -d "$images" ]; then
   cp "$images"/*.bmp "$out/corpus/bmp/" 2>/dev/null || true
   cp "$images"/*.jpg "$out/corpus/jpeg/" 2>/dev/null || true

@@ -15,7 +15,7 @@
 namespace q905 {
 namespace {
 
-const QString kDescriptorDir = QStringLiteral(Q905_SHARED_TESTDATA_DIR "/hid-descriptors/");
+const QString kDescriptorDir = QStringLiteral(Q905_TEST_DATA_DIR "/hid-descriptors/");
 
 std::vector<uint8_t> ReadFile(const QString& path) {
   QFile file(path);
@@ -52,7 +52,7 @@ constexpr Rounding kRoundedUp[] = {{"hid_core-0.bin", HidReportType::Feature, 18
 
 TEST(HidDescriptor, MatchesIndependentParserOnRealDescriptors) {
   QFile manifestFile(kDescriptorDir + "manifest.json");
-  ASSERT_TRUE(manifestFile.open(QIODevice::ReadOnly)) << "shared test data missing";
+  ASSERT_TRUE(manifestFile.open(QIODevice::ReadOnly)) << "test descriptors missing";
   const QJsonArray manifest = QJsonDocument::fromJson(manifestFile.readAll()).array();
   ASSERT_GE(manifest.size(), 20);
 
