@@ -40,11 +40,13 @@ void WriteProfileStatus(KeyboardModel& model, int p, bool presetKeyCaption, QTex
   out << "colour: " << header[header_byte::BasicColor] + 1 << "\n";
   out << "game mode: " << (header[header_byte::GameMode] ? "on" : "off") << "\n";
   out << "game mode options: " << GameOptionsText(header[header_byte::GameOptions]) << "\n";
-  const int delay = profile.repeatDelay.Get();
-  const int speed = profile.repeatSpeed.Get();
-  out << "repeat delay: " << delay << QStringLiteral(" (%1 s)").arg((delay + 1) * 0.25, 0, 'f', 2) << "\n";
+  // A file may hold any 32-bit value here: the seconds and characters are
+  // worked out in double, where no value overflows.
+  const int32_t delay = profile.repeatDelay.Get();
+  const int32_t speed = profile.repeatSpeed.Get();
+  out << "repeat delay: " << delay << QStringLiteral(" (%1 s)").arg((double(delay) + 1) * 0.25, 0, 'f', 2) << "\n";
   out << "repeat speed: " << speed
-      << QStringLiteral(" (%1 characters/s)").arg(speed * 27.5 / 31 + 2.5, 0, 'f', 2) << "\n";
+      << QStringLiteral(" (%1 characters/s)").arg(double(speed) * 27.5 / 31 + 2.5, 0, 'f', 2) << "\n";
   for (int k = 0; k < MacroKeyCount; ++k)
     out << "G" << k + 1 << ": " << DescribeKeyAction(model, k, p, presetKeyCaption).text << "\n";
 }
