@@ -5,6 +5,7 @@
 
 #include "cli/CliCommandsDetail.h"
 #include "cli/CliSession.h"
+#include "cli/ProfileStatus.h"
 #include "keyboard/KeyActionCaption.h"
 #include "keyboard/KeyAssignment.h"
 #include "macro/MacroStore.h"
@@ -59,47 +60,15 @@ int Devices(CliSession& session, QTextStream& out, QString& error) {
   return Failed(error, session.HasRefusedNodes() ? session.AccessProblem() : QStringLiteral("no keyboard found"));
 }
 
-QString GameOptionsText(uint8_t options) {
-  QStringList parts;
-  if (options & 0x01) parts << QStringLiteral("no Shift+Tab");
-  if (options & 0x02) parts << QStringLiteral("no Alt+Tab");
-  if (options & 0x04) parts << QStringLiteral("no Alt+F4");
-  if (options & 0x40) parts << QStringLiteral("WASD and arrows exchanged");
-  return parts.isEmpty() ? QStringLiteral("none") : parts.join(QStringLiteral(", "));
-}
-
-QString EffectName(int effect) {
-  if (effect < 0 || effect >= int(LightingEffects.size())) return QStringLiteral("unknown (%1)").arg(effect);
-  return QStringLiteral("%1 (%2)").arg(effect + 1).arg(GetText(LightingEffects[size_t(effect)].captionText));
-}
-
 int Status(CliSession& session, QTextStream& out, QString& error) {
   if (!session.KeyboardReady()) return Failed(error, session.KeyboardProblem());
   KeyboardDevice& keyboard = session.Keyboard();
   KeyboardModel& model = session.Model();
   const int active = keyboard.ActiveProfile;
   keyboard.CurrentProfile = active;
-  const ProfileRecord& profile = model.Profile(active);
-  const uint8_t* header = profile.header.settings;
   out << "device: " << keyboard.GetDeviceName() << " (" << keyboard.ProductName << "), firmware "
       << VersionText(uint16_t(keyboard.DeviceVersion)) << "\n";
-  out << "active profile: " << active + 1 << " (" << profile.Name() << ")\n";
-  out << "current mode: " << header[header_byte::CurrentMode] + 1 << "\n";
-  for (int m = 0; m < ModeCount; ++m)
-    out << "mode " << m + 1 << " effect: " << EffectName(header[header_byte::Effect0 + m]) << "\n";
-  out << "user lighting: " << (header[header_byte::UserMode] ? "on" : "off") << "\n";
-  out << "brightness: " << header[header_byte::Brightness] << "\n";
-  out << "speed: " << header[header_byte::EffectSpeed] << "\n";
-  out << "colour: " << header[header_byte::BasicColor] + 1 << "\n";
-  out << "game mode: " << (header[header_byte::GameMode] ? "on" : "off") << "\n";
-  out << "game mode options: " << GameOptionsText(header[header_byte::GameOptions]) << "\n";
-  const int delay = profile.repeatDelay.Get();
-  const int speed = profile.repeatSpeed.Get();
-  out << "repeat delay: " << delay << QStringLiteral(" (%1 s)").arg((delay + 1) * 0.25, 0, 'f', 2) << "\n";
-  out << "repeat speed: " << speed
-      << QStringLiteral(" (%1 characters/s)").arg(speed * 27.5 / 31 + 2.5, 0, 'f', 2) << "\n";
-  for (int k = 0; k < MacroKeyCount; ++k)
-    out << "G" << k + 1 << ": " << DescribeKeyAction(model, k, active, keyboard.HasPresetKeyCaption()).text << "\n";
+  WriteProfileStatus(model, active, keyboard.HasPresetKeyCaption(), out);
   return ExitOk;
 }
 

@@ -17,7 +17,7 @@
 namespace q905 {
 namespace {
 
-const QString kDescriptorDir = QStringLiteral(Q905_SHARED_TESTDATA_DIR "/hid-descriptors/");
+const QString kDescriptorDir = QStringLiteral(Q905_TEST_DATA_DIR "/hid-descriptors/");
 
 std::vector<uint8_t> ReadFile(const QString& path) {
   QFile file(path);
@@ -94,7 +94,7 @@ int LengthOf(const ReportList& reports) {
 
 TEST(HidDescriptor, MatchesIndependentParserOnRealDescriptors) {
   QFile manifestFile(kDescriptorDir + "manifest.json");
-  ASSERT_TRUE(manifestFile.open(QIODevice::ReadOnly)) << "shared test data missing";
+  ASSERT_TRUE(manifestFile.open(QIODevice::ReadOnly)) << "test descriptors missing";
   const QJsonArray manifest = QJsonDocument::fromJson(manifestFile.readAll()).array();
   ASSERT_GE(manifest.size(), 20);
 

@@ -123,8 +123,8 @@ TEST(ComposeTest, MaskDepths) {
   EXPECT_EQ(*MaskRuns(d32, 0xFFFFFF), (std::vector<IntRect>{{1, 0, 2, 1}}));  // fourth byte must be 0
   d32.bitsPerPixel = 1;
   EXPECT_FALSE(MaskRuns(d32, 0xFFFFFF));
-  EXPECT_FALSE(RegionFromMaskFile(QStringLiteral(Q905_SHARED_TESTDATA_DIR "/images/pal1.bmp"), 0xFFFFFF));
-  EXPECT_FALSE(RegionFromMaskFile(QStringLiteral(Q905_SHARED_TESTDATA_DIR "/images/bad-truncated.bmp"), 0xFFFFFF));
+  EXPECT_FALSE(RegionFromMaskFile(QStringLiteral(Q905_TEST_DATA_DIR "/images/pal1.bmp"), 0xFFFFFF));
+  EXPECT_FALSE(RegionFromMaskFile(QStringLiteral(Q905_TEST_DATA_DIR "/images/bad-truncated.bmp"), 0xFFFFFF));
 }
 
 }  // namespace

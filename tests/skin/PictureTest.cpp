@@ -18,7 +18,7 @@
 namespace q905 {
 namespace {
 
-const QString ImagesDir = QStringLiteral(Q905_SHARED_TESTDATA_DIR "/images/");
+const QString ImagesDir = QStringLiteral(Q905_TEST_DATA_DIR "/images/");
 
 // Reads a binary PPM (P6, maxval 255) as written by the reference toolkit.
 std::optional<RgbBitmap> ReadPpm(const QString& path) {

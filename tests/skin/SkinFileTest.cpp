@@ -173,7 +173,7 @@ TEST_F(SkinFileTest, ArrowKeyColourPoints) {
 }
 
 TEST_F(SkinFileTest, JpegNameInCapitals) {
-  QFile src(QStringLiteral(Q905_SHARED_TESTDATA_DIR "/images/jpeg-baseline.jpg"));
+  QFile src(QStringLiteral(Q905_TEST_DATA_DIR "/images/jpeg-baseline.jpg"));
   ASSERT_TRUE(src.open(QIODevice::ReadOnly));
   folder.Write("FACE.JPG", src.readAll());
   folder.Write("jpg.ini", "[screen]\nnormal=FACE.JPG\n");
