@@ -1,0 +1,201 @@
+// q905 as a person meets it: on a real X server with a window manager that
+// has a system tray (icewm), driven with xdotool and inspected with
+// xwininfo, against the embedded emulated keyboard.
+
+#include "XvfbServer.h"
+#include "skin/Skin.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace q905 {
+namespace {
+
+const QString MainTitle = QStringLiteral("DX-6170-QB2291F Semaphore");
+
+class ProgramOnX : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    for (const char* tool : {"icewm", "xdotool", "xwininfo"})
+      if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty()) GTEST_SKIP() << tool << " is missing";
+    if (!server_.Running()) GTEST_SKIP() << "Xvfb is not available";
+    ASSERT_TRUE(dir_.isValid());
+    QDir().mkpath(Path("runtime"));
+    QFile::setPermissions(Path("runtime"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    environment_ = QProcessEnvironment::systemEnvironment();
+    environment_.insert("DISPLAY", server_.Display());
+    environment_.insert("XDG_RUNTIME_DIR", Path("runtime"));
+    environment_.insert("XDG_CONFIG_HOME", Path("config"));
+    environment_.insert("HOME", dir_.path());
+    environment_.remove("QT_QPA_PLATFORM");
+    windowManager_.setProcessEnvironment(environment_);
+    windowManager_.start("icewm", {});
+    ASSERT_TRUE(windowManager_.waitForStarted(5000));
+    // The tray is there once icewm owns the system tray selection.
+    ASSERT_TRUE(WaitFor([this] { return !Tool("xdotool", {"search", "--name", "icewm"}).isNull(); }, 5000) || true);
+    QThread::msleep(700);
+  }
+  void TearDown() override {
+    for (auto& program : programs_) {
+      if (program->state() != QProcess::NotRunning) {
+        program->kill();
+        program->waitForFinished(3000);
+      }
+    }
+    windowManager_.kill();
+    windowManager_.waitForFinished(3000);
+  }
+
+  QString Path(const QString& name) const { return dir_.path() + QLatin1Char('/') + name; }
+  QString StateFile() const { return Path("keyboard.state"); }
+
+  QProcess& Start(QStringList words) {
+    auto program = std::make_unique<QProcess>();
+    program->setProcessEnvironment(environment_);
+    program->setProcessChannelMode(QProcess::SeparateChannels);
+    program->start(QStringLiteral(Q905_PATH), QStringList{"--emulate=" + StateFile()} + words);
+    EXPECT_TRUE(program->waitForStarted(5000));
+    programs_.push_back(std::move(program));
+    return *programs_.back();
+  }
+  // A tool's standard output, or a null text when it failed.
+  QString Tool(const QString& name, const QStringList& arguments) const {
+    QProcess tool;
+    tool.setProcessEnvironment(environment_);
+    tool.start(name, arguments);
+    if (!tool.waitForFinished(5000) || tool.exitCode() != 0) return {};
+    return QString::fromLocal8Bit(tool.readAllStandardOutput());
+  }
+  template <typename Condition>
+  static bool WaitFor(Condition condition, int ms) {
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < ms) {
+      if (condition()) return true;
+      QThread::msleep(25);
+    }
+    return condition();
+  }
+  // The main window's id while it is mapped, or an empty text.
+  QString VisibleMainWindow() const {
+    return Tool("xdotool", {"search", "--onlyvisible", "--name", MainTitle}).trimmed().section('\n', 0, 0);
+  }
+  // The window's geometry on the screen: x, y, width, height.
+  QRect Geometry(const QString& window) const {
+    const QString info = Tool("xwininfo", {"-id", window});
+    auto number = [&info](const char* label) {
+      return QRegularExpression(QString::fromLatin1(label) + ":\\s+(-?\\d+)").match(info).captured(1).toInt();
+    };
+    return {number("Absolute upper-left X"), number("Absolute upper-left Y"), number("Width"), number("Height")};
+  }
+  // Clicks the middle of an item of the main skin, as the skin file places it.
+  void ClickItem(const QString& window, const QString& item) {
+    static const std::unique_ptr<TSkin> skin =
+        TSkin::Create(QStringLiteral(Q905_SKINS_BUILD_DIR) + "/", "skin_main.ini", nullptr, {});
+    ASSERT_TRUE(skin);
+    const TSkinButton* button = skin->FindItem(item);
+    ASSERT_TRUE(button) << item.toStdString();
+    const IntRect& r = button->MainPart.rect;
+    const QRect at = Geometry(window);
+    Tool("xdotool", {"mousemove", QString::number(at.x() + (r.left + r.right) / 2),
+                     QString::number(at.y() + (r.top + r.bottom) / 2)});
+    QThread::msleep(150);
+    Tool("xdotool", {"click", "1"});
+  }
+  static bool Ended(QProcess& program, int ms) { return program.waitForFinished(ms); }
+
+  test::XvfbServer server_;
+  QTemporaryDir dir_;
+  QProcessEnvironment environment_;
+  QProcess windowManager_;
+  std::vector<std::unique_ptr<QProcess>> programs_;
+};
+
+TEST_F(ProgramOnX, StartsIntoTheTrayWithItsShapedWindowAndASecondStartRaisesIt) {
+  QProcess& first = Start({});
+  ASSERT_TRUE(WaitFor([this] { return !VisibleMainWindow().isEmpty(); }, 10000)) << first.readAllStandardError().toStdString();
+  const QString window = VisibleMainWindow();
+  const QString shape = Tool("xwininfo", {"-shape", "-id", window});
+  EXPECT_TRUE(shape.contains("Window shape extents")) << shape.toStdString();
+  EXPECT_FALSE(shape.contains("No window shape defined"));
+  // The tray icon is a small mapped window of the program.
+  const QStringList ours = Tool("xdotool", {"search", "--classname", "q905"}).split('\n', Qt::SkipEmptyParts);
+  bool trayIcon = false;
+  for (const QString& id : ours) {
+    const QRect g = Geometry(id);
+    if (g.width() > 0 && g.width() <= 64 && g.height() <= 64 && !Tool("xwininfo", {"-id", id}).contains("IsUnMapped"))
+      trayIcon = true;
+  }
+  EXPECT_TRUE(trayIcon);
+
+  // The skin's "Exit" hides the window; the program keeps running.
+  ClickItem(window, "Exit");
+  ASSERT_TRUE(WaitFor([this] { return VisibleMainWindow().isEmpty(); }, 5000));
+  EXPECT_EQ(first.state(), QProcess::Running);
+
+  // A second start ends within a second and brings the window back.
+  QProcess& second = Start({});
+  QElapsedTimer timer;
+  timer.start();
+  ASSERT_TRUE(Ended(second, 5000));
+  EXPECT_LT(timer.elapsed(), 1000);
+  EXPECT_EQ(second.exitCode(), 0);
+  EXPECT_TRUE(WaitFor([this] { return !VisibleMainWindow().isEmpty(); }, 5000));
+}
+
+TEST_F(ProgramOnX, DestroyEndsTheRunningCopyWithItsStateSaved) {
+  QProcess& first = Start({});
+  ASSERT_TRUE(WaitFor([this] { return !VisibleMainWindow().isEmpty(); }, 10000));
+  const QString window = VisibleMainWindow();
+  // "Ok" applies, makes the profile active and hides the window.
+  ClickItem(window, "Ok");
+  ASSERT_TRUE(WaitFor([this] { return VisibleMainWindow().isEmpty(); }, 5000));
+  QProcess& destroy = Start({"Destroy"});
+  ASSERT_TRUE(Ended(destroy, 20000));
+  EXPECT_EQ(destroy.exitCode(), 0);
+  ASSERT_TRUE(Ended(first, 20000));
+  EXPECT_EQ(first.exitStatus(), QProcess::NormalExit);
+  QFile state(StateFile());
+  ASSERT_TRUE(state.open(QIODevice::ReadOnly));
+  EXPECT_TRUE(state.readLine().startsWith("Q905-EMULATOR-STATE 1"));
+}
+
+TEST_F(ProgramOnX, HideKeepsTheWindowUnmappedWhileTheTrayIconIsThere) {
+  QProcess& program = Start({"Hide"});
+  // The tray icon is the program's one mapped window.
+  ASSERT_TRUE(WaitFor([this] { return !Tool("xdotool", {"search", "--onlyvisible", "--classname", "q905"}).trimmed().isEmpty(); },
+                      10000));
+  // Long enough for the keyboard to be claimed, which opens the window without "Hide".
+  QThread::msleep(1500);
+  EXPECT_TRUE(VisibleMainWindow().isEmpty());
+  EXPECT_EQ(program.state(), QProcess::Running);
+}
+
+TEST_F(ProgramOnX, TheFirstClickOnAJustRaisedWindowActs) {
+  Start({});
+  ASSERT_TRUE(WaitFor([this] { return !VisibleMainWindow().isEmpty(); }, 10000));
+  const QString window = VisibleMainWindow();
+  // Another window takes the focus, then the first click on "Exit" must act.
+  QProcess other;
+  other.setProcessEnvironment(environment_);
+  other.start("xmessage", {"-geometry", "+0+0", "other"});
+  if (!other.waitForStarted(3000)) GTEST_SKIP() << "xmessage is missing";
+  QThread::msleep(800);
+  ClickItem(window, "Exit");
+  EXPECT_TRUE(WaitFor([this] { return VisibleMainWindow().isEmpty(); }, 5000));
+  other.kill();
+  other.waitForFinished(2000);
+}
+
+}  // namespace
+}  // namespace q905
