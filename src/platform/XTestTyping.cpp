@@ -30,6 +30,25 @@ struct ModifiersFree {
   void operator()(XModifierKeymap* map) const { XFreeModifiermap(map); }
 };
 
+// An X error (a keycode another client changed meanwhile, say) must not end
+// the process, as Xlib's default handler would; it makes the typing fail.
+bool xErrorSeen = false;
+int NoteXError(Display*, XErrorEvent*) {
+  xErrorSeen = true;
+  return 0;
+}
+
+class ScopedXErrorHandler {
+ public:
+  ScopedXErrorHandler() : previous_(XSetErrorHandler(NoteXError)) { xErrorSeen = false; }
+  ~ScopedXErrorHandler() { XSetErrorHandler(previous_); }
+  ScopedXErrorHandler(const ScopedXErrorHandler&) = delete;
+  ScopedXErrorHandler& operator=(const ScopedXErrorHandler&) = delete;
+
+ private:
+  XErrorHandler previous_;
+};
+
 uint32_t KeysymOf(char32_t cp) {
   if (cp == '\t') return XK_Tab;
   if (cp == '\r') return XK_Return;
@@ -198,6 +217,7 @@ bool XTestTyping::TypeText(const QString& text) {
 }
 
 bool XTestTyping::TypeNow(const QString& text) {
+  const ScopedXErrorHandler errors;  // outlives the display, whose closing syncs
   std::unique_ptr<Display, DisplayCloser> display(
       XOpenDisplay(displayName_.isEmpty() ? nullptr : displayName_.constData()));
   if (!display) return false;
@@ -255,7 +275,7 @@ bool XTestTyping::TypeNow(const QString& text) {
     for (size_t i = 0; i < used; ++i) EmptyKey(display.get(), spare[i]);
     XSync(display.get(), False);
   }
-  return ok;
+  return ok && !xErrorSeen;
 }
 
 }  // namespace q905
