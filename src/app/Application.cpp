@@ -1,5 +1,6 @@
 #include "app/Application.h"
 
+#include "app/KeyActions.h"
 #include "app/MainWindow.h"
 #include "app/MessageBox.h"
 #include "app/ShellSeams.h"
@@ -11,6 +12,7 @@
 #include "keyboard/KeyboardDevice.h"
 #include "platform/HidrawController.h"
 #include "platform/SingleInstance.h"
+#include "platform/XTestTyping.h"
 #include "platform/XkbKeyNames.h"
 #include "platform/XkbRepeat.h"
 #include "sys/AtomicFile.h"
@@ -94,9 +96,19 @@ int Application::Run() {
   context_.mainWindow = mainWindow_.get();
   context_.messageBox = messageBox_.get();
   context_.tray = tray_.get();
-  context_.postKeyAction = [](uint32_t action) {
-    TraceDeviceEvent(QStringLiteral("key action 0x%1 is not handled yet").arg(action, 4, 16, QLatin1Char('0')));
-  };
+  typing_ = std::make_unique<XTestTyping>();
+  launcher_ = std::make_unique<DesktopLauncher>();
+  keyActions_ = std::make_unique<KeyActions>(*typing_, *launcher_, [this](int device, int key, bool sendString) {
+    auto* keyboard = dynamic_cast<KeyboardDevice*>(devices_.Get(device));
+    if (!keyboard) return QString();
+    // The key's text in the profile the keyboard has active, in its current mode.
+    uint8_t flag = 0;
+    KeyboardModel& model = keyboard->Model();
+    const Le16* units = sendString ? model.GetKeyString(key, &flag, keyboard->ActiveProfile)
+                                   : model.GetKeyProgram(key, &flag, keyboard->ActiveProfile);
+    return units ? ReadUtf16Field(units, PathUnits) : QString();
+  });
+  context_.postKeyAction = [this](uint32_t word) { keyActions_->Post(uint8_t(word & 0xFF), int(word >> 8), devices_.Count()); };
   Installed<ShellContext>::Install(context_);
   Installed<KeyboardUi>::Install(*keyboardUi_);
   Installed<SkinShell>::Install(*skinShell_);
@@ -285,6 +297,7 @@ void Application::Shutdown() {
   devices_.Clear();
   instance_.reset();
   configLock_.Release();
+  keyActions_.reset();
   tray_.reset();
   messageBox_.reset();
   mainWindow_.reset();

@@ -25,6 +25,9 @@
 namespace q905 {
 
 class AppDeviceReactions;
+class DesktopLauncher;
+class KeyActions;
+class XTestTyping;
 class AppKeyboardUi;
 class AppRecaption;
 class AppSkinShell;
@@ -87,6 +90,9 @@ class Application {
   std::unique_ptr<AppSkinShell> skinShell_;
   std::unique_ptr<AppRecaption> recaption_;
   std::unique_ptr<AppDeviceReactions> reactions_;
+  std::unique_ptr<XTestTyping> typing_;
+  std::unique_ptr<DesktopLauncher> launcher_;
+  std::unique_ptr<KeyActions> keyActions_;
   ShellContext context_;
   bool installed_ = false;
 };
