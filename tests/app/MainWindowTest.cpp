@@ -1,0 +1,215 @@
+// The main window's frame, the tray's states and the shell's busy state,
+// offscreen on the generated skin set with device objects of their own.
+
+#include "app/MainWindow.h"
+#include "app/ShellState.h"
+#include "app/StartupState.h"
+#include "app/Tray.h"
+#include "device/ClassDevice6170.h"
+#include "device/DeviceTable.h"
+#include "support/ConfigFolder.h"
+#include "text/Language.h"
+#include "sys/SystemHelpers.h"
+#include "text/Texts.h"
+
+#include <QCoreApplication>
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace q905 {
+namespace {
+
+const QString BuiltSkins = QStringLiteral(Q905_SKINS_BUILD_DIR "/");
+
+// A keyboard object without its protocol: plugged in or not as a test says.
+class PlainKeyboard : public TClassDevice6170 {
+ public:
+  PlainKeyboard(bool lightSync, bool compatible) : lightSync_(lightSync) {
+    SetVirtual(true);
+    Compatible = compatible;
+    SettingsLoaded = true;
+  }
+  bool SupportsLightSync() override { return lightSync_; }
+  void ApplyChanges(bool makeActive) override { applies.push_back(makeActive ? CurrentProfile : -1 - CurrentProfile); }
+  std::vector<int> applies;
+
+ private:
+  bool lightSync_;
+};
+
+class Frame : public ::testing::Test {
+ protected:
+  void SetUp() override { StartLanguage(0x0409); }
+  void TearDown() override { ResetLanguageState(); }
+
+  PlainKeyboard& Make(bool lightSync = true, bool compatible = true) {
+    auto device = std::make_unique<PlainKeyboard>(lightSync, compatible);
+    PlainKeyboard& made = *device;
+    devices.Append(std::move(device));
+    return made;
+  }
+  TForm1& Window() {
+    MainWindowHooks hooks;
+    hooks.formClose = [this] {
+      ++closes;
+      window_->hide();
+      return false;
+    };
+    window_ = std::make_unique<TForm1>(devices, shell, start, std::move(hooks));
+    EXPECT_TRUE(window_->BuildMainWindow(BuiltSkins));
+    return *window_;
+  }
+  QString Caption(const QString& item) const {
+    const TSkinButton* button = window_->Skin()->FindItem(item);
+    return button ? button->Caption : QStringLiteral("<missing>");
+  }
+
+  test::ConfigFolder config;
+  DeviceTable devices;
+  ShellState shell;
+  StartupState start;
+  int closes = 0;
+  std::unique_ptr<TForm1> window_;
+};
+
+TEST_F(Frame, TabsFollowThePageTableAndLightSync) {
+  Make(true);
+  TForm1& window = Window();
+  ASSERT_TRUE(window.SelectDevice(0, true));
+  EXPECT_EQ(Caption("Page1"), "Performance");
+  EXPECT_EQ(Caption("Page4"), "[???]");
+  EXPECT_TRUE(window.Skin()->FindItem("Page4")->Visible);
+
+  devices.Clear();
+  Make(false);
+  window.SelectDevice(0, true);
+  EXPECT_EQ(window.Skin()->FindItem("Page4"), nullptr);
+  EXPECT_TRUE(window.Skin()->FindItem("Page3")->Visible);
+}
+
+TEST_F(Frame, CaptionsOfOneCompatibleAndOneIncompatibleKeyboard) {
+  PlainKeyboard& keyboard = Make();
+  keyboard.DeviceVersion = 0x0104;
+  TForm1& window = Window();
+  ASSERT_TRUE(window.SelectDevice(0, true));
+  EXPECT_EQ(Caption("SW/FW Version"), "SW: " + GetFileVersionText() + ", FW: (Virtual Device)");
+  EXPECT_EQ(Caption("Not Support Caption"), "");
+  // One keyboard: nothing to page through.
+  EXPECT_FALSE(window.Skin()->IsItemEnabled("Next Device Page"));
+  EXPECT_FALSE(window.Skin()->IsItemEnabled("Device Select Popup"));
+
+  keyboard.Compatible = false;
+  window.RefreshDeviceCaptions();
+  EXPECT_EQ(Caption("Not Support Caption"), GetText(265));
+  EXPECT_EQ(window.Skin()->FindItem("HW Version")->Fonts[0].colour, 0x0000FFu);
+}
+
+TEST_F(Frame, OkAppliesAndHidesApplyKeepsTheWindowOpen) {
+  PlainKeyboard& keyboard = Make();
+  TForm1& window = Window();
+  window.SelectDevice(0, true);
+  window.show();
+  window.OnItemClick(window.Skin()->FindItem("Apply"));
+  EXPECT_EQ(keyboard.applies, std::vector<int>{0});
+  EXPECT_TRUE(window.isVisible());
+  window.OnItemClick(window.Skin()->FindItem("Ok"));
+  EXPECT_EQ(keyboard.applies, (std::vector<int>{0, 0}));
+  EXPECT_FALSE(window.isVisible());
+  EXPECT_EQ(closes, 1);
+}
+
+TEST_F(Frame, TheSelectProfileMessageIgnoresProfilesBeyondTheFive) {
+  PlainKeyboard& keyboard = Make();
+  TForm1& window = Window();
+  window.PostSelectProfileAndApply(0, 5);
+  window.PostSelectProfileAndApply(1, 0);
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(keyboard.applies.empty());
+  window.PostSelectProfileAndApply(0, 3);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(keyboard.CurrentProfile, 3);
+  EXPECT_EQ(keyboard.applies, std::vector<int>{-4});  // applied without making it active
+}
+
+TEST_F(Frame, UpdateBadgeShowsTheCountOrNothing) {
+  Make();
+  TForm1& window = Window();
+  window.SetUpdateBadge(3);
+  EXPECT_EQ(Caption("Update Tool"), "3");
+  window.SetUpdateBadge(0);
+  EXPECT_EQ(Caption("Update Tool"), "");
+}
+
+TEST_F(Frame, TrayStateFollowsTheDevices) {
+  PlainKeyboard& keyboard = Make();
+  TForm1& window = Window();
+  TrayIcon tray(devices, shell, start, window, {});
+  const struct {
+    int want;
+    bool usable;
+    bool connected;
+  } rows[] = {{1, false, true}, {0, true, false}, {-1, true, true}, {-1, false, false}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.want);
+    keyboard.SettingsLoaded = row.usable;
+    window.show();
+    tray.SetState(row.want);
+    EXPECT_EQ(tray.Connected(), row.connected);
+    EXPECT_EQ(tray.ConfigEnabled(), row.connected);
+    EXPECT_EQ(window.isVisible(), row.connected);  // unplugged hides the window
+  }
+}
+
+TEST_F(Frame, OpeningWithoutAKeyboardOrBeforeTheStartDoesNothing) {
+  PlainKeyboard& keyboard = Make();
+  TForm1& window = Window();
+  TrayIcon tray(devices, shell, start, window, {});
+  tray.SetState(1);
+  tray.OpenMainWindow(true, false);
+  EXPECT_FALSE(window.isVisible());  // not started yet
+  start.started = true;
+  keyboard.SettingsLoaded = false;
+  keyboard.SetVirtual(false);  // not plugged in: no device present
+  tray.OpenMainWindow(true, false);
+  EXPECT_FALSE(window.isVisible());
+  keyboard.SetVirtual(true);
+  keyboard.SettingsLoaded = true;
+  tray.OpenMainWindow(true, false);
+  EXPECT_TRUE(window.isVisible());
+  EXPECT_FALSE(tray.Opening());
+}
+
+TEST(ShellBusy, NestedEntriesAndTheListeners) {
+  ShellState shell;
+  std::vector<bool> calls;
+  shell.AddBusyListener([&calls](bool busy) { calls.push_back(busy); });
+  shell.SetBusy(true);  // not busy: nothing but the flag
+  EXPECT_TRUE(calls.empty());
+  shell.SetBusy(false);
+  shell.SetBusy(false);
+  shell.SetBusy(true);
+  EXPECT_FALSE(shell.IsIdle());  // the inner exit leaves it busy
+  shell.SetBusy(true);
+  EXPECT_TRUE(shell.IsIdle());
+  EXPECT_EQ(calls, (std::vector<bool>{true, false}));
+
+  shell.MarkDialogOpen(false);
+  EXPECT_FALSE(shell.IsDialogOpen());
+  shell.MarkDialogOpen(true);
+  EXPECT_TRUE(shell.IsDialogOpen());
+
+  std::vector<bool> watcher;
+  shell.SetGameSwitchingListener([&watcher](bool on) { watcher.push_back(on); });
+  shell.SetGameSwitching(true, false);  // not wanted yet
+  shell.SetGameSwitching(true, true);
+  shell.SetGameSwitching(false, false);  // suspended
+  shell.SetGameSwitching(true, false);   // resumed
+  shell.SetGameSwitching(false, true);
+  EXPECT_EQ(watcher, (std::vector<bool>{true, false, true, false}));
+  EXPECT_FALSE(shell.GameSwitchingWanted());
+}
+
+}  // namespace
+}  // namespace q905
