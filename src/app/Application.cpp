@@ -75,6 +75,7 @@ int Application::Run() {
   hooks.openLightSync = [] { TraceDeviceEvent(QStringLiteral("the light synchronisation dialog is not available yet")); };
   hooks.openUpdateWindow = [](bool) { TraceDeviceEvent(QStringLiteral("the update window is not available yet")); };
   hooks.sendTickCount = [](int device) { SendTickCount(device); };
+  hooks.afterApply = [this] { ReportFileProblems(); };
   mainWindow_ = std::make_unique<TForm1>(devices_, shell_, start_, std::move(hooks));
   MessageBoxHooks boxHooks;
   boxHooks.markDialogOpen = [this](bool open) { shell_.MarkDialogOpen(open); };
@@ -245,6 +246,19 @@ void Application::StartRoutine() {
   if (emulatedKeyboard_) emulatedController_->Plug(*emulatedKeyboard_);
   controller->DeviceChange();
   tray_->SetReacting(true);
+  ReportFileProblems();
+}
+
+void Application::ReportFileProblems() {
+  QStringList lines = model_.TakeNotices();
+  if (macros_.TakeDamagedReset())
+    lines << QStringLiteral("%1 was damaged and has been emptied (kept as %1.damaged)").arg(MacroStore::FilePath());
+  QStringList unwritten = model_.TakeWriteFailures();
+  if (macros_.TakeSaveFailure()) unwritten << MacroStore::FilePath();
+  for (const QString& file : unwritten) lines << QStringLiteral("%1 could not be written; the change is kept only until the program ends.").arg(file);
+  if (lines.isEmpty()) return;
+  for (const QString& line : lines) Say(line);
+  ShowMessageBox(QStringLiteral("skin_message_hint.ini"), lines.join(QStringLiteral("\n")), QStringLiteral("V-RWQ905"), QString());
 }
 
 void Application::OnInstanceMessage(const InstanceMessage& message) {

@@ -62,6 +62,8 @@ class Application {
   void OnInstanceMessage(const InstanceMessage& message);
   void DeleteConfiguration();
   void SaveEmulatorState();
+  // Files that could not be written and damaged files that were reset, in the notice box.
+  void ReportFileProblems();
 
   StartOptions options_;
   StartupState start_;

@@ -39,6 +39,8 @@ struct MainWindowHooks {
   std::function<void(bool fromUpdateButton)> openUpdateWindow;
   std::function<void()> afterLanguageSwitch;
   std::function<void(int deviceIndex)> sendTickCount;
+  // After the changes were applied: tells the user of files that could not be written.
+  std::function<void()> afterApply;
 };
 
 class TForm1 : public QWidget, public PageHost {

@@ -84,6 +84,7 @@ void TForm1::OnItemClick(TSkinButton* item) {
 void TForm1::ApplyAll(bool closeAfter) {
   for (int i = 0; i < devices_.Count(); ++i) devices_.Get(i)->ApplyChanges(true);
   if (hooks_.sendTickCount) hooks_.sendTickCount(-1);
+  if (hooks_.afterApply) hooks_.afterApply();
   if (closeAfter) close();
 }
 

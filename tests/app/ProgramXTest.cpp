@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -168,6 +169,26 @@ TEST_F(ProgramOnX, DestroyEndsTheRunningCopyWithItsStateSaved) {
   QFile state(StateFile());
   ASSERT_TRUE(state.open(QIODevice::ReadOnly));
   EXPECT_TRUE(state.readLine().startsWith("Q905-EMULATOR-STATE 1"));
+}
+
+TEST_F(ProgramOnX, DestroyDeleteRemovesTheConfiguration) {
+  QProcess& first = Start({});
+  ASSERT_TRUE(WaitFor([this] { return !VisibleMainWindow().isEmpty(); }, 10000));
+  const QString folder = Path("config/q905");
+  ASSERT_TRUE(QFileInfo::exists(folder + "/Default1.Q905"));
+  QProcess& destroy = Start({"DestroyDelete", "Destroy"});
+  ASSERT_TRUE(Ended(destroy, 20000));
+  ASSERT_TRUE(Ended(first, 20000));
+  EXPECT_FALSE(QFileInfo::exists(folder)) << QDir(folder).entryList(QDir::AllEntries | QDir::Hidden).join(' ').toStdString();
+
+  // "DestroyDelete" alone starts the program and deletes nothing.
+  QProcess& again = Start({"DestroyDelete"});
+  ASSERT_TRUE(WaitFor([this] { return !VisibleMainWindow().isEmpty(); }, 10000));
+  EXPECT_EQ(again.state(), QProcess::Running);
+  QProcess& quit = Start({"Destroy"});
+  ASSERT_TRUE(Ended(quit, 20000));
+  ASSERT_TRUE(Ended(again, 20000));
+  EXPECT_TRUE(QFileInfo::exists(folder + "/Default1.Q905"));
 }
 
 TEST_F(ProgramOnX, HideKeepsTheWindowUnmappedWhileTheTrayIconIsThere) {
