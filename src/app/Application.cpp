@@ -1,6 +1,9 @@
 #include "app/Application.h"
 
+#include "app/AssignmentMenus.h"
+#include "app/ControlRegistry.h"
 #include "app/KeyActions.h"
+#include "app/KeyboardHook.h"
 #include "app/MainWindow.h"
 #include "app/MessageBox.h"
 #include "app/ShellSeams.h"
@@ -51,6 +54,8 @@ Application::~Application() {
   Shutdown();
   if (installed_) {
     Installed<ShellContext>::Reset();
+    Installed<ControlRegistry>::Reset();
+    Installed<ShellMenuSet>::Reset();
     Installed<DeviceShell>::Reset();
     Installed<TextShell>::Reset();
     Installed<SkinShell>::Reset();
@@ -82,6 +87,7 @@ int Application::Run() {
   boxHooks.mainWindowRect = [this] { return mainWindow_->isVisible() ? mainWindow_->frameGeometry() : QRect(); };
   messageBox_ = std::make_unique<TFormHint>(std::move(boxHooks));
   TrayHooks trayHooks;
+  trayHooks.removeKeyboardHook = [] { SetKeyboardHook(false); };
   trayHooks.closeOtherWindows = [] { CloseAllWindows(false); };
   trayHooks.sendTickCount = [] { SendTickCount(-1); };
   tray_ = std::make_unique<TrayIcon>(devices_, shell_, start_, *mainWindow_, std::move(trayHooks));
@@ -90,6 +96,9 @@ int Application::Run() {
   skinShell_ = std::make_unique<AppSkinShell>(shell_, *mainWindow_);
   recaption_ = std::make_unique<AppRecaption>(devices_, *mainWindow_, *tray_);
   reactions_ = std::make_unique<AppDeviceReactions>(start_, *mainWindow_, *tray_, shell_);
+  controls_ = std::make_unique<ControlRegistry>([this]() -> QWidget* { return mainWindow_.get(); });
+  menus_ = std::make_unique<ShellMenuSet>();
+  recaption_->SetMenuRecaption([] { RecaptionShellMenus(); });
   context_.devices = &devices_;
   context_.state = &shell_;
   context_.start = &start_;
@@ -111,6 +120,8 @@ int Application::Run() {
   });
   context_.postKeyAction = [this](uint32_t word) { keyActions_->Post(uint8_t(word & 0xFF), int(word >> 8), devices_.Count()); };
   Installed<ShellContext>::Install(context_);
+  Installed<ControlRegistry>::Install(*controls_);
+  Installed<ShellMenuSet>::Install(*menus_);
   Installed<KeyboardUi>::Install(*keyboardUi_);
   Installed<SkinShell>::Install(*skinShell_);
   Installed<TextShell>::Install(*recaption_);
@@ -303,6 +314,7 @@ void Application::Shutdown() {
   if (start_.constructed) {
     ChooseUiFont(true);
     shell_.SetGameSwitching(false, true);
+    SetKeyboardHook(false);
     SaveEmulatorState();
   }
   mainWindow_->ReleaseSkins();

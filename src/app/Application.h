@@ -25,6 +25,8 @@
 namespace q905 {
 
 class AppDeviceReactions;
+class ControlRegistry;
+class ShellMenuSet;
 class DesktopLauncher;
 class KeyActions;
 class XTestTyping;
@@ -92,6 +94,8 @@ class Application {
   std::unique_ptr<AppSkinShell> skinShell_;
   std::unique_ptr<AppRecaption> recaption_;
   std::unique_ptr<AppDeviceReactions> reactions_;
+  std::unique_ptr<ControlRegistry> controls_;
+  std::unique_ptr<ShellMenuSet> menus_;
   std::unique_ptr<XTestTyping> typing_;
   std::unique_ptr<DesktopLauncher> launcher_;
   std::unique_ptr<KeyActions> keyActions_;

@@ -3,6 +3,7 @@
 
 #include "app/MainWindow.h"
 
+#include "app/ControlPlacement.h"
 #include "app/ShellState.h"
 #include "app/StartupState.h"
 #include "device/DeviceTable.h"
@@ -217,8 +218,7 @@ QString TForm1::PageCaptionText(int page) const {
 
 void TForm1::ShowPage(int page) {
   // Edits of the page that is left must not stay on top of the next one.
-  for (QWidget* child : findChildren<QWidget*>())
-    if (child->inherits("QLineEdit") && child->isVisible()) child->hide();
+  HideEditControls(this);
   TClassDevice* device = devices_.Current();
   if (!device) return;
   if (page == -1) page = device->RequestedPage >= 0 ? device->RequestedPage : device->ActivePage;

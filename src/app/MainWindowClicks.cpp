@@ -2,6 +2,7 @@
 
 #include "app/MainWindow.h"
 
+#include "app/ShellMenus.h"
 #include "app/ShellState.h"
 #include "device/DeviceTable.h"
 #include "sys/SystemHelpers.h"
@@ -91,13 +92,11 @@ void TForm1::ApplyAll(bool closeAfter) {
 void TForm1::PopupAtItem(QMenu& menu, const QString& itemName, const std::function<void(int)>& choice) {
   TSkinButton* item = skin_ ? skin_->FindItem(itemName) : nullptr;
   if (!item) return;
-  const IntRect& rect = item->MainPart.rect;
-  menu.setMinimumWidth(rect.right - rect.left);
-  const QPoint at = surface_->mapToGlobal(QPoint(rect.left + 1, rect.bottom));
   // The menu runs the event loop; the window may be gone when it returns.
   QPointer<TForm1> self(this);
-  QAction* chosen = menu.exec(at);
-  if (self && chosen) choice(chosen->data().toInt());
+  PopupChoiceMenu(&menu, skin_.get(), item, [self, choice](int tag) {
+    if (self) choice(tag);
+  }, false);
 }
 
 void TForm1::OpenLanguageMenu() {

@@ -1,6 +1,7 @@
 #include "app/ShellSeams.h"
 
 #include "app/MainWindow.h"
+#include "app/ShellMenus.h"
 #include "app/ShellServices.h"
 #include "app/ShellState.h"
 #include "app/StartupState.h"
@@ -32,7 +33,7 @@ bool AppKeyboardUi::IsMainWindowNormal() {
   return mainWindow_.isVisible() && !mainWindow_.isMinimized() && !mainWindow_.isMaximized();
 }
 bool AppKeyboardUi::IsMainWindowForeground() { return mainWindow_.isActiveWindow(); }
-bool AppKeyboardUi::IsPopupMenuOpen() { return QApplication::activePopupWidget() != nullptr; }
+bool AppKeyboardUi::IsPopupMenuOpen() { return IsShellPopupMenuOpen() || QApplication::activePopupWidget() != nullptr; }
 bool AppKeyboardUi::IsModalDialogOpen() { return shell_.IsDialogOpen(); }
 bool AppKeyboardUi::IsIdle() { return shell_.IsIdle(); }
 bool AppKeyboardUi::IsLeftButtonDown() { return QGuiApplication::mouseButtons() & Qt::LeftButton; }

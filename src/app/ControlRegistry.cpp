@@ -1,0 +1,180 @@
+#include "app/ControlRegistry.h"
+
+#include "app/DebugNote.h"
+
+#include <QKeyEvent>
+
+#include <algorithm>
+
+namespace q905 {
+
+namespace {
+
+// Hands the edit's key presses to its key callback.
+class EditKeyFilter : public QObject {
+ public:
+  EditKeyFilter(QLineEdit& edit, EditKeyCallback onKey) : QObject(&edit), edit_(edit), onKey_(std::move(onKey)) {}
+
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (watched != &edit_ || event->type() != QEvent::KeyPress) return false;
+    return onKey_(edit_, *static_cast<QKeyEvent*>(event));
+  }
+
+ private:
+  QLineEdit& edit_;
+  EditKeyCallback onKey_;
+};
+
+const char* TableName(ControlRegistry::Table table) {
+  switch (table) {
+    case ControlRegistry::PopupMenus: return "popup menu";
+    case ControlRegistry::Edits: return "edit";
+    case ControlRegistry::CenterEdits: return "centred edit";
+    case ControlRegistry::Timers: return "timer";
+    case ControlRegistry::ColorPickers: return "colour picker";
+    default: return "control";
+  }
+}
+
+}  // namespace
+
+ControlRegistry::ControlRegistry(std::function<QWidget*()> mainWindow) : mainWindow_(std::move(mainWindow)) {}
+
+int ControlRegistry::Count(Table table) const {
+  switch (table) {
+    case PopupMenus: return int(menus_.size());
+    case Edits: return int(edits_.size());
+    case CenterEdits: return int(centerEdits_.size());
+    case Timers: return int(timers_.size());
+    case ColorPickers: return int(colorPickers_.size());
+    default: return TableCapacity;
+  }
+}
+
+QWidget* ControlRegistry::OwnerOr(QWidget* owner) const {
+  if (owner) return owner;
+  return mainWindow_ ? mainWindow_() : nullptr;
+}
+
+bool ControlRegistry::Admit(Table table, QWidget* owner, const char* what) const {
+  if (!HasRoom(table)) {
+    DebugNote(QStringLiteral("control registry: the %1 table is full, no %2 created").arg(TableName(table), what));
+    return false;
+  }
+  if (!owner) {
+    DebugNote(QStringLiteral("control registry: no owner window, no %1 created").arg(what));
+    return false;
+  }
+  return true;
+}
+
+bool ControlRegistry::CreatePopupMenu(QPointer<QMenu>& slot, QWidget* owner) {
+  if (slot) return true;
+  owner = OwnerOr(owner);
+  if (!Admit(PopupMenus, owner, "popup menu")) return false;
+  slot = new QMenu(owner);  // owned by its parent
+  menus_.push_back(slot);
+  return true;
+}
+
+void ControlRegistry::SetUpEdit(QLineEdit& edit, bool readOnly, int maxLength, EditKeyCallback onKey,
+                                EditChangeCallback onChange) {
+  edit.hide();
+  edit.setFrame(false);
+  edit.setReadOnly(readOnly);
+  if (maxLength > 0) edit.setMaxLength(maxLength);
+  // Handled here: the owner's own menu must not open over the field either.
+  edit.setContextMenuPolicy(Qt::PreventContextMenu);
+  if (onKey) edit.installEventFilter(new EditKeyFilter(edit, std::move(onKey)));  // owned by the edit
+  if (onChange) {
+    QLineEdit* e = &edit;
+    QObject::connect(e, &QLineEdit::textChanged, e, [e, onChange = std::move(onChange)] { onChange(*e); });
+  }
+}
+
+bool ControlRegistry::CreateEdit(QPointer<QLineEdit>& slot, bool readOnly, int maxLength, QWidget* owner,
+                                 EditKeyCallback onKey, EditChangeCallback onChange) {
+  if (slot) return true;
+  owner = OwnerOr(owner);
+  if (!Admit(Edits, owner, "edit")) return false;
+  auto* edit = new QLineEdit(owner);  // owned by its parent
+  SetUpEdit(*edit, readOnly, maxLength, std::move(onKey), std::move(onChange));
+  slot = edit;
+  edits_.push_back(slot);
+  return true;
+}
+
+bool ControlRegistry::CreateCenterEdit(QPointer<TCenterEdit>& slot, bool readOnly, int maxLength, QWidget* owner,
+                                       EditKeyCallback onKey, EditChangeCallback onChange) {
+  if (slot) return true;
+  owner = OwnerOr(owner);
+  if (!Admit(CenterEdits, owner, "centred edit")) return false;
+  auto* edit = new TCenterEdit(owner);  // owned by its parent
+  SetUpEdit(*edit, readOnly, maxLength, std::move(onKey), std::move(onChange));
+  slot = edit;
+  centerEdits_.push_back(slot);
+  return true;
+}
+
+bool ControlRegistry::CreateTimer(QPointer<QTimer>& slot, int intervalMs, bool enabled, QWidget* owner,
+                                  TimerCallback onTick) {
+  if (slot) return true;
+  owner = OwnerOr(owner);
+  if (!Admit(Timers, owner, "timer")) return false;
+  auto* timer = new QTimer(owner);  // owned by its parent
+  timer->setInterval(std::max(0, intervalMs));
+  if (onTick) QObject::connect(timer, &QTimer::timeout, timer, std::move(onTick));
+  // A form timer with interval 0 never runs; a QTimer would fire on every pass of the loop.
+  if (enabled && intervalMs > 0) timer->start();
+  slot = timer;
+  timers_.push_back(slot);
+  return true;
+}
+
+bool ControlRegistry::RegisterColorPicker(ColorPickerParts parts) {
+  if (!HasRoom(ColorPickers)) {
+    DebugNote(QStringLiteral("control registry: the colour picker table is full"));
+    return false;
+  }
+  colorPickers_.push_back(std::move(parts));
+  return true;
+}
+
+namespace {
+
+ControlRegistry* Registry(const char* what) {
+  ControlRegistry* registry = Installed<ControlRegistry>::Get();
+  if (!registry) DebugNote(QStringLiteral("control registry: none installed, no %1 created").arg(what));
+  return registry;
+}
+
+}  // namespace
+
+bool CreateShellPopupMenu(QPointer<QMenu>& slot, QWidget* owner) {
+  if (slot) return true;
+  ControlRegistry* registry = Registry("popup menu");
+  return registry && registry->CreatePopupMenu(slot, owner);
+}
+
+bool CreateShellEdit(QPointer<QLineEdit>& slot, bool readOnly, int maxLength, QWidget* owner,
+                     EditKeyCallback onKey, EditChangeCallback onChange) {
+  if (slot) return true;
+  ControlRegistry* registry = Registry("edit");
+  return registry && registry->CreateEdit(slot, readOnly, maxLength, owner, std::move(onKey), std::move(onChange));
+}
+
+bool CreateShellCenterEdit(QPointer<TCenterEdit>& slot, bool readOnly, int maxLength, QWidget* owner,
+                           EditKeyCallback onKey, EditChangeCallback onChange) {
+  if (slot) return true;
+  ControlRegistry* registry = Registry("centred edit");
+  return registry &&
+         registry->CreateCenterEdit(slot, readOnly, maxLength, owner, std::move(onKey), std::move(onChange));
+}
+
+bool CreateShellTimer(QPointer<QTimer>& slot, int intervalMs, bool enabled, QWidget* owner, TimerCallback onTick) {
+  if (slot) return true;
+  ControlRegistry* registry = Registry("timer");
+  return registry && registry->CreateTimer(slot, intervalMs, enabled, owner, std::move(onTick));
+}
+
+}  // namespace q905

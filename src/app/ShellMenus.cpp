@@ -1,0 +1,90 @@
+#include "app/ShellMenus.h"
+
+#include "app/AssignmentMenus.h"
+
+#include <QAction>
+
+#include <memory>
+
+namespace q905 {
+
+namespace {
+
+constexpr const char* BinderName = "q905-menu-clicks";
+
+int openMenus = 0;
+
+class OpenMenuScope {
+ public:
+  OpenMenuScope() { ++openMenus; }
+  ~OpenMenuScope() { --openMenus; }
+  OpenMenuScope(const OpenMenuScope&) = delete;
+  OpenMenuScope& operator=(const OpenMenuScope&) = delete;
+};
+
+template <class Visit>
+void ForEachLeaf(QMenu& menu, const Visit& visit) {
+  for (QAction* action : menu.actions()) {
+    if (QMenu* sub = QMenu::menuInAction(action))
+      ForEachLeaf(*sub, visit);
+    else if (!action->isSeparator())
+      visit(*action);
+  }
+}
+
+}  // namespace
+
+QAction* AddMenuItem(QMenu* menu, const QString& caption, int tag) {
+  if (!menu) return nullptr;
+  QAction* action = menu->addAction(caption);
+  action->setData(tag);
+  return action;
+}
+
+bool BindMenuClicks(QMenu* root, bool ownerDraw, MenuChoice handler) {
+  // Qt's style draws the items; ownerDraw asks for nothing more here.
+  (void)ownerDraw;
+  if (!root) return true;
+  // The connections of the previous call hang off their own context object.
+  if (QObject* old = root->findChild<QObject*>(BinderName, Qt::FindDirectChildrenOnly)) {
+    ForEachLeaf(*root, [old](QAction& action) { QObject::disconnect(&action, nullptr, old, nullptr); });
+    old->setObjectName({});
+    old->deleteLater();  // it may be the context of the slot running now
+  }
+  if (!handler) return true;
+  auto* binder = new QObject(root);  // owned by the menu
+  binder->setObjectName(BinderName);
+  auto shared = std::make_shared<MenuChoice>(std::move(handler));
+  ForEachLeaf(*root, [&](QAction& action) {
+    QAction* a = &action;
+    QObject::connect(a, &QAction::triggered, binder, [a, shared] { (*shared)(a->data().toInt()); });
+  });
+  return true;
+}
+
+QPoint MenuPositionAtItem(const IntRect& itemRect, IntPoint surfaceScreenOrigin, bool beside) {
+  if (beside) return {surfaceScreenOrigin.x + itemRect.right + 1, surfaceScreenOrigin.y + itemRect.top};
+  return {surfaceScreenOrigin.x + itemRect.left + 1, surfaceScreenOrigin.y + itemRect.bottom};
+}
+
+bool PopupMenuAtItem(QMenu* menu, TSkin* skin, const TSkinButton* item, bool beside) {
+  if (!menu || !skin || !item) return false;
+  const QPoint at = MenuPositionAtItem(item->ItemRect, skin->Host().SurfaceScreenOrigin(), beside);
+  menu->setMinimumWidth(item->ItemRect.Width());
+  OpenMenuScope open;
+  menu->exec(at);
+  return true;
+}
+
+bool IsShellPopupMenuOpen() { return openMenus > 0; }
+
+bool PopupChoiceMenu(QMenu* menu, TSkin* skin, const TSkinButton* item, MenuChoice choice, bool beside,
+                     TClassDevice* device) {
+  ShellMenuSet* menus = Installed<ShellMenuSet>::Get();
+  if (menu && device && menus && menu == menus->AssignmentMenu()) menu = menus->MenuFor(*device);
+  if (!menu) return false;
+  BindMenuClicks(menu, true, std::move(choice));
+  return PopupMenuAtItem(menu, skin, item, beside);
+}
+
+}  // namespace q905
