@@ -193,7 +193,11 @@ bool Application::StartupChecks() {
     reactions_->ShowPlainMessage(QStringLiteral("CreateClassDevice...Fail!!"));
     return false;
   }
-  tray_->LoadIcons(GetAppFolder());
+  // Beside the executable in the build tree, in the data folder (beside the skins) once installed.
+  const QString iconFolder = QFileInfo::exists(GetAppFolder() + QStringLiteral("Icon.ico"))
+                                 ? GetAppFolder()
+                                 : WithTrailingSlash(QFileInfo(QDir::cleanPath(GetSkinsFolder())).path());
+  tray_->LoadIcons(iconFolder);
   tray_->Show();
   if (!mainWindow_->BuildMainWindow(GetSkinsFolder())) {
     reactions_->ShowPlainMessage(QStringLiteral("Application Init Fail!!"));
