@@ -67,8 +67,8 @@ Application::~Application() {
 }
 
 int Application::Run() {
-  // The five windows of the program, in their order; the macro manager, the
-  // setting dialog and the update window join with their issues.
+  // The program's windows, in their order: main window, message box (the
+  // macro manager, setting dialog and update window are not built yet).
   MainWindowHooks hooks;
   hooks.formClose = [this] { return tray_->FormClose(); };
   hooks.messageBox = [](const QString& skin, const QString& message, const QString& title, const QString& message1) {
@@ -145,7 +145,7 @@ int Application::Run() {
 
   if (!StartupChecks()) {
     QApplication::processEvents();
-    return start_.constructed || start_.destroy || !instance_ || instance_->Error().isEmpty() ? 0 : 1;
+    return exitStatus_;
   }
   StartRoutine();
   const int status = QApplication::exec();
@@ -157,6 +157,7 @@ bool Application::StartupChecks() {
   const SingleInstance::Outcome outcome = instance_->TryAcquire();
   if (outcome == SingleInstance::Outcome::Failed) {
     Say(instance_->Error());
+    exitStatus_ = 1;
     return false;
   }
   if (outcome == SingleInstance::Outcome::OtherRunning) {
@@ -179,18 +180,21 @@ bool Application::StartupChecks() {
 
   if (!EnsureConfigFolder()) {
     reactions_->ShowPlainMessage(QStringLiteral("The configuration folder %1 cannot be created.").arg(GetConfigPath()));
+    exitStatus_ = 1;
     return false;
   }
   // q905ctl must not write behind the program's back while it runs.
   configLock_ = ConfigLock::Acquire(GetConfigPath(), ConfigLockHolder::Program, kConfigLockCommandWaitMs);
   if (!configLock_.Held()) {
     reactions_->ShowPlainMessage(configLock_.Message());
+    exitStatus_ = 1;
     return false;
   }
   RemoveStaleTemporaries(GetConfigPath(), 60);
 
   if (!CreateDevices()) {
     reactions_->ShowPlainMessage(QStringLiteral("CreateClassDevice...Fail!!"));
+    exitStatus_ = 1;
     return false;
   }
   // Beside the executable in the build tree, in the data folder (beside the skins) once installed.
@@ -201,6 +205,7 @@ bool Application::StartupChecks() {
   tray_->Show();
   if (!mainWindow_->BuildMainWindow(GetSkinsFolder())) {
     reactions_->ShowPlainMessage(QStringLiteral("Application Init Fail!!"));
+    exitStatus_ = 1;
     return false;
   }
   mainWindow_->setWindowTitle(QStringLiteral("DX-6170-QB2291F Semaphore"));
@@ -299,7 +304,6 @@ void Application::OnInstanceMessage(const InstanceMessage& message) {
 
 void Application::SaveEmulatorState() {
   if (!emulatedKeyboard_ || options_.stateFile.isEmpty()) return;
-  QString error;
   if (!emulatedKeyboard_->SaveState(options_.stateFile)) Say(QStringLiteral("cannot write the emulator state file %1").arg(options_.stateFile));
 }
 

@@ -101,6 +101,7 @@ class Application {
   std::unique_ptr<KeyActions> keyActions_;
   ShellContext context_;
   bool installed_ = false;
+  int exitStatus_ = 0;  // of a start that does not run: 0 for a second start or Destroy
 };
 
 }  // namespace q905
