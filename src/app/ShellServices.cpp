@@ -20,6 +20,7 @@
 #include <QFileDialog>
 
 #include <cstring>
+#include <optional>
 
 namespace q905 {
 namespace {
@@ -115,28 +116,39 @@ bool EveryDeviceCallsItForeign(const QString& path) {
 
 }  // namespace
 
-void ExportProfile(int profile) {
-  TClassDevice* device = GetCurrentDevice();
-  if (!device) return;
-  const QString extension = device->GetProfileFileExtension();
-  char16_t* ignored = nullptr;
-  ProfileRecord* record = device->GetProfileRecord(profile, ignored);
+// The profile file the user picks in the file dialog, or none when the
+// dialog was cancelled or a device calls the file its own.
+std::optional<QString> ChooseProfileFile(TClassDevice& device, bool save, const QString& suggestedName) {
+  const QString extension = device.GetProfileFileExtension();
   QFileDialog dialog(Context().mainWindow);
-  dialog.setAcceptMode(QFileDialog::AcceptSave);
-  dialog.setDefaultSuffix(extension.mid(1));
-  dialog.setNameFilter(QStringLiteral("%1 (*%2)").arg(device->GetProfileFileDescription(), extension));
+  dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+  if (save)
+    dialog.setDefaultSuffix(extension.mid(1));
+  else
+    dialog.setFileMode(QFileDialog::ExistingFile);
+  dialog.setNameFilter(QStringLiteral("%1 (*%2)").arg(device.GetProfileFileDescription(), extension));
   dialog.setDirectory(GetConfigPath());
-  if (record) dialog.selectFile(record->Name() + extension);
+  if (!suggestedName.isEmpty()) dialog.selectFile(suggestedName + extension);
   MarkDialogOpen(true);
   const bool chosen = dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty();
   MarkDialogOpen(false);
-  if (!chosen) return;
+  if (!chosen) return std::nullopt;
   const QString path = dialog.selectedFiles().first();
-  if (!EveryDeviceCallsItForeign(path)) return;
-  const ExportDestination destination = ResolveExportDestination(path, GetConfigPath());
+  if (!EveryDeviceCallsItForeign(path)) return std::nullopt;
+  return path;
+}
+
+void ExportProfile(int profile) {
+  TClassDevice* device = GetCurrentDevice();
+  if (!device) return;
+  char16_t* ignored = nullptr;
+  ProfileRecord* record = device->GetProfileRecord(profile, ignored);
+  const std::optional<QString> path = ChooseProfileFile(*device, true, record ? record->Name() : QString());
+  if (!path) return;
+  const ExportDestination destination = ResolveExportDestination(*path, GetConfigPath());
   if (!destination.error.isEmpty() || !device->TransferProfileFile(false, profile, destination.path))
     ShowMessageBox(QStringLiteral("skin_message_hint.ini"),
-                   destination.error.isEmpty() ? QStringLiteral("The profile could not be written to %1.").arg(path)
+                   destination.error.isEmpty() ? QStringLiteral("The profile could not be written to %1.").arg(*path)
                                                : QStringLiteral("The profile was not exported: %1.").arg(destination.error),
                    device->GetDeviceName(), QString());
 }
@@ -144,19 +156,8 @@ void ExportProfile(int profile) {
 void ImportProfile(int profile) {
   TClassDevice* device = GetCurrentDevice();
   if (!device) return;
-  const QString extension = device->GetProfileFileExtension();
-  QFileDialog dialog(Context().mainWindow);
-  dialog.setAcceptMode(QFileDialog::AcceptOpen);
-  dialog.setFileMode(QFileDialog::ExistingFile);
-  dialog.setNameFilter(QStringLiteral("%1 (*%2)").arg(device->GetProfileFileDescription(), extension));
-  dialog.setDirectory(GetConfigPath());
-  MarkDialogOpen(true);
-  const bool chosen = dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty();
-  MarkDialogOpen(false);
-  if (!chosen) return;
-  const QString path = dialog.selectedFiles().first();
-  if (!EveryDeviceCallsItForeign(path)) return;
-  if (!device->TransferProfileFile(true, profile, path)) return;
+  const std::optional<QString> path = ChooseProfileFile(*device, false, QString());
+  if (!path || !device->TransferProfileFile(true, profile, *path)) return;
   if (auto* keyboard = dynamic_cast<KeyboardDevice*>(device)) {
     MacroStore& store = keyboard->Macros();
     store.LoadMacroStore(true);
