@@ -114,8 +114,6 @@ bool EveryDeviceCallsItForeign(const QString& path) {
   return true;
 }
 
-}  // namespace
-
 // The profile file the user picks in the file dialog, or none when the
 // dialog was cancelled or a device calls the file its own.
 std::optional<QString> ChooseProfileFile(TClassDevice& device, bool save, const QString& suggestedName) {
@@ -137,6 +135,8 @@ std::optional<QString> ChooseProfileFile(TClassDevice& device, bool save, const 
   if (!EveryDeviceCallsItForeign(path)) return std::nullopt;
   return path;
 }
+
+}  // namespace
 
 void ExportProfile(int profile) {
   TClassDevice* device = GetCurrentDevice();
