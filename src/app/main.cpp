@@ -1,6 +1,7 @@
 // q905: the Q905 keyboard's configuration program.
 
 #include "app/Application.h"
+#include "app/DisplayPlatform.h"
 #include "app/StartOptions.h"
 #include "sys/SystemHelpers.h"
 #include "sys/Trace.h"
@@ -28,6 +29,14 @@ int main(int argc, char** argv) {
   }
   if (options.debug) q905::SetDebugOutput(true);
   q905::EnableDebugFromEnvironment();
+  // Before Qt picks a platform of its own, or fails without one.
+  const q905::DisplayChoice display = q905::ChooseDisplayPlatform();
+  if (!display.error.isEmpty()) {
+    std::fprintf(stderr, "%s\n", display.error.toLocal8Bit().constData());
+    return 1;
+  }
+  if (!display.platform.isEmpty()) qputenv("QT_QPA_PLATFORM", display.platform.toLatin1());
+  if (!display.trace.isEmpty() && q905::DebugOutput()) std::fprintf(stderr, "q905: %s\n", display.trace.toLocal8Bit().constData());
 
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("q905"));
