@@ -1,5 +1,6 @@
 #include "app/Application.h"
 
+#include "app/AccessNotice.h"
 #include "app/AssignmentMenus.h"
 #include "app/ControlRegistry.h"
 #include "app/KeyActions.h"
@@ -193,7 +194,7 @@ bool Application::StartupChecks() {
     reactions_->ShowPlainMessage(QStringLiteral("CreateClassDevice...Fail!!"));
     return false;
   }
-  tray_->LoadIcons(GetAppFolder());
+  tray_->LoadIcons(GetTrayIconFolder());
   tray_->Show();
   if (!mainWindow_->BuildMainWindow(GetSkinsFolder())) {
     reactions_->ShowPlainMessage(QStringLiteral("Application Init Fail!!"));
@@ -229,10 +230,18 @@ bool Application::CreateDevices() {
     hidraw->SetNodeFilter([ids = ReadKeyboardUsbIds()](const HidAttributes& attributes) {
       return attributes.vendorId == ids.vendorId && attributes.productId == ids.productId;
     });
-    hidraw->SetRefusalReporter([](const QString& devnode, const QString& why) {
-      Say(QStringLiteral("cannot open the keyboard at %1 (%2); give your user access to it with a udev rule "
-                         "(README: Access to the keyboard)")
-              .arg(devnode, why));
+    AccessNoticeHooks noticeHooks;
+    noticeHooks.show = [](const QString& text) {
+      ShowMessageBox(QStringLiteral("skin_message_hint.ini"), text, QStringLiteral("V-RWQ905"), QString());
+    };
+    noticeHooks.boxBusy = [this] { return messageBox_ && messageBox_->IsShowing(); };
+    accessNotice_ = std::make_unique<AccessNotice>(std::move(noticeHooks));
+    hidraw->SetRefusalReporter([this](const QString& devnode, const QString& why) {
+      if (accessNotice_->Report(devnode, why)) {
+        Say(AccessNotice::Text(devnode));
+        return;
+      }
+      Say(QStringLiteral("cannot open the keyboard at %1 (%2)").arg(devnode, why));
     });
     hidraw_ = std::move(hidraw);
     Installed<HidController>::Install(*hidraw_);

@@ -24,6 +24,7 @@
 
 namespace q905 {
 
+class AccessNotice;
 class AppDeviceReactions;
 class ControlRegistry;
 class ShellMenuSet;
@@ -81,6 +82,7 @@ class Application {
   std::unique_ptr<SingleInstance> instance_;
   ConfigLock configLock_;
   QStringList refusedNodes_;
+  std::unique_ptr<AccessNotice> accessNotice_;
   std::unique_ptr<HidController> hidraw_;
   std::unique_ptr<EmulatedController> emulatedController_;
   std::unique_ptr<EmulatedKeyboard> emulatedKeyboard_;
