@@ -21,19 +21,17 @@ bool AccessNotice::IsPermissionRefusal(const QString& why) {
   return why == QString::fromLocal8Bit(std::strerror(EACCES)) || why == QString::fromLocal8Bit(std::strerror(EPERM));
 }
 
-QString AccessNotice::Text(const QString& devnode) {
-  return QStringLiteral(
-             "The Q905 keyboard at %1 cannot be opened: your user has no permission. Install the udev rule that "
-             "\"q905ctl udev-rule\" prints as /etc/udev/rules.d/70-q905.rules, then run \"sudo udevadm control "
-             "--reload\" and \"sudo udevadm trigger\".")
-      .arg(devnode);
+QString AccessNotice::Text(const QStringList& devnodes) {
+  return QStringLiteral("No permission to open the Q905 keyboard at %1. Install the udev rule that \"q905ctl udev-rule\" "
+                        "prints (README: Access to the keyboard).")
+      .arg(devnodes.join(QStringLiteral(", ")));
 }
 
 bool AccessNotice::Report(const QString& devnode, const QString& why) {
   if (!IsPermissionRefusal(why)) return false;
   if (noticed_.contains(devnode)) return true;
   noticed_.insert(devnode);
-  pending_ << Text(devnode);
+  pending_ << devnode;
   if (!scheduled_) {
     scheduled_ = true;
     QTimer::singleShot(0, this, [this] { ShowPending(); });
@@ -47,8 +45,8 @@ void AccessNotice::ShowPending() {
     return;
   }
   scheduled_ = false;
-  const QStringList lines = std::exchange(pending_, {});
-  if (!lines.isEmpty() && hooks_.show) hooks_.show(lines.join(QStringLiteral("\n")));
+  const QStringList nodes = std::exchange(pending_, {});
+  if (!nodes.isEmpty() && hooks_.show) hooks_.show(Text(nodes));
 }
 
 }  // namespace q905

@@ -29,8 +29,8 @@ class AccessNotice : public QObject {
   // permission (the notice for it is then queued, unless it was shown
   // before); false for any other reason, which the caller reports itself.
   bool Report(const QString& devnode, const QString& why);
-  // The notice's text for one node.
-  static QString Text(const QString& devnode);
+  // The notice's text for the nodes, short enough for the notice box.
+  static QString Text(const QStringList& devnodes);
   // The refusal reason the hidraw controller gives for EACCES and EPERM.
   static bool IsPermissionRefusal(const QString& why);
 

@@ -238,7 +238,7 @@ bool Application::CreateDevices() {
     accessNotice_ = std::make_unique<AccessNotice>(std::move(noticeHooks));
     hidraw->SetRefusalReporter([this](const QString& devnode, const QString& why) {
       if (accessNotice_->Report(devnode, why)) {
-        Say(AccessNotice::Text(devnode));
+        Say(AccessNotice::Text({devnode}));
         return;
       }
       Say(QStringLiteral("cannot open the keyboard at %1 (%2)").arg(devnode, why));

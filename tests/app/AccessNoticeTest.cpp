@@ -79,7 +79,8 @@ TEST_F(AccessNoticeTest, OncePerNodeInTheSkinnedBox) {
   Pump(50);
   ASSERT_EQ(shown.size(), 1);
   EXPECT_TRUE(skinShown);
-  EXPECT_EQ(shown[0], AccessNotice::Text("/dev/hidraw7") + "\n" + AccessNotice::Text("/dev/hidraw8"));
+  EXPECT_EQ(shown[0], AccessNotice::Text({"/dev/hidraw7", "/dev/hidraw8"}));
+  EXPECT_TRUE(shown[0].contains("/dev/hidraw7, /dev/hidraw8"));
   EXPECT_TRUE(shown[0].contains("q905ctl udev-rule"));
 
   // Unplugged and plugged in again the controller reports the node anew;
@@ -103,7 +104,7 @@ TEST_F(AccessNoticeTest, WaitsForAnotherBoxToClose) {
   EXPECT_TRUE(shown.isEmpty());
   busy = false;
   Pump(1200);
-  EXPECT_EQ(shown, QStringList{AccessNotice::Text("/dev/hidraw3")});
+  EXPECT_EQ(shown, QStringList{AccessNotice::Text({"/dev/hidraw3"})});
 }
 
 }  // namespace
