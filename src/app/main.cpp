@@ -40,6 +40,8 @@ int main(int argc, char** argv) {
 
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("q905"));
+  // Ties the windows to the installed q905.desktop and its icon.
+  QGuiApplication::setDesktopFileName(QStringLiteral("q905"));
   QApplication::setApplicationVersion(q905::GetFileVersionText());
   // The program lives in the tray; a hidden main window is not the end.
   QApplication::setQuitOnLastWindowClosed(false);
