@@ -165,6 +165,7 @@ TEST_F(Package, UnpackedProgramsRunFromTheirPaths) {
     EXPECT_TRUE(run.out.contains(QLatin1String(dependency))) << dependency << " in " << run.out.toStdString();
   ASSERT_EQ(RunTool("dpkg-deb", {"--control", deb, Path("control")}, environment_).status, 0);
   EXPECT_TRUE(QFileInfo(Path("control/postinst")).isExecutable());
+  EXPECT_TRUE(QFileInfo(Path("control/postrm")).isExecutable());
 
   ASSERT_EQ(RunTool("dpkg-deb", {"-x", deb, Path("root")}, environment_).status, 0);
   ExpectTree(Path("root/usr"));
