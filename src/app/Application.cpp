@@ -1,5 +1,6 @@
 #include "app/Application.h"
 
+#include "app/AccessNotice.h"
 #include "app/AssignmentMenus.h"
 #include "app/ControlRegistry.h"
 #include "app/KeyActions.h"
@@ -197,11 +198,7 @@ bool Application::StartupChecks() {
     exitStatus_ = 1;
     return false;
   }
-  // Beside the executable in the build tree, in the data folder (beside the skins) once installed.
-  const QString iconFolder = QFileInfo::exists(GetAppFolder() + QStringLiteral("Icon.ico"))
-                                 ? GetAppFolder()
-                                 : WithTrailingSlash(QFileInfo(QDir::cleanPath(GetSkinsFolder())).path());
-  tray_->LoadIcons(iconFolder);
+  tray_->LoadIcons(GetTrayIconFolder());
   tray_->Show();
   if (!mainWindow_->BuildMainWindow(GetSkinsFolder())) {
     reactions_->ShowPlainMessage(QStringLiteral("Application Init Fail!!"));
@@ -238,10 +235,18 @@ bool Application::CreateDevices() {
     hidraw->SetNodeFilter([ids = ReadKeyboardUsbIds()](const HidAttributes& attributes) {
       return attributes.vendorId == ids.vendorId && attributes.productId == ids.productId;
     });
-    hidraw->SetRefusalReporter([](const QString& devnode, const QString& why) {
-      Say(QStringLiteral("cannot open the keyboard at %1 (%2); give your user access to it with a udev rule "
-                         "(README: Access to the keyboard)")
-              .arg(devnode, why));
+    AccessNoticeHooks noticeHooks;
+    noticeHooks.show = [](const QString& text) {
+      ShowMessageBox(QStringLiteral("skin_message_hint.ini"), text, QStringLiteral("V-RWQ905"), QString());
+    };
+    noticeHooks.boxBusy = [this] { return messageBox_ && messageBox_->IsShowing(); };
+    accessNotice_ = std::make_unique<AccessNotice>(std::move(noticeHooks));
+    hidraw->SetRefusalReporter([this](const QString& devnode, const QString& why) {
+      if (accessNotice_->Report(devnode, why)) {
+        Say(AccessNotice::Text({devnode}));
+        return;
+      }
+      Say(QStringLiteral("cannot open the keyboard at %1 (%2)").arg(devnode, why));
     });
     hidraw_ = std::move(hidraw);
     Installed<HidController>::Install(*hidraw_);

@@ -24,6 +24,7 @@
 
 namespace q905 {
 
+class AccessNotice;
 class AppDeviceReactions;
 class ControlRegistry;
 class ShellMenuSet;
@@ -80,7 +81,7 @@ class Application {
   std::unique_ptr<XkbRepeatSettings> repeat_;
   std::unique_ptr<SingleInstance> instance_;
   ConfigLock configLock_;
-  QStringList refusedNodes_;
+  std::unique_ptr<AccessNotice> accessNotice_;
   std::unique_ptr<HidController> hidraw_;
   std::unique_ptr<EmulatedController> emulatedController_;
   std::unique_ptr<EmulatedKeyboard> emulatedKeyboard_;

@@ -1,6 +1,7 @@
 // q905: the Q905 keyboard's configuration program.
 
 #include "app/Application.h"
+#include "app/DisplayPlatform.h"
 #include "app/StartOptions.h"
 #include "sys/SystemHelpers.h"
 #include "sys/Trace.h"
@@ -28,9 +29,19 @@ int main(int argc, char** argv) {
   }
   if (options.debug) q905::SetDebugOutput(true);
   q905::EnableDebugFromEnvironment();
+  // Before Qt picks a platform of its own, or fails without one.
+  const q905::DisplayChoice display = q905::ChooseDisplayPlatform();
+  if (!display.error.isEmpty()) {
+    std::fprintf(stderr, "%s\n", display.error.toLocal8Bit().constData());
+    return 1;
+  }
+  if (!display.platform.isEmpty()) qputenv("QT_QPA_PLATFORM", display.platform.toLatin1());
+  if (!display.trace.isEmpty() && q905::DebugOutput()) std::fprintf(stderr, "q905: %s\n", display.trace.toLocal8Bit().constData());
 
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("q905"));
+  // Ties the windows to the installed q905.desktop and its icon.
+  QGuiApplication::setDesktopFileName(QStringLiteral("q905"));
   QApplication::setApplicationVersion(q905::GetFileVersionText());
   // The program lives in the tray; a hidden main window is not the end.
   QApplication::setQuitOnLastWindowClosed(false);

@@ -5,6 +5,7 @@
 
 #include "cli/CliCommandsDetail.h"
 #include "cli/CliSession.h"
+#include "cli/CliSetupCommands.h"
 #include "cli/ProfileStatus.h"
 #include "keyboard/KeyActionCaption.h"
 #include "keyboard/KeyAssignment.h"
@@ -165,6 +166,7 @@ int RunQ905ctl(const QStringList& arguments, QTextStream& out, QString& error) {
     out << CliHelpText();
     return ExitOk;
   }
+  if (const std::optional<int> status = RunSetupCommand(*options, out, error)) return *status;
   CliSession session(*options);
   if (!session.Start(error)) return ExitFailed;
   return session.Finish(RunCliCommand(session, options->command, out, error), error);

@@ -85,6 +85,9 @@ QString CliHelpText() {
       "  macro list                      the stored macros\n"
       "  macro export NAME FILE          write a stored macro to a macro file\n"
       "  macro import FILE               add a macro file to the stored macros\n"
+      "  udev-rule                       the udev rule that gives the logged-in user access\n"
+      "                                  to the keyboard with the configured USB ids\n"
+      "  autostart on|off|status         start q905 in the tray when the desktop starts\n"
       "\n"
       "Exit status: 0 success, 1 the device or a file operation failed, 2 usage error.\n");
 }

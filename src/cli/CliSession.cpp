@@ -153,7 +153,7 @@ QString CliSession::KeyboardProblem() const {
 }
 
 QString CliSession::AccessProblem() const {
-  return QStringLiteral("cannot open the Q905 keyboard (%1); give your user access to it with a udev rule (README: Access to the keyboard)")
+  return QStringLiteral("cannot open the Q905 keyboard (%1); install the udev rule that \"q905ctl udev-rule\" prints (README: Access to the keyboard)")
       .arg(refusedNodes_.join(QStringLiteral("; ")));
 }
 

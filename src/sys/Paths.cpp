@@ -39,8 +39,25 @@ QString GetSkinsFolder() {
   if (!SkinsOverride().isEmpty()) return SkinsOverride();
   const QString beside = GetAppFolder() + QStringLiteral("skins/");
   if (QFileInfo(beside).isDir()) return beside;
-  return WithTrailingSlash(QStringLiteral(Q905_INSTALLED_DATA_DIR)) + QStringLiteral("skins/");
+  return GetDataFolder() + QStringLiteral("skins/");
 }
+
+QString GetDataFolder() {
+  const QString app = GetAppFolder();
+  if (!app.isEmpty()) {
+    const QString relative = QDir::cleanPath(app + QStringLiteral("../share/q905"));
+    if (QFileInfo(relative).isDir()) return WithTrailingSlash(relative);
+  }
+  return WithTrailingSlash(QStringLiteral(Q905_INSTALLED_DATA_DIR));
+}
+
+QString GetTrayIconFolder() {
+  const QString app = GetAppFolder();
+  if (QFileInfo::exists(app + QStringLiteral("Icon.ico"))) return app;
+  return GetDataFolder();
+}
+
+QString GetFirmwareFolder() { return GetDataFolder() + QStringLiteral("firmware/"); }
 
 QString GetConfigPath() {
   if (!ConfigOverride().isEmpty()) return ConfigOverride();

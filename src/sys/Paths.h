@@ -7,8 +7,17 @@ namespace q905 {
 
 // The folder of the running executable (/proc/self/exe).
 QString GetAppFolder();
-// <app folder>/skins/ when it exists, else the installed data folder's skins/.
+// The installed data folder: <app folder>/../share/q905/ when it exists, so
+// a tree installed under any prefix (or an unpacked package) finds its own
+// data, else the folder the build was configured for.
+QString GetDataFolder();
+// <app folder>/skins/ when it exists, else the data folder's skins/.
 QString GetSkinsFolder();
+// Where Icon.ico and IconUnplug.ico lie: the app folder when it holds them
+// (a build tree), else the data folder.
+QString GetTrayIconFolder();
+// The data folder's firmware/.
+QString GetFirmwareFolder();
 // <app folder>/config/ when it exists (portable use), else
 // $XDG_CONFIG_HOME/q905/ (~/.config/q905/ without it). The folder may not exist yet.
 QString GetConfigPath();
