@@ -85,6 +85,8 @@ QString CliHelpText() {
       "  macro list                      the stored macros\n"
       "  macro export NAME FILE          write a stored macro to a macro file\n"
       "  macro import FILE               add a macro file to the stored macros\n"
+      "  firmware check FILE             judge a firmware HEX file for the keyboard\n"
+      "  firmware update [--yes] FILE    check the file, then update the keyboard's firmware\n"
       "\n"
       "Exit status: 0 success, 1 the device or a file operation failed, 2 usage error.\n");
 }
