@@ -39,6 +39,7 @@ TFormUpdate::TFormUpdate(DeviceTable& devices, UpdateWindowHooks hooks, QWidget*
   edit_->setReadOnly(true);
   edit_->setFrame(false);
   edit_->setContextMenuPolicy(Qt::NoContextMenu);
+  edit_->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; color: white; }"));
   edit_->hide();
   rows_.fill(-1);
   retryTimer_.SetOnTimer([this] {
@@ -171,7 +172,8 @@ void TFormUpdate::DressProgress() {
     s.DressItemFourColours(QString::fromLatin1(name), name == QLatin1String("Close") ? GetText(213) : QString(),
                            Centre, 10, ButtonNormal, ButtonHot, ButtonPressed, ButtonDisabled, StyleBold, false, false,
                            false, {});
-  s.MakeProgressItem(QStringLiteral("ProgressBar"), 0, 100, 0, 0, true, false);
+  // The bar alone: the skin's bar is too low for its percentage text.
+  s.MakeProgressItem(QStringLiteral("ProgressBar"), 0, 100, 0, 0, false, false);
   s.SetItemEnabled(QStringLiteral("ProgressBar"), false);
   s.RefreshCaptions({}, false);
 }
