@@ -57,6 +57,8 @@ void UpdateSupport::CreateWindow(TForm1& mainWindow) {
     if (!path.isEmpty()) QDesktopServices::openUrl(QUrl::fromLocalFile(path));
   };
   window_ = std::make_unique<TFormUpdate>(devices_, std::move(hooks));
+  // Its three recounts follow the start-up's own.
+  window_->StartRetryTimer();
 }
 
 void UpdateSupport::RecountOffers() {

@@ -165,6 +165,19 @@ TEST_F(UpdateWindowTest, InternalUpdateStartsFromItsTimer) {
   window->CloseWindow();
 }
 
+TEST_F(UpdateWindowTest, ReplugUnticksTheRow) {
+  PlugWithVersion(0x0103);
+  keyboardDevice->FirmwareDeclined = false;
+  controller.Unplug(keyboard);
+  clock.RunPending();
+  controller.Plug(keyboard);
+  clock.RunPending();
+  ASSERT_TRUE(window->Open(false, false));
+  EXPECT_EQ(window->Rows()[0], 1);
+  EXPECT_FALSE(window->ListSkin()->IsItemChecked("DeviceSel1"));
+  window->CloseWindow();
+}
+
 TEST_F(UpdateWindowTest, MissingSkinsGiveTheCancelResult) {
   UpdateWindowHooks hooks;
   hooks.skinsFolder = files.path();

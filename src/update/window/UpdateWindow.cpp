@@ -9,6 +9,7 @@
 #include "sys/Paths.h"
 #include "text/Texts.h"
 
+#include <QCloseEvent>
 #include <QEventLoop>
 #include <QGuiApplication>
 #include <QLineEdit>
@@ -288,6 +289,7 @@ void TFormUpdate::Browse() {
                        ModalHooks());
   if (!self || !progressSkin_) return;
   updating_ = false;
+  RecountOffers();
   s.SetItemsEnabled({QStringLiteral("Close"), QStringLiteral("Exit")}, true);
   s.SetItemEnabled(QStringLiteral("Borwse"), browse);
 }
@@ -307,9 +309,18 @@ void TFormUpdate::InternalUpdate() {
                                           QStringLiteral("Caption State"), ModalHooks());
   if (!self || !progressSkin_) return;
   updating_ = false;
+  RecountOffers();
   s.SetItemsEnabled({QStringLiteral("Close"), QStringLiteral("Exit")}, true);
   s.SetItemEnabled(QStringLiteral("Borwse"), browse);
   if (result != 0) Finish(kCancelResult);
+}
+
+void TFormUpdate::closeEvent(QCloseEvent* event) {
+  if (updating_) {
+    event->ignore();
+    return;
+  }
+  Finish(kCancelResult);
 }
 
 void TFormUpdate::Finish(int result) {

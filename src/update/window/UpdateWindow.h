@@ -65,6 +65,10 @@ class TFormUpdate : public QWidget {
   const std::array<int, kUpdateRows>& Rows() const { return rows_; }
   int Result() const { return result_; }
 
+ protected:
+  // Closed by the window manager: cancelled, except while an update runs.
+  void closeEvent(QCloseEvent* event) override;
+
  private:
   void DressList();
   void DressProgress();
