@@ -13,6 +13,7 @@
 #include "device/DeviceDiscovery.h"
 #include "emulator/EmulatedController.h"
 #include "emulator/EmulatedKeyboard.h"
+#include "app/UpdateSupport.h"
 #include "keyboard/KeyboardDevice.h"
 #include "platform/HidrawController.h"
 #include "platform/SingleInstance.h"
@@ -79,7 +80,8 @@ int Application::Run() {
   hooks.importProfile = [](int profile) { ImportProfile(profile); };
   hooks.openProfileManager = [](const QRect& rect) { OpenProfileManager(0, rect); };
   hooks.openLightSync = [] { TraceDeviceEvent(QStringLiteral("the light synchronisation dialog is not available yet")); };
-  hooks.openUpdateWindow = [](bool) { TraceDeviceEvent(QStringLiteral("the update window is not available yet")); };
+  update_ = std::make_unique<UpdateSupport>(devices_, options_.emulate);
+  hooks.openUpdateWindow = [this](bool) { update_->OpenFromMainWindow(); };
   hooks.sendTickCount = [](int device) { SendTickCount(device); };
   hooks.afterApply = [this] { ReportFileProblems(); };
   mainWindow_ = std::make_unique<TForm1>(devices_, shell_, start_, std::move(hooks));
@@ -92,11 +94,13 @@ int Application::Run() {
   trayHooks.closeOtherWindows = [] { CloseAllWindows(false); };
   trayHooks.sendTickCount = [] { SendTickCount(-1); };
   tray_ = std::make_unique<TrayIcon>(devices_, shell_, start_, *mainWindow_, std::move(trayHooks));
+  update_->CreateWindow(*mainWindow_);
 
   keyboardUi_ = std::make_unique<AppKeyboardUi>(devices_, shell_, *mainWindow_);
   skinShell_ = std::make_unique<AppSkinShell>(shell_, *mainWindow_);
   recaption_ = std::make_unique<AppRecaption>(devices_, *mainWindow_, *tray_);
   reactions_ = std::make_unique<AppDeviceReactions>(start_, *mainWindow_, *tray_, shell_);
+  reactions_->recountFirmwareOffers = [this] { update_->RecountOffers(); };
   controls_ = std::make_unique<ControlRegistry>([this]() -> QWidget* { return mainWindow_.get(); });
   menus_ = std::make_unique<ShellMenuSet>();
   recaption_->SetMenuRecaption([] { RecaptionShellMenus(); });

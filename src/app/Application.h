@@ -41,6 +41,7 @@ class SingleInstance;
 class TForm1;
 class TFormHint;
 class TrayIcon;
+class UpdateSupport;
 class XkbKeyNames;
 class XkbRepeatSettings;
 struct InstanceMessage;
@@ -97,6 +98,7 @@ class Application {
   std::unique_ptr<AppDeviceReactions> reactions_;
   std::unique_ptr<ControlRegistry> controls_;
   std::unique_ptr<ShellMenuSet> menus_;
+  std::unique_ptr<UpdateSupport> update_;
   std::unique_ptr<XTestTyping> typing_;
   std::unique_ptr<DesktopLauncher> launcher_;
   std::unique_ptr<KeyActions> keyActions_;

@@ -58,7 +58,8 @@ void TForm1::OnItemClick(TSkinButton* item) {
       return;
     case Click::UpdateTool:
     case Click::UpdateButton:
-      if (updateBadge_ > 0 && hooks_.openUpdateWindow) hooks_.openUpdateWindow(item->Name == QLatin1String("Update Button"));
+      // The hook opens the offers, or the file update of an open keyboard when nothing is offered.
+      if (hooks_.openUpdateWindow) hooks_.openUpdateWindow(item->Name == QLatin1String("Update Button"));
       return;
     case Click::DeviceSelectPopup: OpenDeviceMenu(); return;
     case Click::ResetDefault: ResetDefault(); return;

@@ -87,6 +87,10 @@ class AppDeviceReactions final : public DeviceShell {
   void CloseMainWindow() override;
   void SetGameSwitching(bool on, bool remember) override;
   void SendTickCount(DeviceTable& table, int deviceIndex) override;
+  void RecountFirmwareOffers() override {
+    if (recountFirmwareOffers) recountFirmwareOffers();
+  }
+  std::function<void()> recountFirmwareOffers;
 
  private:
   StartupState& start_;

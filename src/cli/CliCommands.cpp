@@ -156,6 +156,7 @@ int RunCliCommand(CliSession& session, const QStringList& command, QTextStream& 
   if (name == QLatin1String("key")) return KeySet(session, command, error);
   if (name == QLatin1String("light")) return LightSet(session, command, error);
   if (name == QLatin1String("macro")) return Macro(session, command, out, error);
+  if (name == QLatin1String("firmware")) return Firmware(session, command, out, error);
   return Usage(error, QStringLiteral("unknown command \"%1\" (try --help)").arg(command.join(QLatin1Char(' '))));
 }
 

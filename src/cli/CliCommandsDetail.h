@@ -20,5 +20,6 @@ int Failed(QString& error, const QString& text);
 int KeySet(CliSession& session, const QStringList& args, QString& error);
 int LightSet(CliSession& session, const QStringList& args, QString& error);
 int Macro(CliSession& session, const QStringList& args, QTextStream& out, QString& error);
+int Firmware(CliSession& session, const QStringList& args, QTextStream& out, QString& error);
 
 }  // namespace q905::cli

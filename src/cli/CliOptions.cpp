@@ -88,6 +88,8 @@ QString CliHelpText() {
       "  udev-rule                       the udev rule that gives the logged-in user access\n"
       "                                  to the keyboard with the configured USB ids\n"
       "  autostart on|off|status         start q905 in the tray when the desktop starts\n"
+      "  firmware check FILE             judge a firmware HEX file for the keyboard\n"
+      "  firmware update [--yes] FILE    check the file, then update the keyboard's firmware\n"
       "\n"
       "Exit status: 0 success, 1 the device or a file operation failed, 2 usage error.\n");
 }

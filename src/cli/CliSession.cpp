@@ -5,6 +5,7 @@
 #include "device/DeviceDiscovery.h"
 #include "emulator/EmulatedController.h"
 #include "emulator/EmulatedKeyboard.h"
+#include "emulator/SyntheticFirmware.h"
 #include "platform/HidrawController.h"
 #include "sys/AtomicFile.h"
 #include "sys/ConfigLock.h"
@@ -59,6 +60,9 @@ bool CliSession::Start(QString& error) {
       savedState_ = emulatedKeyboard_->State().Serialize();
     }
     controllerInstall_.emplace(*emulatedController_);
+    emulatedFirmware_.unlock = EmulatedUnlockSequence();
+    emulatedFirmware_.image = SyntheticFirmwareImage();
+    emulatedFirmwareInstall_.emplace(emulatedFirmware_);
   } else {
     auto hidraw = std::make_unique<HidrawController>();
     // Only nodes with the keyboard's ids are opened at all.

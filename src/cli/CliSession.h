@@ -16,6 +16,7 @@
 #include "sys/Installed.h"
 #include "sys/QtEventPump.h"
 #include "text/TextState.h"
+#include "update/FirmwareService.h"
 
 #include <memory>
 #include <optional>
@@ -79,6 +80,11 @@ class CliSession {
   HeadlessKeyboardUi ui_;
   ScopedInstall<KeyboardUi> uiInstall_{ui_};
   std::optional<ScopedInstall<HidController>> controllerInstall_;
+  // The built-in firmware image, and with --emulate the emulator's own.
+  InstalledFirmwareSource firmwareSource_;
+  ScopedInstall<BuiltInFirmwareSource> firmwareSourceInstall_{firmwareSource_};
+  EmulatedFirmware emulatedFirmware_;
+  std::optional<ScopedInstall<EmulatedFirmware>> emulatedFirmwareInstall_;
   // Keyboard nodes that could not be opened, as "NODE: reason".
   QStringList refusedNodes_;
   std::unique_ptr<HidController> hidraw_;

@@ -1,5 +1,7 @@
 #include "device/ClassDevice6170.h"
 
+#include "device/BuiltInFirmware.h"
+#include "device/DeviceShell.h"
 #include "sys/Ini.h"
 #include "sys/Paths.h"
 
@@ -81,6 +83,25 @@ bool TClassDevice6170::IsForeignFile(const QString& path) {
 void TClassDevice6170::DeleteConfigFiles() {
   QFile::remove(ModelConfigFile());
   for (int profile = 0; profile < ProfileCount; ++profile) QFile::remove(ProfileFilePath(profile));
+}
+
+void TClassDevice6170::LoadBuiltInFirmwareInfo() {
+  TClassDevice::LoadBuiltInFirmwareInfo();
+  BuiltInFirmwareSource* source = Installed<BuiltInFirmwareSource>::Get();
+  const std::optional<BuiltInFirmwareInfo> info = source ? source->Find(*this) : std::nullopt;
+  if (!info) return;
+  const QString name = info->fileName.section(QLatin1Char('/'), -1);
+  int version = -1;
+  int checksum = -1;
+  ParseFirmwareFileName(name, version, checksum);
+  if (version < GetMinDeviceVersion() || version > GetMaxDeviceVersion()) {
+    GetDeviceShell().ShowPlainMessage(QStringLiteral("%1, \"%2\" define Error!").arg(GetDeviceName(), name));
+    return;
+  }
+  FirmwareVersion = version;
+  FirmwareFileName = info->fileName;
+  BuiltInImage = info->data;
+  BuiltInImageSize = info->size;
 }
 
 bool TClassDevice6170::ParseFirmwareFileName(const QString& fileName, int& version, int& checksum) {

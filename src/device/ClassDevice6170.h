@@ -46,6 +46,9 @@ class TClassDevice6170 : public TClassDevice {
   void OnDeviceClaimed() override;
   bool HandleInputReport(uint8_t reportId, const uint8_t* data, size_t size) override;
 
+  // The built-in image from the installed source, when its name gives a
+  // supported version.
+  void LoadBuiltInFirmwareInfo() override;
   uint8_t GetUnlockReportId() override { return 6; }
   uint8_t GetFirmwareReportId() override { return 5; }
   uint8_t GetOutputReportId() override { return kKeyboardReportId; }

@@ -62,6 +62,8 @@ class PlatformHidDevice {
   // The report ids that the device's value capabilities of the type declare.
   virtual std::vector<uint8_t> ValueCapsReportIds(HidReportType type) const = 0;
   virtual QString ProductName() const = 0;
+  // Only the emulator's devices answer true; firmware checks rely on it.
+  virtual bool IsEmulated() const { return false; }
 
   // Writes one output report (report id in byte 0); the bytes written, or -1.
   virtual int WriteOutputReport(const uint8_t* data, size_t length) = 0;

@@ -26,6 +26,7 @@ class EmulatedController::Handle : public PlatformHidDevice {
     return collection_.ValueReportIds(type);
   }
   QString ProductName() const override { return productName_; }
+  bool IsEmulated() const override { return true; }
 
   int WriteOutputReport(const uint8_t* data, size_t length) override {
     return device_ && data ? device_->Write(data, length) : -1;

@@ -80,6 +80,8 @@ class EmulatedDevice {
   virtual void OnOutputReport(const uint8_t* data, size_t length) {}
   virtual bool OnGetFeature(uint8_t* buffer, size_t length);
   virtual bool OnSetFeature(const uint8_t* buffer, size_t length);
+  // The controller the device is plugged into, or none.
+  EmulatedController* Controller() const { return controller_; }
   // Sends an input report (data without the id), subject to the answer faults.
   void SendInput(uint8_t reportId, std::vector<uint8_t> data);
 

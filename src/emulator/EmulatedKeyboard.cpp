@@ -6,7 +6,7 @@
 namespace q905 {
 namespace {
 
-constexpr uint16_t kDefaultVersion = 0x0104;
+constexpr uint16_t kDefaultVersion = 0x0103;
 
 // The keyboard's feature reports with their data lengths: firmware packet,
 // unlock, key map information, key map, key map extra, LED frame, profile
@@ -37,11 +37,13 @@ EmulatedKeyboard::EmulatedKeyboard()
 EmulatedKeyboard::EmulatedKeyboard(uint16_t vendorId, uint16_t productId, uint16_t version)
     : EmulatedDevice(KeyboardIdentity(vendorId, productId, version)) {
   state_.version = version;
+  ResetFlash();
 }
 
 bool EmulatedKeyboard::LoadState(const QString& path) {
   if (!state_.Load(path)) return false;
   SetVersionNumber(state_.version);
+  ResetFlash();
   return true;
 }
 
@@ -55,12 +57,15 @@ void EmulatedKeyboard::SendOwnReport(uint8_t code, const std::vector<uint8_t>& r
 bool EmulatedKeyboard::OnGetFeature(uint8_t* buffer, size_t length) {
   auto hook = getHooks_.find(buffer[0]);
   if (hook != getHooks_.end() && hook->second) return hook->second(buffer, length);
+  if (buffer[0] == 0x05) return GiveFirmwareAnswer(buffer, length);
   return AnswerGetFeature(buffer, length);
 }
 
 bool EmulatedKeyboard::OnSetFeature(const uint8_t* buffer, size_t length) {
   auto hook = setHooks_.find(buffer[0]);
   if (hook != setHooks_.end() && hook->second) return hook->second(buffer, length);
+  if (buffer[0] == 0x05) return TakeFirmwarePacket(buffer, length);
+  if (buffer[0] == 0x06) return TakeUnlockReport(buffer, length);
   return AnswerSetFeature(buffer, length);
 }
 

@@ -14,6 +14,7 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 
 namespace q905 {
 
@@ -24,15 +25,28 @@ struct KeyboardFaults {
   bool headerChangeDuringWrite = false;  // the next block write brings a lighting change on the keyboard
 };
 
+// Faults of the firmware mode.
+struct FirmwareFaults {
+  bool noEnterAnswer = false;       // the enter command is never answered
+  bool verifyMismatch = false;      // verify answers differ from the flash in one byte
+  bool neverDisappear = false;      // a restart is taken but the keyboard stays
+  int failAfterWrites = -1;         // >= 0: the write after this many fails once
+  bool wrongAnswerSum = false;      // answers carry a wrong sum
+  uint32_t restartDelayMs = 300;    // gone this long after a restart
+  // Real time each firmware transfer takes (benchmarks on the real clock).
+  uint32_t transferLatencyMs = 0;
+};
+
 class EmulatedKeyboard : public EmulatedDevice {
  public:
   // A feature hook gets the whole buffer, report id in byte 0, and its length.
   using FeatureGetHook = std::function<bool(uint8_t* buffer, size_t length)>;
   using FeatureSetHook = std::function<bool(const uint8_t* buffer, size_t length)>;
 
-  // The USB ids of the keyboard settings, firmware version 1.04.
+  // The USB ids of the keyboard settings, firmware version 1.03.
   EmulatedKeyboard();
   EmulatedKeyboard(uint16_t vendorId, uint16_t productId, uint16_t version);
+  ~EmulatedKeyboard() override;
 
   static std::vector<uint8_t> ReportDescriptor();
   static inline const char* kProductName = "V-RWQ905";
@@ -46,6 +60,12 @@ class EmulatedKeyboard : public EmulatedDevice {
   void SendOwnReport(uint8_t code, const std::vector<uint8_t>& rest = {});
 
   KeyboardFaults keyboardFaults;
+  FirmwareFaults firmwareFaults;
+  // The flash the firmware mode writes; it starts with the synthetic image
+  // of the keyboard's version.
+  const std::vector<uint8_t>& Flash() const { return flash_; }
+  bool InFirmwareMode() const { return firmwareMode_; }
+  int FirmwareWrites() const { return firmwareWrites_; }
   KeyboardState& State() { return state_; }
   const KeyboardState& State() const { return state_; }
   // Damages the stored sums of the header and of the first action block.
@@ -82,6 +102,11 @@ class EmulatedKeyboard : public EmulatedDevice {
   bool WriteBlock(const uint8_t* buffer, size_t length, int capacity);
   void Acknowledge();
   std::vector<uint8_t> HeaderReport() const;
+  void ResetFlash();
+  bool TakeUnlockReport(const uint8_t* buffer, size_t length);
+  bool TakeFirmwarePacket(const uint8_t* buffer, size_t length);
+  bool GiveFirmwareAnswer(uint8_t* buffer, size_t length);
+  void Restart();
 
   std::vector<uint8_t> commands_;
   KeyboardState state_ = KeyboardState::Factory();
@@ -91,6 +116,16 @@ class EmulatedKeyboard : public EmulatedDevice {
   bool acknowledged_ = false;
   bool live_ = false;
   bool showsOtherProfile_ = false;
+  std::vector<uint8_t> flash_;
+  int unlockProgress_ = 0;
+  bool unlocked_ = false;
+  bool firmwareMode_ = false;
+  int preparedBlocks_ = 0;
+  int firmwareWrites_ = 0;
+  std::vector<uint8_t> firmwareAnswer_;
+  int restartTimer_ = 0;
+  // Work posted by the firmware mode checks it, so nothing runs on a destroyed keyboard.
+  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
 }  // namespace q905

@@ -35,7 +35,7 @@ uint16_t KeyboardSum(const uint8_t* data, size_t size);
 struct KeyboardState {
   std::array<uint8_t, EmulatedMemorySize> memory{};
   std::array<uint8_t, 5> statusLeds{};
-  uint16_t version = 0x0104;
+  uint16_t version = 0x0103;
 
   // The settings the keyboard leaves the factory with.
   static KeyboardState Factory();

@@ -123,7 +123,7 @@ TEST_F(Q905ctl, ExitStatusOfUsageAndDeviceErrors) {
 
   const CtlRun devices = Ctl({"devices"});
   EXPECT_EQ(devices.status, 0);
-  EXPECT_EQ(devices.out, "Q905 (V-RWQ905): firmware 1.04, compatible\n");
+  EXPECT_EQ(devices.out, "Q905 (V-RWQ905): firmware 1.03, compatible\n");
 }
 
 TEST(CliOptionParsing, GlobalOptionsBeforeTheCommand) {

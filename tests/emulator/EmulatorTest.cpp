@@ -57,7 +57,7 @@ TEST_F(Emulator, KeyboardIdentity) {
   const HidAttributes attributes = Handle().Attributes();
   EXPECT_EQ(attributes.vendorId, 0x1209);
   EXPECT_EQ(attributes.productId, 0x0001);
-  EXPECT_EQ(attributes.versionNumber, 0x0104);
+  EXPECT_EQ(attributes.versionNumber, 0x0103);
   const HidCaps caps = Handle().Caps();
   EXPECT_EQ(caps.usagePage, 0xFF19);
   EXPECT_EQ(caps.inputReportByteLength, 64);

@@ -1,0 +1,74 @@
+#include "app/UpdateSupport.h"
+
+#include "app/MainWindow.h"
+#include "app/ShellServices.h"
+#include "device/ClassDevice.h"
+#include "device/DeviceTable.h"
+#include "emulator/SyntheticFirmware.h"
+#include "update/window/UpdateWindow.h"
+
+#include <QDesktopServices>
+#include <QFileDialog>
+#include <QUrl>
+
+namespace q905 {
+namespace {
+
+// "description|pattern" as a file dialog filter; the pattern stands for the
+// name without its extension, which either case may end.
+QString DialogFilter(const QString& filter) {
+  const QString description = filter.section(QLatin1Char('|'), 0, 0);
+  const QString pattern = filter.section(QLatin1Char('|'), 1);
+  return QStringLiteral("%1 (%2.hex %2.HEX);;Intel HEX (*.hex *.HEX)").arg(description, pattern);
+}
+
+}  // namespace
+
+UpdateSupport::UpdateSupport(DeviceTable& devices, bool emulated) : devices_(devices) {
+  if (emulated) {
+    emulated_.unlock = EmulatedUnlockSequence();
+    emulated_.image = SyntheticFirmwareImage();
+    emulatedInstall_.emplace(emulated_);
+  }
+}
+
+UpdateSupport::~UpdateSupport() = default;
+
+void UpdateSupport::CreateWindow(TForm1& mainWindow) {
+  UpdateWindowHooks hooks;
+  hooks.firmware.messageBox = [](const QString& skin, const QString& message, const QString& title,
+                                 const QString& message1) { return ShowMessageBox(skin, message, title, message1); };
+  hooks.firmware.chooseFile = [](const QString& filter) {
+    MarkDialogOpen(true);
+    const QString path = QFileDialog::getOpenFileName(nullptr, QString(), QString(), DialogFilter(filter));
+    MarkDialogOpen(false);
+    return path;
+  };
+  hooks.firmware.dialogOpen = [] { return IsDialogOpen(); };
+  hooks.firmware.enableMainWindow = [&mainWindow](bool enabled) { mainWindow.setEnabled(enabled); };
+  hooks.setUpdateBadge = [this, &mainWindow](int count) {
+    badge_ = count;
+    mainWindow.SetUpdateBadge(count);
+  };
+  hooks.setGameSwitching = [](bool on) { SetGameSwitching(on, false); };
+  hooks.markItemHandler = [](bool running) { MarkItemHandler(running); };
+  hooks.mainWindowRect = [&mainWindow] { return mainWindow.isVisible() ? mainWindow.frameGeometry() : QRect(); };
+  hooks.openPath = [](const QString& path) {
+    if (!path.isEmpty()) QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+  };
+  window_ = std::make_unique<TFormUpdate>(devices_, std::move(hooks));
+  // Its three recounts follow the start-up's own.
+  window_->StartRetryTimer();
+}
+
+void UpdateSupport::RecountOffers() {
+  if (window_) window_->RecountOffers();
+}
+
+void UpdateSupport::OpenFromMainWindow() {
+  if (!window_) return;
+  TClassDevice* current = devices_.Current();
+  if (badge_ > 0 || (current && current->IsOpen())) window_->ShowUpdateWindow(false, false);
+}
+
+}  // namespace q905

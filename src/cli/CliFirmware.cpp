@@ -1,0 +1,104 @@
+// q905ctl firmware check FILE, firmware update [--yes] FILE.
+
+#include "cli/CliCommandsDetail.h"
+#include "cli/CliCommands.h"
+#include "cli/CliSession.h"
+#include "text/Texts.h"
+#include "update/FirmwareService.h"
+
+#include <cstdio>
+#include <unistd.h>
+
+namespace q905::cli {
+namespace {
+
+QString VerdictLine(const FirmwareFileVerdict& verdict) {
+  const QString version =
+      verdict.version >= 0 ? VersionText(static_cast<uint16_t>(verdict.version)) : QStringLiteral("?");
+  const QString sum = QStringLiteral("%1").arg(verdict.imageSum, 4, 16, QLatin1Char('0')).toUpper();
+  return QStringLiteral("version %1, sum %2, %3")
+      .arg(version, sum, verdict.accepted ? QStringLiteral("accepted") : QStringLiteral("rejected: ") + verdict.reason);
+}
+
+// A bar with percent and bytes on a terminal, the status texts as lines otherwise.
+class CliProgress : public FirmwareProgress {
+ public:
+  CliProgress(QTextStream& out, bool terminal) : out_(out), terminal_(terminal) {}
+
+  void SetProgress(int minimum, int maximum, int position) override {
+    maximum_ = maximum;
+    Draw(position);
+  }
+  void SetProgressPosition(int position) override { Draw(position); }
+  void CompleteProgress() override {
+    Draw(maximum_);
+    if (terminal_) out_ << "\n";
+    out_.flush();
+  }
+  void ShowStatus(int textIndex) override {
+    out_ << GetText(textIndex) << "\n";
+    out_.flush();
+  }
+
+ private:
+  void Draw(int position) {
+    if (!terminal_ || maximum_ <= 0) return;
+    const int percent = static_cast<int>(int64_t(position) * 100 / maximum_);
+    const int filled = percent * 40 / 100;
+    out_ << "\r[" << QString(filled, QLatin1Char('#')) << QString(40 - filled, QLatin1Char('-')) << "] "
+         << QStringLiteral("%1").arg(percent, 3) << "%  " << position << "/" << maximum_ << " bytes";
+    out_.flush();
+  }
+
+  QTextStream& out_;
+  bool terminal_;
+  int maximum_ = 0;
+};
+
+int Check(CliSession& session, const QString& path, QTextStream& out, QString& error) {
+  FirmwareImage image;
+  const FirmwareFileVerdict verdict = LoadFirmwareFileFor(session.Keyboard(), image, path);
+  out << VerdictLine(verdict) << "\n";
+  if (verdict.accepted) return ExitOk;
+  return Failed(error, QStringLiteral("%1: %2").arg(path, verdict.reason));
+}
+
+int Update(CliSession& session, const QString& path, bool yes, QTextStream& out, QString& error) {
+  const bool terminal = ::isatty(STDIN_FILENO) && ::isatty(STDOUT_FILENO);
+  if (!yes && !terminal) return Usage(error, QStringLiteral("firmware update needs --yes when not run on a terminal"));
+  KeyboardDevice& keyboard = session.Keyboard();
+  FirmwareImage image;
+  const FirmwareFileVerdict verdict = LoadFirmwareFileFor(keyboard, image, path);
+  out << VerdictLine(verdict) << "\n";
+  if (!verdict.accepted) return Failed(error, QStringLiteral("%1: %2").arg(path, verdict.reason));
+  if (!keyboard.IsOpen()) return Failed(error, session.KeyboardProblem());
+  if (!yes) {
+    out << GetText(firmware_text::Confirm) << " (" << keyboard.GetDeviceName() << ", FW: "
+        << VersionText(static_cast<uint16_t>(verdict.version)) << ") [y/N] ";
+    out.flush();
+    char answer[16] = {};
+    if (!std::fgets(answer, sizeof answer, stdin) || (answer[0] != 'y' && answer[0] != 'Y'))
+      return Failed(error, QStringLiteral("not confirmed; nothing was sent"));
+  }
+  CliProgress progress(out, terminal);
+  const FirmwareRunResult result = RunFirmwareUpdate(keyboard, image, progress);
+  if (!result.started) return Failed(error, result.refusal + QStringLiteral("; nothing was sent"));
+  if (result.statusText == firmware_text::Success) return ExitOk;
+  return Failed(error, GetText(result.statusText));
+}
+
+}  // namespace
+
+int Firmware(CliSession& session, const QStringList& args, QTextStream& out, QString& error) {
+  const QString usage = QStringLiteral("usage: firmware check FILE | firmware update [--yes] FILE");
+  const QString verb = args.value(1);
+  if (verb == QLatin1String("check") && args.size() == 3) return Check(session, args[2], out, error);
+  if (verb == QLatin1String("update")) {
+    const bool yes = args.value(2) == QLatin1String("--yes");
+    if (args.size() != (yes ? 4 : 3)) return Usage(error, usage);
+    return Update(session, args.last(), yes, out, error);
+  }
+  return Usage(error, usage);
+}
+
+}  // namespace q905::cli

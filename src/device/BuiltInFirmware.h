@@ -1,0 +1,31 @@
+#pragma once
+// Where a device model finds the firmware image the program carries: the
+// update module installs a source (Installed<BuiltInFirmwareSource>); with
+// none, a model has no built-in image.
+
+#include "sys/Installed.h"
+
+#include <QString>
+
+#include <cstdint>
+#include <optional>
+
+namespace q905 {
+
+class TClassDevice;
+
+struct BuiltInFirmwareInfo {
+  // The image's file name, or the path of an installed image file.
+  QString fileName;
+  // Raw image data placed at address 0, or none when fileName is a HEX file to read.
+  const uint8_t* data = nullptr;
+  uint32_t size = 0;
+};
+
+class BuiltInFirmwareSource {
+ public:
+  virtual ~BuiltInFirmwareSource() = default;
+  virtual std::optional<BuiltInFirmwareInfo> Find(TClassDevice& device) = 0;
+};
+
+}  // namespace q905

@@ -1,0 +1,88 @@
+#include "update/FirmwareService.h"
+
+#include "device/ClassDevice.h"
+#include "device/FirmwareUpdateState.h"
+#include "update/FirmwareProvision.h"
+
+#include <QFileInfo>
+
+namespace q905 {
+namespace {
+
+QString Hex4(uint16_t value) { return QStringLiteral("%1").arg(value, 4, 16, QLatin1Char('0')).toUpper(); }
+
+FirmwareFileVerdict Judge(TClassDevice& device, const FirmwareImage& image, const QString& path, bool loaded) {
+  FirmwareFileVerdict verdict;
+  verdict.imageSum = image.sum;
+  if (!loaded) {
+    verdict.reason = QStringLiteral("not an Intel HEX file named *.hex or *.HEX, or a line of it is damaged");
+    return verdict;
+  }
+  const QString name = QFileInfo(path).fileName();
+  if (!device.ParseFirmwareFileName(name, verdict.version, verdict.expectedSum)) {
+    verdict.reason = QStringLiteral("the file name gives no firmware version of this keyboard");
+    return verdict;
+  }
+  if (verdict.expectedSum != image.sum) {
+    verdict.reason = QStringLiteral("the image sum %1 differs from the file name's %2")
+                         .arg(Hex4(image.sum), Hex4(static_cast<uint16_t>(verdict.expectedSum)));
+    return verdict;
+  }
+  if (device.GetFirmwareTransferKind() != 3 || !CheckFirmwareImage(image, device.GetModelId(), verdict.version)) {
+    verdict.reason = QStringLiteral("the image's layout, model id or version text does not match");
+    return verdict;
+  }
+  verdict.accepted = true;
+  return verdict;
+}
+
+}  // namespace
+
+FirmwareFileVerdict LoadFirmwareFileFor(TClassDevice& device, FirmwareImage& image, const QString& path) {
+  const bool loaded = LoadFirmwareImage(image, path, nullptr, nullptr, 0);
+  return Judge(device, image, path, loaded);
+}
+
+FirmwareFileVerdict LoadBuiltInFirmwareFor(TClassDevice& device, FirmwareImage& image) {
+  if (device.FirmwareFileName.isEmpty()) {
+    FirmwareFileVerdict verdict;
+    verdict.reason = QStringLiteral("no built-in firmware image is installed");
+    return verdict;
+  }
+  const bool loaded = LoadFirmwareImage(image, device.FirmwareFileName, nullptr, device.BuiltInImage,
+                                        device.BuiltInImage ? device.BuiltInImageSize : 0);
+  return Judge(device, image, device.FirmwareFileName, loaded);
+}
+
+FirmwareRunResult RunFirmwareUpdate(TClassDevice& device, const FirmwareImage& image, FirmwareProgress& progress) {
+  FirmwareRunResult result;
+  const TransferPermission permission = PermitFirmwareTransfer(device, image);
+  if (!permission.allowed) {
+    result.refusal = permission.refusal;
+    return result;
+  }
+  FirmwareUpdateState& state = GetFirmwareUpdateState();
+  const FirmwareUpdateState before = state;
+  state.updateInProgress = true;
+  state.transferActive = true;
+  state.updatingDevice = &device;
+  FirmwareUpdater updater(device, image, permission.unlock, progress);
+  result.started = true;
+  result.statusText = updater.Run();
+  state = before;
+  return result;
+}
+
+std::optional<BuiltInFirmwareInfo> InstalledFirmwareSource::Find(TClassDevice& device) {
+  if (device.HidDevice && device.HidDevice->IsEmulated()) {
+    const EmulatedFirmware* emulated = Installed<EmulatedFirmware>::Get();
+    if (!emulated || emulated->image.empty()) return std::nullopt;
+    return BuiltInFirmwareInfo{QString::fromLatin1(kBuiltInFirmwareName), emulated->image.data(),
+                               static_cast<uint32_t>(emulated->image.size())};
+  }
+  const QString path = InstalledFirmwareFolder() + QString::fromLatin1(kBuiltInFirmwareName);
+  if (!QFileInfo(path).isFile() || !LoadFirmwareFileFor(device, scratch_, path).accepted) return std::nullopt;
+  return BuiltInFirmwareInfo{path, nullptr, 0};
+}
+
+}  // namespace q905

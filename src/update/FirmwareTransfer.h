@@ -1,0 +1,74 @@
+#pragma once
+// The firmware transfer to the updating device: unlock and enter, prepare,
+// write and verify in 128-byte packets, restart and the wait for the
+// keyboard's return. It writes to the device's HID handle directly, since
+// ordinary transfers to the updating device are refused meanwhile. Every
+// wait runs on the event pump.
+
+#include "update/FirmwareLayout.h"
+#include "update/FirmwareProvision.h"
+
+namespace q905 {
+
+class TClassDevice;
+
+// Where the transfer reports its progress and its status texts (text table
+// indices 222 to 230).
+class FirmwareProgress {
+ public:
+  virtual ~FirmwareProgress() = default;
+  virtual void SetProgress(int minimum, int maximum, int position) {}
+  virtual void SetProgressPosition(int position) {}
+  virtual void CompleteProgress() {}
+  virtual void ShowStatus(int textIndex) {}
+};
+
+namespace firmware_text {
+inline constexpr int FileError = 220;
+inline constexpr int Confirm = 221;
+inline constexpr int Initialising = 222;
+inline constexpr int InitFailed = 223;
+inline constexpr int Writing = 224;
+inline constexpr int WriteFailed = 225;
+inline constexpr int Verifying = 226;
+inline constexpr int VerifyFailed = 227;
+inline constexpr int Rebooting = 228;
+inline constexpr int RestartFailed = 229;
+inline constexpr int Success = 230;
+}  // namespace firmware_text
+
+inline constexpr int kFirmwareSendAttempts = 101;
+inline constexpr int kFirmwareAnswerPolls = 101;
+inline constexpr int kFirmwareUpdateAttempts = 5;
+inline constexpr uint32_t kRestartWaitMs = 60000;
+
+class FirmwareUpdater {
+ public:
+  FirmwareUpdater(TClassDevice& device, const FirmwareImage& image, const UnlockSequence& unlock,
+                  FirmwareProgress& progress);
+
+  // One packet and its answer: -1 for no or a bad answer, 3 for a verify
+  // answer whose data differs from the image, else the answer's status.
+  int Transfer(FirmwarePacket packet);
+  // Unlock sequence and enter command: 0 on success, 2 when an unlock
+  // report after the first failed.
+  int Enter();
+  bool Prepare(uint32_t end);
+  // A write (0x82) or verify (0x83) pass over 0x8000 .. end.
+  bool Pass(uint8_t command, uint32_t end);
+  // Restart, then the keyboard's departure and its return with a new identity.
+  bool WaitRestart();
+  // The whole update; the status text index it ended with.
+  int Run();
+
+ private:
+  bool Sendable() const;
+  bool Unlock();
+
+  TClassDevice& device_;
+  const FirmwareImage& image_;
+  const UnlockSequence& unlock_;
+  FirmwareProgress& progress_;
+};
+
+}  // namespace q905

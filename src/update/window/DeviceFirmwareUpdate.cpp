@@ -1,0 +1,111 @@
+#include "update/window/DeviceFirmwareUpdate.h"
+
+#include "device/ClassDevice.h"
+#include "device/FirmwareUpdateState.h"
+#include "skin/Skin.h"
+#include "text/Texts.h"
+#include "update/FirmwareService.h"
+
+#include <QLineEdit>
+#include <QPointer>
+
+namespace q905 {
+
+SkinFirmwareProgress::SkinFirmwareProgress(TSkin* skin, QString statusItem, QString progressItem)
+    : skin_(skin), statusItem_(std::move(statusItem)), progressItem_(std::move(progressItem)) {}
+
+void SkinFirmwareProgress::SetProgress(int minimum, int maximum, int position) {
+  maximum_ = maximum;
+  if (skin_) skin_->SetProgressRange(progressItem_, minimum, maximum, position);
+}
+
+void SkinFirmwareProgress::SetProgressPosition(int position) {
+  if (skin_) skin_->SetProgressValue(progressItem_, position);
+}
+
+void SkinFirmwareProgress::CompleteProgress() {
+  if (skin_ && skin_->FindItem(progressItem_)) skin_->SetProgressValue(progressItem_, maximum_);
+}
+
+void SkinFirmwareProgress::ShowStatus(int textIndex) { ShowLine(GetText(textIndex)); }
+
+void SkinFirmwareProgress::ShowLine(const QString& text) {
+  if (skin_) skin_->SetItemCaption(statusItem_, text);
+}
+
+int UpdateDeviceFirmware(TClassDevice& device, QLineEdit* edit, TSkin* skin, bool interactive, bool builtIn,
+                         QString progressItem, QString statusItem, const FirmwareShellHooks& hooks) {
+  FirmwareUpdateState& state = GetFirmwareUpdateState();
+  state.updatingDevice = &device;
+  if (!skin) {
+    progressItem.clear();
+    statusItem.clear();
+  }
+  if (statusItem.isEmpty()) statusItem = QStringLiteral("Update FW State Caption");
+  if (progressItem.isEmpty()) progressItem = QStringLiteral("Update FW ProgressBar");
+  QPointer<QLineEdit> field(edit);
+  if (field) field->setEnabled(false);
+
+  const QString filter = device.GetFirmwareFileDescription() + QLatin1Char('|') + device.GetFirmwareFilePattern();
+  QString file;
+  if (builtIn)
+    file = device.FirmwareFileName;
+  else if (hooks.chooseFile)
+    file = hooks.chooseFile(filter);
+  if (file.isEmpty()) {
+    if (field) field->setEnabled(true);
+    state.updatingDevice = nullptr;
+    return -1;
+  }
+
+  FirmwareImage image;
+  const FirmwareFileVerdict verdict =
+      builtIn ? LoadBuiltInFirmwareFor(device, image) : LoadFirmwareFileFor(device, image, file);
+  int result = verdict.accepted ? 0 : 1;
+
+  if (field) {
+    const QString version = VersionText(static_cast<uint16_t>(verdict.version));
+    field->setText(builtIn && interactive ? device.GetDeviceName() + QStringLiteral("(V: %1)").arg(version) : file);
+    field->setCursorPosition(field->text().size());
+  }
+
+  bool declined = false;
+  if (result == 0 && !(builtIn && !interactive)) {
+    const QString message = GetText(firmware_text::Confirm) +
+                            QStringLiteral("\n\n(FW: %1)").arg(VersionText(static_cast<uint16_t>(verdict.version)));
+    const int answer = hooks.messageBox ? hooks.messageBox(QStringLiteral("skin_message.ini"), message,
+                                                           device.GetDeviceName(), QString())
+                                        : 2;
+    if (answer != 1) {
+      result = 1;
+      declined = true;
+    }
+  }
+  if (result == 0) {
+    const bool disableMain = !(hooks.dialogOpen && hooks.dialogOpen());
+    if (disableMain && hooks.enableMainWindow) hooks.enableMainWindow(false);
+    SkinFirmwareProgress progress(skin, statusItem, progressItem);
+    const FirmwareRunResult run = RunFirmwareUpdate(device, image, progress);
+    if (disableMain && hooks.enableMainWindow) hooks.enableMainWindow(true);
+    if (!run.started) {
+      progress.ShowLine(run.refusal);
+      if (hooks.messageBox)
+        hooks.messageBox(QStringLiteral("skin_message_hint.ini"), run.refusal, device.GetDeviceName(), QString());
+      result = 1;
+      declined = true;
+    }
+  } else if (!declined && hooks.messageBox) {
+    hooks.messageBox(QStringLiteral("skin_message_hint.ini"), GetText(firmware_text::FileError),
+                     device.GetDeviceName(), QString());
+  }
+
+  if (field) {
+    field->setEnabled(true);
+    field->setFocus();
+    field->setCursorPosition(field->text().size());
+  }
+  state.updatingDevice = nullptr;
+  return result;
+}
+
+}  // namespace q905

@@ -1,0 +1,335 @@
+#include "update/window/UpdateWindow.h"
+
+#include "device/ClassDevice.h"
+#include "device/DeviceTable.h"
+#include "device/FirmwareUpdateState.h"
+#include "skin/Skin.h"
+#include "skin/widget/SkinSurface.h"
+#include "skin/widget/WidgetSkin.h"
+#include "sys/Paths.h"
+#include "text/Texts.h"
+
+#include <QCloseEvent>
+#include <QEventLoop>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QPointer>
+#include <QScreen>
+
+namespace q905 {
+namespace {
+
+constexpr uint32_t White = 0xFFFFFF, Red = 0x0000FF;
+constexpr uint32_t ButtonNormal = 0x808080, ButtonHot = 0xC0C0C0, ButtonPressed = 0xFFFFFF, ButtonDisabled = 0x4B4B4B;
+constexpr int Centre = 0, Left = -1;
+
+QString RowName(int row) { return QStringLiteral("DeviceSel%1").arg(row + 1); }
+
+}  // namespace
+
+TFormUpdate::TFormUpdate(DeviceTable& devices, UpdateWindowHooks hooks, QWidget* parent)
+    : QWidget(parent, Qt::Dialog | Qt::FramelessWindowHint),
+      devices_(devices),
+      hooks_(std::move(hooks)),
+      listSurface_(new SkinSurface(this)),
+      progressSurface_(new SkinSurface(this)),
+      edit_(new QLineEdit(this)) {
+  setWindowModality(Qt::ApplicationModal);
+  setAttribute(Qt::WA_QuitOnClose, false);
+  edit_->setObjectName(QStringLiteral("EditLocalFirmwareName"));
+  edit_->setReadOnly(true);
+  edit_->setFrame(false);
+  edit_->setContextMenuPolicy(Qt::NoContextMenu);
+  edit_->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; color: white; }"));
+  edit_->hide();
+  rows_.fill(-1);
+  retryTimer_.SetOnTimer([this] {
+    retryTimer_.Stop();
+    if (retriesLeft_ > 0 && RecountOffers()) --retriesLeft_;
+  });
+  internalTimer_.SetOnTimer([this] {
+    internalTimer_.Stop();
+    InternalUpdate();
+  });
+}
+
+TFormUpdate::~TFormUpdate() {
+  if (loop_) loop_->exit();
+}
+
+bool TFormUpdate::RecountOffers() {
+  if (updating_ || GetFirmwareUpdateState().updateInProgress) return false;
+  int count = 0;
+  for (int i = 0; i < devices_.Count(); ++i) {
+    TClassDevice* device = devices_.Get(i);
+    if (!device) continue;
+    // Only with an image to send: without one there is nothing to offer.
+    if (device->IsOpen() && device->SupportsFirmwareUpdate() && device->FirmwareVersion >= 0 &&
+        (!device->Compatible || device->DeviceVersion < device->FirmwareVersion))
+      device->FirmwareOffered = true;
+    if (device->FirmwareOffered) ++count;
+  }
+  if (hooks_.setUpdateBadge) hooks_.setUpdateBadge(count);
+  return true;
+}
+
+void TFormUpdate::StartRetryTimer() { retryTimer_.Start(); }
+
+int TFormUpdate::ShowUpdateWindow(bool automatic, bool internal) {
+  if (loop_ || !Open(automatic, internal)) return kCancelResult;
+  QPointer<TFormUpdate> self(this);
+  QEventLoop loop;
+  loop_ = &loop;
+  show();
+  raise();
+  activateWindow();
+  if (result_ == 0) loop.exec(QEventLoop::DialogExec);
+  if (!self) return kCancelResult;
+  loop_ = nullptr;
+  CloseWindow();
+  return result_ == 0 ? kCancelResult : result_;
+}
+
+bool TFormUpdate::Open(bool automatic, bool internal) {
+  if (hooks_.setGameSwitching) hooks_.setGameSwitching(false);
+  if (hooks_.markItemHandler) hooks_.markItemHandler(true);
+  result_ = 0;
+  const QString folder = hooks_.skinsFolder.isEmpty() ? GetSkinsFolder() : WithTrailingSlash(hooks_.skinsFolder);
+  const auto callback = [this](TSkin&, TSkinButton* item) { OnItem(item); };
+  listSkin_ = CreateWidgetSkin(folder, QStringLiteral("skin_update_hint.ini"), this, listSurface_, callback, 0, 0);
+  progressSkin_ =
+      CreateWidgetSkin(folder, QStringLiteral("skin_update_exe.ini"), this, progressSurface_, callback, 0, 0);
+  if (!listSkin_ || !progressSkin_) {
+    CloseWindow();
+    return false;
+  }
+  bool anyOffered = false;
+  for (int i = 0; i < devices_.Count(); ++i)
+    if (devices_.Get(i) && devices_.Get(i)->FirmwareOffered) anyOffered = true;
+  noOffers_ = progressFirst_ = internal || !anyOffered;
+  internal_ = internal;
+  DressList();
+  DressProgress();
+  if (progressFirst_)
+    ShowProgress();
+  else
+    ShowList();
+  if (internal) internalTimer_.Start();
+  return true;
+}
+
+void TFormUpdate::CloseWindow() {
+  retryTimer_.Stop();
+  internalTimer_.Stop();
+  hide();
+  edit_->hide();
+  listSkin_.reset();
+  progressSkin_.reset();
+  showsProgress_ = false;
+  if (hooks_.setGameSwitching) hooks_.setGameSwitching(true);
+  if (hooks_.markItemHandler) hooks_.markItemHandler(false);
+}
+
+void TFormUpdate::DressList() {
+  TSkin& s = *listSkin_;
+  s.DressItemPlain(QStringLiteral("Caption Title"), GetText(209), Centre, 16, White, StyleBold, false, false, false, {});
+  const std::pair<const char*, int> buttons[] = {{"Update", 216}, {"Download", 217}, {"Cancel", 82}};
+  for (const auto& [name, text] : buttons)
+    s.DressItemFourColours(QString::fromLatin1(name), GetText(text), Centre, 10, ButtonNormal, ButtonHot,
+                           ButtonPressed, ButtonDisabled, StyleBold, false, false, false, {});
+  rows_.fill(-1);
+  for (int row = 0; row < kUpdateRows; ++row) {
+    s.MakeCheckItem(RowName(row), 0, false);
+    s.SetItemVisible(RowName(row), false);
+  }
+  int row = 0;
+  for (int i = 0; i < devices_.Count() && row < kUpdateRows; ++i) {
+    TClassDevice* device = devices_.Get(i);
+    if (!device || !device->FirmwareOffered) continue;
+    rows_[size_t(row)] = i + 1;
+    s.DressItemFourColours(RowName(row), device->DescribeFirmware(), Left, 10, ButtonNormal, ButtonHot, White,
+                           ButtonDisabled, StyleBold, false, false, false, {});
+    // No release notes are available.
+    s.SetItemHint(RowName(row), QString(), false, false);
+    s.SetItemVisible(RowName(row), true);
+    s.SetItemChecked(RowName(row), !device->FirmwareDeclined);
+    ++row;
+  }
+  RefreshButtons();
+  s.RefreshCaptions({}, false);
+}
+
+void TFormUpdate::DressProgress() {
+  TSkin& s = *progressSkin_;
+  const auto caption = [&](const char* name, const QString& text, int alignment, uint32_t colour) {
+    s.DressItemPlain(QString::fromLatin1(name), text, alignment, 11, colour, StyleBold, false, true, false, {});
+  };
+  caption("Caption Title", GetText(209), Centre, White);
+  caption("Caption Path", GetText(212), Left, White);
+  caption("Caption Download FileName", QString(), Left, White);
+  caption("Caption State", QString(), Left, White);
+  caption("Caption Hint", GetText(264), Centre, Red);
+  for (const char* name : {"Close", "Borwse", "Exit"})
+    s.DressItemFourColours(QString::fromLatin1(name), name == QLatin1String("Close") ? GetText(213) : QString(),
+                           Centre, 10, ButtonNormal, ButtonHot, ButtonPressed, ButtonDisabled, StyleBold, false, false,
+                           false, {});
+  // The bar alone: the skin's bar is too low for its percentage text.
+  s.MakeProgressItem(QStringLiteral("ProgressBar"), 0, 100, 0, 0, false, false);
+  s.SetItemEnabled(QStringLiteral("ProgressBar"), false);
+  s.RefreshCaptions({}, false);
+}
+
+void TFormUpdate::PlaceSkin(TSkin& skin) {
+  resize(skin.Composition.Width(), skin.Composition.Height());
+  QRect target = hooks_.mainWindowRect ? hooks_.mainWindowRect() : QRect();
+  if (target.isEmpty())
+    if (QScreen* screen = QGuiApplication::primaryScreen()) target = screen->availableGeometry();
+  skin.PlaceWindow({target.left(), target.top(), target.left() + target.width(), target.top() + target.height()},
+                   true, White);
+}
+
+void TFormUpdate::ShowList() {
+  showsProgress_ = false;
+  progressSurface_->hide();
+  edit_->hide();
+  listSurface_->show();
+  PlaceSkin(*listSkin_);
+}
+
+void TFormUpdate::ShowProgress() {
+  showsProgress_ = true;
+  listSurface_->hide();
+  progressSurface_->show();
+  TSkin& s = *progressSkin_;
+  s.SetItemCaption(QStringLiteral("Caption Title"), GetText(209));
+  s.SetItemCaption(QStringLiteral("Caption Download FileName"), QString());
+  s.SetItemsEnabled({QStringLiteral("Close"), QStringLiteral("Exit")}, noOffers_);
+  s.SetItemEnabled(QStringLiteral("Borwse"), noOffers_ && !internal_);
+  s.SetItemTextColour(QStringLiteral("Caption Hint"), Red, true);
+  edit_->clear();
+  if (TSkinButton* place = s.FindItem(QStringLiteral("local file name"))) {
+    const IntRect r = place->ItemRect;
+    edit_->setGeometry(r.left + 4, r.top + 4, r.Width() - 8, r.Height() - 8);
+    edit_->show();
+    edit_->raise();
+  }
+  PlaceSkin(s);
+}
+
+void TFormUpdate::OnItem(TSkinButton* item) {
+  if (!item) return;
+  const QString& name = item->Name;
+  if (name.startsWith(QLatin1String("DeviceSel"))) {
+    bool ok = false;
+    const int row = name.mid(9).toInt(&ok) - 1;
+    if (ok && row >= 0 && row < kUpdateRows) OnRow(row, item->Checked);
+  } else if (name == QLatin1String("Update")) {
+    UpdateOffered();
+  } else if (name == QLatin1String("Borwse")) {
+    Browse();
+  } else if (name == QLatin1String("Cancel") || name == QLatin1String("Exit") || name == QLatin1String("Close")) {
+    Finish(kCancelResult);
+  }
+}
+
+void TFormUpdate::OnRow(int row, bool checked) {
+  if (TClassDevice* device = devices_.Get(rows_[size_t(row)] - 1)) device->FirmwareDeclined = !checked;
+  RefreshButtons();
+}
+
+void TFormUpdate::RefreshButtons() {
+  bool update = false;
+  bool download = false;
+  for (int index : rows_) {
+    TClassDevice* device = index > 0 ? devices_.Get(index - 1) : nullptr;
+    if (!device || !device->FirmwareOffered || device->FirmwareDeclined) continue;
+    update = true;
+    download = download || device->UseDownloadedImage;
+  }
+  listSkin_->SetItemEnabled(QStringLiteral("Update"), update);
+  listSkin_->SetItemEnabled(QStringLiteral("Download"), download);
+}
+
+FirmwareShellHooks TFormUpdate::ModalHooks() const { return hooks_.firmware; }
+
+void TFormUpdate::UpdateOffered() {
+  std::vector<TClassDevice*> chosen;
+  for (int index : rows_) {
+    TClassDevice* device = index > 0 ? devices_.Get(index - 1) : nullptr;
+    if (device && device->FirmwareOffered && !device->FirmwareDeclined) chosen.push_back(device);
+  }
+  if (chosen.empty()) return;
+  QPointer<TFormUpdate> self(this);
+  ShowProgress();
+  updating_ = true;
+  for (TClassDevice* device : chosen) {
+    if (!progressSkin_) break;
+    progressSkin_->SetItemCaption(QStringLiteral("Caption Download FileName"), device->DescribeFirmware());
+    UpdateDeviceFirmware(*device, edit_, progressSkin_.get(), false, true, QStringLiteral("ProgressBar"),
+                         QStringLiteral("Caption State"), ModalHooks());
+    if (!self) return;
+  }
+  updating_ = false;
+  RecountOffers();
+  if (progressSkin_) progressSkin_->SetItemsEnabled({QStringLiteral("Close"), QStringLiteral("Exit")}, true);
+}
+
+void TFormUpdate::Browse() {
+  TClassDevice* device = devices_.Current();
+  if (!noOffers_ || !device || !device->SupportsFirmwareUpdate()) {
+    if (hooks_.openPath) hooks_.openPath(edit_->text());
+    return;
+  }
+  QPointer<TFormUpdate> self(this);
+  TSkin& s = *progressSkin_;
+  const bool browse = s.IsItemEnabled(QStringLiteral("Borwse"));
+  s.SetItemsEnabled({QStringLiteral("Close"), QStringLiteral("Exit"), QStringLiteral("Borwse")}, false);
+  updating_ = true;
+  UpdateDeviceFirmware(*device, edit_, &s, false, false, QStringLiteral("ProgressBar"), QStringLiteral("Caption State"),
+                       ModalHooks());
+  if (!self || !progressSkin_) return;
+  updating_ = false;
+  RecountOffers();
+  s.SetItemsEnabled({QStringLiteral("Close"), QStringLiteral("Exit")}, true);
+  s.SetItemEnabled(QStringLiteral("Borwse"), browse);
+}
+
+void TFormUpdate::InternalUpdate() {
+  TClassDevice* device = devices_.Current();
+  if (!device || !progressSkin_) return;
+  QPointer<TFormUpdate> self(this);
+  TSkin& s = *progressSkin_;
+  const bool browse = s.IsItemEnabled(QStringLiteral("Borwse"));
+  s.SetItemsEnabled({QStringLiteral("Close"), QStringLiteral("Exit"), QStringLiteral("Borwse")}, false);
+  s.SetItemCaption(QStringLiteral("Caption Download FileName"),
+                   device->GetDeviceName() +
+                       QStringLiteral("(V: %1)").arg(VersionText(static_cast<uint16_t>(device->FirmwareVersion))));
+  updating_ = true;
+  const int result = UpdateDeviceFirmware(*device, edit_, &s, true, true, QStringLiteral("ProgressBar"),
+                                          QStringLiteral("Caption State"), ModalHooks());
+  if (!self || !progressSkin_) return;
+  updating_ = false;
+  RecountOffers();
+  s.SetItemsEnabled({QStringLiteral("Close"), QStringLiteral("Exit")}, true);
+  s.SetItemEnabled(QStringLiteral("Borwse"), browse);
+  if (result != 0) Finish(kCancelResult);
+}
+
+void TFormUpdate::closeEvent(QCloseEvent* event) {
+  if (updating_) {
+    event->ignore();
+    return;
+  }
+  Finish(kCancelResult);
+}
+
+void TFormUpdate::Finish(int result) {
+  if (result_ == 0) result_ = result;
+  if (loop_) {
+    loop_->exit();
+    loop_ = nullptr;
+  }
+  hide();
+}
+
+}  // namespace q905

@@ -1,0 +1,189 @@
+// The update window and its offers, offscreen on the generated skins, with
+// the emulated keyboard on the virtual clock.
+
+#include "UpdateFixture.h"
+#include "device/DeviceTable.h"
+#include "skin/Skin.h"
+#include "text/Texts.h"
+#include "update/window/UpdateWindow.h"
+
+#include <QLineEdit>
+
+namespace q905::testing {
+namespace {
+
+const QString BuiltSkins = QStringLiteral(Q905_SKINS_BUILD_DIR "/");
+
+struct Box {
+  QString skin;
+  QString message;
+};
+
+class UpdateWindowTest : public UpdateFixture {
+ protected:
+  UpdateWindowTest() {
+    auto made = std::make_unique<TClassDevice6170>();
+    keyboardDevice = made.get();
+    table.Append(std::move(made));
+    controller.SetOnDeviceChange([this] {
+      keyboardDevice->RefreshClaim();
+      if (window) window->RecountOffers();
+    });
+    UpdateWindowHooks hooks;
+    hooks.skinsFolder = BuiltSkins;
+    hooks.setUpdateBadge = [this](int count) { badge = count; };
+    hooks.firmware.messageBox = [this](const QString& skin, const QString& message, const QString&, const QString&) {
+      boxes.push_back({skin, message});
+      return answer;
+    };
+    hooks.firmware.chooseFile = [this](const QString& filter) {
+      filters << filter;
+      return chosen;
+    };
+    window = std::make_unique<TFormUpdate>(table, std::move(hooks));
+  }
+  ~UpdateWindowTest() override {
+    window.reset();
+    table.Clear();
+  }
+
+  void PlugWithVersion(uint16_t version) {
+    keyboard.SetVersionNumber(version);
+    controller.Plug(keyboard);
+    clock.RunPending();
+    ASSERT_TRUE(keyboardDevice->IsOpen());
+  }
+  void Click(TSkin* skin, const QString& name) {
+    ASSERT_TRUE(skin);
+    ASSERT_TRUE(skin->IsItemEnabled(name)) << name.toStdString();
+    skin->FireItem(name);
+  }
+  QString Caption(const QString& name) const { return window->ProgressSkin()->FindItem(name)->Caption; }
+
+  DeviceTable table;
+  TClassDevice6170* keyboardDevice = nullptr;
+  std::unique_ptr<TFormUpdate> window;
+  int badge = -1;
+  int answer = 1;
+  QString chosen;
+  QStringList filters;
+  std::vector<Box> boxes;
+};
+
+TEST_F(UpdateWindowTest, OlderOrIncompatibleKeyboardsAreOffered) {
+  struct Case {
+    uint16_t version;
+    int badge;
+  };
+  for (const Case& c : {Case{0x0103, 1}, Case{0x0104, 0}, Case{0x0000, 1}}) {
+    PlugWithVersion(c.version);
+    EXPECT_EQ(badge, c.badge) << std::hex << c.version;
+    controller.Unplug(keyboard);
+    clock.RunPending();
+    EXPECT_FALSE(keyboardDevice->FirmwareOffered);
+  }
+}
+
+TEST_F(UpdateWindowTest, RowsFollowTheTicksAndUpdateRunsTheBuiltInImage) {
+  PlugWithVersion(0x0103);
+  ASSERT_TRUE(window->Open(false, false));
+  ASSERT_FALSE(window->ShowsProgress());
+  TSkin* list = window->ListSkin();
+  EXPECT_EQ(window->Rows()[0], 1);
+  EXPECT_EQ(window->Rows()[1], -1);
+  EXPECT_EQ(list->FindItem("DeviceSel1")->Caption, "Q905(Q905 F/W file, V: 1.04)");
+  EXPECT_FALSE(list->IsItemChecked("DeviceSel1"));
+  EXPECT_FALSE(list->IsItemEnabled("Update"));
+  EXPECT_FALSE(list->IsItemEnabled("Download"));
+  list->SetItemChecked("DeviceSel1", true);
+  list->FireItem("DeviceSel1");
+  EXPECT_TRUE(list->IsItemEnabled("Update"));
+  list->SetItemChecked("DeviceSel1", false);
+  list->FireItem("DeviceSel1");
+  EXPECT_FALSE(list->IsItemEnabled("Update"));
+  list->SetItemChecked("DeviceSel1", true);
+  list->FireItem("DeviceSel1");
+
+  Click(list, "Update");
+  EXPECT_TRUE(window->ShowsProgress());
+  // The built-in image from the list is not asked about.
+  EXPECT_TRUE(boxes.empty());
+  EXPECT_EQ(Caption("Caption State"), GetText(230));
+  EXPECT_EQ(keyboardDevice->DeviceVersion, 0x0104);
+  EXPECT_EQ(badge, 0);
+  EXPECT_TRUE(window->ProgressSkin()->IsItemEnabled("Close"));
+  window->CloseWindow();
+}
+
+TEST_F(UpdateWindowTest, WithoutOffersBrowseUpdatesFromAChosenFile) {
+  PlugWithVersion(0x0104);
+  ASSERT_TRUE(window->Open(false, false));
+  ASSERT_TRUE(window->NoOffers());
+  ASSERT_TRUE(window->ShowsProgress());
+  EXPECT_TRUE(window->ProgressSkin()->IsItemEnabled("Close"));
+
+  // A file whose name's sum does not match: "Firmware file error!", nothing sent.
+  chosen = WriteHexFile("DX-6170-QB2291F-220124-2.00-0104-6955.hex", SyntheticFirmwareImage());
+  keyboard.ClearLog();
+  Click(window->ProgressSkin(), "Borwse");
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].skin, "skin_message_hint.ini");
+  EXPECT_EQ(boxes[0].message, GetText(220));
+  EXPECT_TRUE(keyboard.Log().empty());
+  EXPECT_EQ(filters.value(0), "Q905 F/W file|DX-6170-QB2291F-??????-*.??-????-????");
+
+  // Declined: nothing sent either.
+  boxes.clear();
+  chosen = WriteHexFile(kBuiltInFirmwareName, SyntheticFirmwareImage());
+  answer = 2;
+  Click(window->ProgressSkin(), "Borwse");
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].message, GetText(221) + "\n\n(FW: 1.04)");
+  EXPECT_TRUE(keyboard.Log().empty());
+
+  answer = 1;
+  Click(window->ProgressSkin(), "Borwse");
+  EXPECT_EQ(Caption("Caption State"), GetText(230));
+  EXPECT_EQ(window->Edit()->text(), chosen);
+  EXPECT_TRUE(window->ProgressSkin()->IsItemEnabled("Borwse"));
+  EXPECT_FALSE(GetFirmwareUpdateState().updateInProgress);
+  EXPECT_EQ(keyboardDevice->DeviceVersion, 0x0104);
+  window->CloseWindow();
+}
+
+TEST_F(UpdateWindowTest, InternalUpdateStartsFromItsTimer) {
+  PlugWithVersion(0x0103);
+  ASSERT_TRUE(window->Open(false, true));
+  EXPECT_FALSE(window->ProgressSkin()->IsItemEnabled("Borwse"));
+  clock.Advance(100);
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(Caption("Caption Download FileName"), "Q905(V: 1.04)");
+  EXPECT_EQ(window->Edit()->text(), "Q905(V: 1.04)");
+  EXPECT_EQ(Caption("Caption State"), GetText(230));
+  EXPECT_EQ(keyboardDevice->DeviceVersion, 0x0104);
+  EXPECT_TRUE(window->ProgressSkin()->IsItemEnabled("Close"));
+  window->CloseWindow();
+}
+
+TEST_F(UpdateWindowTest, ReplugUnticksTheRow) {
+  PlugWithVersion(0x0103);
+  keyboardDevice->FirmwareDeclined = false;
+  controller.Unplug(keyboard);
+  clock.RunPending();
+  controller.Plug(keyboard);
+  clock.RunPending();
+  ASSERT_TRUE(window->Open(false, false));
+  EXPECT_EQ(window->Rows()[0], 1);
+  EXPECT_FALSE(window->ListSkin()->IsItemChecked("DeviceSel1"));
+  window->CloseWindow();
+}
+
+TEST_F(UpdateWindowTest, MissingSkinsGiveTheCancelResult) {
+  UpdateWindowHooks hooks;
+  hooks.skinsFolder = files.path();
+  TFormUpdate bare(table, std::move(hooks));
+  EXPECT_EQ(bare.ShowUpdateWindow(false, false), kCancelResult);
+}
+
+}  // namespace
+}  // namespace q905::testing
