@@ -6,6 +6,7 @@
 #include "app/KeyActions.h"
 #include "app/KeyboardHook.h"
 #include "app/MainWindow.h"
+#include "app/QuitSignals.h"
 #include "app/MessageBox.h"
 #include "app/ShellSeams.h"
 #include "app/ShellServices.h"
@@ -153,7 +154,9 @@ int Application::Run() {
     return exitStatus_;
   }
   StartRoutine();
+  quitSignals_ = std::make_unique<QuitSignals>([this] { tray_->Quit(); });
   const int status = QApplication::exec();
+  quitSignals_.reset();
   return status;
 }
 

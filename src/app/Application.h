@@ -26,6 +26,7 @@ namespace q905 {
 
 class AccessNotice;
 class AppDeviceReactions;
+class QuitSignals;
 class ControlRegistry;
 class ShellMenuSet;
 class DesktopLauncher;
@@ -96,6 +97,7 @@ class Application {
   std::unique_ptr<AppSkinShell> skinShell_;
   std::unique_ptr<AppRecaption> recaption_;
   std::unique_ptr<AppDeviceReactions> reactions_;
+  std::unique_ptr<QuitSignals> quitSignals_;
   std::unique_ptr<ControlRegistry> controls_;
   std::unique_ptr<ShellMenuSet> menus_;
   std::unique_ptr<UpdateSupport> update_;

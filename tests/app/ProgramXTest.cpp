@@ -171,6 +171,17 @@ TEST_F(ProgramOnX, DestroyEndsTheRunningCopyWithItsStateSaved) {
   EXPECT_TRUE(state.readLine().startsWith("Q905-EMULATOR-STATE 1"));
 }
 
+TEST_F(ProgramOnX, TheSessionEndingQuitsInOrderAndSavesTheState) {
+  QProcess& program = Start({});
+  ASSERT_TRUE(WaitFor([this] { return !VisibleMainWindow().isEmpty(); }, 10000));
+  ASSERT_FALSE(QFileInfo::exists(StateFile()));
+  program.terminate();  // SIGTERM, as at the end of a session
+  ASSERT_TRUE(Ended(program, 10000));
+  EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+  EXPECT_EQ(program.exitCode(), 0);
+  EXPECT_TRUE(QFileInfo::exists(StateFile()));
+}
+
 TEST_F(ProgramOnX, DestroyDeleteRemovesTheConfiguration) {
   QProcess& first = Start({});
   ASSERT_TRUE(WaitFor([this] { return !VisibleMainWindow().isEmpty(); }, 10000));
