@@ -43,7 +43,30 @@ namespace {
 
 void Say(const QString& line) { std::fprintf(stderr, "q905: %s\n", line.toLocal8Bit().constData()); }
 
+// Asks the copy that holds the instance lock to quit, waits up to 15 s for
+// it to end, then kills it.
+void QuitRunningCopy(SingleInstance& instance, bool deleteConfiguration) {
+  const std::optional<pid_t> pid = instance.RunningPid();
+  instance.Send(kQuitInstanceMessage, deleteConfiguration ? kInstanceQuitDeleteCode : kInstanceQuitCode, kInstanceGuard);
+  if (pid && IsProcessRunning(*pid, 15000)) ::kill(*pid, SIGKILL);
+}
+
 }  // namespace
+
+int Application::Destroy(bool deleteConfiguration) {
+  SingleInstance instance;
+  switch (instance.TryAcquire()) {
+    case SingleInstance::Outcome::OtherRunning:
+      QuitRunningCopy(instance, deleteConfiguration);
+      return 0;
+    case SingleInstance::Outcome::Acquired:
+      return 0;  // nothing runs; "Destroy" never starts the program
+    case SingleInstance::Outcome::Failed:
+      break;
+  }
+  Say(instance.Error());
+  return 1;
+}
 
 Application::Application(const StartOptions& options) : options_(options) {
   start_.destroy = options.destroy;
@@ -153,9 +176,15 @@ int Application::Run() {
     QApplication::processEvents();
     return exitStatus_;
   }
+  // A signal during the start routine (which runs the event loop in its
+  // waits) is remembered, since there is no main loop yet to end.
+  bool quitRequested = false;
+  quitSignals_ = std::make_unique<QuitSignals>([this, &quitRequested] {
+    quitRequested = true;
+    tray_->Quit();
+  });
   StartRoutine();
-  quitSignals_ = std::make_unique<QuitSignals>([this] { tray_->Quit(); });
-  const int status = QApplication::exec();
+  const int status = quitRequested ? 0 : QApplication::exec();
   quitSignals_.reset();
   return status;
 }
@@ -169,11 +198,8 @@ bool Application::StartupChecks() {
     return false;
   }
   if (outcome == SingleInstance::Outcome::OtherRunning) {
-    const std::optional<pid_t> pid = instance_->RunningPid();
     if (start_.destroy) {
-      instance_->Send(kQuitInstanceMessage, start_.deleteConfiguration ? kInstanceQuitDeleteCode : kInstanceQuitCode,
-                      kInstanceGuard);
-      if (pid && IsProcessRunning(*pid, 15000)) ::kill(*pid, SIGKILL);
+      QuitRunningCopy(*instance_, start_.deleteConfiguration);
     } else {
       instance_->Send(kShowInstanceMessage, kInstanceQuitCode, kInstanceGuard);
       std::this_thread::sleep_for(std::chrono::milliseconds(200));

@@ -57,6 +57,9 @@ class Application {
   // Start-up, the message loop until a real quit, and the shutdown; the
   // process's exit status.
   int Run();
+  // The start word "Destroy" on its own: tells a running copy to quit and
+  // waits for it. Needs no display, only a Qt core application.
+  static int Destroy(bool deleteConfiguration);
 
  private:
   // The start-up checks: false when this copy does not start.

@@ -7,6 +7,7 @@
 #include "sys/Trace.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QMessageBox>
 
 #include <cstdio>
@@ -29,6 +30,11 @@ int main(int argc, char** argv) {
   }
   if (options.debug) q905::SetDebugOutput(true);
   q905::EnableDebugFromEnvironment();
+  if (options.destroy) {
+    // An uninstaller or a script may say "Destroy" where there is no display.
+    QCoreApplication core(argc, argv);
+    return q905::Application::Destroy(options.deleteConfiguration);
+  }
   // Before Qt picks a platform of its own, or fails without one.
   const q905::DisplayChoice display = q905::ChooseDisplayPlatform();
   if (!display.error.isEmpty()) {

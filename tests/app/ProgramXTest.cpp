@@ -161,9 +161,11 @@ TEST_F(ProgramOnX, DestroyEndsTheRunningCopyWithItsStateSaved) {
   // "Ok" applies, makes the profile active and hides the window.
   ClickItem(window, "Ok");
   ASSERT_TRUE(WaitFor([this] { return VisibleMainWindow().isEmpty(); }, 5000));
+  // An uninstaller says "Destroy" without a display.
+  environment_.remove("DISPLAY");
   QProcess& destroy = Start({"Destroy"});
   ASSERT_TRUE(Ended(destroy, 20000));
-  EXPECT_EQ(destroy.exitCode(), 0);
+  EXPECT_EQ(destroy.exitCode(), 0) << destroy.readAllStandardError().toStdString();
   ASSERT_TRUE(Ended(first, 20000));
   EXPECT_EQ(first.exitStatus(), QProcess::NormalExit);
   QFile state(StateFile());
