@@ -4,7 +4,9 @@
 #include "Extras.h"
 #include "Looks.h"
 #include "Theme.h"
+#include "TrayIcon.h"
 
+#include <QBuffer>
 #include <QFileInfo>
 #include <QPainter>
 #include <QPainterPath>
@@ -162,9 +164,22 @@ bool GenerateExtra(const SourceItem& extra, const QString& skinsDir, const QStri
                    PictureForm form) {
   const QString name = QString::fromStdString(extra.name);
   if (extra.look == "icon") {
-    if (!WriteFileBytes(iconDir + "/" + name, EncodeIco(RenderTrayIcon(extra.Has("unplugged"))))) {
+    if (!WriteFileBytes(iconDir + "/" + name, EncodeIco(TrayIconImages(extra.Has("unplugged"))))) {
       error = "cannot write " + extra.name;
       return false;
+    }
+    return true;
+  }
+  if (extra.look == "desktopicon") {
+    for (int size : DesktopIconSizes) {
+      const QString path = QStringLiteral("%1/icons/hicolor/%2x%2/apps/%3").arg(iconDir).arg(size).arg(name);
+      QByteArray png;
+      QBuffer buffer(&png);
+      if (!buffer.open(QIODevice::WriteOnly) || !DesktopIconImage(size).save(&buffer, "PNG") ||
+          !WriteFileBytes(path, png)) {
+        error = "cannot write " + path.toStdString();
+        return false;
+      }
     }
     return true;
   }
