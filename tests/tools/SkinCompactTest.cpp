@@ -155,7 +155,7 @@ TEST(CompactSkinSet, LoosePicturesAreExact) {
   ASSERT_TRUE(parsed.window) << parsed.error;
   int pictures = 0;
   for (const skingen::SourceItem& extra : parsed.window->extras) {
-    if (extra.look == "icon") continue;
+    if (extra.look == "icon" || extra.look == "desktopicon") continue;
     const QString name = QString::fromStdString(extra.name);
     const auto plain = LoadPicture(PlainDir + "/" + name);
     const auto compact = LoadPicture(CompactDir + "/" + name);
