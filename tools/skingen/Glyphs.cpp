@@ -41,7 +41,7 @@ void Triangle(QPainter& p, QPointF a, QPointF b, QPointF c, const QColor& colour
 const std::map<std::string, GlyphFn>& Table() {
   static const std::map<std::string, GlyphFn> table = {
       {"minus", [](QPainter& p, const QRectF& b, const QColor& c) {
-         OnGrid(p, b, [&](QPainter& q) { q.setPen(Line(c, 1.8)); q.drawLine(QPointF(4, 9), QPointF(12, 9)); });
+         OnGrid(p, b, [&](QPainter& q) { q.setPen(Line(c, 2.2)); q.drawLine(QPointF(3.5, 8.5), QPointF(12.5, 8.5)); });
        }},
       {"close", [](QPainter& p, const QRectF& b, const QColor& c) {
          OnGrid(p, b, [&](QPainter& q) {
@@ -52,7 +52,7 @@ const std::map<std::string, GlyphFn>& Table() {
        }},
       {"globe", [](QPainter& p, const QRectF& b, const QColor& c) {
          OnGrid(p, b, [&](QPainter& q) {
-           q.setPen(Line(c, 1.3));
+           q.setPen(Line(c, 1.5));
            q.setBrush(Qt::NoBrush);
            q.drawEllipse(QPointF(8, 8), 6, 6);
            q.drawEllipse(QPointF(8, 8), 2.6, 6);
@@ -61,7 +61,7 @@ const std::map<std::string, GlyphFn>& Table() {
        }},
       {"help", [](QPainter& p, const QRectF& b, const QColor& c) {
          OnGrid(p, b, [&](QPainter& q) {
-           q.setPen(Line(c, 1.3));
+           q.setPen(Line(c, 1.5));
            q.setBrush(Qt::NoBrush);
            q.drawEllipse(QPointF(8, 8), 6.5, 6.5);
            QPainterPath hook;

@@ -82,6 +82,8 @@ void DrawIcon(QPainter& p, const SourceItem& item, Look look) {
   const QRectF r = F(item.rect);
   const qreal g = std::min(r.width(), r.height()) * 0.55;
   QColor colour = item.Has("danger") && look == Look::Over ? QColor(0xf4, 0xf4, 0xf4) : GlyphColour(look);
+  // Frameless icons have only their glyph to be seen by.
+  if (look == Look::Normal && !item.Has("boxed")) colour = theme::GlyphBare;
   if (item.Get("glyph") == "record" && look != Look::Disable) colour = look == Look::Down ? QColor(0xff, 0x60, 0x60) : theme::Warning;
   DrawGlyph(p, item.Get("glyph", "plus"), QRectF(r.center().x() - g / 2, r.center().y() - g / 2, g, g), colour);
 }
@@ -97,7 +99,7 @@ void DrawTab(QPainter& p, const SourceItem& item, Look look) {
   path.closeSubpath();
   switch (look) {
     case Look::Normal:
-      FillPath(p, path, QColor(0x25, 0x28, 0x2d), QColor(0x1c, 0x1e, 0x22), QColor(0x36, 0x3a, 0x40));
+      FillPath(p, path, QColor(0x27, 0x2a, 0x2f), QColor(0x1d, 0x1f, 0x23), QColor(0x4e, 0x53, 0x5a));
       break;
     case Look::Over:
       FillPath(p, path, QColor(0x36, 0x3a, 0x40), QColor(0x28, 0x2b, 0x30), theme::OverBorder);
