@@ -271,6 +271,22 @@ const std::map<std::string, GlyphFn>& Table() {
            q.drawEllipse(QPointF(8, 4.8), 1.1, 1.1);
          });
        }},
+      {"mute", [](QPainter& p, const QRectF& b, const QColor& c) {
+         OnGrid(p, b, [&](QPainter& q) {
+           QPainterPath cone;
+           cone.moveTo(1.5, 6);
+           cone.lineTo(4.5, 6);
+           cone.lineTo(8.5, 2.5);
+           cone.lineTo(8.5, 13.5);
+           cone.lineTo(4.5, 10);
+           cone.lineTo(1.5, 10);
+           cone.closeSubpath();
+           q.fillPath(cone, c);
+           q.setPen(Line(c, 1.5));
+           q.drawLine(QPointF(10.5, 5.5), QPointF(14.5, 10.5));
+           q.drawLine(QPointF(14.5, 5.5), QPointF(10.5, 10.5));
+         });
+       }},
       {"chassis", [](QPainter& p, const QRectF& b, const QColor& c) {
          OnGrid(p, b, [&](QPainter& q) {
            q.setPen(Line(c, 1.2));

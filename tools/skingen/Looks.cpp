@@ -7,6 +7,7 @@
 #include <QFont>
 #include <QLinearGradient>
 #include <QPainterPath>
+#include <QRegularExpression>
 #include <QRadialGradient>
 
 #include <algorithm>
@@ -377,13 +378,28 @@ QPainterPath KeyPath(const SourceItem& item, const SourceWindow& window, qreal i
   return path.simplified();
 }
 
+// One rule for every row: single characters, symbols and numbered keys (F1
+// to F12, G1 to G10) are large and centred; words (two letters or more,
+// such as Fn and Ro) are small at the top left.
+bool LargeLegend(const QString& text) {
+  static const QRegularExpression numbered(QStringLiteral("^[FG][0-9]{1,2}$"));
+  if (numbered.match(text).hasMatch()) return true;
+  return std::count_if(text.begin(), text.end(), [](QChar c) { return c.isLetter(); }) < 2;
+}
+
 void DrawKeyLegend(QPainter& p, const SourceItem& item, const QColor& colour) {
+  if (item.Has("glyph")) {
+    const QRectF r = F(item.rect).adjusted(3, 2, -3, -5);
+    const qreal g = 16;
+    DrawGlyph(p, item.Get("glyph"), QRectF(r.center().x() - g / 2, r.center().y() - g / 2, g, g), colour);
+    return;
+  }
   const std::string legend = item.Get("legend");
   if (legend.empty()) return;
   const QString text = QString::fromUtf8(legend.c_str()).replace(QStringLiteral("\\n"), QStringLiteral("\n"));
   // Large caps (the dialog's modifier keys) carry one centred legend.
   const int fixedSize = item.GetInt("legendsize", 0);
-  const bool small = fixedSize == 0 && text.size() > 2;
+  const bool small = fixedSize == 0 && !LargeLegend(text);
   p.setFont(LegendFont(fixedSize > 0 ? fixedSize : (small ? 8 : 11), !small, small));
   p.setPen(colour);
   QRectF r = F(item.rect).adjusted(3, 2, -3, -5);
