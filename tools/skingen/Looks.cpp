@@ -11,6 +11,7 @@
 #include <QRadialGradient>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <set>
 
@@ -208,7 +209,20 @@ void DrawSlider(QPainter& p, const SourceItem& item, Look look, bool vertical) {
 void DrawProgress(QPainter& p, const SourceItem& item, Look look) {
   const QRectF r = F(item.rect).adjusted(1, 1, -1, -1);
   if (look == Look::Normal || look == Look::Disable) {
+    // An empty bar shows its track, a groove with quarter marks, so it does
+    // not read as a text field.
     Recessed(p, r, 5);
+    const qreal mid = r.center().y();
+    const QRectF groove(r.left() + 8, mid - 2.5, r.width() - 16, 5);
+    p.setPen(QPen(QColor(0x34, 0x37, 0x3d), 1));
+    p.setBrush(QColor(0x1f, 0x21, 0x25));
+    p.drawRoundedRect(groove, 2.5, 2.5);
+    p.setPen(QPen(QColor(0x3c, 0x40, 0x46), 1));
+    for (int q = 1; q < 4; ++q) {
+      const qreal x = std::round(groove.left() + groove.width() * q / 4) + 0.5;
+      p.drawLine(QPointF(x, groove.top() - 3), QPointF(x, groove.top() - 1));
+      p.drawLine(QPointF(x, groove.bottom() + 1), QPointF(x, groove.bottom() + 3));
+    }
     return;
   }
   QLinearGradient g(r.topLeft(), r.bottomLeft());
