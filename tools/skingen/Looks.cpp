@@ -84,8 +84,9 @@ void DrawIcon(QPainter& p, const SourceItem& item, Look look) {
   const QRectF r = F(item.rect);
   const qreal g = std::min(r.width(), r.height()) * 0.55;
   QColor colour = item.Has("danger") && look == Look::Over ? QColor(0xf4, 0xf4, 0xf4) : GlyphColour(look);
-  // Frameless icons have only their glyph to be seen by.
-  if (look == Look::Normal && !item.Has("boxed")) colour = theme::GlyphBare;
+  // Icons have only their glyph to be seen by, so it is brighter than a
+  // button's and far from the disabled grey.
+  if (look == Look::Normal) colour = theme::GlyphBare;
   if (item.Get("glyph") == "record" && look != Look::Disable) colour = look == Look::Down ? QColor(0xff, 0x60, 0x60) : theme::Warning;
   DrawGlyph(p, item.Get("glyph", "plus"), QRectF(r.center().x() - g / 2, r.center().y() - g / 2, g, g), colour);
 }
