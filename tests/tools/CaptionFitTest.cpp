@@ -64,6 +64,9 @@ const Caption Captions[] = {
     {"skin_lanuch_program.ini", "Hint Caption", 169, "", 12, false, 0},
     {"skin_send_string.ini", "Caption Title", 101, "", 16, true, 0},
     {"skin_send_string.ini", "Hint Caption", 170, "", 12, false, 0},
+    {"skin_select_macro.ini", "Caption Edit Times", 163, "", 10, false, 0},
+    {"skin_select_macro.ini", "Caption BUTTON_LoopTimes_Until_Press", 164, "", 10, false, 0},
+    {"skin_select_macro.ini", "Caption BUTTON_LoopTimes_Until_Release", 165, "", 10, false, 0},
 };
 
 TEST(CaptionFit, FixedSizeCaptionsFitInEnglishAndPortuguese) {

@@ -3,10 +3,12 @@
 // them, and the bitmap and icon writers.
 
 #include "Bmp.h"
+#include "Compact.h"
 #include "Generator.h"
 #include "Source.h"
 
 #include "skin/ItemLine.h"
+#include "skin/MaskShape.h"
 #include "skin/Picture.h"
 
 #include <gtest/gtest.h>
@@ -156,6 +158,81 @@ TEST(SkinBitmap, TwentyFourBitBitmapsDecodeToTheSamePixels) {
         EXPECT_EQ(decoded->Pixel(x, y), uint32_t(c.red() | c.green() << 8 | c.blue() << 16)) << x << "," << y;
       }
   }
+}
+
+uint32_t Bgr(QRgb c) { return uint32_t(qRed(c)) | uint32_t(qGreen(c)) << 8 | uint32_t(qBlue(c)) << 16; }
+
+// Run-length rows mix runs, literal stretches of one, two and more pixels,
+// odd stretches that need a pad byte and runs longer than one code holds.
+TEST(SkinBitmap, CompactFormsDecodeToTheSamePixels) {
+  const std::vector<std::vector<int>> rows = {
+      {0, 0, 0, 1, 2, 3, 3, 4, 5, 6, 7, 7, 7},
+      {1, 2, 1, 1, 2, 2, 2, 0, 1, 2, 3, 4, 5},
+      {9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 8},
+  };
+  QImage image(600, int(rows.size()) + 1, QImage::Format_RGB32);
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x) {
+      const int v = y < int(rows.size()) ? rows[y][x % rows[y].size()] : (x < 300 ? 3 : 7);
+      image.setPixel(x, y, qRgb(v * 20, 250 - v * 9, v * 3));
+    }
+  for (const PictureUse use : {PictureUse::Face, PictureUse::Exact, PictureUse::Mask}) {
+    const QByteArray bytes = EncodePicture(image, use, PictureForm::Compact);
+    EXPECT_EQ(bytes[28], char(8));
+    EXPECT_EQ(bytes[30], char(use == PictureUse::Mask ? 0 : 1)) << "run-length coded unless a mask";
+    const auto decoded = DecodePicture(bytes, false);
+    ASSERT_TRUE(decoded);
+    for (int y = 0; y < image.height(); ++y)
+      for (int x = 0; x < image.width(); ++x) ASSERT_EQ(decoded->Pixel(x, y), Bgr(image.pixel(x, y))) << x << "," << y;
+  }
+}
+
+// Large faces with more colours than a palette holds keep their common
+// colours and every pixel's key class; keyed pictures stay exact.
+TEST(SkinBitmap, ReducedFacesKeepCommonColoursAndKeyClasses) {
+  QImage image(256, 128, QImage::Format_RGB32);
+  image.fill(qRgb(0x13, 0x14, 0x16));
+  for (int y = 0; y < 64; ++y)
+    for (int x = 0; x < 256; ++x) image.setPixel(x, y, qRgb(x, (x * 7 + y) & 0xFF, y * 4));
+  image.setPixel(0, 100, qRgb(232, 240, 250));
+  image.setPixel(1, 100, qRgb(51, 40, 40));
+  const auto face = DecodePicture(EncodePicture(image, PictureUse::Face, PictureForm::Compact), false);
+  ASSERT_TRUE(face);
+  EXPECT_EQ(face->Pixel(10, 120), Bgr(image.pixel(10, 120)));
+  int largest = 0;
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x) {
+      const uint32_t d = face->Pixel(x, y);
+      const QRgb c = qRgb(d & 0xFF, (d >> 8) & 0xFF, d >> 16);
+      const QRgb o = image.pixel(x, y);
+      ASSERT_EQ(KeyClass(c), KeyClass(o)) << x << "," << y;
+      largest = std::max({largest, std::abs(qRed(c) - qRed(o)), std::abs(qGreen(c) - qGreen(o)),
+                          std::abs(qBlue(c) - qBlue(o))});
+    }
+  EXPECT_GT(largest, 0);
+  EXPECT_LE(largest, 40);
+  const QByteArray exact = EncodePicture(image, PictureUse::Exact, PictureForm::Compact);
+  EXPECT_EQ(exact[28], char(24));
+}
+
+// The mask reader takes the 8-bit form and finds the same shape in it.
+TEST(SkinBitmap, EightBitMasksGiveTheShapeOfTheTwentyFourBitOnes) {
+  QImage mask(40, 10, QImage::Format_RGB32);
+  mask.fill(Qt::black);
+  for (int x = 0; x < 5; ++x) mask.setPixel(x, 0, qRgb(255, 255, 255));
+  mask.setPixel(39, 9, qRgb(255, 255, 255));
+  const QByteArray eight = EncodePicture(mask, PictureUse::Mask, PictureForm::Compact);
+  const QByteArray plain = EncodePicture(mask, PictureUse::Mask, PictureForm::Plain24);
+  EXPECT_EQ(eight[28], char(8));
+  EXPECT_LT(eight.size(), plain.size());
+  const auto a = ReadRawDib(std::span(reinterpret_cast<const uint8_t*>(eight.constData()), size_t(eight.size())));
+  const auto b = ReadRawDib(std::span(reinterpret_cast<const uint8_t*>(plain.constData()), size_t(plain.size())));
+  ASSERT_TRUE(a && b);
+  const auto runsA = MaskRuns(*a, 0xFFFFFF);
+  const auto runsB = MaskRuns(*b, 0xFFFFFF);
+  ASSERT_TRUE(runsA && runsB);
+  EXPECT_EQ(*runsA, *runsB);
+  EXPECT_EQ(runsA->front(), (IntRect{5, 0, 40, 1}));
 }
 
 TEST(SkinBitmap, IconsHoldEverySizeWithItsTransparencyMask) {

@@ -265,13 +265,16 @@ TEST(SkinSet, TrayIconsAreIconFilesBesideTheExecutable) {
       const quint32 offset = quint32(uchar(e[12])) | quint32(uchar(e[13])) << 8 | quint32(uchar(e[14])) << 16;
       EXPECT_LE(qint64(offset) + size, bytes.size());
     }
-    // An independent icon reader decodes it, with transparent corners.
+    // An independent icon reader decodes it, with transparent corners and a drawn glyph.
     QImageReader reader(QStringLiteral(Q905_ICONS_BUILD_DIR) + "/" + name, "ico");
     const QImage icon = reader.read();
     ASSERT_FALSE(icon.isNull()) << name << ": " << reader.errorString().toStdString();
     EXPECT_GE(icon.width(), 16);
     EXPECT_EQ(qAlpha(icon.pixel(0, 0)), 0) << name;
-    EXPECT_EQ(qAlpha(icon.pixel(icon.width() / 2, icon.height() / 2)), 255) << name;
+    int opaque = 0;
+    for (int y = 0; y < icon.height(); ++y)
+      for (int x = 0; x < icon.width(); ++x) opaque += qAlpha(icon.pixel(x, y)) == 255;
+    EXPECT_GT(opaque, icon.width()) << name;
   }
 }
 

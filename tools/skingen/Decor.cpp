@@ -1,3 +1,4 @@
+#include "Glyphs.h"
 #include "Looks.h"
 
 #include "Paint.h"
@@ -14,7 +15,7 @@ using namespace paint;
 
 bool IsKnownDecor(const std::string& style) {
   static const std::set<std::string> styles = {"panel", "inset", "hline", "vline", "accent", "logo",
-                                               "keyboard", "plate", "page", "keycap"};
+                                               "keyboard", "plate", "page", "keycap", "glyph"};
   return styles.count(style) != 0;
 }
 
@@ -87,6 +88,9 @@ void DrawDecor(QPainter& p, const SourceItem& d) {
       p.drawLine(QPointF(r.left() + 1, r.top() + header + 0.5), QPointF(r.right() - 1, r.top() + header + 0.5));
       p.fillRect(QRectF(r.left() + 10, r.top() + header / 2.0 - 6, 3, 12), theme::Accent);
     }
+  } else if (d.look == "glyph") {
+    // A glyph that names an item the window leaves without a caption.
+    DrawGlyph(p, d.Get("glyph"), r, theme::GlyphNormal);
   } else if (d.look == "keycap") {
     SourceItem cap = d;
     cap.look = "key";

@@ -1,6 +1,5 @@
 #include "Extras.h"
 
-#include "Glyphs.h"
 #include "Looks.h"
 #include "Theme.h"
 
@@ -190,30 +189,6 @@ QImage DevicePicture(const SourceItem& e) {
   return image;
 }
 
-QImage TrayIcon(int size, bool unplugged) {
-  QImage image(size, size, QImage::Format_ARGB32);
-  image.fill(Qt::transparent);
-  QPainter p(&image);
-  p.setRenderHint(QPainter::Antialiasing, true);
-  const qreal s = size / 16.0;
-  const QRectF tile(0.5 * s, 0.5 * s, 15 * s, 15 * s);
-  QLinearGradient g(tile.topLeft(), tile.bottomLeft());
-  g.setColorAt(0, QColor(0x30, 0x33, 0x39));
-  g.setColorAt(1, QColor(0x14, 0x15, 0x18));
-  p.setPen(QPen(unplugged ? QColor(0x60, 0x64, 0x6a) : theme::Accent, std::max(1.0, s * 0.8)));
-  p.setBrush(g);
-  p.drawRoundedRect(tile, 3 * s, 3 * s);
-  DrawGlyph(p, "keyboard", tile.adjusted(1.5 * s, 1.5 * s, -1.5 * s, -1.5 * s),
-            unplugged ? QColor(0x8a, 0x8f, 0x96) : theme::Accent);
-  if (unplugged) {
-    QPen slash(theme::Warning, std::max(1.5, 1.6 * s));
-    slash.setCapStyle(Qt::RoundCap);
-    p.setPen(slash);
-    p.drawLine(QPointF(3 * s, 13 * s), QPointF(13 * s, 3 * s));
-  }
-  return image;
-}
-
 }  // namespace
 
 std::optional<QImage> RenderExtra(const SourceItem& e) {
@@ -223,12 +198,6 @@ std::optional<QImage> RenderExtra(const SourceItem& e) {
   if (e.look == "toolbtn") return ItemPicture(e, "toolbtn", StateOf(e));
   if (e.look == "device") return DevicePicture(e);
   return std::nullopt;
-}
-
-std::vector<QImage> RenderTrayIcon(bool unplugged) {
-  std::vector<QImage> sizes;
-  for (int size : {16, 24, 32, 48, 64}) sizes.push_back(TrayIcon(size, unplugged));
-  return sizes;
 }
 
 }  // namespace q905::skingen

@@ -2,6 +2,7 @@
 // Turns parsed sources into files: a window's INI file with its state
 // pictures, colour mask and shape mask, and the loose pictures.
 
+#include "Compact.h"
 #include "Source.h"
 
 #include <QString>
@@ -17,10 +18,12 @@ namespace q905::skingen {
 std::vector<std::string> CheckWindow(const SourceWindow& window);
 
 // Writes the window below skinsDir; false with a message on failure.
-bool GenerateWindow(const SourceWindow& window, const QString& skinsDir, std::string& error);
+bool GenerateWindow(const SourceWindow& window, const QString& skinsDir, std::string& error,
+                    PictureForm form = PictureForm::Compact);
 
 // Writes one loose picture; icons go to iconDir, the rest below skinsDir.
-bool GenerateExtra(const SourceItem& extra, const QString& skinsDir, const QString& iconDir, std::string& error);
+bool GenerateExtra(const SourceItem& extra, const QString& skinsDir, const QString& iconDir, std::string& error,
+                   PictureForm form = PictureForm::Compact);
 
 // The item line of the INI file for one item (name, flags, rectangle, extra fields).
 std::string ItemLine(const SourceItem& item);

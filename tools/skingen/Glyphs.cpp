@@ -41,7 +41,7 @@ void Triangle(QPainter& p, QPointF a, QPointF b, QPointF c, const QColor& colour
 const std::map<std::string, GlyphFn>& Table() {
   static const std::map<std::string, GlyphFn> table = {
       {"minus", [](QPainter& p, const QRectF& b, const QColor& c) {
-         OnGrid(p, b, [&](QPainter& q) { q.setPen(Line(c, 1.8)); q.drawLine(QPointF(4, 9), QPointF(12, 9)); });
+         OnGrid(p, b, [&](QPainter& q) { q.setPen(Line(c, 2.2)); q.drawLine(QPointF(3.5, 8.5), QPointF(12.5, 8.5)); });
        }},
       {"close", [](QPainter& p, const QRectF& b, const QColor& c) {
          OnGrid(p, b, [&](QPainter& q) {
@@ -52,7 +52,7 @@ const std::map<std::string, GlyphFn>& Table() {
        }},
       {"globe", [](QPainter& p, const QRectF& b, const QColor& c) {
          OnGrid(p, b, [&](QPainter& q) {
-           q.setPen(Line(c, 1.3));
+           q.setPen(Line(c, 1.5));
            q.setBrush(Qt::NoBrush);
            q.drawEllipse(QPointF(8, 8), 6, 6);
            q.drawEllipse(QPointF(8, 8), 2.6, 6);
@@ -61,7 +61,7 @@ const std::map<std::string, GlyphFn>& Table() {
        }},
       {"help", [](QPainter& p, const QRectF& b, const QColor& c) {
          OnGrid(p, b, [&](QPainter& q) {
-           q.setPen(Line(c, 1.3));
+           q.setPen(Line(c, 1.5));
            q.setBrush(Qt::NoBrush);
            q.drawEllipse(QPointF(8, 8), 6.5, 6.5);
            QPainterPath hook;
@@ -269,6 +269,22 @@ const std::map<std::string, GlyphFn>& Table() {
            q.drawRoundedRect(QRectF(4, 1.5, 8, 13), 1.5, 1.5);
            q.drawEllipse(QPointF(8, 10), 2.4, 2.4);
            q.drawEllipse(QPointF(8, 4.8), 1.1, 1.1);
+         });
+       }},
+      {"mute", [](QPainter& p, const QRectF& b, const QColor& c) {
+         OnGrid(p, b, [&](QPainter& q) {
+           QPainterPath cone;
+           cone.moveTo(1.5, 6);
+           cone.lineTo(4.5, 6);
+           cone.lineTo(8.5, 2.5);
+           cone.lineTo(8.5, 13.5);
+           cone.lineTo(4.5, 10);
+           cone.lineTo(1.5, 10);
+           cone.closeSubpath();
+           q.fillPath(cone, c);
+           q.setPen(Line(c, 1.5));
+           q.drawLine(QPointF(10.5, 5.5), QPointF(14.5, 10.5));
+           q.drawLine(QPointF(14.5, 5.5), QPointF(10.5, 10.5));
          });
        }},
       {"chassis", [](QPainter& p, const QRectF& b, const QColor& c) {

@@ -7,9 +7,11 @@
 #include <QFont>
 #include <QLinearGradient>
 #include <QPainterPath>
+#include <QRegularExpression>
 #include <QRadialGradient>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <set>
 
@@ -82,6 +84,9 @@ void DrawIcon(QPainter& p, const SourceItem& item, Look look) {
   const QRectF r = F(item.rect);
   const qreal g = std::min(r.width(), r.height()) * 0.55;
   QColor colour = item.Has("danger") && look == Look::Over ? QColor(0xf4, 0xf4, 0xf4) : GlyphColour(look);
+  // Icons have only their glyph to be seen by, so it is brighter than a
+  // button's and far from the disabled grey.
+  if (look == Look::Normal) colour = theme::GlyphBare;
   if (item.Get("glyph") == "record" && look != Look::Disable) colour = look == Look::Down ? QColor(0xff, 0x60, 0x60) : theme::Warning;
   DrawGlyph(p, item.Get("glyph", "plus"), QRectF(r.center().x() - g / 2, r.center().y() - g / 2, g, g), colour);
 }
@@ -97,7 +102,7 @@ void DrawTab(QPainter& p, const SourceItem& item, Look look) {
   path.closeSubpath();
   switch (look) {
     case Look::Normal:
-      FillPath(p, path, QColor(0x25, 0x28, 0x2d), QColor(0x1c, 0x1e, 0x22), QColor(0x36, 0x3a, 0x40));
+      FillPath(p, path, QColor(0x27, 0x2a, 0x2f), QColor(0x1d, 0x1f, 0x23), QColor(0x4e, 0x53, 0x5a));
       break;
     case Look::Over:
       FillPath(p, path, QColor(0x36, 0x3a, 0x40), QColor(0x28, 0x2b, 0x30), theme::OverBorder);
@@ -205,7 +210,20 @@ void DrawSlider(QPainter& p, const SourceItem& item, Look look, bool vertical) {
 void DrawProgress(QPainter& p, const SourceItem& item, Look look) {
   const QRectF r = F(item.rect).adjusted(1, 1, -1, -1);
   if (look == Look::Normal || look == Look::Disable) {
+    // An empty bar shows its track, a groove with quarter marks, so it does
+    // not read as a text field.
     Recessed(p, r, 5);
+    const qreal mid = r.center().y();
+    const QRectF groove(r.left() + 8, mid - 2.5, r.width() - 16, 5);
+    p.setPen(QPen(QColor(0x34, 0x37, 0x3d), 1));
+    p.setBrush(QColor(0x1f, 0x21, 0x25));
+    p.drawRoundedRect(groove, 2.5, 2.5);
+    p.setPen(QPen(QColor(0x3c, 0x40, 0x46), 1));
+    for (int q = 1; q < 4; ++q) {
+      const qreal x = std::round(groove.left() + groove.width() * q / 4) + 0.5;
+      p.drawLine(QPointF(x, groove.top() - 3), QPointF(x, groove.top() - 1));
+      p.drawLine(QPointF(x, groove.bottom() + 1), QPointF(x, groove.bottom() + 3));
+    }
     return;
   }
   QLinearGradient g(r.topLeft(), r.bottomLeft());
@@ -375,13 +393,28 @@ QPainterPath KeyPath(const SourceItem& item, const SourceWindow& window, qreal i
   return path.simplified();
 }
 
+// One rule for every row: single characters, symbols and numbered keys (F1
+// to F12, G1 to G10) are large and centred; words (two letters or more,
+// such as Fn and Ro) are small at the top left.
+bool LargeLegend(const QString& text) {
+  static const QRegularExpression numbered(QStringLiteral("^[FG][0-9]{1,2}$"));
+  if (numbered.match(text).hasMatch()) return true;
+  return std::count_if(text.begin(), text.end(), [](QChar c) { return c.isLetter(); }) < 2;
+}
+
 void DrawKeyLegend(QPainter& p, const SourceItem& item, const QColor& colour) {
+  if (item.Has("glyph")) {
+    const QRectF r = F(item.rect).adjusted(3, 2, -3, -5);
+    const qreal g = 16;
+    DrawGlyph(p, item.Get("glyph"), QRectF(r.center().x() - g / 2, r.center().y() - g / 2, g, g), colour);
+    return;
+  }
   const std::string legend = item.Get("legend");
   if (legend.empty()) return;
   const QString text = QString::fromUtf8(legend.c_str()).replace(QStringLiteral("\\n"), QStringLiteral("\n"));
   // Large caps (the dialog's modifier keys) carry one centred legend.
   const int fixedSize = item.GetInt("legendsize", 0);
-  const bool small = fixedSize == 0 && text.size() > 2;
+  const bool small = fixedSize == 0 && !LargeLegend(text);
   p.setFont(LegendFont(fixedSize > 0 ? fixedSize : (small ? 8 : 11), !small, small));
   p.setPen(colour);
   QRectF r = F(item.rect).adjusted(3, 2, -3, -5);

@@ -1,6 +1,9 @@
 // skingen: builds the default skin set from skins-src.
 //
-//   skingen SOURCE-DIR SKINS-DIR ICON-DIR [STAMP-FILE]
+//   skingen [--plain24] SOURCE-DIR SKINS-DIR ICON-DIR [STAMP-FILE]
+//
+// --plain24 writes every picture as a 24-bit bitmap, the form the set had
+// before it was made compact, for comparing the two.
 //
 // Every *.skin file below SOURCE-DIR is one window (or, without a "skin"
 // line, a list of loose pictures). Problems in a source stop the run with
@@ -27,9 +30,14 @@ int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR") && runtimeDir.isValid())
     qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtimeDir.path()));
   QGuiApplication app(argc, argv);
-  const QStringList args = app.arguments();
+  QStringList args = app.arguments();
+  PictureForm form = PictureForm::Compact;
+  if (args.size() > 1 && args[1] == QLatin1String("--plain24")) {
+    form = PictureForm::Plain24;
+    args.removeAt(1);
+  }
   if (args.size() < 4) {
-    std::fprintf(stderr, "usage: skingen SOURCE-DIR SKINS-DIR ICON-DIR [STAMP-FILE]\n");
+    std::fprintf(stderr, "usage: skingen [--plain24] SOURCE-DIR SKINS-DIR ICON-DIR [STAMP-FILE]\n");
     return 2;
   }
   const QString sourceDir = args[1];
@@ -66,12 +74,12 @@ int main(int argc, char** argv) {
   QDir().mkpath(iconDir);
   for (const SourceWindow& w : windows) {
     std::string error;
-    if (!w.iniPath.empty() && !GenerateWindow(w, skinsDir, error)) {
+    if (!w.iniPath.empty() && !GenerateWindow(w, skinsDir, error, form)) {
       std::fprintf(stderr, "skingen: %s\n", error.c_str());
       return 1;
     }
     for (const SourceItem& extra : w.extras)
-      if (!GenerateExtra(extra, skinsDir, iconDir, error)) {
+      if (!GenerateExtra(extra, skinsDir, iconDir, error, form)) {
         std::fprintf(stderr, "%s:%d: %s\n", w.sourceFile.c_str(), extra.line, error.c_str());
         return 1;
       }
