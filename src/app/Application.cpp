@@ -2,6 +2,7 @@
 
 #include "app/AssignmentMenus.h"
 #include "app/ControlRegistry.h"
+#include "app/GameSwitcher.h"
 #include "app/KeyActions.h"
 #include "app/KeyboardHook.h"
 #include "app/MainWindow.h"
@@ -127,6 +128,12 @@ int Application::Run() {
   Installed<TextShell>::Install(*recaption_);
   Installed<DeviceShell>::Install(*reactions_);
   installed_ = true;
+  gameSwitcher_ = std::make_unique<GameSwitcher>(devices_, MakeProgramStartSource(), [this](int device, int profile) {
+    mainWindow_->PostSelectProfileAndApply(device, profile);
+  });
+  shell_.SetGameSwitchingListener([this](bool active) {
+    if (gameSwitcher_) gameSwitcher_->SetActive(active);
+  });
 
   shell_.AddBusyListener([this](bool busy) {
     if (busy) {
@@ -324,6 +331,7 @@ void Application::Shutdown() {
   instance_.reset();
   configLock_.Release();
   keyActions_.reset();
+  gameSwitcher_.reset();
   tray_.reset();
   messageBox_.reset();
   mainWindow_.reset();

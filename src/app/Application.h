@@ -25,6 +25,7 @@
 namespace q905 {
 
 class AppDeviceReactions;
+class GameSwitcher;
 class ControlRegistry;
 class ShellMenuSet;
 class DesktopLauncher;
@@ -99,6 +100,7 @@ class Application {
   std::unique_ptr<XTestTyping> typing_;
   std::unique_ptr<DesktopLauncher> launcher_;
   std::unique_ptr<KeyActions> keyActions_;
+  std::unique_ptr<GameSwitcher> gameSwitcher_;
   ShellContext context_;
   bool installed_ = false;
 };
