@@ -119,6 +119,10 @@ int Application::Run() {
                                    : model.GetKeyProgram(key, &flag, keyboard->ActiveProfile);
     return units ? ReadUtf16Field(units, PathUnits) : QString();
   });
+  lightSyncTicker_ = std::make_unique<LightSyncTicker>(
+      [this] { return firmware_.updateInProgress || !shell_.IsIdle() || shell_.IsItemHandlerRunning(); },
+      [] { SendTickCount(-1); });
+  context_.restartLightSyncTimer = [this] { lightSyncTicker_->Restart(); };
   context_.postKeyAction = [this](uint32_t word) { keyActions_->Post(uint8_t(word & 0xFF), int(word >> 8), devices_.Count()); };
   Installed<ShellContext>::Install(context_);
   Installed<ControlRegistry>::Install(*controls_);
@@ -195,6 +199,7 @@ bool Application::StartupChecks() {
     return false;
   }
   RemoveStaleTemporaries(GetConfigPath(), 60);
+  lightSync_.Load();
 
   if (!CreateDevices()) {
     reactions_->ShowPlainMessage(QStringLiteral("CreateClassDevice...Fail!!"));
@@ -264,6 +269,7 @@ void Application::StartRoutine() {
   if (emulatedKeyboard_) emulatedController_->Plug(*emulatedKeyboard_);
   controller->DeviceChange();
   tray_->SetReacting(true);
+  lightSyncTicker_->Start();
   ReportFileProblems();
 }
 
@@ -332,6 +338,7 @@ void Application::Shutdown() {
   configLock_.Release();
   keyActions_.reset();
   gameSwitcher_.reset();
+  if (lightSyncTicker_) lightSyncTicker_->Stop();
   tray_.reset();
   messageBox_.reset();
   mainWindow_.reset();

@@ -6,6 +6,7 @@
 // lifetime, and runs the start-up, the message loop and the shutdown in
 // their fixed order.
 
+#include "app/LightSync.h"
 #include "app/ShellContext.h"
 #include "app/ShellState.h"
 #include "app/StartOptions.h"
@@ -101,6 +102,8 @@ class Application {
   std::unique_ptr<DesktopLauncher> launcher_;
   std::unique_ptr<KeyActions> keyActions_;
   std::unique_ptr<GameSwitcher> gameSwitcher_;
+  LightSyncStore lightSync_;
+  std::unique_ptr<LightSyncTicker> lightSyncTicker_;
   ShellContext context_;
   bool installed_ = false;
 };
