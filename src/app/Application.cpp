@@ -7,10 +7,12 @@
 #include "app/KeyboardHook.h"
 #include "app/MainWindow.h"
 #include "app/MessageBox.h"
+#include "app/ProfileManagerService.h"
 #include "app/ShellSeams.h"
 #include "app/ShellServices.h"
 #include "app/Tray.h"
 #include "device/DeviceDiscovery.h"
+#include "dialogs/SettingDialog.h"
 #include "emulator/EmulatedController.h"
 #include "emulator/EmulatedKeyboard.h"
 #include "keyboard/KeyboardDevice.h"
@@ -78,7 +80,11 @@ int Application::Run() {
   hooks.exportProfile = [](int profile) { ExportProfile(profile); };
   hooks.importProfile = [](int profile) { ImportProfile(profile); };
   hooks.openProfileManager = [](const QRect& rect) { OpenProfileManager(0, rect); };
-  hooks.openLightSync = [] { TraceDeviceEvent(QStringLiteral("the light synchronisation dialog is not available yet")); };
+  hooks.openLightSync = [this] {
+    RunLightSyncItem(lightSync_, [this](LightSyncRecord& working) {
+      return settingDialog_->OpenLightSyncDialog(QStringLiteral("skin_synchronize.ini"), working);
+    });
+  };
   hooks.openUpdateWindow = [](bool) { TraceDeviceEvent(QStringLiteral("the update window is not available yet")); };
   hooks.sendTickCount = [](int device) { SendTickCount(device); };
   hooks.afterApply = [this] { ReportFileProblems(); };
@@ -87,6 +93,21 @@ int Application::Run() {
   boxHooks.markDialogOpen = [this](bool open) { shell_.MarkDialogOpen(open); };
   boxHooks.mainWindowRect = [this] { return mainWindow_->isVisible() ? mainWindow_->frameGeometry() : QRect(); };
   messageBox_ = std::make_unique<TFormHint>(std::move(boxHooks));
+  SettingDialogHooks dialogHooks;
+  dialogHooks.markDialogOpen = [this](bool open) { shell_.MarkDialogOpen(open); };
+  dialogHooks.setGameSwitching = [this](bool on, bool remember) { shell_.SetGameSwitching(on, remember); };
+  dialogHooks.mainWindowRect = [this] { return mainWindow_->frameGeometry(); };
+  dialogHooks.openProfileManager = [](int mode) { return OpenProfileManager(mode, QRect()); };
+  dialogHooks.importProfile = [](int profile) { ImportProfile(profile); };
+  dialogHooks.exportProfile = [](int profile) { ExportProfile(profile); };
+  dialogHooks.chooseProgram = [this](const QString& current) { return ChooseGameProgram(settingDialog_.get(), current); };
+  dialogHooks.sendLightSync = [](const LightSyncRecord* record, int mode, uint8_t flag, int type) {
+    return SendLightSync(record, mode, flag, type);
+  };
+  dialogHooks.lightSyncDevices = [] { return GetLightSyncDevices(); };
+  dialogHooks.sendTickCount = [](int device) { SendTickCount(device); };
+  dialogHooks.ctrlDown = [] { return QApplication::keyboardModifiers().testFlag(Qt::ControlModifier); };
+  settingDialog_ = std::make_unique<TFormEdit>(std::move(dialogHooks));
   TrayHooks trayHooks;
   trayHooks.removeKeyboardHook = [] { SetKeyboardHook(false); };
   trayHooks.closeOtherWindows = [] { CloseAllWindows(false); };
@@ -106,6 +127,7 @@ int Application::Run() {
   context_.firmware = &firmware_;
   context_.mainWindow = mainWindow_.get();
   context_.messageBox = messageBox_.get();
+  context_.settingDialog = settingDialog_.get();
   context_.tray = tray_.get();
   typing_ = std::make_unique<XTestTyping>();
   launcher_ = std::make_unique<DesktopLauncher>();
@@ -340,6 +362,7 @@ void Application::Shutdown() {
   gameSwitcher_.reset();
   if (lightSyncTicker_) lightSyncTicker_->Stop();
   tray_.reset();
+  settingDialog_.reset();
   messageBox_.reset();
   mainWindow_.reset();
 }

@@ -40,6 +40,7 @@ class EmulatedKeyboard;
 class HidController;
 class SingleInstance;
 class TForm1;
+class TFormEdit;
 class TFormHint;
 class TrayIcon;
 class XkbKeyNames;
@@ -91,6 +92,7 @@ class Application {
   DeviceTable devices_;
   std::unique_ptr<TForm1> mainWindow_;
   std::unique_ptr<TFormHint> messageBox_;
+  std::unique_ptr<TFormEdit> settingDialog_;
   std::unique_ptr<TrayIcon> tray_;
   std::unique_ptr<AppKeyboardUi> keyboardUi_;
   std::unique_ptr<AppSkinShell> skinShell_;
