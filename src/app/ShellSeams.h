@@ -87,6 +87,7 @@ class AppDeviceReactions final : public DeviceShell {
   void CloseMainWindow() override;
   void SetGameSwitching(bool on, bool remember) override;
   void SendTickCount(DeviceTable& table, int deviceIndex) override;
+  void RefreshLightSyncDevices(int deviceTypeMask) override;
 
  private:
   StartupState& start_;

@@ -1,5 +1,6 @@
 #include "dialogs/SettingDialog.h"
 
+#include "dialogs/ColourPanel.h"
 #include "text/Texts.h"
 
 #include <QMenu>
@@ -56,6 +57,8 @@ int TFormEdit::OpenLightSyncDialog(const QString& skinFile, LightSyncRecord& rec
   if (BuildSkin(skinFile, QRect())) {
     DressLightSync();
     for (int c = 0; c < 3; ++c) PlaceEdit(colourEdits_[size_t(c)], QLatin1String(ChannelEdits[c]));
+    PlaceOnItem(colourPanel_, QStringLiteral("color_select"));
+    PlaceOnItem(colourBar_, QStringLiteral("color_select_bar"));
     RefreshLightSyncDevices(hooks_.lightSyncDevices ? hooks_.lightSyncDevices() : 0, false);
     ShowEffectSettings();
     skin_->RefreshCaptions({}, false);
@@ -66,9 +69,9 @@ int TFormEdit::OpenLightSyncDialog(const QString& skinFile, LightSyncRecord& rec
   lightSyncOpen_ = false;
   previewTimer_.Stop();
   skin_.reset();
-  for (QLineEdit* edit : colourEdits_) {
-    edit->hide();
-    edit->setEnabled(true);
+  for (QWidget* control : std::initializer_list<QWidget*>{colourEdits_[0], colourEdits_[1], colourEdits_[2], colourPanel_, colourBar_}) {
+    control->hide();
+    control->setEnabled(true);
   }
   if (result == 1) {
     working_.colour = colour_;
@@ -165,6 +168,14 @@ void TFormEdit::ShowColourPart() {
     edit->setVisible(active && s.FindItem(QLatin1String(ChannelEdits[c])));
   }
   guard_ = false;
+  for (ColourPanel* control : {colourPanel_, colourBar_}) {
+    control->setEnabled(active);
+    control->setVisible(active && control->property("hasItem").toBool());
+  }
+  if (movePanel_) {
+    colourPanel_->SetColour(colour_);
+    colourBar_->SetColour(colour_);
+  }
   s.SetItemColour("current color", colour_, active ? 255 : 0, false);
   s.SetItemChecked(customColour_ ? QStringLiteral("custom color") : QStringLiteral("standard color"), true);
   const QStringList cells = BasicCells();
@@ -255,6 +266,15 @@ void TFormEdit::OnLightSyncItem(const QString& name) {
       return;
     }
   }
+}
+
+void TFormEdit::OnPanelPick(uint32_t colour) {
+  if (!customColour_ || colour == colour_ || !skin_) return;
+  colour_ = colour;
+  movePanel_ = false;
+  ShowColourPart();
+  movePanel_ = true;
+  RestartTimer(previewTimer_, true);
 }
 
 void TFormEdit::OnColourEdit(int channel) {

@@ -1,5 +1,6 @@
 #include "dialogs/SettingDialog.h"
 
+#include "dialogs/ColourPanel.h"
 #include "skin/widget/WidgetSkin.h"
 #include "sys/Paths.h"
 
@@ -26,7 +27,15 @@ TFormEdit::TFormEdit(SettingDialogHooks hooks, QWidget* parent)
       surface_(new SkinSurface(this)),
       nameEdit_(new QLineEdit(surface_)),
       pathEdit_(new QLineEdit(surface_)),
+      colourPanel_(new ColourPanel(ColourPanel::Kind::HueSaturation, surface_)),
+      colourBar_(new ColourPanel(ColourPanel::Kind::Brightness, surface_)),
       previewTimer_(100, [this] { OnPreviewTimer(); }) {
+  colourPanel_->hide();
+  colourBar_->hide();
+  colourPanel_->SetPartner(colourBar_);
+  colourBar_->SetPartner(colourPanel_);
+  colourPanel_->SetOnPick([this](uint32_t colour) { OnPanelPick(colour); });
+  colourBar_->SetOnPick([this](uint32_t colour) { OnPanelPick(colour); });
   setWindowModality(Qt::ApplicationModal);
   setAttribute(Qt::WA_QuitOnClose, false);
   for (QLineEdit* edit : {nameEdit_, pathEdit_}) {
@@ -62,6 +71,8 @@ bool TFormEdit::BuildSkin(const QString& skinFile, const QRect& rect) {
   clearMask();
   for (QLineEdit* edit : {nameEdit_, pathEdit_}) edit->hide();
   for (QLineEdit* edit : colourEdits_) edit->hide();
+  colourPanel_->hide();
+  colourBar_->hide();
   const QString folder = hooks_.skinsFolder.isEmpty() ? GetSkinsFolder() : WithTrailingSlash(hooks_.skinsFolder);
   skin_ = CreateWidgetSkin(folder, skinFile, this, surface_, [this](TSkin&, TSkinButton* item) { OnItem(item); }, 0, 0);
   if (!skin_) return false;
@@ -74,18 +85,25 @@ bool TFormEdit::BuildSkin(const QString& skinFile, const QRect& rect) {
   return true;
 }
 
-void TFormEdit::PlaceEdit(QLineEdit* edit, const QString& itemName) {
+void TFormEdit::PlaceOnItem(QWidget* control, const QString& itemName) {
   const TSkinButton* item = skin_ ? skin_->FindItem(itemName) : nullptr;
+  // A control without its item stays hidden.
+  control->setProperty("hasItem", item != nullptr);
   if (!item) {
-    edit->hide();
+    control->hide();
     return;
   }
   const IntRect& r = item->MainPart.rect;
-  edit->setGeometry(r.left + 2, r.top + 2, std::max(1, r.right - r.left - 4), std::max(1, r.bottom - r.top - 4));
+  control->setGeometry(r.left + 2, r.top + 2, std::max(1, r.right - r.left - 4), std::max(1, r.bottom - r.top - 4));
+  control->show();
+  control->raise();
+}
+
+void TFormEdit::PlaceEdit(QLineEdit* edit, const QString& itemName) {
+  PlaceOnItem(edit, itemName);
+  if (!edit->property("hasItem").toBool()) return;
   edit->setFrame(false);
   edit->setStyleSheet(QStringLiteral("QLineEdit { background: #202020; color: white; }"));
-  edit->show();
-  edit->raise();
 }
 
 int TFormEdit::RunModal() {

@@ -21,6 +21,10 @@
 class QEventLoop;
 
 namespace q905 {
+class ColourPanel;
+}
+
+namespace q905 {
 
 // What the dialog needs of the shell; empty hooks do nothing.
 struct SettingDialogHooks {
@@ -112,11 +116,16 @@ class TFormEdit : public QWidget {
   LightSyncRecord working_;
   bool lightSyncOpen_ = false;
   bool guard_ = false;
+  bool movePanel_ = true;
   bool customColour_ = true;
   int basicCell_ = 0;
   uint32_t colour_ = 0;
   int presentMask_ = 0;
   std::array<QLineEdit*, 3> colourEdits_{};  // owned by this window
+  ColourPanel* colourPanel_;  // owned by this window
+  ColourPanel* colourBar_;
+  void OnPanelPick(uint32_t colour);
+  void PlaceOnItem(QWidget* control, const QString& itemName);
   Timer previewTimer_;
 };
 
