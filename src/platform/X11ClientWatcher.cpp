@@ -119,14 +119,19 @@ pid_t X11ClientWatcher::WindowPid(unsigned long window) {
 }
 
 void X11ClientWatcher::HandleEvents() {
-  bool listChanged = false;
-  while (display_ && XPending(Dpy(display_)) > 0) {
-    XEvent event;
-    XNextEvent(Dpy(display_), &event);
-    if (event.type == PropertyNotify && event.xproperty.window == root_ && event.xproperty.atom == clientListAtom_)
-      listChanged = true;
+  // Replies read while refreshing can bring further events into Xlib's queue,
+  // where the socket notifier would not see them: drain until it is empty.
+  for (;;) {
+    bool listChanged = false;
+    while (display_ && XPending(Dpy(display_)) > 0) {
+      XEvent event;
+      XNextEvent(Dpy(display_), &event);
+      if (event.type == PropertyNotify && event.xproperty.window == root_ && event.xproperty.atom == clientListAtom_)
+        listChanged = true;
+    }
+    if (!listChanged || !display_) return;
+    Refresh();
   }
-  if (listChanged) Refresh();
 }
 
 void X11ClientWatcher::Refresh() {

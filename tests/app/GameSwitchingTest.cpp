@@ -81,10 +81,10 @@ class Switching : public ::testing::Test {
     devices.Clear();
     ResetLanguageState();
   }
+  // Bound in the profile; the device keeps a copy for matching.
   void Bind(int profile, const QString& path) {
-    auto& entry = devices.Get(0)->ProfilePrograms[size_t(profile)];
-    entry.fill(0);
-    for (qsizetype i = 0; i < path.size(); ++i) entry[size_t(i)] = path.at(i).unicode();
+    model.Profile(profile).SetGamePath(path);
+    model.RefreshProgramCopies();
   }
   void Run(pid_t pid, const QString& exe) {
     processes[pid] = ProcessFacts{exe, {}, {}, {}};
