@@ -3,18 +3,24 @@
 
 #include "app/GameSwitcher.h"
 #include "app/MainWindow.h"
+#include "app/ShellContext.h"
+#include "app/ShellServices.h"
 #include "app/ShellSeams.h"
 #include "app/ShellState.h"
 #include "app/StartupState.h"
 #include "app/Tray.h"
 #include "device/DeviceDiscovery.h"
 #include "device/DeviceTable.h"
+#include "dialogs/SettingDialog.h"
 #include "emulator/EmulatedController.h"
 #include "emulator/EmulatedKeyboard.h"
 #include "keyboard/KeyboardDevice.h"
 #include "support/ConfigFolder.h"
 #include "sys/VirtualClock.h"
 #include "text/Language.h"
+
+#include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -160,6 +166,43 @@ TEST_F(Switching, AWineGameSwitchesByItsWindowsPath) {
   windows->Open(800);
   clock.RunPending();
   EXPECT_EQ(Current(), 1);
+}
+
+TEST_F(Switching, AProgramBoundInTheProfileManagerIsStoredAndSwitches) {
+  SettingDialogHooks hooks;
+  hooks.skinsFolder = QStringLiteral(Q905_SKINS_BUILD_DIR);
+  TFormEdit dialog(hooks);
+  ShellContext context;
+  context.devices = &devices;
+  context.state = &shell;
+  context.mainWindow = window.get();
+  context.settingDialog = &dialog;
+  ScopedInstall<ShellContext> install(context);
+
+  QTimer::singleShot(0, [&dialog] {
+    dialog.Skin()->FireItem(QStringLiteral("Profile4"));
+    dialog.NameEdit()->setText(QStringLiteral("Racing"));
+    QTest::keyClick(dialog.NameEdit(), Qt::Key_Return);
+    dialog.PathEdit()->setText(QStringLiteral("/opt/Racer/racer"));
+    QTest::keyClick(dialog.PathEdit(), Qt::Key_Return);
+    dialog.Skin()->FireItem(QStringLiteral("Ok"));
+  });
+  EXPECT_EQ(OpenProfileManager(0, QRect()), 3);
+  clock.RunPending();
+  EXPECT_EQ(Current(), 3);
+  EXPECT_EQ(model.Profile(3).Name(), QStringLiteral("Racing"));
+  // Written to the profile's file, so the binding outlives the program.
+  KeyboardModel reread;
+  reread.LoadProfiles(-1);
+  EXPECT_EQ(reread.Profile(3).GamePath(), QStringLiteral("/opt/Racer/racer"));
+
+  window->SelectProfile(0, -1);
+  clock.RunPending();
+  Run(900, QStringLiteral("/opt/racer/RACER"));
+  EXPECT_EQ(Current(), 3);
+
+  QTimer::singleShot(0, [&dialog] { dialog.Skin()->FireItem(QStringLiteral("Cancel")); });
+  EXPECT_EQ(OpenProfileManager(0, QRect()), -1);
 }
 
 }  // namespace
