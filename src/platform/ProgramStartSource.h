@@ -27,8 +27,9 @@ class ProgramStartSource {
   virtual QString Name() const = 0;
 };
 
-// The X11 watcher when the session has an X display, is no Wayland session
-// and its window manager keeps _NET_CLIENT_LIST; the /proc scan otherwise.
+// At every start: the X11 watcher when the session has an X display, is no
+// Wayland session and its window manager keeps _NET_CLIENT_LIST; the /proc
+// scan otherwise.
 std::unique_ptr<ProgramStartSource> MakeProgramStartSource();
 
 }  // namespace q905

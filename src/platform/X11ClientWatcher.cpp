@@ -156,12 +156,37 @@ void X11ClientWatcher::Refresh() {
   }
 }
 
-std::unique_ptr<ProgramStartSource> MakeProgramStartSource() {
-  const QByteArray session = qgetenv("XDG_SESSION_TYPE");
-  const bool wayland = session == "wayland" || !qgetenv("WAYLAND_DISPLAY").isEmpty();
-  if (!wayland && !qgetenv("DISPLAY").isEmpty() && WindowManagerKeepsClientList())
-    return std::make_unique<X11ClientWatcher>();
-  return std::make_unique<ProcScanWatcher>();
-}
+namespace {
+
+// Chooses at every start, so a window manager that comes up after the
+// program is still used.
+class SessionStartSource : public ProgramStartSource {
+ public:
+  bool Start(Listener listener) override {
+    Stop();
+    const QByteArray session = qgetenv("XDG_SESSION_TYPE");
+    const bool wayland = session == "wayland" || !qgetenv("WAYLAND_DISPLAY").isEmpty();
+    if (!wayland && !qgetenv("DISPLAY").isEmpty() && WindowManagerKeepsClientList()) {
+      current_ = &x11_;
+      if (x11_.Start(listener)) return true;
+    }
+    current_ = &scan_;
+    return scan_.Start(std::move(listener));
+  }
+  void Stop() override {
+    if (current_) current_->Stop();
+  }
+  bool Running() const override { return current_ && current_->Running(); }
+  QString Name() const override { return current_ ? current_->Name() : x11_.Name() + QStringLiteral(" or ") + scan_.Name(); }
+
+ private:
+  X11ClientWatcher x11_;
+  ProcScanWatcher scan_;
+  ProgramStartSource* current_ = nullptr;
+};
+
+}  // namespace
+
+std::unique_ptr<ProgramStartSource> MakeProgramStartSource() { return std::make_unique<SessionStartSource>(); }
 
 }  // namespace q905
