@@ -362,6 +362,7 @@ void Application::Shutdown() {
   gameSwitcher_.reset();
   if (lightSyncTicker_) lightSyncTicker_->Stop();
   tray_.reset();
+  context_.settingDialog = nullptr;
   settingDialog_.reset();
   messageBox_.reset();
   mainWindow_.reset();
