@@ -3,15 +3,18 @@
 #include "app/AccessNotice.h"
 #include "app/AssignmentMenus.h"
 #include "app/ControlRegistry.h"
+#include "app/GameSwitcher.h"
 #include "app/KeyActions.h"
 #include "app/KeyboardHook.h"
 #include "app/MainWindow.h"
 #include "app/QuitSignals.h"
 #include "app/MessageBox.h"
+#include "app/ProfileManagerService.h"
 #include "app/ShellSeams.h"
 #include "app/ShellServices.h"
 #include "app/Tray.h"
 #include "device/DeviceDiscovery.h"
+#include "dialogs/SettingDialog.h"
 #include "emulator/EmulatedController.h"
 #include "emulator/EmulatedKeyboard.h"
 #include "app/UpdateSupport.h"
@@ -103,7 +106,11 @@ int Application::Run() {
   hooks.exportProfile = [](int profile) { ExportProfile(profile); };
   hooks.importProfile = [](int profile) { ImportProfile(profile); };
   hooks.openProfileManager = [](const QRect& rect) { OpenProfileManager(0, rect); };
-  hooks.openLightSync = [] { TraceDeviceEvent(QStringLiteral("the light synchronisation dialog is not available yet")); };
+  hooks.openLightSync = [this] {
+    RunLightSyncItem(lightSync_, [this](LightSyncRecord& working) {
+      return settingDialog_->OpenLightSyncDialog(QStringLiteral("skin_synchronize.ini"), working);
+    });
+  };
   update_ = std::make_unique<UpdateSupport>(devices_, options_.emulate);
   hooks.openUpdateWindow = [this](bool) { update_->OpenFromMainWindow(); };
   hooks.sendTickCount = [](int device) { SendTickCount(device); };
@@ -113,6 +120,21 @@ int Application::Run() {
   boxHooks.markDialogOpen = [this](bool open) { shell_.MarkDialogOpen(open); };
   boxHooks.mainWindowRect = [this] { return mainWindow_->isVisible() ? mainWindow_->frameGeometry() : QRect(); };
   messageBox_ = std::make_unique<TFormHint>(std::move(boxHooks));
+  SettingDialogHooks dialogHooks;
+  dialogHooks.markDialogOpen = [this](bool open) { shell_.MarkDialogOpen(open); };
+  dialogHooks.setGameSwitching = [this](bool on, bool remember) { shell_.SetGameSwitching(on, remember); };
+  dialogHooks.mainWindowRect = [this] { return mainWindow_->frameGeometry(); };
+  dialogHooks.openProfileManager = [](int mode) { return OpenProfileManager(mode, QRect()); };
+  dialogHooks.importProfile = [](int profile) { ImportProfile(profile); };
+  dialogHooks.exportProfile = [](int profile) { ExportProfile(profile); };
+  dialogHooks.chooseProgram = [this](const QString& current) { return ChooseGameProgram(settingDialog_.get(), current); };
+  dialogHooks.sendLightSync = [](const LightSyncRecord* record, int mode, uint8_t flag, int type) {
+    return SendLightSync(record, mode, flag, type);
+  };
+  dialogHooks.lightSyncDevices = [] { return GetLightSyncDevices(); };
+  dialogHooks.sendTickCount = [](int device) { SendTickCount(device); };
+  dialogHooks.ctrlDown = [] { return QApplication::keyboardModifiers().testFlag(Qt::ControlModifier); };
+  settingDialog_ = std::make_unique<TFormEdit>(std::move(dialogHooks));
   TrayHooks trayHooks;
   trayHooks.removeKeyboardHook = [] { SetKeyboardHook(false); };
   trayHooks.closeOtherWindows = [] { CloseAllWindows(false); };
@@ -134,6 +156,7 @@ int Application::Run() {
   context_.firmware = &firmware_;
   context_.mainWindow = mainWindow_.get();
   context_.messageBox = messageBox_.get();
+  context_.settingDialog = settingDialog_.get();
   context_.tray = tray_.get();
   typing_ = std::make_unique<XTestTyping>();
   launcher_ = std::make_unique<DesktopLauncher>();
@@ -147,6 +170,10 @@ int Application::Run() {
                                    : model.GetKeyProgram(key, &flag, keyboard->ActiveProfile);
     return units ? ReadUtf16Field(units, PathUnits) : QString();
   });
+  lightSyncTicker_ = std::make_unique<LightSyncTicker>(
+      [this] { return firmware_.updateInProgress || !shell_.IsIdle() || shell_.IsItemHandlerRunning(); },
+      [] { SendTickCount(-1); });
+  context_.restartLightSyncTimer = [this] { lightSyncTicker_->Restart(); };
   context_.postKeyAction = [this](uint32_t word) { keyActions_->Post(uint8_t(word & 0xFF), int(word >> 8), devices_.Count()); };
   Installed<ShellContext>::Install(context_);
   Installed<ControlRegistry>::Install(*controls_);
@@ -156,6 +183,12 @@ int Application::Run() {
   Installed<TextShell>::Install(*recaption_);
   Installed<DeviceShell>::Install(*reactions_);
   installed_ = true;
+  gameSwitcher_ = std::make_unique<GameSwitcher>(devices_, MakeProgramStartSource(), [this](int device, int profile) {
+    mainWindow_->PostSelectProfileAndApply(device, profile);
+  });
+  shell_.SetGameSwitchingListener([this](bool active) {
+    if (gameSwitcher_) gameSwitcher_->SetActive(active);
+  });
 
   shell_.AddBusyListener([this](bool busy) {
     if (busy) {
@@ -225,6 +258,7 @@ bool Application::StartupChecks() {
     return false;
   }
   RemoveStaleTemporaries(GetConfigPath(), 60);
+  lightSync_.Load();
 
   if (!CreateDevices()) {
     reactions_->ShowPlainMessage(QStringLiteral("CreateClassDevice...Fail!!"));
@@ -304,6 +338,7 @@ void Application::StartRoutine() {
   if (emulatedKeyboard_) emulatedController_->Plug(*emulatedKeyboard_);
   controller->DeviceChange();
   tray_->SetReacting(true);
+  lightSyncTicker_->Start();
   ReportFileProblems();
 }
 
@@ -370,7 +405,11 @@ void Application::Shutdown() {
   instance_.reset();
   configLock_.Release();
   keyActions_.reset();
+  gameSwitcher_.reset();
+  if (lightSyncTicker_) lightSyncTicker_->Stop();
   tray_.reset();
+  context_.settingDialog = nullptr;
+  settingDialog_.reset();
   messageBox_.reset();
   mainWindow_.reset();
 }

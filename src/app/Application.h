@@ -6,6 +6,7 @@
 // lifetime, and runs the start-up, the message loop and the shutdown in
 // their fixed order.
 
+#include "app/LightSync.h"
 #include "app/ShellContext.h"
 #include "app/ShellState.h"
 #include "app/StartOptions.h"
@@ -27,6 +28,7 @@ namespace q905 {
 class AccessNotice;
 class AppDeviceReactions;
 class QuitSignals;
+class GameSwitcher;
 class ControlRegistry;
 class ShellMenuSet;
 class DesktopLauncher;
@@ -40,6 +42,7 @@ class EmulatedKeyboard;
 class HidController;
 class SingleInstance;
 class TForm1;
+class TFormEdit;
 class TFormHint;
 class TrayIcon;
 class UpdateSupport;
@@ -95,6 +98,7 @@ class Application {
   DeviceTable devices_;
   std::unique_ptr<TForm1> mainWindow_;
   std::unique_ptr<TFormHint> messageBox_;
+  std::unique_ptr<TFormEdit> settingDialog_;
   std::unique_ptr<TrayIcon> tray_;
   std::unique_ptr<AppKeyboardUi> keyboardUi_;
   std::unique_ptr<AppSkinShell> skinShell_;
@@ -107,6 +111,9 @@ class Application {
   std::unique_ptr<XTestTyping> typing_;
   std::unique_ptr<DesktopLauncher> launcher_;
   std::unique_ptr<KeyActions> keyActions_;
+  std::unique_ptr<GameSwitcher> gameSwitcher_;
+  LightSyncStore lightSync_;
+  std::unique_ptr<LightSyncTicker> lightSyncTicker_;
   ShellContext context_;
   bool installed_ = false;
   int exitStatus_ = 0;  // of a start that does not run: 0 for a second start or Destroy

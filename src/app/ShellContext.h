@@ -14,6 +14,7 @@ namespace q905 {
 class DeviceTable;
 class ShellState;
 class TForm1;
+class TFormEdit;
 class TFormHint;
 class TrayIcon;
 struct FirmwareUpdateState;
@@ -26,6 +27,7 @@ struct ShellContext {
   FirmwareUpdateState* firmware = nullptr;
   TForm1* mainWindow = nullptr;
   TFormHint* messageBox = nullptr;
+  TFormEdit* settingDialog = nullptr;
   TrayIcon* tray = nullptr;
   // The queued key action (message 1138): action byte + device index x 256.
   std::function<void(uint32_t)> postKeyAction;

@@ -1,12 +1,14 @@
 #include "app/ShellSeams.h"
 
 #include "app/MainWindow.h"
+#include "app/ShellContext.h"
 #include "app/ShellMenus.h"
 #include "app/ShellServices.h"
 #include "app/ShellState.h"
 #include "app/StartupState.h"
 #include "app/Tray.h"
 #include "device/DeviceTable.h"
+#include "dialogs/SettingDialog.h"
 #include "sys/EventPump.h"
 #include "text/Texts.h"
 
@@ -109,5 +111,10 @@ void AppDeviceReactions::CloseMainWindow() { mainWindow_.hide(); }
 void AppDeviceReactions::SetGameSwitching(bool on, bool remember) { shell_.SetGameSwitching(on, remember); }
 
 void AppDeviceReactions::SendTickCount(DeviceTable&, int deviceIndex) { q905::SendTickCount(deviceIndex); }
+
+void AppDeviceReactions::RefreshLightSyncDevices(int deviceTypeMask) {
+  if (ShellContext* context = Installed<ShellContext>::Get(); context && context->settingDialog)
+    context->settingDialog->RefreshLightSyncDevices(deviceTypeMask, true);
+}
 
 }  // namespace q905

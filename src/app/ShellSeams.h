@@ -91,6 +91,7 @@ class AppDeviceReactions final : public DeviceShell {
     if (recountFirmwareOffers) recountFirmwareOffers();
   }
   std::function<void()> recountFirmwareOffers;
+  void RefreshLightSyncDevices(int deviceTypeMask) override;
 
  private:
   StartupState& start_;

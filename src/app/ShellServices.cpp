@@ -7,6 +7,7 @@
 #include "app/StartupState.h"
 #include "app/Tray.h"
 #include "device/DeviceTable.h"
+#include "dialogs/SettingDialog.h"
 #include "device/FirmwareUpdateState.h"
 #include "keyboard/AssignmentMenu.h"
 #include "keyboard/KeyboardDevice.h"
@@ -81,6 +82,7 @@ void CloseAllWindows(bool mainToo) {
     return;
   }
   if (context.messageBox && context.messageBox->IsShowing()) context.messageBox->hide();
+  if (context.settingDialog && context.settingDialog->IsShowing()) context.settingDialog->hide();
 }
 
 QString GetSkinsPath() { return GetSkinsFolder(); }
@@ -165,11 +167,6 @@ void ImportProfile(int profile) {
     store.SaveMacroStore();
   }
   if (TForm1* window = Context().mainWindow) window->SelectProfile(device->CurrentProfile, -1);
-}
-
-int OpenProfileManager(int mode, const QRect& rect) {
-  TraceDeviceEvent(QStringLiteral("the game profile manager is not available yet"));
-  return -1;
 }
 
 bool EditKeyAssignment(const char* itemName, int key, const ActionImage& image) {

@@ -53,7 +53,9 @@ void SendTickCount(int deviceIndex);
 // Profiles of the current device.
 void ExportProfile(int profile);
 void ImportProfile(int profile);
-// The game profile manager comes with its dialog; until then -1 (cancelled).
+// The game profile manager: mode 0 opens the dialog on the current device's
+// names and paths, 1 applies the area, -1 reloads it; the selected profile, or
+// -1 when the dialog was cancelled.
 int OpenProfileManager(int mode, const QRect& rect);
 
 // Key assignments: the choice of an assignment menu entry (by item name)

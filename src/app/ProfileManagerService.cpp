@@ -1,0 +1,92 @@
+// The game profile manager service: the dialog edits the current device's
+// profile names and bound program paths in a scratch area; applying writes
+// them back to the device's profiles and selects the chosen profile.
+
+#include "app/ProfileManagerService.h"
+
+#include "app/MainWindow.h"
+#include "app/ShellContext.h"
+#include "app/ShellServices.h"
+#include "dialogs/SettingDialog.h"
+#include "keyboard/KeyboardDevice.h"
+
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QFileSystemModel>
+#include <QSortFilterProxyModel>
+
+namespace q905 {
+namespace {
+
+ProfileArea& Scratch() {
+  static ProfileArea area;
+  return area;
+}
+
+// Folders, programs with the execute bit and Windows programs.
+class ProgramFilter : public QSortFilterProxyModel {
+ public:
+  using QSortFilterProxyModel::QSortFilterProxyModel;
+
+ protected:
+  bool filterAcceptsRow(int row, const QModelIndex& parent) const override {
+    const auto* files = qobject_cast<const QFileSystemModel*>(sourceModel());
+    if (!files) return true;
+    const QFileInfo info = files->fileInfo(files->index(row, 0, parent));
+    return info.isDir() || info.isExecutable() || info.suffix().compare(QLatin1String("exe"), Qt::CaseInsensitive) == 0;
+  }
+};
+
+}  // namespace
+
+QString ChooseGameProgram(QWidget* parent, const QString& current) {
+  QFileDialog dialog(parent);
+  dialog.setOption(QFileDialog::DontUseNativeDialog);
+  dialog.setAcceptMode(QFileDialog::AcceptOpen);
+  dialog.setFileMode(QFileDialog::ExistingFile);
+  dialog.setProxyModel(new ProgramFilter(&dialog));
+  if (!current.isEmpty()) dialog.selectFile(current);
+  MarkDialogOpen(true);
+  const bool chosen = dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty();
+  MarkDialogOpen(false);
+  return chosen ? dialog.selectedFiles().first() : QString();
+}
+
+
+int OpenProfileManager(int mode, const QRect& rect) {
+  ShellContext* context = Installed<ShellContext>::Get();
+  auto* keyboard = dynamic_cast<KeyboardDevice*>(GetCurrentDevice());
+  if (!context || !keyboard) return -1;
+  KeyboardModel& model = keyboard->Model();
+  ProfileArea& area = Scratch();
+  if (mode < 1) {
+    area = ProfileArea{};
+    area.selected = keyboard->CurrentProfile;
+    for (int p = 0; p < ProfileAreaProfiles; ++p) {
+      area.SetName(p, model.Profile(p).Name());
+      area.SetPath(p, model.Profile(p).GamePath());
+    }
+  }
+  if (mode == 0) {
+    if (!context->settingDialog ||
+        context->settingDialog->OpenProfileManagerDialog(QStringLiteral("skin_profile_manager.ini"), &area, rect) != 1)
+      return -1;
+  }
+  if (mode >= 0) {
+    for (int p = 0; p < ProfileAreaProfiles; ++p) {
+      ProfileRecord& record = model.Profile(p);
+      if (record.Name() == area.Name(p) && record.GamePath() == area.Path(p)) continue;
+      record.SetName(area.Name(p));
+      record.SetGamePath(area.Path(p));
+      record.UpdateChecksum();
+    }
+    model.RefreshProgramCopies();
+    model.SaveProfiles(-1);
+  }
+  RefreshProfileSelector();
+  const int selected = std::clamp(area.selected, 0, ProfileAreaProfiles - 1);
+  if (mode >= 0 && context->mainWindow) context->mainWindow->SelectProfile(selected, -1);
+  return selected;
+}
+
+}  // namespace q905

@@ -1,0 +1,305 @@
+#include "dialogs/SettingDialog.h"
+
+#include "dialogs/ColourPanel.h"
+#include "text/Texts.h"
+
+#include <QMenu>
+
+#include <algorithm>
+
+namespace q905 {
+namespace {
+
+constexpr uint32_t White = 0xFFFFFF;
+constexpr uint32_t ButtonNormal = 0x808080, ButtonHot = 0xC0C0C0, ButtonPressed = 0xFFFFFF,
+                   ButtonDisabled = 0x4B4B4B;
+constexpr int ModeGroup = 2, ColourKindGroup = 3, CellGroup = 4, UserGroup = 5;
+constexpr int EffectTexts[4] = {127, 128, 129, 125};
+constexpr int ColourfulCycle = 2;
+
+const char* const DeviceIcons[LightSyncDeviceTypes] = {
+    "Device Icon Keyboard", "Device Icon Mouse", "Device Icon MousePad", "Device Icon Headset",
+    "Device Icon Speaker",  "Device Icon Chassis", "Device Icon Fan",    "Device Icon Hub"};
+const char* const Channels[3] = {"red", "green", "blue"};
+const char* const ChannelEdits[3] = {"red_edit", "green_edit", "blue_edit"};
+
+QString UserItem(int i) { return QStringLiteral("UserDef%1").arg(i + 1); }
+
+QStringList BasicCells() {
+  QStringList cells;
+  for (int row = 0; row < 4; ++row)
+    for (int column = 0; column < (row < 3 ? 8 : 5); ++column) cells << QStringLiteral("[%1][%2]").arg(row).arg(column);
+  return cells;
+}
+
+int Channel(uint32_t colour, int channel) { return int(colour >> (8 * channel) & 0xFF); }
+
+uint32_t WithChannel(uint32_t colour, int channel, int value) {
+  const uint32_t shift = uint32_t(8 * channel);
+  return (colour & ~(0xFFu << shift)) | uint32_t(std::clamp(value, 0, 255)) << shift;
+}
+
+}  // namespace
+
+int TFormEdit::OpenLightSyncDialog(const QString& skinFile, LightSyncRecord& record) {
+  if (loop_) return 2;
+  const auto markDialogOpen = hooks_.markDialogOpen;
+  const auto setGameSwitching = hooks_.setGameSwitching;
+  if (markDialogOpen) markDialogOpen(true);
+  lightSyncOpen_ = true;
+  if (setGameSwitching) setGameSwitching(false, false);
+  use_ = Use::LightSync;
+  working_ = record;
+  colour_ = record.colour;
+  customColour_ = true;
+  basicCell_ = 0;
+  int result = 2;
+  if (BuildSkin(skinFile, QRect())) {
+    DressLightSync();
+    for (int c = 0; c < 3; ++c) PlaceEdit(colourEdits_[size_t(c)], QLatin1String(ChannelEdits[c]));
+    PlaceOnItem(colourPanel_, QStringLiteral("color_select"));
+    PlaceOnItem(colourBar_, QStringLiteral("color_select_bar"));
+    RefreshLightSyncDevices(hooks_.lightSyncDevices ? hooks_.lightSyncDevices() : 0, false);
+    ShowEffectSettings();
+    skin_->RefreshCaptions({}, false);
+    SendPreview();
+    if (hooks_.sendTickCount) hooks_.sendTickCount(-1);
+    result = RunModal();
+  }
+  lightSyncOpen_ = false;
+  previewTimer_.Stop();
+  skin_.reset();
+  for (QWidget* control : std::initializer_list<QWidget*>{colourEdits_[0], colourEdits_[1], colourEdits_[2], colourPanel_, colourBar_}) {
+    control->hide();
+    control->setEnabled(true);
+  }
+  if (result == 1) {
+    working_.colour = colour_;
+    record = working_;
+  } else if (hooks_.sendLightSync) {
+    hooks_.sendLightSync(nullptr, 0, 0, -1);
+  }
+  use_ = Use::None;
+  if (setGameSwitching) setGameSwitching(true, false);
+  if (markDialogOpen) markDialogOpen(false);
+  return result;
+}
+
+void TFormEdit::DressLightSync() {
+  TSkin& s = *skin_;
+  setWindowTitle(GetText(182));
+  s.DressItemPlain("Caption Title", GetText(182), 0, 16, White, StyleBold, false, false, false, {});
+  const std::pair<const char*, int> captions[] = {
+      {"Light Effect Caption", 110}, {"Light Speed Caption", 114}, {"Light Speed Slow Caption", 98},
+      {"Light Speed Fast Caption", 99}, {"Light Bright Caption", 111}, {"Light Bright Off Caption", 112},
+      {"Light Bright Bright Caption", 113}, {"Caption UserDef", 109}, {"Caption current color", 115}};
+  for (const auto& [name, text] : captions) s.DressItemPlain(name, GetText(text), 0, 10, White, 0, false, false, false, {});
+  const std::pair<const char*, const char*> letters[] = {
+      {"Color Preview R Caption", "R:"}, {"Color Preview G Caption", "G:"}, {"Color Preview B Caption", "B:"}};
+  for (const auto& [name, text] : letters) s.DressItemPlain(name, QLatin1String(text), 0, 10, White, 0, false, false, false, {});
+  for (const char* name : {"Led Setup Caption", "Led RGB Mode Caption", "Led Single Mode Caption"})
+    s.DressItemPlain(name, QString(), 0, 10, White, 0, false, false, false, {});
+  s.DressItemFourColours("Ok", GetText(83), 0, 10, ButtonNormal, ButtonHot, ButtonPressed, ButtonDisabled, StyleBold,
+                         false, false, false, {});
+  s.DressItemFourColours("Cancel", GetText(82), 0, 10, ButtonNormal, ButtonHot, ButtonPressed, ButtonDisabled,
+                         StyleBold, false, false, false, {});
+  s.DressItemFourColours("Light Effect Select", QString(), 0, 10, White, White, White, ButtonDisabled, StyleBold,
+                         false, false, false, {});
+  for (const char* icon : DeviceIcons) {
+    s.MakeCheckItem(icon, -1, false);
+    s.SetItemEnabled(icon, false);
+  }
+  s.MakeCheckGroup({QStringLiteral("Led RGB Mode"), QStringLiteral("Led Single Mode")}, ModeGroup);
+  s.SetItemChecked(working_.modeFlag ? QStringLiteral("Led RGB Mode") : QStringLiteral("Led Single Mode"), true);
+  s.MakeCheckGroup({QStringLiteral("standard color"), QStringLiteral("custom color")}, ColourKindGroup);
+  s.MakeCheckGroup(BasicCells(), CellGroup);
+  QStringList users;
+  for (int i = 0; i < 9; ++i) users << UserItem(i);
+  s.MakeCheckGroup(users, UserGroup);
+  for (const QString& user : users) s.MakeColourItem(user, 255);
+  s.MakeColourItem("current color", 255);
+  for (const char* channel : Channels) s.MakeSliderItem(channel, 0, 255, 0, false, true, false, 0, 0, 0, 0, false);
+  s.MakeSliderItem("Light Speed TrackBar", 0, 3, working_.speed, false, true, false, 0, 0, 0, 0, false);
+  s.MakeSliderItem("Light Bright TrackBar", 0, 3, working_.brightness, false, true, false, 0, 0, 0, 0, false);
+  s.SetItemEnabled("AppendToUser", false);
+}
+
+void TFormEdit::RefreshLightSyncDevices(int presentMask, bool sendPreview) {
+  if (!lightSyncOpen_ || !skin_) return;
+  presentMask_ = presentMask;
+  for (int type = 0; type < LightSyncDeviceTypes; ++type) {
+    const bool present = (presentMask >> type & 1) != 0;
+    skin_->SetItemEnabled(DeviceIcons[type], present);
+    skin_->SetItemChecked(DeviceIcons[type], present && (working_.deviceMask >> type & 1) != 0);
+  }
+  if (sendPreview) SendPreview();
+}
+
+void TFormEdit::ShowEffectSettings() {
+  if (!skin_) return;
+  TSkin& s = *skin_;
+  s.SetSliderPosition("Light Bright TrackBar", working_.brightness);
+  s.SetItemCaption("Light Effect Select", GetText(EffectTexts[std::min<int>(working_.effect, 3)]));
+  s.SetSliderPosition("Light Speed TrackBar", working_.speed);
+  s.SetItemEnabled("Light Speed TrackBar", working_.modeFlag != 0 || working_.effect != 0);
+  ShowColourPart();
+}
+
+bool TFormEdit::ColourActive() const { return working_.modeFlag == 0 && working_.effect != ColourfulCycle; }
+
+void TFormEdit::ShowColourPart() {
+  if (!skin_) return;
+  TSkin& s = *skin_;
+  const bool active = ColourActive();
+  for (int i = 0; i < 9; ++i) {
+    const uint32_t slot = working_.userColours[size_t(i)];
+    // An empty slot (or an inactive part) stays unpainted.
+    s.SetItemColour(UserItem(i), slot == LightSyncEmptyColour ? 0 : slot, active && slot != LightSyncEmptyColour ? 255 : 0,
+                    false);
+    s.SetItemEnabled(UserItem(i), active);
+  }
+  guard_ = true;
+  for (int c = 0; c < 3; ++c) {
+    s.SetSliderPosition(Channels[c], Channel(colour_, c));
+    s.SetItemEnabled(Channels[c], active);
+    QLineEdit* edit = colourEdits_[size_t(c)];
+    edit->setText(QString::number(Channel(colour_, c)));
+    edit->setEnabled(active);
+    edit->setVisible(active && s.FindItem(QLatin1String(ChannelEdits[c])));
+  }
+  guard_ = false;
+  for (ColourPanel* control : {colourPanel_, colourBar_}) {
+    control->setEnabled(active);
+    control->setVisible(active && control->property("hasItem").toBool());
+  }
+  if (movePanel_) {
+    colourPanel_->SetColour(colour_);
+    colourBar_->SetColour(colour_);
+  }
+  s.SetItemColour("current color", colour_, active ? 255 : 0, false);
+  s.SetItemChecked(customColour_ ? QStringLiteral("custom color") : QStringLiteral("standard color"), true);
+  const QStringList cells = BasicCells();
+  s.SetItemChecked(cells.value(basicCell_), true);
+  s.SetItemsEnabled(cells, !customColour_);
+  s.Flush(false);
+}
+
+void TFormEdit::SendPreview() {
+  if (!lightSyncOpen_ || !hooks_.sendLightSync) return;
+  LightSyncRecord preview = working_;
+  preview.colour = colour_;
+  hooks_.sendLightSync(&preview, 0, 1, -1);
+}
+
+void TFormEdit::OpenEffectMenu() {
+  TSkinButton* item = skin_->FindItem(QStringLiteral("Light Effect Select"));
+  if (!item) return;
+  QMenu menu(this);
+  for (int effect = 0; effect < 4; ++effect) menu.addAction(GetText(EffectTexts[effect]))->setData(effect);
+  const IntRect& r = item->MainPart.rect;
+  QAction* chosen = menu.exec(surface_->mapToGlobal(QPoint(r.left, r.bottom)));
+  if (!chosen || !skin_) return;
+  working_.effect = uint8_t(chosen->data().toInt());
+  ShowEffectSettings();
+  SendPreview();
+}
+
+void TFormEdit::OnLightSyncItem(const QString& name) {
+  TSkin& s = *skin_;
+  const TSkinButton* item = s.FindItem(name);
+  if (name == QLatin1String("Light Effect Select")) {
+    OpenEffectMenu();
+  } else if (name == QLatin1String("Led RGB Mode") || name == QLatin1String("Led Single Mode")) {
+    working_.modeFlag = name == QLatin1String("Led RGB Mode") ? 1 : 0;
+    ShowEffectSettings();
+    SendPreview();
+  } else if (name == QLatin1String("Light Speed TrackBar") || name == QLatin1String("Light Bright TrackBar")) {
+    const auto position = uint8_t(std::clamp(item->SliderPosition, 0, 3));
+    (name == QLatin1String("Light Speed TrackBar") ? working_.speed : working_.brightness) = position;
+    ShowEffectSettings();
+    SendPreview();
+  } else if (name == QLatin1String("standard color") || name == QLatin1String("custom color")) {
+    customColour_ = name == QLatin1String("custom color");
+    ShowColourPart();
+  } else if (name == QLatin1String("AppendToUser")) {
+    int slot = -1;
+    for (int i = 0; i < 9 && slot < 0; ++i)
+      if (s.IsItemChecked(UserItem(i))) slot = i;
+    for (int i = 0; i < 9 && slot < 0; ++i)
+      if (working_.userColours[size_t(i)] == LightSyncEmptyColour) slot = i;
+    if (slot < 0) {
+      s.SetItemEnabled("AppendToUser", false);
+      return;
+    }
+    working_.userColours[size_t(slot)] = colour_;
+    s.SetItemChecked(UserItem(slot), true);
+    ShowColourPart();
+  } else {
+    for (int type = 0; type < LightSyncDeviceTypes; ++type) {
+      if (name != QLatin1String(DeviceIcons[type])) continue;
+      working_.deviceMask = item->Checked ? working_.deviceMask | 1u << type : working_.deviceMask & ~(1u << type);
+      SendPreview();
+      return;
+    }
+    const int cell = BasicCells().indexOf(name);
+    if (cell >= 0) {
+      basicCell_ = cell;
+      ShowColourPart();
+      return;
+    }
+    for (int c = 0; c < 3; ++c) {
+      if (name != QLatin1String(Channels[c])) continue;
+      colour_ = WithChannel(colour_, c, item->SliderPosition);
+      ShowColourPart();
+      SendPreview();
+      return;
+    }
+    for (int i = 0; i < 9; ++i) {
+      if (name != UserItem(i)) continue;
+      const bool ctrl = hooks_.ctrlDown && hooks_.ctrlDown();
+      uint32_t& slot = working_.userColours[size_t(i)];
+      if (ctrl) slot = colour_;
+      colour_ = slot == LightSyncEmptyColour ? 0 : slot;
+      s.SetItemEnabled("AppendToUser", true);
+      ShowColourPart();
+      if (!ctrl) SendPreview();
+      return;
+    }
+  }
+}
+
+void TFormEdit::OnPanelPick(uint32_t colour) {
+  if (!customColour_ || colour == colour_ || !skin_) return;
+  colour_ = colour;
+  movePanel_ = false;
+  ShowColourPart();
+  movePanel_ = true;
+  RestartTimer(previewTimer_, true);
+}
+
+void TFormEdit::OnColourEdit(int channel) {
+  if (guard_ || !skin_) return;
+  QLineEdit* edit = colourEdits_[size_t(channel)];
+  bool ok = false;
+  const int value = std::clamp(edit->text().toInt(&ok), 0, 255);
+  const QString clamped = QString::number(ok ? value : 0);
+  if (edit->text() != clamped) edit->setText(clamped);
+  if (skin_->FindItem(QLatin1String(Channels[channel]))) {
+    skin_->SetSliderPosition(Channels[channel], ok ? value : 0);
+    skin_->Flush(false);
+  }
+  // The colour follows the edits; a burst of typing sends one preview.
+  RestartTimer(previewTimer_, true);
+}
+
+void TFormEdit::OnPreviewTimer() {
+  previewTimer_.Stop();
+  uint32_t colour = 0;
+  for (int c = 0; c < 3; ++c) colour = WithChannel(colour, c, colourEdits_[size_t(c)]->text().toInt());
+  colour_ = colour;
+  if (!lightSyncOpen_) return;
+  ShowColourPart();
+  SendPreview();
+}
+
+}  // namespace q905

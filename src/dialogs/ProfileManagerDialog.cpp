@@ -1,0 +1,123 @@
+#include "dialogs/SettingDialog.h"
+
+#include "text/Texts.h"
+
+namespace q905 {
+namespace {
+
+constexpr uint32_t White = 0xFFFFFF;
+constexpr uint32_t ButtonNormal = 0x808080, ButtonHot = 0xC0C0C0, ButtonPressed = 0xFFFFFF,
+                   ButtonDisabled = 0x4B4B4B;
+constexpr int ProfileGroup = 1;
+
+QString ProfileItem(int p) { return QStringLiteral("Profile%1").arg(p + 1); }
+
+}  // namespace
+
+int TFormEdit::OpenProfileManagerDialog(const QString& skinFile, ProfileArea* area, const QRect& rect) {
+  if (loop_) return 2;
+  const auto markDialogOpen = hooks_.markDialogOpen;
+  const auto setGameSwitching = hooks_.setGameSwitching;
+  if (markDialogOpen) markDialogOpen(true);
+  if (setGameSwitching) setGameSwitching(false, false);
+  use_ = Use::ProfileManager;
+  callerArea_ = area;
+  scratch_ = area ? *area : ProfileArea{};
+  if (scratch_.selected < 0 || scratch_.selected >= ProfileAreaProfiles) scratch_.selected = 0;
+  int result = 2;
+  if (BuildSkin(skinFile, rect)) {
+    DressProfileManager();
+    PlaceEdit(nameEdit_, QStringLiteral("Profile name"));
+    PlaceEdit(pathEdit_, QStringLiteral("Gaming path to executeable"));
+    ShowProfile(scratch_.selected);
+    nameEdit_->setFocus();
+    result = RunModal();
+  }
+  skin_.reset();
+  nameEdit_->hide();
+  pathEdit_->hide();
+  if (result == 1 && callerArea_) *callerArea_ = scratch_;
+  use_ = Use::None;
+  callerArea_ = nullptr;
+  if (setGameSwitching) setGameSwitching(true, false);
+  if (markDialogOpen) markDialogOpen(false);
+  return result;
+}
+
+void TFormEdit::DressProfileManager() {
+  TSkin& s = *skin_;
+  setWindowTitle(GetText(198));
+  s.DressItemPlain("Caption Title", GetText(198), 0, 16, White, StyleBold, false, false, false, {});
+  s.DressItemPlain("Caption Profile List", GetText(199), 0, 12, White, StyleBold, false, false, false, {});
+  s.DressItemPlain("Caption Profile Item", GetText(200), 0, 12, White, StyleBold, false, false, false, {});
+  s.DressItemPlain("Caption Profile Name", GetText(201), -1, 10, White, 0, false, false, false, {});
+  s.DressItemPlain("Caption Hint Profile Name", GetText(201), -1, 8, 0xA0A0A0, 0, false, false, false, {});
+  s.DressItemPlain("Caption Profile Path", GetText(202), -1, 10, White, 0, false, false, false, {});
+  const std::pair<const char*, int> buttons[] = {{"Ok", 80}, {"Cancel", 82}, {"Profile Apply", 81}};
+  for (const auto& [name, text] : buttons)
+    s.DressItemFourColours(name, GetText(text), 0, 10, ButtonNormal, ButtonHot, ButtonPressed, ButtonDisabled,
+                           StyleBold, false, false, false, {});
+  QStringList group;
+  for (int p = 0; p < ProfileAreaProfiles; ++p) {
+    group << ProfileItem(p);
+    s.DressItemFourColours(ProfileItem(p), scratch_.Name(p), 0, 12, ButtonNormal, ButtonHot, ButtonPressed,
+                           ButtonDisabled, StyleBold, false, false, false, {});
+    const QString mirror = ProfileItem(p) + QStringLiteral("_1");
+    s.DressItemFourColours(mirror, GetText(86) + QString::number(p + 1), 0, 12, ButtonNormal, ButtonHot,
+                           ButtonPressed, ButtonDisabled, StyleBold, false, false, false, {});
+    s.LinkItems(mirror, ProfileItem(p), true, true, false);
+  }
+  s.MakeCheckGroup(group, ProfileGroup);
+  s.RefreshCaptions({}, false);
+}
+
+void TFormEdit::ShowProfile(int p) {
+  if (p < 0 || p >= ProfileAreaProfiles) return;
+  scratch_.selected = p;
+  nameEdit_->setText(scratch_.Name(p));
+  pathEdit_->setText(scratch_.Path(p));
+  if (!skin_) return;
+  skin_->SetItemChecked(ProfileItem(p), true);
+  skin_->SetItemCaption(ProfileItem(p), nameEdit_->text());
+}
+
+void TFormEdit::CommitName() {
+  scratch_.SetName(scratch_.selected, nameEdit_->text());
+  ShowProfile(scratch_.selected);
+}
+
+void TFormEdit::CommitPath() {
+  scratch_.SetPath(scratch_.selected, pathEdit_->text());
+  ShowProfile(scratch_.selected);
+}
+
+void TFormEdit::OnProfileItem(const QString& name) {
+  for (int p = 0; p < ProfileAreaProfiles; ++p) {
+    if (name == ProfileItem(p) || name == ProfileItem(p) + QStringLiteral("_1")) {
+      ShowProfile(p);
+      return;
+    }
+  }
+  if (name == QLatin1String("browser")) {
+    const QString chosen = hooks_.chooseProgram ? hooks_.chooseProgram(pathEdit_->text()) : QString();
+    if (chosen.isEmpty()) return;
+    pathEdit_->setText(chosen);
+    CommitPath();
+  } else if (name == QLatin1String("Profile Apply")) {
+    if (callerArea_) *callerArea_ = scratch_;
+    if (hooks_.openProfileManager) hooks_.openProfileManager(1);
+  } else if (name == QLatin1String("Import")) {
+    const int kept = scratch_.selected;
+    if (hooks_.importProfile) hooks_.importProfile(kept);
+    if (hooks_.openProfileManager) hooks_.openProfileManager(-1);
+    if (callerArea_) scratch_ = *callerArea_;
+    scratch_.selected = kept;
+    ShowProfile(kept);
+    if (callerArea_) *callerArea_ = scratch_;
+    if (hooks_.openProfileManager) hooks_.openProfileManager(1);
+  } else if (name == QLatin1String("Export")) {
+    if (hooks_.exportProfile) hooks_.exportProfile(scratch_.selected);
+  }
+}
+
+}  // namespace q905

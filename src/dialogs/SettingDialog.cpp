@@ -1,0 +1,174 @@
+#include "dialogs/SettingDialog.h"
+
+#include "dialogs/ColourPanel.h"
+#include "skin/widget/WidgetSkin.h"
+#include "sys/Paths.h"
+
+#include <QEventLoop>
+#include <QGuiApplication>
+#include <QHideEvent>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QScreen>
+
+namespace q905 {
+namespace {
+
+constexpr int ResultOk = 1;
+constexpr int ResultNo = 2;
+constexpr uint32_t White = 0xFFFFFF;
+
+}  // namespace
+
+TFormEdit::TFormEdit(SettingDialogHooks hooks, QWidget* parent)
+    : QWidget(parent, Qt::Dialog | Qt::FramelessWindowHint),
+      hooks_(std::move(hooks)),
+      surface_(new SkinSurface(this)),
+      nameEdit_(new QLineEdit(surface_)),
+      pathEdit_(new QLineEdit(surface_)),
+      colourPanel_(new ColourPanel(ColourPanel::Kind::HueSaturation, surface_)),
+      colourBar_(new ColourPanel(ColourPanel::Kind::Brightness, surface_)),
+      previewTimer_(100, [this] { OnPreviewTimer(); }) {
+  colourPanel_->hide();
+  colourBar_->hide();
+  colourPanel_->SetPartner(colourBar_);
+  colourBar_->SetPartner(colourPanel_);
+  colourPanel_->SetOnPick([this](uint32_t colour) { OnPanelPick(colour); });
+  colourBar_->SetOnPick([this](uint32_t colour) { OnPanelPick(colour); });
+  setWindowModality(Qt::ApplicationModal);
+  setAttribute(Qt::WA_QuitOnClose, false);
+  for (QLineEdit* edit : {nameEdit_, pathEdit_}) {
+    edit->hide();
+    edit->installEventFilter(this);
+    // Their context menus do nothing.
+    edit->setContextMenuPolicy(Qt::NoContextMenu);
+  }
+  nameEdit_->setMaxLength(ProfileAreaNameChars);
+  pathEdit_->setMaxLength(ProfileAreaPathChars);
+  connect(nameEdit_, &QLineEdit::returnPressed, this, [this] { CommitName(); });
+  connect(pathEdit_, &QLineEdit::returnPressed, this, [this] { CommitPath(); });
+  for (int channel = 0; channel < 3; ++channel) {
+    auto* edit = new QLineEdit(surface_);
+    edit->hide();
+    edit->setMaxLength(3);
+    edit->setAlignment(Qt::AlignCenter);
+    edit->setContextMenuPolicy(Qt::NoContextMenu);
+    edit->setValidator(nullptr);
+    connect(edit, &QLineEdit::textEdited, this, [this, channel] { OnColourEdit(channel); });
+    colourEdits_[size_t(channel)] = edit;
+  }
+  surface_->installEventFilter(this);
+}
+
+TFormEdit::~TFormEdit() {
+  skin_.reset();
+  if (loop_) loop_->exit();
+}
+
+bool TFormEdit::BuildSkin(const QString& skinFile, const QRect& rect) {
+  skin_.reset();
+  clearMask();
+  for (QLineEdit* edit : {nameEdit_, pathEdit_}) edit->hide();
+  for (QLineEdit* edit : colourEdits_) edit->hide();
+  colourPanel_->hide();
+  colourBar_->hide();
+  const QString folder = hooks_.skinsFolder.isEmpty() ? GetSkinsFolder() : WithTrailingSlash(hooks_.skinsFolder);
+  skin_ = CreateWidgetSkin(folder, skinFile, this, surface_, [this](TSkin&, TSkinButton* item) { OnItem(item); }, 0, 0);
+  if (!skin_) return false;
+  resize(skin_->Composition.Width(), skin_->Composition.Height());
+  QRect target = rect.width() > 0 && rect.height() > 0 ? rect : (hooks_.mainWindowRect ? hooks_.mainWindowRect() : QRect());
+  if (target.isEmpty())
+    if (QScreen* screen = QGuiApplication::primaryScreen()) target = screen->availableGeometry();
+  skin_->PlaceWindow({target.left(), target.top(), target.left() + target.width(), target.top() + target.height()},
+                     true, White);
+  return true;
+}
+
+void TFormEdit::PlaceOnItem(QWidget* control, const QString& itemName) {
+  const TSkinButton* item = skin_ ? skin_->FindItem(itemName) : nullptr;
+  // A control without its item stays hidden.
+  control->setProperty("hasItem", item != nullptr);
+  if (!item) {
+    control->hide();
+    return;
+  }
+  const IntRect& r = item->MainPart.rect;
+  control->setGeometry(r.left + 2, r.top + 2, std::max(1, r.right - r.left - 4), std::max(1, r.bottom - r.top - 4));
+  control->show();
+  control->raise();
+}
+
+void TFormEdit::PlaceEdit(QLineEdit* edit, const QString& itemName) {
+  PlaceOnItem(edit, itemName);
+  if (!edit->property("hasItem").toBool()) return;
+  edit->setFrame(false);
+  edit->setStyleSheet(QStringLiteral("QLineEdit { background: #202020; color: white; }"));
+}
+
+int TFormEdit::RunModal() {
+  QPointer<TFormEdit> self(this);
+  QEventLoop loop;
+  loop_ = &loop;
+  modalResult_ = 0;
+  show();
+  raise();
+  activateWindow();
+  if (loop_) loop.exec(QEventLoop::DialogExec);
+  if (!self) return ResultNo;
+  loop_ = nullptr;
+  hide();
+  return modalResult_ == ResultOk ? ResultOk : ResultNo;
+}
+
+void TFormEdit::Finish(int result) {
+  if (!loop_) return;
+  if (modalResult_ == 0) modalResult_ = result;
+  loop_->exit();
+  loop_ = nullptr;
+  hide();
+}
+
+void TFormEdit::hideEvent(QHideEvent* event) {
+  QWidget::hideEvent(event);
+  if (!event->spontaneous()) Finish(ResultNo);
+}
+
+void TFormEdit::OnItem(TSkinButton* item) {
+  if (!item || !loop_) return;
+  const QString& name = item->Name;
+  if (name == QLatin1String("Ok")) {
+    Finish(ResultOk);
+    return;
+  }
+  if (name == QLatin1String("Cancel") || name == QLatin1String("Exit")) {
+    Finish(ResultNo);
+    return;
+  }
+  if (use_ == Use::ProfileManager) OnProfileItem(name);
+  else if (use_ == Use::LightSync) OnLightSyncItem(name);
+}
+
+bool TFormEdit::eventFilter(QObject* watched, QEvent* event) {
+  if (use_ == Use::ProfileManager) {
+    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape &&
+        (watched == nameEdit_ || watched == pathEdit_)) {
+      // Esc reverts the edit to the stored text.
+      ShowProfile(scratch_.selected);
+      return true;
+    }
+    if (event->type() == QEvent::MouseButtonPress && watched == surface_) {
+      // A press anywhere outside the edits commits them (left) or reverts them (right).
+      const auto* mouse = static_cast<QMouseEvent*>(event);
+      if (mouse->button() == Qt::LeftButton) {
+        CommitName();
+        CommitPath();
+      } else if (mouse->button() == Qt::RightButton) {
+        ShowProfile(scratch_.selected);
+      }
+    }
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
+}  // namespace q905

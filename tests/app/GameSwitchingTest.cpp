@@ -1,0 +1,209 @@
+// Switching to a game's profile: the emulated keyboard on the virtual clock,
+// the real main window offscreen, and a window source the test drives.
+
+#include "app/GameSwitcher.h"
+#include "app/MainWindow.h"
+#include "app/ShellContext.h"
+#include "app/ShellServices.h"
+#include "app/ShellSeams.h"
+#include "app/ShellState.h"
+#include "app/StartupState.h"
+#include "app/Tray.h"
+#include "device/DeviceDiscovery.h"
+#include "device/DeviceTable.h"
+#include "dialogs/SettingDialog.h"
+#include "emulator/EmulatedController.h"
+#include "emulator/EmulatedKeyboard.h"
+#include "keyboard/KeyboardDevice.h"
+#include "support/ConfigFolder.h"
+#include "sys/VirtualClock.h"
+#include "text/Language.h"
+
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <unistd.h>
+
+namespace q905 {
+namespace {
+
+class FakeWindows : public ProgramStartSource {
+ public:
+  bool Start(Listener listener) override {
+    listener_ = std::move(listener);
+    return true;
+  }
+  void Stop() override { listener_ = {}; }
+  bool Running() const override { return bool(listener_); }
+  QString Name() const override { return QStringLiteral("test windows"); }
+  void Open(pid_t pid) {
+    if (listener_) listener_(ProgramEvent::WindowCreated, pid);
+  }
+  void Close() {
+    if (listener_) listener_(ProgramEvent::WindowDestroyed, 0);
+  }
+
+ private:
+  Listener listener_;
+};
+
+class Switching : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    StartLanguage(0x0409);
+    MainWindowHooks hooks;
+    hooks.formClose = [this] { return tray->FormClose(); };
+    window = std::make_unique<TForm1>(devices, shell, start, std::move(hooks));
+    tray = std::make_unique<TrayIcon>(devices, shell, start, *window, TrayHooks{});
+    reactions = std::make_unique<AppDeviceReactions>(start, *window, *tray, shell);
+    deviceShell.emplace(*reactions);
+    controllerInstall.emplace(controller);
+    devices.Append(std::make_unique<KeyboardDevice>(model, macros));
+    ASSERT_TRUE(window->BuildMainWindow(QStringLiteral(Q905_SKINS_BUILD_DIR "/")));
+    auto source = std::make_unique<FakeWindows>();
+    windows = source.get();
+    switcher = std::make_unique<GameSwitcher>(
+        devices, std::move(source), [this](int device, int profile) { window->PostSelectProfileAndApply(device, profile); },
+        [this](pid_t pid) -> std::optional<ProcessFacts> {
+          auto it = processes.find(pid);
+          if (it == processes.end()) return std::nullopt;
+          return it->second;
+        });
+    // As the program wires them: busy suspends, the shell's state drives the watcher.
+    shell.AddBusyListener([this](bool busy) { shell.SetGameSwitching(!busy, false); });
+    shell.SetGameSwitchingListener([this](bool active) { switcher->SetActive(active); });
+    ConnectDeviceEvents(controller, devices);
+    start.started = true;
+    tray->SetReacting(true);
+    controller.Plug(keyboard);
+    clock.RunPending();
+    ASSERT_TRUE(switcher->Active());
+  }
+  void TearDown() override {
+    DisconnectDeviceEvents(controller);
+    devices.Clear();
+    ResetLanguageState();
+  }
+  // Bound in the profile; the device keeps a copy for matching.
+  void Bind(int profile, const QString& path) {
+    model.Profile(profile).SetGamePath(path);
+    model.RefreshProgramCopies();
+  }
+  void Run(pid_t pid, const QString& exe) {
+    processes[pid] = ProcessFacts{exe, {}, {}, {}};
+    windows->Open(pid);
+    clock.RunPending();
+  }
+  int Current() const { return devices.Get(0)->CurrentProfile; }
+
+  test::ConfigFolder config;
+  VirtualClock clock;
+  ScopedInstall<EventPump> pump{clock};
+  StartupState start;
+  ShellState shell;
+  DeviceTable devices;
+  MacroStore macros;
+  KeyboardModel model;
+  EmulatedController controller;
+  EmulatedKeyboard keyboard;
+  std::optional<ScopedInstall<HidController>> controllerInstall;
+  std::unique_ptr<TForm1> window;
+  std::unique_ptr<TrayIcon> tray;
+  std::unique_ptr<AppDeviceReactions> reactions;
+  std::optional<ScopedInstall<DeviceShell>> deviceShell;
+  FakeWindows* windows = nullptr;
+  std::unique_ptr<GameSwitcher> switcher;
+  std::map<pid_t, ProcessFacts> processes;
+};
+
+TEST_F(Switching, ABoundProgramSelectsItsProfileWhateverTheLetterCaseAndClosingKeepsIt) {
+  Bind(2, QStringLiteral("/home/u/Games/Foo/FOO.bin"));
+  Run(500, QStringLiteral("/home/u/games/foo/foo.BIN"));
+  EXPECT_EQ(Current(), 2);
+  windows->Close();
+  clock.RunPending();
+  EXPECT_EQ(Current(), 2);
+  Run(501, QStringLiteral("/usr/bin/xterm"));  // unbound programs change nothing
+  EXPECT_EQ(Current(), 2);
+}
+
+TEST_F(Switching, TwoProfilesBoundToOneProgramLeaveTheHigherOne) {
+  Bind(1, QStringLiteral("/opt/game"));
+  Bind(3, QStringLiteral("/OPT/GAME"));
+  Run(600, QStringLiteral("/opt/game"));
+  EXPECT_EQ(Current(), 3);
+}
+
+TEST_F(Switching, NothingSwitchesWhileBusyOrForOurOwnWindowsOrAfterTheKeyboardLeft) {
+  Bind(4, QStringLiteral("/opt/game"));
+  shell.SetBusy(false);
+  Run(700, QStringLiteral("/opt/game"));
+  EXPECT_EQ(Current(), 0);
+  shell.SetBusy(true);
+  EXPECT_TRUE(switcher->Active());
+
+  Run(::getpid(), QStringLiteral("/opt/game"));
+  EXPECT_EQ(Current(), 0);
+
+  controller.Unplug(keyboard);
+  clock.RunPending();
+  EXPECT_FALSE(switcher->Active());
+  controller.Plug(keyboard);
+  clock.RunPending();
+  EXPECT_TRUE(switcher->Active());
+  Bind(4, QStringLiteral("/opt/game"));
+  Run(701, QStringLiteral("/opt/game"));
+  EXPECT_EQ(Current(), 4);
+}
+
+TEST_F(Switching, AWineGameSwitchesByItsWindowsPath) {
+  Bind(1, QStringLiteral("c:\\games\\foo\\FOO.exe"));
+  processes[800] = ProcessFacts{QStringLiteral("/usr/lib/wine/wine64-preloader"),
+                                {QStringLiteral("C:\\Games\\Foo\\foo.exe")}, QStringLiteral("/nonexistent"), {}};
+  windows->Open(800);
+  clock.RunPending();
+  EXPECT_EQ(Current(), 1);
+}
+
+TEST_F(Switching, AProgramBoundInTheProfileManagerIsStoredAndSwitches) {
+  SettingDialogHooks hooks;
+  hooks.skinsFolder = QStringLiteral(Q905_SKINS_BUILD_DIR);
+  TFormEdit dialog(hooks);
+  ShellContext context;
+  context.devices = &devices;
+  context.state = &shell;
+  context.mainWindow = window.get();
+  context.settingDialog = &dialog;
+  ScopedInstall<ShellContext> install(context);
+
+  QTimer::singleShot(0, [&dialog] {
+    dialog.Skin()->FireItem(QStringLiteral("Profile4"));
+    dialog.NameEdit()->setText(QStringLiteral("Racing"));
+    QTest::keyClick(dialog.NameEdit(), Qt::Key_Return);
+    dialog.PathEdit()->setText(QStringLiteral("/opt/Racer/racer"));
+    QTest::keyClick(dialog.PathEdit(), Qt::Key_Return);
+    dialog.Skin()->FireItem(QStringLiteral("Ok"));
+  });
+  EXPECT_EQ(OpenProfileManager(0, QRect()), 3);
+  clock.RunPending();
+  EXPECT_EQ(Current(), 3);
+  EXPECT_EQ(model.Profile(3).Name(), QStringLiteral("Racing"));
+  // Written to the profile's file, so the binding outlives the program.
+  KeyboardModel reread;
+  reread.LoadProfiles(-1);
+  EXPECT_EQ(reread.Profile(3).GamePath(), QStringLiteral("/opt/Racer/racer"));
+
+  window->SelectProfile(0, -1);
+  clock.RunPending();
+  Run(900, QStringLiteral("/opt/racer/RACER"));
+  EXPECT_EQ(Current(), 3);
+
+  QTimer::singleShot(0, [&dialog] { dialog.Skin()->FireItem(QStringLiteral("Cancel")); });
+  EXPECT_EQ(OpenProfileManager(0, QRect()), -1);
+}
+
+}  // namespace
+}  // namespace q905
