@@ -6,6 +6,7 @@
 #include "app/KeyboardHook.h"
 #include "app/MainWindow.h"
 #include "app/MessageBox.h"
+#include "app/ShellDialogs.h"
 #include "app/ShellSeams.h"
 #include "app/ShellServices.h"
 #include "app/Tray.h"
@@ -13,6 +14,7 @@
 #include "emulator/EmulatedController.h"
 #include "emulator/EmulatedKeyboard.h"
 #include "keyboard/KeyboardDevice.h"
+#include "macro/window/MacroWindow.h"
 #include "platform/HidrawController.h"
 #include "platform/SingleInstance.h"
 #include "platform/XTestTyping.h"
@@ -86,6 +88,8 @@ int Application::Run() {
   boxHooks.markDialogOpen = [this](bool open) { shell_.MarkDialogOpen(open); };
   boxHooks.mainWindowRect = [this] { return mainWindow_->isVisible() ? mainWindow_->frameGeometry() : QRect(); };
   messageBox_ = std::make_unique<TFormHint>(std::move(boxHooks));
+  macroWindow_ = CreateMacroWindow(macros_, shell_, [this] { return mainWindow_->isVisible() ? mainWindow_->frameGeometry() : QRect(); });
+  ConnectShellDialogs(context_, macroWindow_.get());
   TrayHooks trayHooks;
   trayHooks.removeKeyboardHook = [] { SetKeyboardHook(false); };
   trayHooks.closeOtherWindows = [] { CloseAllWindows(false); };
@@ -325,6 +329,8 @@ void Application::Shutdown() {
   configLock_.Release();
   keyActions_.reset();
   tray_.reset();
+  SetKeyboardHookTarget({});
+  macroWindow_.reset();
   messageBox_.reset();
   mainWindow_.reset();
 }

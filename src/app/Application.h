@@ -39,6 +39,7 @@ class HidController;
 class SingleInstance;
 class TForm1;
 class TFormHint;
+class TFormSetup;
 class TrayIcon;
 class XkbKeyNames;
 class XkbRepeatSettings;
@@ -89,6 +90,7 @@ class Application {
   DeviceTable devices_;
   std::unique_ptr<TForm1> mainWindow_;
   std::unique_ptr<TFormHint> messageBox_;
+  std::unique_ptr<TFormSetup> macroWindow_;
   std::unique_ptr<TrayIcon> tray_;
   std::unique_ptr<AppKeyboardUi> keyboardUi_;
   std::unique_ptr<AppSkinShell> skinShell_;
