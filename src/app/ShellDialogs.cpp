@@ -90,10 +90,13 @@ std::optional<bool> EditKeyAssignmentInDialog(TClassDevice& device, const char* 
 #include "app/ShellMenus.h"
 #include "app/ShellServices.h"
 #include "app/ShellState.h"
+#include "sys/Trace.h"
 #include "macro/window/MacroWindow.h"
 
+#include <QCoreApplication>
 #include <QFileDialog>
 #include <QPointer>
+#include <QTimer>
 
 namespace q905 {
 
@@ -124,11 +127,38 @@ std::unique_ptr<TFormSetup> CreateMacroWindow(MacroStore& store, ShellState& she
   return window;
 }
 
+namespace {
+
+// Q905_OPEN_ASSIGNMENT=ENTRY:KEY (for example MacroManagement:0) opens that
+// entry's dialog for the key once a keyboard is there; for trying and testing
+// the dialogs before the key assignment page offers them.
+void OpenAssignmentFromEnvironment() {
+  const QString wanted = QString::fromLocal8Bit(qgetenv("Q905_OPEN_ASSIGNMENT"));
+  if (wanted.isEmpty()) return;
+  const QByteArray entry = wanted.section(QLatin1Char(':'), 0, 0).toLatin1();
+  const int key = wanted.section(QLatin1Char(':'), 1, 1).toInt();
+  const std::optional<ActionImage> image = AssignmentTemplate(entry.toStdString());
+  if (!image) return;
+  auto* timer = new QTimer(QCoreApplication::instance());
+  auto tries = std::make_shared<int>(0);
+  QObject::connect(timer, &QTimer::timeout, timer, [timer, tries, entry, key, image] {
+    if (!GetCurrentDevice() && ++*tries < 100) return;
+    timer->deleteLater();
+    if (!GetCurrentDevice()) return;
+    const bool changed = EditKeyAssignment(entry.constData(), key, *image);
+    TraceDeviceEvent(QStringLiteral("%1 for key %2: %3").arg(QLatin1String(entry)).arg(key).arg(changed ? "changed" : "unchanged"));
+  });
+  timer->start(100);
+}
+
+}  // namespace
+
 void ConnectShellDialogs(ShellContext& context, TFormSetup* macroWindow) {
   QPointer<TFormSetup> window(macroWindow);
   context.openMacroWindow = [window](const QString& skin, int mode, MacroRecord& record) {
     return window ? window->OpenMacroWindow(skin, mode, record) : 2;
   };
+  OpenAssignmentFromEnvironment();
 }
 
 }  // namespace q905

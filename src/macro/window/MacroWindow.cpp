@@ -292,10 +292,14 @@ void TFormSetup::SetKeyboardHook(bool on) {
   if (hooks_.keyboardHook) hooks_.keyboardHook(on);
   // Keys the desktop would take (Alt+Tab, Super, Print) come to the window
   // while it records or captures a key.
-  if (on && isVisible())
+  if (on && isVisible()) {
     grabKeyboard();
-  else
+    // The grab's focus change must not make the skin take the window for a
+    // background one, which would ignore the click on the stop button.
+    if (!isActiveWindow()) QApplication::setActiveWindow(this);
+  } else {
     releaseKeyboard();
+  }
 }
 
 bool TFormSetup::OnHookKey(const RecordedKey& key) {

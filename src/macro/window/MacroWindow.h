@@ -146,6 +146,7 @@ class TFormSetup : public QWidget, private MacroStoreView {
   int editedRow_ = -1;
   int fireButton_ = 0;
   uint16_t keyWord_ = 0;
+  quint64 lastPress_ = 0;
 
   // Owned by this window.
   QListView* macroList_;

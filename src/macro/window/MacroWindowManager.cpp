@@ -537,9 +537,13 @@ bool TFormSetup::eventFilter(QObject* watched, QEvent* event) {
   }
   if (event->type() == QEvent::MouseButtonPress && open_) {
     auto* widget = qobject_cast<QWidget*>(watched);
-    if (!widget || widget->window() != this || !widget->isWindowType()) return false;
+    if (!widget || widget->window() != this) return false;
+    if (keyboardGrabber() == this && !isActiveWindow()) QApplication::setActiveWindow(this);
     const auto* mouse = static_cast<QMouseEvent*>(event);
-    const QPoint at = mouse->position().toPoint();
+    // A press a child leaves comes again to its parents: act on it once.
+    if (mouse->timestamp() == lastPress_) return false;
+    lastPress_ = mouse->timestamp();
+    const QPoint at = widget->mapTo(this, mouse->position().toPoint());
     const bool left = mouse->button() == Qt::LeftButton;
     if (delayEdit_->isVisible() && !delayEdit_->geometry().contains(at)) FinishDelayEdit(!left);
     if (mode_ == DialogMacroManagement && nameEdit_->isVisible() && nameEdit_->hasFocus() &&
