@@ -15,6 +15,7 @@
 #include "emulator/EmulatedKeyboard.h"
 #include "keyboard/KeyboardDevice.h"
 #include "macro/window/MacroWindow.h"
+#include "macro/window/TextDialog.h"
 #include "platform/HidrawController.h"
 #include "platform/SingleInstance.h"
 #include "platform/XTestTyping.h"
@@ -89,7 +90,8 @@ int Application::Run() {
   boxHooks.mainWindowRect = [this] { return mainWindow_->isVisible() ? mainWindow_->frameGeometry() : QRect(); };
   messageBox_ = std::make_unique<TFormHint>(std::move(boxHooks));
   macroWindow_ = CreateMacroWindow(macros_, shell_, [this] { return mainWindow_->isVisible() ? mainWindow_->frameGeometry() : QRect(); });
-  ConnectShellDialogs(context_, macroWindow_.get());
+  textDialog_ = CreateTextDialog(shell_, [this] { return mainWindow_->isVisible() ? mainWindow_->frameGeometry() : QRect(); });
+  ConnectShellDialogs(context_, macroWindow_.get(), textDialog_.get());
   TrayHooks trayHooks;
   trayHooks.removeKeyboardHook = [] { SetKeyboardHook(false); };
   trayHooks.closeOtherWindows = [] { CloseAllWindows(false); };
@@ -330,6 +332,7 @@ void Application::Shutdown() {
   keyActions_.reset();
   tray_.reset();
   SetKeyboardHookTarget({});
+  textDialog_.reset();
   macroWindow_.reset();
   messageBox_.reset();
   mainWindow_.reset();

@@ -39,6 +39,7 @@ class HidController;
 class SingleInstance;
 class TForm1;
 class TFormHint;
+class TFormEdit;
 class TFormSetup;
 class TrayIcon;
 class XkbKeyNames;
@@ -91,6 +92,7 @@ class Application {
   std::unique_ptr<TForm1> mainWindow_;
   std::unique_ptr<TFormHint> messageBox_;
   std::unique_ptr<TFormSetup> macroWindow_;
+  std::unique_ptr<TFormEdit> textDialog_;
   std::unique_ptr<TrayIcon> tray_;
   std::unique_ptr<AppKeyboardUi> keyboardUi_;
   std::unique_ptr<AppSkinShell> skinShell_;

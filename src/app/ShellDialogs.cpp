@@ -92,9 +92,13 @@ std::optional<bool> EditKeyAssignmentInDialog(TClassDevice& device, const char* 
 #include "app/ShellState.h"
 #include "sys/Trace.h"
 #include "macro/window/MacroWindow.h"
+#include "macro/window/TextDialog.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QFileDialog>
+#include <QFileSystemModel>
+#include <QSortFilterProxyModel>
 #include <QPointer>
 #include <QTimer>
 
@@ -153,7 +157,54 @@ void OpenAssignmentFromEnvironment() {
 
 }  // namespace
 
-void ConnectShellDialogs(ShellContext& context, TFormSetup* macroWindow) {
+namespace {
+
+// Folders, and the files a program can be started from.
+class ProgramFilter : public QSortFilterProxyModel {
+ public:
+  using QSortFilterProxyModel::QSortFilterProxyModel;
+
+ protected:
+  bool filterAcceptsRow(int row, const QModelIndex& parent) const override {
+    const auto* files = qobject_cast<const QFileSystemModel*>(sourceModel());
+    if (!files) return true;
+    const QModelIndex index = files->index(row, 0, parent);
+    return files->isDir(index) || IsOfferedProgram(files->filePath(index));
+  }
+};
+
+QString BrowseProgram(const QString& current) {
+  QFileDialog dialog(nullptr, QString(), QFileInfo(current).absolutePath());
+  dialog.setOption(QFileDialog::DontUseNativeDialog);
+  dialog.setFileMode(QFileDialog::ExistingFile);
+  dialog.setProxyModel(new ProgramFilter(&dialog));
+  if (!current.isEmpty()) dialog.selectFile(current);
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
+  return dialog.selectedFiles().constFirst();
+}
+
+}  // namespace
+
+std::unique_ptr<TFormEdit> CreateTextDialog(ShellState& shell, std::function<QRect()> mainRect) {
+  TextDialogHooks hooks;
+  hooks.markDialogOpen = [&shell](bool open) { shell.MarkDialogOpen(open); };
+  hooks.hideEditControls = [](QWidget* window) { HideEditControls(window); };
+  hooks.placeOnItem = [](TSkin* skin, const QString& item, QWidget* control, bool focus, uint32_t font,
+                         uint32_t background) { return PlaceControlOnItem(skin, item, control, focus, font, background); };
+  hooks.mainWindowRect = std::move(mainRect);
+  hooks.browseProgram = BrowseProgram;
+  return std::make_unique<TFormEdit>(std::move(hooks));
+}
+
+void ConnectShellDialogs(ShellContext& context, TFormSetup* macroWindow, TFormEdit* textDialog) {
+  QPointer<TFormEdit> edit(textDialog);
+  context.openTextDialog = [edit](const QString& skin, const QString& text, const QString& title, const QString& prompt,
+                                  const QString& note, QString& result) {
+    if (!edit) return 2;
+    const int answer = edit->OpenTextDialog(skin, nullptr, text, title, prompt, note);
+    result = edit->Text();
+    return answer;
+  };
   QPointer<TFormSetup> window(macroWindow);
   context.openMacroWindow = [window](const QString& skin, int mode, MacroRecord& record) {
     return window ? window->OpenMacroWindow(skin, mode, record) : 2;

@@ -26,12 +26,15 @@ namespace q905 {
 
 class MacroStore;
 class ShellState;
+class TFormEdit;
 class TFormSetup;
 struct ShellContext;
 
 // The macro window on the shell's services; it hears the keyboard hook.
 std::unique_ptr<TFormSetup> CreateMacroWindow(MacroStore& store, ShellState& shell, std::function<QRect()> mainRect);
+// The setting dialog's text entry, browsing for programs.
+std::unique_ptr<TFormEdit> CreateTextDialog(ShellState& shell, std::function<QRect()> mainRect);
 // Lets the shell's services open the dialogs.
-void ConnectShellDialogs(ShellContext& context, TFormSetup* macroWindow);
+void ConnectShellDialogs(ShellContext& context, TFormSetup* macroWindow, TFormEdit* textDialog);
 
 }  // namespace q905
