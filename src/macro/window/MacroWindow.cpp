@@ -125,6 +125,10 @@ TFormSetup::TFormSetup(MacroStore& store, MacroWindowHooks hooks, QWidget* paren
     if (!syncing_) SyncEventSelection();
   };
   for (QObject* edit : {static_cast<QObject*>(nameEdit_), static_cast<QObject*>(delayEdit_)}) edit->installEventFilter(this);
+  // Other programs' keystrokes are never taken: the hook goes with the focus.
+  connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
+    if (open_) editing_.ApplicationActive(state == Qt::ApplicationActive);
+  });
 }
 
 TFormSetup::~TFormSetup() {
