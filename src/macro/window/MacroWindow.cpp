@@ -452,8 +452,17 @@ bool TFormSetup::OkBuild() {
       BuildMouseFire(working, fireButton_, speedEdit_->text(), repeatEdit_->text());
       return true;
     case DialogKeyboardFire: return BuildKeyboardFire(working, keyWord_, speedEdit_->text(), repeatEdit_->text());
-    default:
-      return store_.BuildMacroImage(editing_.Rows().Words(), repeatEdit_->text(), mode_ == DialogMacroManagement);
+    case DialogMacroSelect: return store_.BuildMacroImage(editing_.Rows().Words(), repeatEdit_->text());
+    default: {
+      const bool built = store_.BuildMacroImage(editing_.Rows().Words(), repeatEdit_->text());
+      store_.NameUnnamedMacros(true);
+      // Written atomically: a failed write leaves the previous file as it was.
+      if (!store_.SaveMacroStore() && hooks_.messageBox)
+        hooks_.messageBox(QStringLiteral("skin_message_hint.ini"),
+                          QStringLiteral("The macros could not be saved to %1; the previous file is kept.")
+                              .arg(MacroStore::FilePath()));
+      return built;
+    }
   }
 }
 
