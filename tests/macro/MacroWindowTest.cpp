@@ -234,5 +234,44 @@ TEST_F(MacroWindowTest, AMissingSkinDoesNotOpen) {
   EXPECT_FALSE(window.IsOpen());
 }
 
+TEST_F(MacroWindowTest, InsertPageRecordsAfterTheRowAndInsertsDelays) {
+  AddMacro(QStringLiteral("m"), {0x0004, 0x4004});
+  MacroRecord record{};
+  record.SetName(QStringLiteral("m"));
+  const int result = Open(QStringLiteral("skin_macro_manager.ini"), 3, record, [this] {
+    ASSERT_TRUE(window.InsertSkin());
+    EXPECT_EQ(window.InsertMenu()->actions().size(), 4);
+    window.Editing().Rows().SelectOnly(1);
+    window.OpenInsertPage(InsertRecordBefore);
+    EXPECT_FALSE(window.MacroList()->isEnabled());
+    window.Editing().InsertSettings().recordFlags = 0;
+    window.InsertSkin()->FireItem(QStringLiteral("BUTTON_Start_Record"));
+    EXPECT_TRUE(window.Editing().Recording());
+    Hook(0x30, true, 10);
+    Hook(0x30, false, 20);
+    window.InsertSkin()->FireItem(QStringLiteral("BUTTON_Start_Record"));
+    EXPECT_FALSE(window.MacroList()->isEnabled());
+    window.InsertSkin()->FireItem(QStringLiteral("Ok"));
+    EXPECT_FALSE(window.Editing().InsertPageOpen());
+    EXPECT_TRUE(window.MacroList()->isEnabled());
+    EXPECT_EQ(window.Editing().Rows().Words(), (std::vector<uint16_t>{0x0004, 0x0005, 0x4005, 0x4004}));
+
+    window.Editing().Rows().SelectOnly(0);
+    window.OpenInsertPage(InsertRecordAfter);
+    window.InsertSkin()->FireItem(QStringLiteral("BUTTON_Start_Record"));
+    Hook(0x2E, true, 30);
+    window.InsertSkin()->FireItem(QStringLiteral("Cancel"));
+    EXPECT_EQ(window.Editing().Rows().Words(), (std::vector<uint16_t>{0x0004, 0x0005, 0x4005, 0x4004}));
+
+    window.Editing().Rows().SelectOnly(3);
+    window.OpenInsertPage(InsertDelayAfter);
+    window.InsertSkin()->FireItem(QStringLiteral("Ok"));
+    EXPECT_EQ(window.Editing().Rows().Words(), (std::vector<uint16_t>{0x0004, 0x0005, 0x4005, 0x4004, 0xC014}));
+    Click(QStringLiteral("Ok"));
+  });
+  EXPECT_EQ(result, 1);
+  EXPECT_EQ(Events(record.image), (std::vector<uint16_t>{0x0004, 0x0005, 0x4005, 0x4004, 0xC014}));
+}
+
 }  // namespace
 }  // namespace q905

@@ -42,7 +42,9 @@ TFormSetup::TFormSetup(MacroStore& store, MacroWindowHooks hooks, QWidget* paren
                                         [this] { return repeatEdit_->text(); },
                                         [this](bool on, bool full) { RecordingChanged(on, full); },
                                         [this](bool on) { EnableControls(on); }}),
-      surface_(new SkinSurface(this)) {
+      surface_(new SkinSurface(this)),
+      insertSurface_(new SkinSurface(this)),
+      insertDelaySurface_(new SkinSurface(this)) {
   setWindowModality(Qt::ApplicationModal);
   setAttribute(Qt::WA_QuitOnClose, false);
 
@@ -83,6 +85,17 @@ TFormSetup::TFormSetup(MacroStore& store, MacroWindowHooks hooks, QWidget* paren
 
   choice_ = new QMenu(this);
   eventMenu_ = new QMenu(this);
+  insertMenu_ = new QMenu(this);
+  insertFixedEdit_ = NewEntry(4);
+  insertDelayEdit_ = NewEntry(4);
+  insertDelayEdit_->setText(QStringLiteral("20"));
+  connect(insertFixedEdit_, &QLineEdit::textEdited, this, [this] {
+    ClampEdit(insertFixedEdit_, 1, 1000);
+    editing_.InsertSettings().fixedDelay.Set(insertFixedEdit_->text().toInt());
+  });
+  connect(insertDelayEdit_, &QLineEdit::textEdited, this, [this] { ClampEdit(insertDelayEdit_, 1, 1000); });
+  insertSurface_->hide();
+  insertDelaySurface_->hide();
 
   connect(macroList_, &QListView::clicked, this, [this](const QModelIndex& index) {
     previousRow_ = store_.Selected();
@@ -199,7 +212,10 @@ int TFormSetup::OpenMacroWindow(const QString& skinFile, int mode, MacroRecord& 
       case DialogKeyCombination: BuildKeyCombination(); break;
       case DialogMouseFire:
       case DialogKeyboardFire: BuildFire(); break;
-      case DialogMacroManagement: BuildManager(); break;
+      case DialogMacroManagement:
+        BuildManager();
+        BuildInsertPage(folder);
+        break;
       default: BuildSelect(); break;
     }
     Caption(QStringLiteral("Caption Title"), TitleTexts[mode]);
@@ -262,6 +278,8 @@ int TFormSetup::OpenMacroWindow(const QString& skinFile, int mode, MacroRecord& 
   store_.SetView(nullptr);
   for (QWidget* w : findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
     if (w != surface_) w->hide();
+  insertDelaySkin_.reset();
+  insertSkin_.reset();
   skin_.reset();
   open_ = false;
   building_ = false;

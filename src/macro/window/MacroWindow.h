@@ -60,6 +60,10 @@ class TFormSetup : public QWidget, private MacroStoreView {
   bool IsOpen() const { return open_; }
   int Mode() const { return mode_; }
   TSkin* Skin() const { return skin_.get(); }
+  TSkin* InsertSkin() const { return insertSkin_.get(); }
+  QMenu* InsertMenu() const { return insertMenu_; }
+  // Opens the insert page for the mode, as the insert menu does.
+  void OpenInsertPage(int mode) { ShowInsertPage(mode); }
   MacroEditing& Editing() { return editing_; }
   QListView* MacroList() const { return macroList_; }
   QListView* EventList() const { return eventList_; }
@@ -128,12 +132,22 @@ class TFormSetup : public QWidget, private MacroStoreView {
   void SyncEventSelection();
   void SetKeyboardHook(bool on);
   void WaitForLeftButtonUp();
+  // The insert page.
+  void BuildInsertPage(const QString& folder);
+  void OnInsertItem(TSkinButton* item);
+  void ChooseInsertMode();
+  void ShowInsertPage(int mode);
+  void CloseInsertPage();
 
   MacroStore& store_;
   MacroWindowHooks hooks_;
   MacroEditing editing_;
   SkinSurface* surface_;
   std::unique_ptr<TSkin> skin_;
+  SkinSurface* insertSurface_;
+  SkinSurface* insertDelaySurface_;
+  std::unique_ptr<TSkin> insertSkin_;
+  std::unique_ptr<TSkin> insertDelaySkin_;
   QEventLoop* loop_ = nullptr;
   int result_ = 2;
   int mode_ = 0;
@@ -163,6 +177,9 @@ class TFormSetup : public QWidget, private MacroStoreView {
   QLineEdit* keyEdit_;
   QMenu* choice_;
   QMenu* eventMenu_;
+  QMenu* insertMenu_;
+  QLineEdit* insertFixedEdit_;
+  QLineEdit* insertDelayEdit_;
 };
 
 }  // namespace q905

@@ -1,6 +1,7 @@
 // The macro manager (mode 3) and macro selection (mode 4) of TFormSetup.
 #include "macro/window/MacroWindow.h"
 
+#include "skin/widget/WidgetSkin.h"
 #include "sys/Trace.h"
 #include "text/Texts.h"
 
@@ -19,6 +20,10 @@ constexpr int TextSelectFirst = 140, TextSureDelete = 141, TextSureDeleteAll = 1
 constexpr int TextRecordBefore = 142, TextRecordAfter = 143, TextDelayBefore = 196, TextDelayAfter = 197;
 constexpr int TextEditDelay = 146, TextDelete = 147;
 constexpr uint32_t Fuchsia = 0xFF00FF;
+constexpr int TextInsert = 183, TextPlaybackOption = 184;
+constexpr int InsertModeTexts[] = {142, 143, 196, 197};
+// Where the insert page and its delay part lie on the manager's skin.
+constexpr int InsertLeft = 724, InsertTop = 160, InsertDelayTop = 210;
 
 struct ItemText {
   const char* item;
@@ -90,8 +95,7 @@ void TFormSetup::BuildManager() {
   skin_->MakeCheckGroup(LoopRadios, 1);
   skin_->MakeCheckGroup(DelayRadios, 2);
   skin_->MakeCheckGroup(RecordRadios, 3);
-  // The insert page is not built: its button stays off.
-  skin_->SetItemEnabled(QStringLiteral("Macro_Item_Insert"), false);
+  skin_->MakeCheckItem(QStringLiteral("Macro_Item_Insert"), -1, false);
 
   TSkinButton* nameItem = skin_->FindItem(QStringLiteral("Edit_Macro_Name"));
   fixedName_ = nameItem != nullptr;
@@ -215,6 +219,13 @@ void TFormSetup::OnManagerItem(const QString& name, TSkinButton* item) {
   } else if (name == QStringLiteral("Macro_Item_Delete_All")) {
     if (!hooks_.messageBox || hooks_.messageBox(QStringLiteral("skin_message.ini"), GetText(TextSureDeleteAll)) == 1)
       editing_.DeleteAll();
+  } else if (name == QStringLiteral("Macro_Item_Insert")) {
+    if (item->Checked && !editing_.InsertPageOpen()) {
+      ChooseInsertMode();
+    } else if (editing_.InsertPageOpen()) {
+      editing_.InsertCancel();
+      CloseInsertPage();
+    }
   } else if (name == QStringLiteral("Macro_Item_Up")) {
     editing_.Move(-1);
   } else if (name == QStringLiteral("Macro_Item_Down")) {
@@ -236,6 +247,14 @@ void TFormSetup::StartRecording() {
 
 void TFormSetup::RecordingChanged(bool on, bool full) {
   if (!skin_ || mode_ != DialogMacroManagement) return;
+  if (editing_.InsertPageOpen()) {
+    if (!insertSkin_) return;
+    insertSkin_->SetItemChecked(QStringLiteral("BUTTON_Start_Record"), on);
+    insertSkin_->SetItemCaption(QStringLiteral("BUTTON_Start_Record"), GetText(on ? TextStop : TextStart));
+    insertSkin_->SetItemEnabled(QStringLiteral("Ok"), !on);
+    insertSkin_->Flush(true);
+    return;
+  }
   skin_->SetItemChecked(QStringLiteral("BUTTON_Start_Record"), on);
   Caption(QStringLiteral("BUTTON_Start_Record"), on ? TextStop : TextStart);
   skin_->SetItemChecked(QStringLiteral("BUTTON_Record_Start"), on);
@@ -252,6 +271,8 @@ void TFormSetup::RecordingChanged(bool on, bool full) {
 
 void TFormSetup::EnableControls(bool on) {
   if (!skin_ || mode_ < DialogMacroManagement) return;
+  // While the insert page is open the main page stays off.
+  on = on && !editing_.InsertPageOpen();
   for (QWidget* w : {static_cast<QWidget*>(macroList_), static_cast<QWidget*>(eventList_),
                      static_cast<QWidget*>(repeatEdit_), static_cast<QWidget*>(fixedDelayEdit_),
                      static_cast<QWidget*>(nameEdit_)})
@@ -280,7 +301,15 @@ void TFormSetup::UpdateNewButtons() {
 
 void TFormSetup::UpdateEventButtons() {
   if (!skin_ || mode_ != DialogMacroManagement) return;
-  const EventMenuState state = editing_.MenuState(false);
+  if (editing_.InsertPageOpen()) {
+    skin_->SetItemsEnabled({QStringLiteral("Insert_Delay"), QStringLiteral("Macro_Item_Delete"),
+                            QStringLiteral("Macro_Item_Up"), QStringLiteral("Macro_Item_Down"),
+                            QStringLiteral("Macro_Item_Delete_All")},
+                           false);
+    return;
+  }
+  const EventMenuState state = editing_.MenuState(insertSkin_ != nullptr);
+  skin_->SetItemEnabled(QStringLiteral("Macro_Item_Insert"), state.insertPage);
   skin_->SetItemEnabled(QStringLiteral("Insert_Delay"), state.insertDelay);
   skin_->SetItemEnabled(QStringLiteral("Macro_Item_Delete"), state.remove);
   skin_->SetItemEnabled(QStringLiteral("Macro_Item_Up"), state.up);
@@ -564,6 +593,135 @@ bool TFormSetup::eventFilter(QObject* watched, QEvent* event) {
     }
   }
   return false;
+}
+
+void TFormSetup::BuildInsertPage(const QString& folder) {
+  insertMenu_->clear();
+  for (int mode = 0; mode < 4; ++mode) {
+    QAction* a = insertMenu_->addAction(GetText(InsertModeTexts[mode]));
+    a->setData(mode);
+    connect(a, &QAction::triggered, this, [this, mode] { ShowInsertPage(mode); });
+  }
+  const auto handler = [this](TSkin&, TSkinButton* item) { OnInsertItem(item); };
+  insertSkin_ = CreateWidgetSkin(folder, QStringLiteral("skin_macro_insert.ini"), this, insertSurface_, handler,
+                                 InsertLeft, InsertTop);
+  insertDelaySkin_ = CreateWidgetSkin(folder, QStringLiteral("skin_macro_insert_delay.ini"), this,
+                                      insertDelaySurface_, handler, InsertLeft, InsertDelayTop);
+  insertSurface_->hide();
+  insertDelaySurface_->hide();
+  if (!insertSkin_ || !insertDelaySkin_) {
+    insertSkin_.reset();
+    insertDelaySkin_.reset();
+    skin_->SetItemEnabled(QStringLiteral("Macro_Item_Insert"), false);
+    return;
+  }
+  TSkin& s = *insertSkin_;
+  s.SetItemCaption(QStringLiteral("Ok"), GetText(83));
+  s.SetItemCaption(QStringLiteral("Cancel"), GetText(82));
+  s.MakeCheckItem(QStringLiteral("BUTTON_Start_Record"), -1, false);
+  s.SetItemCaption(QStringLiteral("BUTTON_Start_Record"), GetText(TextStart));
+  s.MakeCheckGroup(DelayRadios, 2);
+  s.SetItemCaption(QStringLiteral("Caption Delay On"), GetText(160));
+  s.SetItemCaption(QStringLiteral("Caption Delay Off"), GetText(161));
+  s.SetItemCaption(QStringLiteral("Caption Delay Fixed"), GetText(162));
+  s.SetItemCaption(QStringLiteral("Edit_Fixed_Delay"), QString());
+  insertDelaySkin_->SetItemCaption(QStringLiteral("Caption Delay Fixed"), GetText(144));
+  insertDelaySkin_->SetItemCaption(QStringLiteral("Edit_Fixed_Delay"), QString());
+}
+
+// An item of a skin laid at (left, top) on the window, as a window rectangle.
+static QRect ItemRect(TSkin* skin, const QString& name, int left, int top) {
+  TSkinButton* item = skin ? skin->FindItem(name) : nullptr;
+  if (!item) return {};
+  const IntRect& r = item->MainPart.rect;
+  return {left + r.left, top + r.top, r.right - r.left, r.bottom - r.top};
+}
+
+void TFormSetup::ChooseInsertMode() {
+  insertMenu_->exec(QCursor::pos());
+  if (!editing_.InsertPageOpen()) {
+    skin_->SetItemChecked(QStringLiteral("Macro_Item_Insert"), false);
+    skin_->Flush(true);
+  }
+}
+
+void TFormSetup::ShowInsertPage(int mode) {
+  if (!insertSkin_ || !insertDelaySkin_ || !editing_.MacroSelected()) return;
+  editing_.OpenInsertPage(mode);
+  const bool delay = mode == InsertDelayBefore || mode == InsertDelayAfter;
+  EnableControls(false);
+  skin_->SetItemChecked(QStringLiteral("Macro_Item_Insert"), true);
+  skin_->SetItemsEnabled(RecordButtons, false);
+  Caption(QStringLiteral("Caption Insert Option"), TextInsert);
+  TSkin& s = *insertSkin_;
+  s.SetItemCaption(QStringLiteral("Insert Mode Select"), GetText(InsertModeTexts[editing_.InsertModeChosen()]));
+  s.SetItemEnabled(QStringLiteral("Ok"), delay);
+  s.SetItemEnabled(QStringLiteral("BUTTON_Start_Record"), !delay);
+  const MacroHeader& h = editing_.InsertSettings();
+  s.SetItemChecked(QStringLiteral("BUTTON_Delay_ON_OFF"), h.recordFlags & RecordDelays);
+  s.SetItemChecked(QStringLiteral("BUTTON_Delay_ON"), (h.recordFlags & RecordDelays) && !(h.recordFlags & RecordFixedDelay));
+  s.SetItemChecked(QStringLiteral("BUTTON_Delay_OFF"), !(h.recordFlags & (RecordDelays | RecordFixedDelay)));
+  s.SetItemChecked(QStringLiteral("BUTTON_Delay_ON_FIXED"), h.recordFlags & RecordFixedDelay);
+  insertSurface_->show();
+  insertSurface_->raise();
+  s.Flush(true);
+  // The page's edits look like the main page's delay edit, which sits on its item.
+  for (QLineEdit* edit : {insertFixedEdit_, insertDelayEdit_}) {
+    edit->setPalette(fixedDelayEdit_->palette());
+    edit->setFont(fixedDelayEdit_->font());
+  }
+  insertFixedEdit_->setText(QString::number(std::max(1, h.fixedDelay.Get())));
+  insertFixedEdit_->setGeometry(ItemRect(insertSkin_.get(), QStringLiteral("Edit_Fixed_Delay"), InsertLeft, InsertTop));
+  insertFixedEdit_->setVisible(!delay);
+  insertFixedEdit_->raise();
+  if (delay) {
+    insertDelaySurface_->show();
+    insertDelaySurface_->raise();
+    insertDelaySkin_->Flush(true);
+    insertDelayEdit_->setGeometry(
+        ItemRect(insertDelaySkin_.get(), QStringLiteral("Edit_Fixed_Delay"), InsertLeft, InsertDelayTop));
+    insertDelayEdit_->show();
+    insertDelayEdit_->raise();
+  }
+  repeatEdit_->hide();
+  fixedDelayEdit_->hide();
+  skin_->Flush(true);
+}
+
+void TFormSetup::CloseInsertPage() {
+  insertSurface_->hide();
+  insertDelaySurface_->hide();
+  insertFixedEdit_->hide();
+  insertDelayEdit_->hide();
+  Caption(QStringLiteral("Caption Insert Option"), TextPlaybackOption);
+  skin_->SetItemChecked(QStringLiteral("Macro_Item_Insert"), false);
+  Place(QStringLiteral("Edit_Times"), repeatEdit_);
+  Place(QStringLiteral("Edit_Fixed_Delay"), fixedDelayEdit_);
+  EnableControls(true);
+  ShowWorkingRecord();
+  eventList_->setFocus();
+}
+
+void TFormSetup::OnInsertItem(TSkinButton* item) {
+  if (!item || !insertSkin_) return;
+  const QString name = item->Name;
+  MacroHeader& h = editing_.InsertSettings();
+  if (name == QStringLiteral("Ok")) {
+    editing_.InsertOk(insertDelayEdit_->text());
+    CloseInsertPage();
+  } else if (name == QStringLiteral("Cancel") || name == QStringLiteral("Exit")) {
+    editing_.InsertCancel();
+    CloseInsertPage();
+  } else if (name == QStringLiteral("BUTTON_Start_Record")) {
+    editing_.InsertToggleRecording();
+    eventList_->setFocus();
+  } else if (name == QStringLiteral("BUTTON_Delay_ON_OFF")) {
+    h.recordFlags = uint8_t((h.recordFlags & ~RecordDelays) | (item->Checked ? RecordDelays : 0));
+  } else if (DelayRadios.contains(name)) {
+    h.recordFlags &= uint8_t(~(RecordDelays | RecordFixedDelay));
+    if (name == QStringLiteral("BUTTON_Delay_ON")) h.recordFlags |= RecordDelays;
+    if (name == QStringLiteral("BUTTON_Delay_ON_FIXED")) h.recordFlags |= RecordDelays | RecordFixedDelay;
+  }
 }
 
 void TFormSetup::RowsChanged() {
