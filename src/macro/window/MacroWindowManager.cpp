@@ -90,8 +90,6 @@ void TFormSetup::BuildManager() {
   skin_->MakeCheckItem(QStringLiteral("BUTTON_Start_Record"), -1, false);
   Caption(QStringLiteral("BUTTON_Start_Record"), TextStart);
   skin_->SetItemCaption(QStringLiteral("Macro_Select"), QString());
-  for (const ItemText& c : ManagerCaptions) Caption(QLatin1String(c.item), c.text);
-  skin_->SetItemCaption(QStringLiteral("Caption Edit Delay"), QStringLiteral("ms"));
   skin_->MakeCheckGroup(LoopRadios, 1);
   skin_->MakeCheckGroup(DelayRadios, 2);
   skin_->MakeCheckGroup(RecordRadios, 3);
@@ -135,6 +133,9 @@ void TFormSetup::BuildManager() {
     column("BUTTON_List_key_sequence_ex_Key", columns.keyLeft, columns.keyWidth);
   }
   eventDelegate_->SetColumns(columns, std::clamp(listHeight, 12, 40));
+  // After the column items, whose disabled look is drawn where the column heads' captions lie.
+  for (const ItemText& c : ManagerCaptions) Caption(QLatin1String(c.item), c.text);
+  skin_->SetItemCaption(QStringLiteral("Caption Edit Delay"), QStringLiteral("ms"));
   editing_.Rows().SetVisibleRows(std::max(1, eventList_->height() / std::clamp(listHeight, 12, 40)));
 }
 
