@@ -273,5 +273,36 @@ TEST_F(MacroWindowTest, InsertPageRecordsAfterTheRowAndInsertsDelays) {
   EXPECT_EQ(Events(record.image), (std::vector<uint16_t>{0x0004, 0x0005, 0x4005, 0x4004, 0xC014}));
 }
 
+TEST_F(MacroWindowTest, ExportsAndImportsMacroFilesAndRefusesDamagedOnes) {
+  AddMacro(QStringLiteral("mine"), {0x0004, 0x4004});
+  const QString exported = folder.File(QStringLiteral("mine.mcr"));
+  const QString damaged = folder.File(QStringLiteral("damaged.mcr"));
+  QString answer;
+  MacroWindowHooks hooks = Hooks();
+  hooks.macroFile = [&answer](bool, const QString&) { return answer; };
+  TFormSetup manager(store, hooks);
+  MacroRecord record{};
+  record.SetName(QStringLiteral("mine"));
+  QTimer::singleShot(0, &manager, [&] {
+    answer = exported;
+    manager.Skin()->FireItem(QStringLiteral("BUTTON_ExportMacro"));
+    QByteArray bytes = test::ConfigFolder::Read(exported);
+    ASSERT_EQ(bytes.size(), 302);
+    bytes.chop(1);
+    ASSERT_TRUE(test::ConfigFolder::Write(damaged, bytes));
+
+    answer = damaged;
+    manager.Skin()->FireItem(QStringLiteral("BUTTON_ImportMacro"));
+    EXPECT_EQ(store.Count(), 1);
+    answer = exported;
+    manager.Skin()->FireItem(QStringLiteral("BUTTON_ImportMacro"));
+    ASSERT_EQ(store.Count(), 2);
+    EXPECT_EQ(store.Slot(1).Name(), QStringLiteral("mine#1"));
+    EXPECT_EQ(store.Selected(), 1);
+    manager.Skin()->FireItem(QStringLiteral("Cancel"));
+  });
+  EXPECT_EQ(manager.OpenMacroWindow(QStringLiteral("skin_macro_manager.ini"), 3, record), 2);
+}
+
 }  // namespace
 }  // namespace q905

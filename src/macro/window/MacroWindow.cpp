@@ -222,6 +222,15 @@ int TFormSetup::OpenMacroWindow(const QString& skinFile, int mode, MacroRecord& 
     editing_.SetHooks(false);
     bool shown = true;
     if (mode >= DialogMacroManagement) {
+      // A key that never held a macro brings no playback settings: it gets
+      // the defaults, so what is saved or exported can be read back.
+      MacroRecord& working = store_.Working();
+      if (!MacroRecordRangeProblem(working).isEmpty()) {
+        MacroRecord defaults = MakeDefaultMacroRecord();
+        defaults.CopyNameFrom(working);
+        defaults.image = working.image;
+        working = defaults;
+      }
       store_.SetView(this);
       store_.LoadMacroStore(true);
       macroModel_->Reload();
