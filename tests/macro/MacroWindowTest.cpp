@@ -5,6 +5,7 @@
 #include "text/Language.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QTest>
 #include <QTimer>
 
@@ -302,6 +303,25 @@ TEST_F(MacroWindowTest, ExportsAndImportsMacroFilesAndRefusesDamagedOnes) {
     manager.Skin()->FireItem(QStringLiteral("Cancel"));
   });
   EXPECT_EQ(manager.OpenMacroWindow(QStringLiteral("skin_macro_manager.ini"), 3, record), 2);
+}
+
+TEST_F(MacroWindowTest, AFullStoreDisablesNewImportAndCopyAndNoSelectionStillSaves) {
+  for (int i = 0; i < MacroStoreCapacity; ++i) AddMacro(QStringLiteral("m%1").arg(i), {0x0004, 0x4004});
+  MacroRecord record{};
+  record.SetName(QStringLiteral("gone"));
+  const int result = Open(QStringLiteral("skin_macro_manager.ini"), 3, record, [this] {
+    EXPECT_EQ(store.Selected(), -1);
+    for (const char* item : {"BUTTON_New", "BUTTON_ImportMacro", "BUTTON_Copy", "BUTTON_Delete"})
+      EXPECT_FALSE(window.Skin()->IsItemEnabled(QLatin1String(item))) << item;
+    store.LoadSelectedMacro(5);
+    EXPECT_TRUE(window.Skin()->IsItemEnabled(QStringLiteral("BUTTON_Delete")));
+    EXPECT_FALSE(window.Skin()->IsItemEnabled(QStringLiteral("BUTTON_Copy")));
+    store.LoadSelectedMacro(-1);
+    QFile::remove(MacroStore::FilePath());
+    Click(QStringLiteral("Ok"));
+  });
+  EXPECT_EQ(result, 2);
+  EXPECT_EQ(test::ConfigFolder::Read(MacroStore::FilePath()).size(), 30004);
 }
 
 }  // namespace

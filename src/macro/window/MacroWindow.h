@@ -95,6 +95,7 @@ class TFormSetup : public QWidget, private MacroStoreView {
   void WorkingNameShown(const QString& name) override;
   void MacroPopupListChanged() override;
   void WorkingRecordLoaded() override;
+  void StoreChangedOutside() override { RefreshMacroWindow(); }
 
   QLineEdit* NewEntry(int maxLength);
   void Place(const QString& item, QWidget* control, bool focus = false);
