@@ -119,9 +119,13 @@ std::unique_ptr<TFormSetup> CreateMacroWindow(MacroStore& store, ShellState& she
     return PopupMenuAtItem(menu, skin, item, false);
   };
   hooks.macroFile = [](bool save, const QString& name) {
-    const QString filter = QStringLiteral("Macro (*.mcr);;All files (*)");
-    return save ? QFileDialog::getSaveFileName(nullptr, QString(), name + QStringLiteral(".mcr"), filter)
-                : QFileDialog::getOpenFileName(nullptr, QString(), QString(), filter);
+    QFileDialog dialog(nullptr, QString(), QString(), QStringLiteral("Macro (*.macro)"));
+    dialog.setDefaultSuffix(QStringLiteral("macro"));
+    dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    if (save) dialog.selectFile(name);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return QString();
+    return dialog.selectedFiles().constFirst();
   };
   auto window = std::make_unique<TFormSetup>(store, std::move(hooks));
   QPointer<TFormSetup> target(window.get());

@@ -307,16 +307,7 @@ void TFormSetup::Finish(int result) {
 void TFormSetup::hideEvent(QHideEvent* event) {
   QWidget::hideEvent(event);
   // Closed by the window system: the same as "Cancel".
-  if (loop_ && !event->spontaneous()) return;
-  if (loop_) Finish(ResultNo);
-}
-
-void TFormSetup::keyPressEvent(QKeyEvent* event) {
-  if (event->key() == Qt::Key_Escape && !editing_.Recording()) {
-    Finish(ResultNo);
-    return;
-  }
-  QWidget::keyPressEvent(event);
+  if (loop_ && event->spontaneous()) Finish(ResultNo);
 }
 
 void TFormSetup::SetKeyboardHook(bool on) {

@@ -85,7 +85,6 @@ class TFormSetup : public QWidget, private MacroStoreView {
   void NameEditEscape();
 
  protected:
-  void keyPressEvent(QKeyEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
   void hideEvent(QHideEvent* event) override;
 
