@@ -324,5 +324,30 @@ TEST_F(MacroWindowTest, AFullStoreDisablesNewImportAndCopyAndNoSelectionStillSav
   EXPECT_EQ(test::ConfigFolder::Read(MacroStore::FilePath()).size(), 30004);
 }
 
+TEST_F(MacroWindowTest, ADelayIsInsertedAndEditedInPlace) {
+  AddMacro(QStringLiteral("m"), {0x0004, 0x4004});
+  MacroRecord record{};
+  record.SetName(QStringLiteral("m"));
+  const int result = Open(QStringLiteral("skin_macro_manager.ini"), 3, record, [this] {
+    window.Editing().Rows().SelectOnly(1);
+    EXPECT_TRUE(window.Skin()->IsItemEnabled(QStringLiteral("Insert_Delay")));
+    Click(QStringLiteral("Insert_Delay"));
+    ASSERT_TRUE(window.DelayEdit()->isVisible());
+    EXPECT_EQ(window.DelayEdit()->text(), QStringLiteral("20 ms"));
+    EXPECT_FALSE(window.EventList()->isEnabled());
+    window.DelayEdit()->setText(QStringLiteral("35"));
+    QTest::keyClick(window.DelayEdit(), Qt::Key_Return);
+    EXPECT_FALSE(window.DelayEdit()->isVisible());
+    EXPECT_TRUE(window.EventList()->isEnabled());
+    EXPECT_EQ(window.Editing().Rows().Words(), (std::vector<uint16_t>{0x0004, 0xC023, 0x4004}));
+    window.Editing().Rows().SelectOnly(1);
+    Click(QStringLiteral("Macro_Item_Up"));
+    EXPECT_EQ(window.Editing().Rows().Words(), (std::vector<uint16_t>{0xC023, 0x0004, 0x4004}));
+    Click(QStringLiteral("Ok"));
+  });
+  EXPECT_EQ(result, 1);
+  EXPECT_EQ(Events(record.image), (std::vector<uint16_t>{0xC023, 0x0004, 0x4004}));
+}
+
 }  // namespace
 }  // namespace q905
