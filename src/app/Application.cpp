@@ -10,6 +10,7 @@
 #include "app/QuitSignals.h"
 #include "app/MessageBox.h"
 #include "app/ProfileManagerService.h"
+#include "app/ShellDialogs.h"
 #include "app/ShellSeams.h"
 #include "app/ShellServices.h"
 #include "app/Tray.h"
@@ -19,6 +20,8 @@
 #include "emulator/EmulatedKeyboard.h"
 #include "app/UpdateSupport.h"
 #include "keyboard/KeyboardDevice.h"
+#include "macro/window/MacroWindow.h"
+#include "macro/window/TextDialog.h"
 #include "platform/HidrawController.h"
 #include "platform/SingleInstance.h"
 #include "platform/XTestTyping.h"
@@ -135,6 +138,9 @@ int Application::Run() {
   dialogHooks.sendTickCount = [](int device) { SendTickCount(device); };
   dialogHooks.ctrlDown = [] { return QApplication::keyboardModifiers().testFlag(Qt::ControlModifier); };
   settingDialog_ = std::make_unique<TFormEdit>(std::move(dialogHooks));
+  macroWindow_ = CreateMacroWindow(macros_, shell_, [this] { return mainWindow_->isVisible() ? mainWindow_->frameGeometry() : QRect(); });
+  textDialog_ = CreateTextDialog(shell_, [this] { return mainWindow_->isVisible() ? mainWindow_->frameGeometry() : QRect(); });
+  ConnectShellDialogs(context_, macroWindow_.get(), textDialog_.get());
   TrayHooks trayHooks;
   trayHooks.removeKeyboardHook = [] { SetKeyboardHook(false); };
   trayHooks.closeOtherWindows = [] { CloseAllWindows(false); };
@@ -410,6 +416,9 @@ void Application::Shutdown() {
   tray_.reset();
   context_.settingDialog = nullptr;
   settingDialog_.reset();
+  SetKeyboardHookTarget({});
+  textDialog_.reset();
+  macroWindow_.reset();
   messageBox_.reset();
   mainWindow_.reset();
 }

@@ -6,6 +6,8 @@
 
 #include "sys/Installed.h"
 
+#include <QString>
+
 #include <cstdint>
 #include <functional>
 
@@ -18,6 +20,7 @@ class TFormEdit;
 class TFormHint;
 class TrayIcon;
 struct FirmwareUpdateState;
+struct MacroRecord;
 struct StartupState;
 
 struct ShellContext {
@@ -33,6 +36,13 @@ struct ShellContext {
   std::function<void(uint32_t)> postKeyAction;
   // SendTickCount also restarts the light-sync tick.
   std::function<void()> restartLightSyncTimer;
+  // The macro window (skin file, mode 0..4, record in and out) and the
+  // setting dialog's text entry (skin file, current text, title, prompt,
+  // note; the confirmed text out); both answer 1 when confirmed.
+  std::function<int(const QString& skinFile, int mode, MacroRecord& record)> openMacroWindow;
+  std::function<int(const QString& skinFile, const QString& text, const QString& title, const QString& prompt,
+                    const QString& note, QString& result)>
+      openTextDialog;
 };
 
 }  // namespace q905

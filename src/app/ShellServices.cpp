@@ -3,6 +3,7 @@
 #include "app/MainWindow.h"
 #include "app/MessageBox.h"
 #include "app/ShellContext.h"
+#include "app/ShellDialogs.h"
 #include "app/ShellState.h"
 #include "app/StartupState.h"
 #include "app/Tray.h"
@@ -172,14 +173,9 @@ void ImportProfile(int profile) {
 bool EditKeyAssignment(const char* itemName, int key, const ActionImage& image) {
   TClassDevice* device = GetCurrentDevice();
   if (!device || key < 0) return false;
-  for (const char* dialogEntry : {"AssignLaunch", "AssignString", "HotKey", "MouseBtnRepeat", "KeyboardRepeat",
-                                  "MacroManagement", "MacroSelect"}) {
-    if (std::strcmp(itemName, dialogEntry) == 0) {
-      TraceDeviceEvent(QStringLiteral("the dialog of %1 is not available yet").arg(QLatin1String(itemName)));
-      return false;
-    }
-  }
   MacroRecord* record = device->GetKeyRecord(key, -1);
+  if (const std::optional<bool> dialog = EditKeyAssignmentInDialog(*device, itemName, key, image, record))
+    return *dialog;
   if (!record) return false;
   record->image = image;
   return true;

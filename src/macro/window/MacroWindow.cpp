@@ -1,0 +1,514 @@
+#include "macro/window/MacroWindow.h"
+
+#include "macro/AssignmentDialogs.h"
+#include "macro/DescribeAssignment.h"
+#include "skin/widget/WidgetSkin.h"
+#include "sys/Paths.h"
+#include "text/Texts.h"
+
+#include <QApplication>
+#include <QEventLoop>
+#include <QGuiApplication>
+#include <QHideEvent>
+#include <QKeyEvent>
+#include <QRegularExpressionValidator>
+#include <QScreen>
+
+namespace q905 {
+
+namespace {
+
+constexpr int ResultOk = 1;
+constexpr int ResultNo = 2;
+constexpr uint32_t White = 0xFFFFFF;
+
+constexpr int TextOk = 80, TextCancel = 82, TextSave = 83;
+constexpr int TitleTexts[] = {19, 18, 17, 54, 55};
+constexpr int TextNone = 181, TextSingleKey = 177;
+constexpr int TextButtonCaption = 171, TextSpeedCaption = 172, TextTimesCaption = 173, TextSpeedHint = 174,
+              TextTimesHint = 175;
+constexpr int ButtonTexts[] = {102, 103, 104};
+
+const char* const ModifierItems[] = {"Ctrl", "Shift", "Alt", "Win+"};
+
+}  // namespace
+
+TFormSetup::TFormSetup(MacroStore& store, MacroWindowHooks hooks, QWidget* parent)
+    : QWidget(parent, Qt::Dialog | Qt::FramelessWindowHint),
+      store_(store),
+      hooks_(std::move(hooks)),
+      editing_(store, MacroEditingHooks{[this](bool on) { SetKeyboardHook(on); },
+                                        {},
+                                        [this] { return repeatEdit_->text(); },
+                                        [this](bool on, bool full) { RecordingChanged(on, full); },
+                                        [this](bool on) { EnableControls(on); }}),
+      surface_(new SkinSurface(this)),
+      insertSurface_(new SkinSurface(this)),
+      insertDelaySurface_(new SkinSurface(this)) {
+  setWindowModality(Qt::ApplicationModal);
+  setAttribute(Qt::WA_QuitOnClose, false);
+
+  macroModel_ = new MacroNameModel(store_, this);
+  eventModel_ = new EventRowModel(editing_.Rows(), this);
+  macroList_ = new QListView(this);
+  macroList_->setModel(macroModel_);
+  macroDelegate_ = new MacroNameDelegate(16, macroList_);
+  macroList_->setItemDelegate(macroDelegate_);
+  macroList_->setUniformItemSizes(true);
+  macroList_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  eventList_ = new QListView(this);
+  eventList_->setModel(eventModel_);
+  eventDelegate_ = new EventRowDelegate(editing_.Rows(), eventList_);
+  eventList_->setItemDelegate(eventDelegate_);
+  eventList_->setUniformItemSizes(true);
+  eventList_->setSelectionMode(QAbstractItemView::ExtendedSelection);
+  eventList_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  eventList_->setContextMenuPolicy(Qt::CustomContextMenu);
+  for (QListView* list : {macroList_, eventList_}) {
+    list->setFrameShape(QFrame::NoFrame);
+    list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    list->hide();
+  }
+
+  nameEdit_ = NewEntry(MacroNameMaxChars);
+  nameEdit_->setValidator(nullptr);
+  nameEdit_->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+  delayEdit_ = NewEntry(16);
+  delayEdit_->setValidator(nullptr);
+  delayEdit_->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+  repeatEdit_ = NewEntry(3);
+  fixedDelayEdit_ = NewEntry(4);
+  speedEdit_ = NewEntry(3);
+  keyEdit_ = NewEntry(32);
+  keyEdit_->setValidator(nullptr);
+  keyEdit_->setReadOnly(true);
+
+  choice_ = new QMenu(this);
+  eventMenu_ = new QMenu(this);
+  insertMenu_ = new QMenu(this);
+  insertFixedEdit_ = NewEntry(4);
+  insertDelayEdit_ = NewEntry(4);
+  insertDelayEdit_->setText(QStringLiteral("20"));
+  connect(insertFixedEdit_, &QLineEdit::textEdited, this, [this] {
+    ClampEdit(insertFixedEdit_, 1, 1000);
+    editing_.InsertSettings().fixedDelay.Set(insertFixedEdit_->text().toInt());
+  });
+  connect(insertDelayEdit_, &QLineEdit::textEdited, this, [this] { ClampEdit(insertDelayEdit_, 1, 1000); });
+  insertSurface_->hide();
+  insertDelaySurface_->hide();
+
+  connect(macroList_, &QListView::clicked, this, [this](const QModelIndex& index) {
+    previousRow_ = store_.Selected();
+    store_.LoadSelectedMacro(index.row());
+  });
+  connect(macroList_, &QListView::doubleClicked, this, [this](const QModelIndex& index) {
+    store_.LoadSelectedMacro(index.row());
+    StartNaming();
+  });
+  connect(nameEdit_, &QLineEdit::textEdited, this, [this](const QString& text) {
+    QPalette palette = nameEdit_->palette();
+    palette.setColor(QPalette::Text, NameColour(text));
+    nameEdit_->setPalette(palette);
+  });
+  connect(repeatEdit_, &QLineEdit::textEdited, this, [this] { ClampEdit(repeatEdit_, mode_ == 3 ? 1 : 0, 255); });
+  connect(speedEdit_, &QLineEdit::textEdited, this, [this] { ClampEdit(speedEdit_, 1, 255); });
+  connect(fixedDelayEdit_, &QLineEdit::textEdited, this, [this] {
+    ClampEdit(fixedDelayEdit_, mode_ == 3 ? 1 : 0, mode_ == 3 ? 1000 : 255);
+    store_.Working().header.fixedDelay.Set(fixedDelayEdit_->text().toInt());
+  });
+  connect(eventList_, &QWidget::customContextMenuRequested, this,
+          [this](const QPoint& at) { OpenEventMenu(eventList_->viewport()->mapToGlobal(at)); });
+  connect(eventList_->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
+    if (syncing_) return;
+    syncing_ = true;
+    MacroEventRows& rows = editing_.Rows();
+    for (int row = 0; row < rows.Count(); ++row)
+      rows.SetSelected(row, eventList_->selectionModel()->isRowSelected(row, {}));
+    syncing_ = false;
+    UpdateEventButtons();
+  });
+  connect(eventList_->selectionModel(), &QItemSelectionModel::currentChanged, this,
+          [this](const QModelIndex& current) {
+            if (syncing_) return;
+            syncing_ = true;
+            editing_.Rows().SetCurrent(current.isValid() ? current.row() : -1);
+            syncing_ = false;
+          });
+  editing_.Rows().changed = [this] {
+    if (!syncing_) SyncEventSelection();
+  };
+  for (QObject* edit : {static_cast<QObject*>(nameEdit_), static_cast<QObject*>(delayEdit_)}) edit->installEventFilter(this);
+  // Other programs' keystrokes are never taken: the hook goes with the focus.
+  connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
+    if (open_) editing_.ApplicationActive(state == Qt::ApplicationActive);
+  });
+}
+
+TFormSetup::~TFormSetup() {
+  store_.SetView(nullptr);
+  editing_.Rows().changed = nullptr;
+  skin_.reset();
+  if (loop_) loop_->exit();
+}
+
+QLineEdit* TFormSetup::NewEntry(int maxLength) {
+  auto* edit = new QLineEdit(this);
+  edit->setFrame(false);
+  edit->setMaxLength(maxLength);
+  edit->setAlignment(Qt::AlignCenter);
+  edit->setContextMenuPolicy(Qt::NoContextMenu);
+  edit->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), edit));
+  edit->hide();
+  return edit;
+}
+
+void TFormSetup::Place(const QString& item, QWidget* control, bool focus) {
+  if (hooks_.placeOnItem && hooks_.placeOnItem(skin_.get(), item, control, focus, KeepColour, KeepColour)) return;
+  // Without the shell: the item's rectangle in the window.
+  TSkinButton* button = skin_ ? skin_->FindItem(item) : nullptr;
+  if (!button) {
+    control->hide();
+    return;
+  }
+  const IntRect& r = button->MainPart.rect;
+  control->setGeometry(r.left, r.top, r.right - r.left, r.bottom - r.top);
+  control->show();
+  control->raise();
+  if (focus) control->setFocus();
+}
+
+void TFormSetup::Caption(const QString& item, int textIndex) { skin_->SetItemCaption(item, GetText(textIndex)); }
+
+void TFormSetup::ClampEdit(QLineEdit* edit, int minimum, int maximum) {
+  const QString text = QString::number(ClampEntry(edit->text(), minimum, maximum));
+  if (edit->text() != text) edit->setText(text);
+}
+
+int TFormSetup::OpenMacroWindow(const QString& skinFile, int mode, MacroRecord& record) {
+  if (open_ || mode < 0 || mode > 4) return ResultNo;
+  const auto markDialogOpen = hooks_.markDialogOpen;
+  if (markDialogOpen) markDialogOpen(true);
+  open_ = true;
+  store_.Working() = record;
+  mode_ = mode;
+  building_ = true;
+  keyWord_ = 0;
+  fireButton_ = 0;
+  editedRow_ = -1;
+  BuildChoiceList();
+
+  skin_.reset();
+  clearMask();
+  const QString folder = hooks_.skinsFolder.isEmpty() ? GetSkinsFolder() : WithTrailingSlash(hooks_.skinsFolder);
+  skin_ = CreateWidgetSkin(folder, skinFile, this, surface_, [this](TSkin&, TSkinButton* item) { OnItem(item); }, 0, 0);
+  int result = ResultNo;
+  if (skin_) {
+    if (hooks_.hideEditControls) hooks_.hideEditControls(this);
+    for (QWidget* w : {static_cast<QWidget*>(macroList_), static_cast<QWidget*>(eventList_)}) w->hide();
+    editing_.Rows().Clear();
+    Caption(QStringLiteral("Ok"), mode == DialogMacroManagement ? TextSave : TextOk);
+    Caption(QStringLiteral("Cancel"), TextCancel);
+    switch (mode) {
+      case DialogKeyCombination: BuildKeyCombination(); break;
+      case DialogMouseFire:
+      case DialogKeyboardFire: BuildFire(); break;
+      case DialogMacroManagement:
+        BuildManager();
+        BuildInsertPage(folder);
+        break;
+      default: BuildSelect(); break;
+    }
+    Caption(QStringLiteral("Caption Title"), TitleTexts[mode]);
+    editing_.SetHooks(false);
+    bool shown = true;
+    if (mode >= DialogMacroManagement) {
+      // A key that never held a macro brings no playback settings: it gets
+      // the defaults, so what is saved or exported can be read back.
+      MacroRecord& working = store_.Working();
+      if (!MacroRecordRangeProblem(working).isEmpty()) {
+        MacroRecord defaults = MakeDefaultMacroRecord();
+        defaults.CopyNameFrom(working);
+        defaults.image = working.image;
+        working = defaults;
+      }
+      store_.SetView(this);
+      store_.LoadMacroStore(true);
+      macroModel_->Reload();
+      BuildChoiceList();
+      if (mode == DialogMacroSelect && store_.Count() == 0) {
+        shown = false;
+      } else {
+        const int row = store_.FindMacroByName(store_.Working().Name());
+        const QString name = row >= 0 ? store_.RowText(row) : QString();
+        skin_->SetItemCaption(QStringLiteral("Macro Select"), name);
+        skin_->SetItemCaption(QStringLiteral("Macro_Select"), name);
+        nameEdit_->setText(name);
+        store_.LoadSelectedMacro(row);
+        UpdateNewButtons();
+      }
+    }
+    if (shown) {
+      building_ = false;
+      ShowWorkingRecord();
+      if (mode == DialogKeyCombination || mode == DialogKeyboardFire) editing_.SetHooks(true);
+      const int w = skin_->Composition.Width(), h = skin_->Composition.Height();
+      resize(w, h);
+      QRect target = hooks_.mainWindowRect ? hooks_.mainWindowRect() : QRect();
+      if (target.isEmpty())
+        if (QScreen* screen = QGuiApplication::primaryScreen()) target = screen->availableGeometry();
+      skin_->PlaceWindow({target.left(), target.top(), target.left() + target.width(), target.top() + target.height()},
+                         true, White);
+      if (mode >= DialogMacroManagement) UpdateEventButtons();
+      skin_->Flush(true);
+
+      QPointer<TFormSetup> self(this);
+      result_ = ResultNo;
+      qApp->installEventFilter(this);
+      show();
+      activateWindow();
+      raise();
+      if (mode == DialogKeyCombination || mode == DialogKeyboardFire) keyEdit_->setFocus();
+      QEventLoop loop;
+      loop_ = &loop;
+      loop.exec();
+      if (!self) {
+        if (markDialogOpen) markDialogOpen(false);
+        return ResultNo;
+      }
+      loop_ = nullptr;
+      qApp->removeEventFilter(this);
+      result = result_;
+      hide();
+      if (result == ResultOk) record = store_.Working();
+    }
+  }
+  editing_.SetHooks(false);
+  editing_.Recorder().SetRecordingFlag(false);
+  store_.SetView(nullptr);
+  for (QWidget* w : findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+    if (w != surface_) w->hide();
+  insertDelaySkin_.reset();
+  insertSkin_.reset();
+  skin_.reset();
+  open_ = false;
+  building_ = false;
+  if (markDialogOpen) markDialogOpen(false);
+  return result;
+}
+
+void TFormSetup::Finish(int result) {
+  if (!loop_) return;
+  if (editing_.Recording()) editing_.SetRecording(false, false);
+  editing_.SetHooks(false);
+  result_ = result;
+  loop_->exit();
+}
+
+void TFormSetup::hideEvent(QHideEvent* event) {
+  QWidget::hideEvent(event);
+  // Closed by the window system: the same as "Cancel".
+  if (loop_ && event->spontaneous()) Finish(ResultNo);
+}
+
+void TFormSetup::SetKeyboardHook(bool on) {
+  if (hooks_.keyboardHook) hooks_.keyboardHook(on);
+  // Keys the desktop would take (Alt+Tab, Super, Print) come to the window
+  // while it records or captures a key.
+  if (on && isVisible()) {
+    grabKeyboard();
+    // The grab's focus change must not make the skin take the window for a
+    // background one, which would ignore the click on the stop button.
+    if (!isActiveWindow()) QApplication::setActiveWindow(this);
+  } else {
+    releaseKeyboard();
+  }
+}
+
+bool TFormSetup::OnHookKey(const RecordedKey& key) {
+  if (!open_) return false;
+  HookSituation situation;
+  situation.windowActive = isActiveWindow() || QApplication::activeWindow() == this || keyboardGrabber() == this;
+  situation.keyCapture = keyEdit_->isVisible() && (keyEdit_->hasFocus() || focusWidget() == keyEdit_);
+  const HookOutcome outcome = editing_.OnHookKey(key, situation);
+  if (outcome.captured) {
+    keyEdit_->setText(outcome.captureName);
+    keyWord_ = outcome.captureName.isEmpty() ? 0 : outcome.captureWord;
+  }
+  return outcome.swallow;
+}
+
+void TFormSetup::BuildChoiceList() {
+  choice_->clear();
+  const auto add = [this](const QString& caption, int tag) {
+    QAction* action = choice_->addAction(caption);
+    action->setData(tag);
+    connect(action, &QAction::triggered, this, [this, tag] { Choose(tag); });
+  };
+  if (mode_ == DialogMouseFire) {
+    for (int i = 0; i < 3; ++i) add(GetText(ButtonTexts[i]), i);
+  } else if (mode_ >= DialogMacroManagement) {
+    for (int slot = 0; slot < store_.Count(); ++slot) {
+      QString caption = store_.Slot(slot).Name();
+      caption.replace(QLatin1Char('&'), QStringLiteral("&&"));
+      if (caption == QStringLiteral("-")) caption = QStringLiteral("-&");
+      add(caption, slot);
+    }
+  }
+}
+
+void TFormSetup::Choose(int tag) {
+  if (!skin_) return;
+  if (mode_ == DialogMouseFire) {
+    fireButton_ = std::clamp(tag, 0, 2);
+    skin_->SetItemCaption(QStringLiteral("btn"), GetText(ButtonTexts[fireButton_]));
+    return;
+  }
+  if (tag < 0 || tag >= store_.Count()) return;
+  const QString name = store_.Slot(tag).Name();
+  skin_->SetItemCaption(QStringLiteral("Macro Select"), name);
+  skin_->SetItemCaption(QStringLiteral("Macro_Select"), name);
+  nameEdit_->setText(name);
+  store_.LoadSelectedMacro(tag);
+}
+
+void TFormSetup::BuildKeyCombination() {
+  Caption(QStringLiteral("None"), TextNone);
+  skin_->MakeCheckItem(QStringLiteral("None"), -1, false);
+  for (const char* item : ModifierItems) {
+    TSkinButton* button = skin_->FindItem(QLatin1String(item));
+    if (button && button->Kind != KindCheck) skin_->MakeCheckItem(QLatin1String(item), -1, false);
+  }
+  Caption(QStringLiteral("Caption Single Key"), TextSingleKey);
+  skin_->SetItemCaption(QStringLiteral("Single Key"), QString());
+  keyEdit_->clear();
+  Place(QStringLiteral("Single Key"), keyEdit_);
+}
+
+void TFormSetup::BuildFire() {
+  Caption(QStringLiteral("Button Caption"), TextButtonCaption);
+  Caption(QStringLiteral("Speed Caption"), TextSpeedCaption);
+  Caption(QStringLiteral("Times Caption"), TextTimesCaption);
+  Caption(QStringLiteral("Speed Hint Caption"), TextSpeedHint);
+  Caption(QStringLiteral("Times Hint Caption"), TextTimesHint);
+  for (const char* item : {"btn", "speed", "times"}) skin_->SetItemCaption(QLatin1String(item), QString());
+  Place(QStringLiteral("speed"), speedEdit_);
+  Place(QStringLiteral("times"), repeatEdit_);
+  if (mode_ == DialogKeyboardFire) {
+    keyEdit_->clear();
+    Place(QStringLiteral("btn"), keyEdit_);
+  }
+}
+
+void TFormSetup::ShowWorkingRecord() {
+  switch (mode_) {
+    case DialogKeyCombination: ShowKeyCombination(); break;
+    case DialogMouseFire:
+    case DialogKeyboardFire: ShowFire(); break;
+    default: ShowManager(); break;
+  }
+  if (skin_) skin_->Flush(true);
+}
+
+void TFormSetup::ShowKeyCombination() {
+  const MacroRecord& working = store_.Working();
+  const KeyCombinationChoice choice = ReadKeyCombination(working);
+  if (working.image.eventCount != 0) {
+    const QString name = ProgramKeyName(EventKeyUsage(choice.keyWord));
+    keyEdit_->setText(name);
+    keyWord_ = name.isEmpty() ? 0 : choice.keyWord;
+  }
+  skin_->SetItemChecked(QStringLiteral("None"), choice.none);
+  const bool flags[] = {choice.ctrl, choice.shift, choice.alt, choice.win};
+  for (int i = 0; i < 4; ++i) {
+    skin_->SetItemEnabled(QLatin1String(ModifierItems[i]), !choice.none);
+    skin_->SetItemChecked(QLatin1String(ModifierItems[i]), !choice.none && flags[i]);
+  }
+}
+
+void TFormSetup::ShowFire() {
+  const MacroRecord& working = store_.Working();
+  speedEdit_->setText(QString::number(ReadFireSpeed(working)));
+  repeatEdit_->setText(QString::number(ReadFireRepeat(working)));
+  if (mode_ == DialogMouseFire) {
+    fireButton_ = ReadFireButton(working);
+    skin_->SetItemCaption(QStringLiteral("btn"), GetText(ButtonTexts[fireButton_]));
+  } else {
+    const uint16_t word = ReadFireKey(working);
+    const QString name = word ? ProgramKeyName(EventKeyUsage(word)) : QString();
+    keyEdit_->setText(name);
+    keyWord_ = name.isEmpty() ? 0 : word;
+  }
+}
+
+void TFormSetup::OnKeyCombinationItem(const QString& name, TSkinButton* item) {
+  MacroHeader& h = store_.Working().header;
+  uint8_t* bytes[] = {&h.comboCtrl, &h.comboShift, &h.comboAlt, &h.comboWin};
+  for (int i = 0; i < 4; ++i)
+    if (name == QLatin1String(ModifierItems[i])) *bytes[i] = item->Checked;
+  if (name != QStringLiteral("None")) return;
+  h.comboNone = item->Checked;
+  for (int i = 0; i < 4; ++i) {
+    skin_->SetItemEnabled(QLatin1String(ModifierItems[i]), !item->Checked);
+    skin_->SetItemChecked(QLatin1String(ModifierItems[i]), !item->Checked && *bytes[i] == 1);
+  }
+}
+
+bool TFormSetup::OkBuild() {
+  MacroRecord& working = store_.Working();
+  switch (mode_) {
+    case DialogKeyCombination: {
+      KeyCombinationChoice choice;
+      choice.none = skin_->IsItemChecked(QStringLiteral("None"));
+      choice.ctrl = skin_->IsItemChecked(QStringLiteral("Ctrl"));
+      choice.shift = skin_->IsItemChecked(QStringLiteral("Shift"));
+      choice.alt = skin_->IsItemChecked(QStringLiteral("Alt"));
+      choice.win = skin_->IsItemChecked(QStringLiteral("Win+"));
+      choice.keyWord = keyWord_;
+      return q905::BuildKeyCombination(working, choice);
+    }
+    case DialogMouseFire:
+      BuildMouseFire(working, fireButton_, speedEdit_->text(), repeatEdit_->text());
+      return true;
+    case DialogKeyboardFire: return BuildKeyboardFire(working, keyWord_, speedEdit_->text(), repeatEdit_->text());
+    case DialogMacroSelect: return store_.BuildMacroImage(editing_.Rows().Words(), repeatEdit_->text());
+    default: {
+      const bool built = store_.BuildMacroImage(editing_.Rows().Words(), repeatEdit_->text());
+      store_.NameUnnamedMacros(true);
+      // Written atomically: a failed write leaves the previous file as it was.
+      if (!store_.SaveMacroStore() && hooks_.messageBox)
+        hooks_.messageBox(QStringLiteral("skin_message_hint.ini"),
+                          QStringLiteral("The macros could not be saved to %1; the previous file is kept.")
+                              .arg(MacroStore::FilePath()));
+      return built;
+    }
+  }
+}
+
+void TFormSetup::OnItem(TSkinButton* item) {
+  if (!item || !skin_) return;
+  const QString name = item->Name;
+  if (editedRow_ >= 0) FinishDelayEdit(false);
+  if (name == QStringLiteral("Ok")) {
+    Finish(OkBuild() ? ResultOk : ResultNo);
+    return;
+  }
+  if (name == QStringLiteral("Cancel") || name == QStringLiteral("Exit")) {
+    Finish(ResultNo);
+    return;
+  }
+  switch (mode_) {
+    case DialogKeyCombination: OnKeyCombinationItem(name, item); break;
+    case DialogMouseFire:
+      if (name == QStringLiteral("btn")) {
+        if (hooks_.popupAtItem)
+          hooks_.popupAtItem(choice_, skin_.get(), item);
+        else
+          choice_->exec(QCursor::pos());
+      }
+      break;
+    case DialogKeyboardFire: break;
+    default: OnManagerItem(name, item); break;
+  }
+}
+
+}  // namespace q905

@@ -1,0 +1,185 @@
+#pragma once
+// TFormSetup, the skinned modal window that edits one key assignment: key
+// combination (mode 0), mouse-button fire (1), keyboard fire (2), the macro
+// manager (3) and macro selection (4). Each opening builds its skins and
+// controls anew and releases them when the window closes.
+
+#include "macro/MacroEditing.h"
+#include "macro/MacroStore.h"
+#include "macro/window/MacroLists.h"
+#include "skin/Skin.h"
+#include "skin/widget/SkinSurface.h"
+
+#include <QLineEdit>
+#include <QListView>
+#include <QMenu>
+#include <QPointer>
+#include <QRect>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+
+class QEventLoop;
+
+namespace q905 {
+
+// What the window needs of the shell; empty hooks do nothing.
+struct MacroWindowHooks {
+  std::function<void(bool open)> markDialogOpen;
+  std::function<void(QWidget* window)> hideEditControls;
+  // Lays a control over a skin item (item colours when KeepColour).
+  std::function<bool(TSkin* skin, const QString& item, QWidget* control, bool focus, uint32_t font,
+                     uint32_t background)>
+      placeOnItem;
+  std::function<QRect()> mainWindowRect;
+  // The skinned message box: 1 for OK.
+  std::function<int(const QString& skinFile, const QString& text)> messageBox;
+  // The program's keyboard hook, which feeds OnHookKey.
+  std::function<void(bool on)> keyboardHook;
+  // Opens the menu at the item; true when an entry was chosen.
+  std::function<bool(QMenu* menu, TSkin* skin, const TSkinButton* item)> popupAtItem;
+  // A file dialog: the chosen path, empty when cancelled.
+  std::function<QString(bool save, const QString& name)> macroFile;
+  QString skinsFolder;
+};
+
+class TFormSetup : public QWidget, private MacroStoreView {
+  Q_OBJECT
+ public:
+  TFormSetup(MacroStore& store, MacroWindowHooks hooks, QWidget* parent = nullptr);
+  ~TFormSetup() override;
+
+  // 1 when confirmed (the record then holds the result), 2 otherwise.
+  int OpenMacroWindow(const QString& skinFile, int mode, MacroRecord& record);
+  void RefreshMacroWindow();
+  // The keyboard hook's keystroke; true swallows it.
+  bool OnHookKey(const RecordedKey& key);
+
+  // The open window's parts, for the shell and for tests.
+  bool IsOpen() const { return open_; }
+  int Mode() const { return mode_; }
+  TSkin* Skin() const { return skin_.get(); }
+  TSkin* InsertSkin() const { return insertSkin_.get(); }
+  QMenu* InsertMenu() const { return insertMenu_; }
+  // Opens the insert page for the mode, as the insert menu does.
+  void OpenInsertPage(int mode) { ShowInsertPage(mode); }
+  MacroEditing& Editing() { return editing_; }
+  QListView* MacroList() const { return macroList_; }
+  QListView* EventList() const { return eventList_; }
+  QLineEdit* NameEdit() const { return nameEdit_; }
+  QLineEdit* DelayEdit() const { return delayEdit_; }
+  QLineEdit* KeyEdit() const { return keyEdit_; }
+  QLineEdit* SpeedEdit() const { return speedEdit_; }
+  QLineEdit* RepeatEdit() const { return repeatEdit_; }
+  QLineEdit* FixedDelayEdit() const { return fixedDelayEdit_; }
+  QMenu* ChoiceList() const { return choice_; }
+  uint16_t CapturedKeyWord() const { return keyWord_; }
+  // The choice list's entry with the tag, as if the user picked it.
+  void Choose(int tag);
+  // Finishes the modal run with the result.
+  void Finish(int result);
+  // The name edit's colour for a typed text (fuchsia when another macro has the name).
+  QColor NameColour(const QString& text) const;
+  void NameEditEnter();
+  void NameEditEscape();
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  void hideEvent(QHideEvent* event) override;
+
+ private:
+  // MacroStoreView
+  void RowsChanged() override;
+  void WorkingNameShown(const QString& name) override;
+  void MacroPopupListChanged() override;
+  void WorkingRecordLoaded() override;
+  void StoreChangedOutside() override { RefreshMacroWindow(); }
+
+  QLineEdit* NewEntry(int maxLength);
+  void Place(const QString& item, QWidget* control, bool focus = false);
+  void Caption(const QString& item, int textIndex);
+  void BuildChoiceList();
+  void BuildKeyCombination();
+  void BuildFire();
+  void BuildManager();
+  void BuildSelect();
+  void ShowWorkingRecord();
+  void ShowKeyCombination();
+  void ShowFire();
+  void ShowManager();
+  void ClampEdit(QLineEdit* edit, int minimum, int maximum);
+  bool OkBuild();
+
+  void OnItem(TSkinButton* item);
+  void OnManagerItem(const QString& name, TSkinButton* item);
+  void OnKeyCombinationItem(const QString& name, TSkinButton* item);
+  void StartRecording();
+  void RecordingChanged(bool on, bool full);
+  void EnableControls(bool on);
+  void UpdateNewButtons();
+  void UpdateEventButtons();
+  void SelectMacroRow(int row);
+  void NewMacro();
+  void CopyMacro();
+  void DeleteMacro();
+  void ExportMacro();
+  void ImportMacro();
+  void StartNaming();
+  void OpenEventMenu(const QPoint& global);
+  void EditDelayInPlace(int row);
+  void FinishDelayEdit(bool cancel);
+  void SyncEventSelection();
+  void SetKeyboardHook(bool on);
+  void WaitForLeftButtonUp();
+  // The insert page.
+  void BuildInsertPage(const QString& folder);
+  void OnInsertItem(TSkinButton* item);
+  void ChooseInsertMode();
+  void ShowInsertPage(int mode);
+  void CloseInsertPage();
+
+  MacroStore& store_;
+  MacroWindowHooks hooks_;
+  MacroEditing editing_;
+  SkinSurface* surface_;
+  std::unique_ptr<TSkin> skin_;
+  SkinSurface* insertSurface_;
+  SkinSurface* insertDelaySurface_;
+  std::unique_ptr<TSkin> insertSkin_;
+  std::unique_ptr<TSkin> insertDelaySkin_;
+  QEventLoop* loop_ = nullptr;
+  int result_ = 2;
+  int mode_ = 0;
+  bool open_ = false;
+  bool fixedName_ = false;
+  bool building_ = false;
+  bool syncing_ = false;
+  uint32_t nameColour_ = 0;
+  int previousRow_ = -1;
+  int editedRow_ = -1;
+  int fireButton_ = 0;
+  uint16_t keyWord_ = 0;
+  quint64 lastPress_ = 0;
+
+  // Owned by this window.
+  QListView* macroList_;
+  QListView* eventList_;
+  MacroNameModel* macroModel_;
+  EventRowModel* eventModel_;
+  MacroNameDelegate* macroDelegate_;
+  EventRowDelegate* eventDelegate_;
+  QLineEdit* nameEdit_;
+  QLineEdit* delayEdit_;
+  QLineEdit* repeatEdit_;
+  QLineEdit* fixedDelayEdit_;
+  QLineEdit* speedEdit_;
+  QLineEdit* keyEdit_;
+  QMenu* choice_;
+  QMenu* eventMenu_;
+  QMenu* insertMenu_;
+  QLineEdit* insertFixedEdit_;
+  QLineEdit* insertDelayEdit_;
+};
+
+}  // namespace q905

@@ -1,0 +1,183 @@
+#include "macro/window/TextDialog.h"
+
+#include "skin/widget/WidgetSkin.h"
+#include "sys/Paths.h"
+#include "text/Texts.h"
+
+#include <QApplication>
+#include <QEventLoop>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QHideEvent>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QScreen>
+
+namespace q905 {
+
+namespace {
+constexpr int ResultOk = 1, ResultNo = 2;
+constexpr uint32_t White = 0xFFFFFF;
+constexpr int TextOk = 80, TextCancel = 82;
+}  // namespace
+
+bool IsOfferedProgram(const QString& path) {
+  const QFileInfo info(path);
+  if (!info.isFile()) return false;
+  return info.isExecutable() || info.suffix().compare(QStringLiteral("exe"), Qt::CaseInsensitive) == 0;
+}
+
+TFormEditText::TFormEditText(TextDialogHooks hooks, QWidget* parent)
+    : QWidget(parent, Qt::Dialog | Qt::FramelessWindowHint), hooks_(std::move(hooks)), surface_(new SkinSurface(this)) {
+  setWindowModality(Qt::ApplicationModal);
+  setAttribute(Qt::WA_QuitOnClose, false);
+  for (QLineEdit** edit : {&nameEdit_, &exeEdit_}) {
+    *edit = new QLineEdit(this);
+    (*edit)->setFrame(false);
+    (*edit)->setContextMenuPolicy(Qt::NoContextMenu);
+    (*edit)->hide();
+    (*edit)->installEventFilter(this);
+  }
+  nameEdit_->setMaxLength(20);
+  // Longer texts are taken over cut to 520 units; the edit holds what was pasted.
+  exeEdit_->setMaxLength(32767);
+}
+
+TFormEditText::~TFormEditText() {
+  skin_.reset();
+  if (loop_) loop_->exit();
+}
+
+void TFormEditText::Place(const QString& item, QWidget* control) {
+  if (hooks_.placeOnItem && hooks_.placeOnItem(skin_.get(), item, control, false, KeepColour, KeepColour)) return;
+  TSkinButton* button = skin_ ? skin_->FindItem(item) : nullptr;
+  if (!button) {
+    control->hide();
+    return;
+  }
+  const IntRect& r = button->MainPart.rect;
+  control->setGeometry(r.left, r.top, r.right - r.left, r.bottom - r.top);
+  control->show();
+}
+
+int TFormEditText::OpenTextDialog(const QString& skinFile, const QString* name, const QString& text, const QString& title,
+                              const QString& prompt, const QString& note) {
+  if (loop_) return ResultNo;
+  const auto markDialogOpen = hooks_.markDialogOpen;
+  if (markDialogOpen) markDialogOpen(true);
+  if (hooks_.hideEditControls) hooks_.hideEditControls(this);
+  skin_.reset();
+  clearMask();
+  const QString folder = hooks_.skinsFolder.isEmpty() ? GetSkinsFolder() : WithTrailingSlash(hooks_.skinsFolder);
+  skin_ = CreateWidgetSkin(folder, skinFile, this, surface_, [this](TSkin&, TSkinButton* item) { OnItem(item); }, 0, 0);
+  int result = ResultNo;
+  if (skin_) {
+    TSkin& s = *skin_;
+    s.DressItemPlain(QStringLiteral("Caption Title"), title, 0, 16, White, StyleBold, false, false, false, {});
+    s.DressItemPlain(QStringLiteral("Hint Caption"), prompt, -1, 12, White, 0, false, false, false, {});
+    s.DressItemPlain(QStringLiteral("Hint1 Caption"), note, -1, 8, White, 0, false, true, false, {});
+    s.SetItemCaption(QStringLiteral("Profile name"), QString());
+    s.SetItemCaption(QStringLiteral("Gaming path to executeable"), QString());
+    s.SetItemCaption(QStringLiteral("Ok"), GetText(TextOk));
+    s.SetItemCaption(QStringLiteral("Cancel"), GetText(TextCancel));
+    Place(QStringLiteral("Profile name"), nameEdit_);
+    Place(QStringLiteral("Gaming path to executeable"), exeEdit_);
+    nameEdit_->setText(name ? *name : QString());
+    exeEdit_->setText(text);
+    before_ = text;
+
+    resize(s.Composition.Width(), s.Composition.Height());
+    QRect target = hooks_.mainWindowRect ? hooks_.mainWindowRect() : QRect();
+    if (target.isEmpty())
+      if (QScreen* screen = QGuiApplication::primaryScreen()) target = screen->availableGeometry();
+    s.PlaceWindow({target.left(), target.top(), target.left() + target.width(), target.top() + target.height()}, true,
+                  White);
+    s.Flush(true);
+
+    QPointer<TFormEditText> self(this);
+    result_ = ResultNo;
+    qApp->installEventFilter(this);
+    show();
+    activateWindow();
+    raise();
+    QEventLoop loop;
+    loop_ = &loop;
+    loop.exec();
+    if (!self) {
+      if (markDialogOpen) markDialogOpen(false);
+      return ResultNo;
+    }
+    loop_ = nullptr;
+    qApp->removeEventFilter(this);
+    result = result_;
+    hide();
+  }
+  nameEdit_->hide();
+  exeEdit_->hide();
+  skin_.reset();
+  if (markDialogOpen) markDialogOpen(false);
+  return result;
+}
+
+void TFormEditText::Finish(int result) {
+  if (!loop_) return;
+  result_ = result;
+  loop_->exit();
+}
+
+void TFormEditText::hideEvent(QHideEvent* event) {
+  QWidget::hideEvent(event);
+  if (loop_ && event->spontaneous()) Finish(ResultNo);
+}
+
+void TFormEditText::EndEditing(bool apply) {
+  QLineEdit* edit = qobject_cast<QLineEdit*>(focusWidget());
+  if (edit == exeEdit_) {
+    if (!apply) exeEdit_->setText(before_);
+    exeEdit_->setText(exeEdit_->text().left(TextEntryUnits));
+    before_ = exeEdit_->text();
+  }
+  if (edit == exeEdit_ || edit == nameEdit_) setFocus();
+}
+
+void TFormEditText::OnItem(TSkinButton* item) {
+  if (!item) return;
+  const QString name = item->Name;
+  if (name == QStringLiteral("Ok")) {
+    Finish(ResultOk);
+  } else if (name == QStringLiteral("Cancel") || name == QStringLiteral("Exit")) {
+    Finish(ResultNo);
+  } else if (name == QStringLiteral("browser") && hooks_.browseProgram) {
+    const QString chosen = hooks_.browseProgram(exeEdit_->text());
+    if (!chosen.isEmpty()) {
+      exeEdit_->setText(chosen.left(TextEntryUnits));
+      before_ = exeEdit_->text();
+    }
+  }
+}
+
+bool TFormEditText::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::KeyPress && (watched == exeEdit_ || watched == nameEdit_)) {
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Escape) {
+      EndEditing(key != Qt::Key_Escape);
+      return true;
+    }
+    return false;
+  }
+  if (event->type() == QEvent::FocusIn && watched == exeEdit_) before_ = exeEdit_->text();
+  if (event->type() == QEvent::MouseButtonPress && loop_) {
+    auto* widget = qobject_cast<QWidget*>(watched);
+    if (!widget || widget->window() != this) return false;
+    const auto* mouse = static_cast<QMouseEvent*>(event);
+    if (mouse->timestamp() == lastPress_) return false;
+    lastPress_ = mouse->timestamp();
+    QWidget* focused = focusWidget();
+    if ((focused == exeEdit_ || focused == nameEdit_) && widget != focused)
+      EndEditing(mouse->button() != Qt::RightButton);
+  }
+  return false;
+}
+
+}  // namespace q905

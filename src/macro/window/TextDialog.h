@@ -1,0 +1,76 @@
+#pragma once
+// TFormEditText, the setting dialog's text entry (apart from the setting
+// dialog's other pages, which live in src/dialogs): a program to launch or a
+// string to send for a key, at most 520 UTF-16 units, with a browse button
+// on the program skin. Modal; 1 when confirmed, 2 otherwise.
+
+#include "skin/Skin.h"
+#include "skin/widget/SkinSurface.h"
+
+#include <QLineEdit>
+#include <QRect>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+
+class QEventLoop;
+
+namespace q905 {
+
+inline constexpr int TextEntryUnits = 520;
+
+struct TextDialogHooks {
+  std::function<void(bool open)> markDialogOpen;
+  std::function<void(QWidget* window)> hideEditControls;
+  std::function<bool(TSkin* skin, const QString& item, QWidget* control, bool focus, uint32_t font,
+                     uint32_t background)>
+      placeOnItem;
+  std::function<QRect()> mainWindowRect;
+  // A program file chosen from the current path; empty when cancelled.
+  std::function<QString(const QString& current)> browseProgram;
+  QString skinsFolder;
+};
+
+// The file dialog's choice of programs: files with the execute bit, and
+// Windows programs (*.exe) that run through Wine.
+bool IsOfferedProgram(const QString& path);
+
+class TFormEditText : public QWidget {
+  Q_OBJECT
+ public:
+  explicit TFormEditText(TextDialogHooks hooks, QWidget* parent = nullptr);
+  ~TFormEditText() override;
+
+  // name: the text of the name edit, or none.
+  int OpenTextDialog(const QString& skinFile, const QString* name, const QString& text, const QString& title,
+                     const QString& prompt, const QString& note);
+  // The confirmed text, cut to 520 units.
+  QString Text() const { return exeEdit_->text().left(TextEntryUnits); }
+
+  TSkin* Skin() const { return skin_.get(); }
+  QLineEdit* NameEdit() const { return nameEdit_; }
+  QLineEdit* ExeNameEdit() const { return exeEdit_; }
+  void Finish(int result);
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  void hideEvent(QHideEvent* event) override;
+
+ private:
+  void OnItem(TSkinButton* item);
+  void Place(const QString& item, QWidget* control);
+  void EndEditing(bool apply);
+
+  TextDialogHooks hooks_;
+  SkinSurface* surface_;
+  std::unique_ptr<TSkin> skin_;
+  QEventLoop* loop_ = nullptr;
+  int result_ = 2;
+  QString before_;  // the edit's text when editing began, for Esc
+  quint64 lastPress_ = 0;
+  QLineEdit* nameEdit_;
+  QLineEdit* exeEdit_;
+};
+
+}  // namespace q905

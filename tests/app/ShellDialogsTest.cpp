@@ -1,0 +1,105 @@
+// EditKeyAssignment for the entries that ask first: what the dialogs are
+// handed and what reaches the key, with the dialogs replaced by stubs.
+
+#include "app/ShellContext.h"
+#include "app/ShellServices.h"
+#include "device/DeviceTable.h"
+#include "keyboard/AssignmentMenu.h"
+#include "keyboard/KeyboardDevice.h"
+#include "support/ConfigFolder.h"
+#include "text/Language.h"
+
+#include <gtest/gtest.h>
+
+namespace q905 {
+namespace {
+
+class ShellDialogsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    StartLanguage(0x0409);
+    devices.Append(std::make_unique<KeyboardDevice>(model, macros));
+    devices.SetCurrentIndex(0);
+    context.devices = &devices;
+    context.openTextDialog = [this](const QString& skin, const QString& text, const QString& title,
+                                    const QString&, const QString&, QString& result) {
+      seenSkin = skin;
+      seenTitle = title;
+      seenText = text;
+      result = typed;
+      return answer;
+    };
+    context.openMacroWindow = [this](const QString& skin, int mode, MacroRecord& record) {
+      seenSkin = skin;
+      seenMode = mode;
+      seenRecord = record;
+      record.image.repeat = 42;
+      return answer;
+    };
+  }
+  void TearDown() override { ResetLanguageState(); }
+
+  MacroRecord& Key(int k) { return *model.GetKeyRecord(k); }
+  bool Edit(const char* entry, int k) { return EditKeyAssignment(entry, k, *AssignmentTemplate(entry)); }
+
+  test::ConfigFolder config;
+  MacroStore macros;
+  KeyboardModel model;
+  DeviceTable devices;
+  ShellContext context;
+  ScopedInstall<ShellContext> install{context};
+  int answer = 1;
+  QString typed, seenSkin, seenTitle, seenText;
+  int seenMode = -1;
+  MacroRecord seenRecord{};
+};
+
+TEST_F(ShellDialogsTest, SendStringTakesAtMost520UnitsAndTheKeyIndex) {
+  const MacroRecord before = Key(2);
+  typed.clear();
+  EXPECT_FALSE(Edit("AssignString", 2));
+  EXPECT_EQ(seenSkin, QStringLiteral("skin_send_string.ini"));
+  EXPECT_TRUE(Key(2).image == before.image);
+
+  typed = QString(600, QLatin1Char('s'));
+  ASSERT_TRUE(Edit("AssignString", 2));
+  uint8_t flag = 0;
+  EXPECT_EQ(ReadUtf16Field(model.GetKeyString(2, &flag), 521).size(), 520);
+  EXPECT_EQ(Key(2).image.Event(0), 0x30C2);
+  EXPECT_EQ(Key(2).image.Kind(), KindKeyboardFunction);
+
+  typed = QStringLiteral("/usr/bin/true");
+  answer = 2;
+  EXPECT_FALSE(Edit("AssignLaunch", 1));
+  answer = 1;
+  ASSERT_TRUE(Edit("AssignLaunch", 1));
+  EXPECT_EQ(seenSkin, QStringLiteral("skin_lanuch_program.ini"));
+  EXPECT_EQ(Key(1).image.Event(0), 0x3081);
+  EXPECT_EQ(ReadUtf16Field(model.GetKeyProgram(1, &flag), 520), QStringLiteral("/usr/bin/true"));
+}
+
+TEST_F(ShellDialogsTest, MacroWindowGetsTheKeysRecordAsItsModeSays) {
+  Key(0).SetName(QStringLiteral("kept"));
+  ASSERT_TRUE(Edit("MouseBtnRepeat", 0));
+  EXPECT_EQ(seenMode, 1);
+  EXPECT_EQ(seenSkin, QStringLiteral("skin_fire_button.ini"));
+  EXPECT_TRUE(seenRecord.Name().isEmpty());  // only the action is handed over
+  EXPECT_EQ(seenRecord.image.Kind(), KindMouseFire);
+  EXPECT_EQ(Key(0).image.repeat, 42);
+  EXPECT_TRUE(Key(0).Name().isEmpty());
+
+  Key(3).SetName(QStringLiteral("mine"));
+  ASSERT_TRUE(Edit("MacroManagement", 3));
+  EXPECT_EQ(seenMode, 3);
+  EXPECT_EQ(seenRecord.Name(), QStringLiteral("mine"));
+  EXPECT_EQ(seenRecord.image.Kind(), KindMacro);
+
+  answer = 2;
+  const MacroRecord before = Key(4);
+  EXPECT_FALSE(Edit("HotKey", 4));
+  EXPECT_EQ(seenMode, 0);
+  EXPECT_TRUE(Key(4).image == before.image);
+}
+
+}  // namespace
+}  // namespace q905

@@ -1,0 +1,353 @@
+// The macro window offscreen on the generated skins: each mode opened,
+// driven from inside its modal run and confirmed or cancelled.
+#include "support/ConfigFolder.h"
+#include "macro/window/MacroWindow.h"
+#include "text/Language.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <vector>
+
+namespace q905 {
+namespace {
+
+const QString BuiltSkins = QStringLiteral(Q905_SKINS_BUILD_DIR "/");
+
+std::vector<uint16_t> Events(const ActionImage& image) {
+  std::vector<uint16_t> words;
+  for (int i = 0; i < image.UsedEvents(); ++i) words.push_back(image.Event(i));
+  return words;
+}
+
+RecordedKey Key(int scan, bool down, uint32_t time) { return {0, scan, down ? 0 : 0x80, 0, time}; }
+
+class MacroWindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    StartLanguage(0x0409);
+    store.LoadMacroStore(true);
+  }
+
+  MacroWindowHooks Hooks() {
+    MacroWindowHooks h;
+    h.skinsFolder = BuiltSkins;
+    h.messageBox = [this](const QString&, const QString&) { return boxAnswer; };
+    h.keyboardHook = [this](bool on) { hookOn = on; };
+    h.popupAtItem = [](QMenu*, TSkin*, const TSkinButton*) { return false; };
+    return h;
+  }
+
+  // Opens the window and runs the steps inside its modal loop.
+  int Open(const QString& skin, int mode, MacroRecord& record, std::function<void()> steps) {
+    QTimer::singleShot(0, &window, [this, steps] {
+      window.activateWindow();
+      EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
+      steps();
+    });
+    return window.OpenMacroWindow(skin, mode, record);
+  }
+
+  void Click(const QString& item) { window.Skin()->FireItem(item); }
+  void Check(const QString& item, bool on) {
+    window.Skin()->SetItemChecked(item, on);
+    Click(item);
+  }
+  bool Hook(int scan, bool down, uint32_t time) { return window.OnHookKey(Key(scan, down, time)); }
+
+  void AddMacro(const QString& name, std::initializer_list<uint16_t> words) {
+    const int slot = store.AppendMacro(name);
+    ActionImage image = DefaultMacroImage();
+    image.eventCount = uint8_t(words.size());
+    int i = 0;
+    for (uint16_t w : words) image.SetEvent(i++, w);
+    store.Working().image = image;
+    store.CommitCurrentMacro(slot);
+    store.SaveMacroStore();
+  }
+
+  test::ConfigFolder folder;
+  MacroStore store;
+  int boxAnswer = 1;
+  bool hookOn = false;
+  TFormSetup window{store, Hooks()};
+};
+
+TEST_F(MacroWindowTest, KeyCombinationCapturesTheKeyAndBuildsFiveEvents) {
+  MacroRecord record{};
+  record.image.kind = KindKeyCombination;
+  const int result = Open(QStringLiteral("skin_shortcut.ini"), 0, record, [this] {
+    EXPECT_TRUE(hookOn);
+    EXPECT_EQ(window.Skin()->FindItem(QStringLiteral("None"))->Caption, QStringLiteral("NONE"));
+    window.KeyEdit()->setFocus();
+    Check(QStringLiteral("Ctrl"), true);
+    Check(QStringLiteral("Alt"), true);
+    EXPECT_TRUE(Hook(0x1E, true, 10));
+    EXPECT_TRUE(Hook(0x1E, false, 20));  // releases change nothing
+    EXPECT_EQ(window.KeyEdit()->text(), QStringLiteral("A"));
+    Click(QStringLiteral("Ok"));
+  });
+  EXPECT_EQ(result, 1);
+  EXPECT_EQ(Events(record.image), (std::vector<uint16_t>{0x0100, 0, 0x0400, 0, 0x0004}));
+  EXPECT_EQ(record.header.comboCtrl, 1);
+  EXPECT_FALSE(hookOn);
+}
+
+TEST_F(MacroWindowTest, KeyCombinationWithNoneAndNoKeyCannotBeConfirmed) {
+  MacroRecord record{};
+  record.image.kind = KindKeyCombination;
+  const int result = Open(QStringLiteral("skin_shortcut.ini"), 0, record, [this] {
+    Check(QStringLiteral("Ctrl"), true);
+    Check(QStringLiteral("None"), true);
+    EXPECT_FALSE(window.Skin()->IsItemEnabled(QStringLiteral("Ctrl")));
+    EXPECT_FALSE(window.Skin()->IsItemChecked(QStringLiteral("Ctrl")));
+    Click(QStringLiteral("Ok"));
+  });
+  EXPECT_EQ(result, 2);
+  EXPECT_EQ(record.image.eventCount, 0);
+}
+
+TEST_F(MacroWindowTest, MouseFireRightButtonAndClampedSpeed) {
+  MacroRecord record{};
+  record.image.kind = KindMouseFire;
+  const int result = Open(QStringLiteral("skin_fire_button.ini"), 1, record, [this] {
+    EXPECT_EQ(window.ChoiceList()->actions().size(), 3);
+    window.Choose(1);
+    EXPECT_EQ(window.Skin()->FindItem(QStringLiteral("btn"))->Caption, QStringLiteral("RB Click"));
+    window.SpeedEdit()->clear();
+    QTest::keyClicks(window.SpeedEdit(), QStringLiteral("300"));
+    EXPECT_EQ(window.SpeedEdit()->text(), QStringLiteral("255"));
+    window.SpeedEdit()->selectAll();
+    QTest::keyClick(window.SpeedEdit(), Qt::Key_Backspace);
+    EXPECT_EQ(window.SpeedEdit()->text(), QStringLiteral("1"));
+    window.SpeedEdit()->setText(QStringLiteral("10"));
+    window.RepeatEdit()->selectAll();
+    QTest::keyClick(window.RepeatEdit(), Qt::Key_Backspace);
+    EXPECT_EQ(window.RepeatEdit()->text(), QStringLiteral("0"));
+    Click(QStringLiteral("Ok"));
+  });
+  EXPECT_EQ(result, 1);
+  EXPECT_EQ(Events(record.image), (std::vector<uint16_t>{0x2002, 0xC00A, 0x6002, 0xC00A}));
+  EXPECT_EQ(record.image.repeat, 0);
+}
+
+TEST_F(MacroWindowTest, KeyboardFireNeedsAKey) {
+  MacroRecord record{};
+  record.image.kind = KindKeyboardFire;
+  EXPECT_EQ(Open(QStringLiteral("skin_fire_keyboard.ini"), 2, record, [this] { Click(QStringLiteral("Ok")); }), 2);
+  const int result = Open(QStringLiteral("skin_fire_keyboard.ini"), 2, record, [this] {
+    window.KeyEdit()->setFocus();
+    Hook(0x30, true, 5);
+    window.SpeedEdit()->setText(QStringLiteral("7"));
+    Click(QStringLiteral("Ok"));
+  });
+  EXPECT_EQ(result, 1);
+  EXPECT_EQ(Events(record.image), (std::vector<uint16_t>{0x0005, 0xC007, 0x4005, 0xC007}));
+}
+
+TEST_F(MacroWindowTest, ManagerRecordsIntoTheSelectedMacroAndSaves) {
+  AddMacro(QStringLiteral("first"), {0x0004, 0x4004});
+  MacroRecord record{};
+  record.SetName(QStringLiteral("first"));
+  record.image = DefaultMacroImage();
+  record.header.recordFlags = 0;
+  record.header.modeTimes = 1;
+  const int result = Open(QStringLiteral("skin_macro_manager.ini"), 3, record, [this] {
+    EXPECT_EQ(store.Selected(), 0);
+    EXPECT_EQ(window.Editing().Rows().Count(), 2);
+    EXPECT_EQ(window.EventList()->model()->rowCount(), 2);
+    Check(QStringLiteral("BUTTON_Delay_OFF"), true);
+    Click(QStringLiteral("BUTTON_Start_Record"));
+    EXPECT_TRUE(window.Editing().Recording());
+    EXPECT_TRUE(hookOn);
+    EXPECT_EQ(window.Skin()->FindItem(QStringLiteral("BUTTON_Start_Record"))->Caption, QStringLiteral("STOP"));
+    EXPECT_TRUE(Hook(0x1D, true, 100));
+    Hook(0x30, true, 200);
+    Hook(0x30, false, 300);
+    Hook(0x1D, false, 400);
+    Click(QStringLiteral("BUTTON_Start_Record"));
+    EXPECT_FALSE(hookOn);
+    EXPECT_EQ(window.EventList()->model()->rowCount(), 4);
+    Click(QStringLiteral("Ok"));
+  });
+  EXPECT_EQ(result, 1);
+  EXPECT_EQ(Events(record.image), (std::vector<uint16_t>{0x00E0, 0x0005, 0x4005, 0x40E0}));
+  MacroStore reread;
+  reread.LoadMacroStore(true);
+  ASSERT_EQ(reread.Count(), 1);
+  EXPECT_EQ(Events(reread.Slot(0).image), Events(record.image));
+}
+
+TEST_F(MacroWindowTest, ATakenNameShowsInFuchsiaAndSelectsThatMacro) {
+  AddMacro(QStringLiteral("alpha"), {0x0004, 0x4004});
+  AddMacro(QStringLiteral("beta"), {0x0005, 0x4005});
+  MacroRecord record{};
+  record.SetName(QStringLiteral("beta"));
+  Open(QStringLiteral("skin_macro_manager.ini"), 3, record, [this] {
+    Click(QStringLiteral("BUTTON_New"));
+    EXPECT_EQ(store.RowCount(), 3);
+    window.NameEdit()->clear();
+    QTest::keyClicks(window.NameEdit(), QStringLiteral("alpha"));
+    EXPECT_EQ(window.NameEdit()->palette().color(QPalette::Text), QColor(255, 0, 255));
+    QTest::keyClick(window.NameEdit(), Qt::Key_Return);
+    EXPECT_EQ(store.RowCount(), 2);
+    EXPECT_EQ(store.Selected(), 0);
+    EXPECT_EQ(store.Slot(0).Name(), QStringLiteral("alpha"));
+
+    Click(QStringLiteral("BUTTON_New"));
+    window.NameEdit()->clear();
+    QTest::keyClicks(window.NameEdit(), QStringLiteral("gamma"));
+    EXPECT_NE(window.NameEdit()->palette().color(QPalette::Text), QColor(255, 0, 255));
+    QTest::keyClick(window.NameEdit(), Qt::Key_Return);
+    EXPECT_EQ(store.RowText(2), QStringLiteral("gamma"));
+    Click(QStringLiteral("Cancel"));
+  });
+}
+
+TEST_F(MacroWindowTest, SelectModeNeedsAStoredMacro) {
+  MacroRecord record{};
+  EXPECT_EQ(window.OpenMacroWindow(QStringLiteral("skin_select_macro.ini"), 4, record), 2);
+  EXPECT_FALSE(window.IsOpen());
+  EXPECT_FALSE(window.isVisible());
+
+  AddMacro(QStringLiteral("A&B"), {0x0004, 0x4004});
+  const int result = Open(QStringLiteral("skin_select_macro.ini"), 4, record, [this] {
+    ASSERT_EQ(window.ChoiceList()->actions().size(), 1);
+    EXPECT_EQ(window.ChoiceList()->actions()[0]->text(), QStringLiteral("A&&B"));
+    window.Choose(0);
+    Check(QStringLiteral("Repeat Always"), true);
+    Click(QStringLiteral("Ok"));
+  });
+  EXPECT_EQ(result, 1);
+  EXPECT_EQ(record.Name(), QStringLiteral("A&B"));
+  EXPECT_EQ(Events(record.image), (std::vector<uint16_t>{0x0004, 0x4004}));
+  EXPECT_EQ(record.image.kind & KindUntilPressFlag, KindUntilPressFlag);
+}
+
+TEST_F(MacroWindowTest, AMissingSkinDoesNotOpen) {
+  MacroRecord record{};
+  EXPECT_EQ(window.OpenMacroWindow(QStringLiteral("no_such_skin.ini"), 3, record), 2);
+  EXPECT_FALSE(window.IsOpen());
+}
+
+TEST_F(MacroWindowTest, InsertPageRecordsAfterTheRowAndInsertsDelays) {
+  AddMacro(QStringLiteral("m"), {0x0004, 0x4004});
+  MacroRecord record{};
+  record.SetName(QStringLiteral("m"));
+  const int result = Open(QStringLiteral("skin_macro_manager.ini"), 3, record, [this] {
+    ASSERT_TRUE(window.InsertSkin());
+    EXPECT_EQ(window.InsertMenu()->actions().size(), 4);
+    window.Editing().Rows().SelectOnly(1);
+    window.OpenInsertPage(InsertRecordBefore);
+    EXPECT_FALSE(window.MacroList()->isEnabled());
+    window.Editing().InsertSettings().recordFlags = 0;
+    window.InsertSkin()->FireItem(QStringLiteral("BUTTON_Start_Record"));
+    EXPECT_TRUE(window.Editing().Recording());
+    Hook(0x30, true, 10);
+    Hook(0x30, false, 20);
+    window.InsertSkin()->FireItem(QStringLiteral("BUTTON_Start_Record"));
+    EXPECT_FALSE(window.MacroList()->isEnabled());
+    window.InsertSkin()->FireItem(QStringLiteral("Ok"));
+    EXPECT_FALSE(window.Editing().InsertPageOpen());
+    EXPECT_TRUE(window.MacroList()->isEnabled());
+    EXPECT_EQ(window.Editing().Rows().Words(), (std::vector<uint16_t>{0x0004, 0x0005, 0x4005, 0x4004}));
+
+    window.Editing().Rows().SelectOnly(0);
+    window.OpenInsertPage(InsertRecordAfter);
+    window.InsertSkin()->FireItem(QStringLiteral("BUTTON_Start_Record"));
+    Hook(0x2E, true, 30);
+    window.InsertSkin()->FireItem(QStringLiteral("Cancel"));
+    EXPECT_EQ(window.Editing().Rows().Words(), (std::vector<uint16_t>{0x0004, 0x0005, 0x4005, 0x4004}));
+
+    window.Editing().Rows().SelectOnly(3);
+    window.OpenInsertPage(InsertDelayAfter);
+    window.InsertSkin()->FireItem(QStringLiteral("Ok"));
+    EXPECT_EQ(window.Editing().Rows().Words(), (std::vector<uint16_t>{0x0004, 0x0005, 0x4005, 0x4004, 0xC014}));
+    Click(QStringLiteral("Ok"));
+  });
+  EXPECT_EQ(result, 1);
+  EXPECT_EQ(Events(record.image), (std::vector<uint16_t>{0x0004, 0x0005, 0x4005, 0x4004, 0xC014}));
+}
+
+TEST_F(MacroWindowTest, ExportsAndImportsMacroFilesAndRefusesDamagedOnes) {
+  AddMacro(QStringLiteral("mine"), {0x0004, 0x4004});
+  const QString exported = folder.File(QStringLiteral("mine.mcr"));
+  const QString damaged = folder.File(QStringLiteral("damaged.mcr"));
+  QString answer;
+  MacroWindowHooks hooks = Hooks();
+  hooks.macroFile = [&answer](bool, const QString&) { return answer; };
+  TFormSetup manager(store, hooks);
+  MacroRecord record{};
+  record.SetName(QStringLiteral("mine"));
+  QTimer::singleShot(0, &manager, [&] {
+    answer = exported;
+    manager.Skin()->FireItem(QStringLiteral("BUTTON_ExportMacro"));
+    QByteArray bytes = test::ConfigFolder::Read(exported);
+    ASSERT_EQ(bytes.size(), 302);
+    bytes.chop(1);
+    ASSERT_TRUE(test::ConfigFolder::Write(damaged, bytes));
+
+    answer = damaged;
+    manager.Skin()->FireItem(QStringLiteral("BUTTON_ImportMacro"));
+    EXPECT_EQ(store.Count(), 1);
+    answer = exported;
+    manager.Skin()->FireItem(QStringLiteral("BUTTON_ImportMacro"));
+    ASSERT_EQ(store.Count(), 2);
+    EXPECT_EQ(store.Slot(1).Name(), QStringLiteral("mine#1"));
+    EXPECT_EQ(store.Selected(), 1);
+    manager.Skin()->FireItem(QStringLiteral("Cancel"));
+  });
+  EXPECT_EQ(manager.OpenMacroWindow(QStringLiteral("skin_macro_manager.ini"), 3, record), 2);
+}
+
+TEST_F(MacroWindowTest, AFullStoreDisablesNewImportAndCopyAndNoSelectionStillSaves) {
+  for (int i = 0; i < MacroStoreCapacity; ++i) AddMacro(QStringLiteral("m%1").arg(i), {0x0004, 0x4004});
+  MacroRecord record{};
+  record.SetName(QStringLiteral("gone"));
+  const int result = Open(QStringLiteral("skin_macro_manager.ini"), 3, record, [this] {
+    EXPECT_EQ(store.Selected(), -1);
+    for (const char* item : {"BUTTON_New", "BUTTON_ImportMacro", "BUTTON_Copy", "BUTTON_Delete"})
+      EXPECT_FALSE(window.Skin()->IsItemEnabled(QLatin1String(item))) << item;
+    store.LoadSelectedMacro(5);
+    EXPECT_TRUE(window.Skin()->IsItemEnabled(QStringLiteral("BUTTON_Delete")));
+    EXPECT_FALSE(window.Skin()->IsItemEnabled(QStringLiteral("BUTTON_Copy")));
+    store.LoadSelectedMacro(-1);
+    QFile::remove(MacroStore::FilePath());
+    Click(QStringLiteral("Ok"));
+  });
+  EXPECT_EQ(result, 2);
+  EXPECT_EQ(test::ConfigFolder::Read(MacroStore::FilePath()).size(), 30004);
+}
+
+TEST_F(MacroWindowTest, ADelayIsInsertedAndEditedInPlace) {
+  AddMacro(QStringLiteral("m"), {0x0004, 0x4004});
+  MacroRecord record{};
+  record.SetName(QStringLiteral("m"));
+  const int result = Open(QStringLiteral("skin_macro_manager.ini"), 3, record, [this] {
+    window.Editing().Rows().SelectOnly(1);
+    EXPECT_TRUE(window.Skin()->IsItemEnabled(QStringLiteral("Insert_Delay")));
+    Click(QStringLiteral("Insert_Delay"));
+    ASSERT_TRUE(window.DelayEdit()->isVisible());
+    EXPECT_EQ(window.DelayEdit()->text(), QStringLiteral("20 ms"));
+    EXPECT_FALSE(window.EventList()->isEnabled());
+    window.DelayEdit()->setText(QStringLiteral("35"));
+    QTest::keyClick(window.DelayEdit(), Qt::Key_Return);
+    EXPECT_FALSE(window.DelayEdit()->isVisible());
+    EXPECT_TRUE(window.EventList()->isEnabled());
+    EXPECT_EQ(window.Editing().Rows().Words(), (std::vector<uint16_t>{0x0004, 0xC023, 0x4004}));
+    window.Editing().Rows().SelectOnly(1);
+    Click(QStringLiteral("Macro_Item_Up"));
+    EXPECT_EQ(window.Editing().Rows().Words(), (std::vector<uint16_t>{0xC023, 0x0004, 0x4004}));
+    Click(QStringLiteral("Ok"));
+  });
+  EXPECT_EQ(result, 1);
+  EXPECT_EQ(Events(record.image), (std::vector<uint16_t>{0xC023, 0x0004, 0x4004}));
+}
+
+}  // namespace
+}  // namespace q905
