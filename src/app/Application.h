@@ -6,6 +6,7 @@
 // lifetime, and runs the start-up, the message loop and the shutdown in
 // their fixed order.
 
+#include "app/AppPageServices.h"
 #include "app/ShellContext.h"
 #include "app/ShellState.h"
 #include "app/StartOptions.h"
@@ -13,6 +14,7 @@
 #include "device/DeviceTable.h"
 #include "device/FirmwareUpdateState.h"
 #include "keyboard/KeyboardModel.h"
+#include "keyboard/pages/KeyboardPageSet.h"
 #include "macro/MacroStore.h"
 #include "sys/ConfigLock.h"
 #include "sys/Installed.h"
@@ -84,6 +86,11 @@ class Application {
   std::unique_ptr<HidController> hidraw_;
   std::unique_ptr<EmulatedController> emulatedController_;
   std::unique_ptr<EmulatedKeyboard> emulatedKeyboard_;
+  // Before the devices: their pages use these until the devices go.
+  AppPageServices pageServices_;
+  WidgetPagesMaker pagesMaker_;
+  ScopedInstall<PageServices> pageServicesInstall_{pageServices_};
+  ScopedInstall<KeyboardPagesMaker> pagesMakerInstall_{pagesMaker_};
   MacroStore macros_;
   KeyboardModel model_;
   DeviceTable devices_;

@@ -7,6 +7,7 @@
 #include "app/StartupState.h"
 #include "app/Tray.h"
 #include "device/DeviceTable.h"
+#include "keyboard/KeyboardDevice.h"
 #include "sys/EventPump.h"
 #include "text/Texts.h"
 
@@ -26,7 +27,20 @@ void AppKeyboardUi::PostKeyAction(uint8_t action, TClassDevice& device) { q905::
 void AppKeyboardUi::RefreshModeSelector() {
   if (TClassDevice* device = devices_.Current()) mainWindow_.RefreshModeSelector(*device);
 }
-void AppKeyboardUi::RefreshSettingDisplays() { RefreshModeSelector(); }
+void AppKeyboardUi::RefreshSettingDisplays() {
+  RefreshModeSelector();
+  if (auto* keyboard = dynamic_cast<KeyboardDevice*>(devices_.Current()))
+    if (KeyboardPages* pages = keyboard->Pages()) pages->RefreshSettingDisplays();
+}
+void AppKeyboardUi::RefreshPages() {
+  if (auto* keyboard = dynamic_cast<KeyboardDevice*>(devices_.Current()))
+    if (KeyboardPages* pages = keyboard->Pages()) pages->Refresh(-1);
+}
+KeyboardView* AppKeyboardUi::View() {
+  auto* keyboard = dynamic_cast<KeyboardDevice*>(devices_.Current());
+  KeyboardPages* pages = keyboard ? keyboard->Pages() : nullptr;
+  return pages ? pages->View() : nullptr;
+}
 bool AppKeyboardUi::IsCurrentDevice(const TClassDevice& device) { return devices_.Current() == &device; }
 bool AppKeyboardUi::IsMainWindowVisible() { return mainWindow_.isVisible(); }
 bool AppKeyboardUi::IsMainWindowNormal() {
