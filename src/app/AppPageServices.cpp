@@ -7,6 +7,7 @@
 #include "app/ShellServices.h"
 
 #include <QApplication>
+#include <QGuiApplication>
 
 #include <string>
 
@@ -61,5 +62,11 @@ bool AppPageServices::EditKeyAssignment(const char* itemName, int key, const Act
 bool AppPageServices::IsPopupMenuOpen() {
   return IsShellPopupMenuOpen() || QApplication::activePopupWidget() != nullptr;
 }
+
+}  // namespace q905
+
+namespace q905 {
+
+bool AppPageServices::CtrlDown() { return QGuiApplication::queryKeyboardModifiers() & Qt::ControlModifier; }
 
 }  // namespace q905

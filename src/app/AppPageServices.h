@@ -20,6 +20,7 @@ class AppPageServices final : public PageServices {
                            std::function<void(const AssignmentChoice& choice)> choice) override;
   bool EditKeyAssignment(const char* itemName, int key, const ActionImage& image) override;
   bool IsPopupMenuOpen() override;
+  bool CtrlDown() override;
 };
 
 }  // namespace q905

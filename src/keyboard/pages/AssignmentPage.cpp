@@ -172,7 +172,7 @@ void KeyboardPageSet::OnKeyClick(TSkinButton* item) {
   if (device_.ActivePage == LightingPage) {
     const ProfileRecord* record = Current();
     if (!record || record->header.settings[header_byte::UserMode] == 0) return;
-    if (view_->Skin().Host().CtrlDown()) {
+    if (services_.CtrlDown()) {
       view_->SetKeyMarked(keyName, !item->Checked);
       view_->Redraw();
     } else {

@@ -152,10 +152,12 @@ void KeyboardPageSet::RefreshLighting() {
 
   // 5. swatches
   if (!colour) s.SetItemColour(L("Color Preview"), 0, 0, true);
+  // Unchecking a group member unchecks the whole group, so the checked swatch comes last.
   for (int i = 1; i <= 9; ++i) {
-    s.SetItemChecked(SwatchName(i), colour && *colour == i - 1);
+    if (!colour || *colour != i - 1) s.SetItemChecked(SwatchName(i), false);
     s.SetItemEnabled(SwatchName(i), colour.has_value());
   }
+  if (colour && *colour >= 0 && *colour < 9) s.SetItemChecked(SwatchName(*colour + 1), true);
   if (userMode)
     s.SetItemColour(SwatchName(9), Swatch9User, 100, true);
   else

@@ -61,6 +61,7 @@ class PageServices {
                                    std::function<void(const AssignmentChoice& choice)> choice) = 0;
   virtual bool EditKeyAssignment(const char* itemName, int key, const ActionImage& image) = 0;
   virtual bool IsPopupMenuOpen() = 0;
+  virtual bool CtrlDown() = 0;
 };
 
 }  // namespace q905
