@@ -119,7 +119,7 @@ void ExportProfile(int profile) {
   TClassDevice* device = GetCurrentDevice();
   if (!device) return;
   const QString extension = device->GetProfileFileExtension();
-  char16_t* ignored = nullptr;
+  Utf16Field ignored;
   ProfileRecord* record = device->GetProfileRecord(profile, ignored);
   QFileDialog dialog(Context().mainWindow);
   dialog.setAcceptMode(QFileDialog::AcceptSave);

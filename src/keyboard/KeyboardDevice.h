@@ -82,6 +82,9 @@ class KeyboardDevice : public TClassDevice6170 {
   void ResetCurrentProfile() override;
   bool TransferProfileFile(bool import, int profile, const QString& path) override;
   MacroRecord* GetKeyRecord(int key, int profile) override { return model_.GetKeyRecord(key, profile); }
+  Utf16Field GetKeyProgram(int key, uint8_t& flag, int profile) override;
+  Utf16Field GetKeyString(int key, uint8_t& flag, int profile) override;
+  ProfileRecord* GetProfileRecord(int profile, Utf16Field& programPath) override;
   void RestartLedTimer() override;
   int GetCurrentMode() override { return model_.GetCurrentMode(); }
   void SetCurrentMode(int mode) override;
