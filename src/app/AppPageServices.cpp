@@ -3,6 +3,8 @@
 #include "app/AssignmentMenus.h"
 #include "app/ControlPlacement.h"
 #include "app/ControlRegistry.h"
+#include "controls/ColorPanel.h"
+#include "app/ShellColorPicker.h"
 #include "app/ShellMenus.h"
 #include "app/ShellServices.h"
 
@@ -23,7 +25,16 @@ bool AppPageServices::CreatePopupMenu(QPointer<QMenu>& slot, QWidget* owner) {
 
 bool AppPageServices::CreateColorPicker(PagePicker& picker, QWidget* owner, std::function<void()> onColourChange,
                                         std::function<void(QLineEdit& edit)> onEditChange) {
-  // The colour widgets come with the controls library; until then the page has no picker.
+  ColorPickerParts parts;
+  if (!CreateShellColorPicker(parts, owner, std::move(onColourChange), std::move(onEditChange))) return false;
+  picker.panel = parts.panel;
+  picker.bar = parts.bar;
+  picker.edits = parts.edits;
+  QPointer<TColorPanel> panel = qobject_cast<TColorPanel*>(parts.panel.data());
+  picker.setColour = [panel](uint32_t colour) {
+    if (panel) panel->SetColour(colour);
+  };
+  picker.colour = [panel] { return panel ? panel->Colour() : 0u; };
   return true;
 }
 

@@ -5,7 +5,11 @@
 
 #include "keyboard/AssignmentMenu.h"
 #include "keyboard/KeyMap.h"
+#include "keyboard/LightingTables.h"
+#include "controls/ColorPanel.h"
 #include "macro/DescribeAssignment.h"
+
+#include <QTest>
 
 namespace q905::test {
 namespace {
@@ -264,6 +268,82 @@ TEST_F(PagesTest, TheViewShowsTheFramesColoursAtTheBrightnessOpacity) {
   EXPECT_EQ(key->Opacity, 120);
   const auto colour = device->KeyMap().LedColour(*device->KeyMap().Place(esc));
   EXPECT_EQ(key->Colour, colour[0] | (colour[1] << 8) | (uint32_t(colour[2]) << 16));
+}
+
+// The page with a real panel and bar in its picker set.
+class PickerPagesTest : public PagesTest {
+ protected:
+  PickerPagesTest() {
+    services.makePicker = [](PagePicker& picker, QWidget* owner, std::function<void()> onColour,
+                             std::function<void(QLineEdit&)> onEdit) {
+      auto* panel = new TColorPanel(owner);
+      auto* bar = new TColorBar(owner);
+      panel->SetAxes(AxesXZY());
+      bar->SetPanel(panel);
+      QObject::connect(panel, &TColorPanel::ColourChanged, panel, [onColour] { onColour(); });
+      picker.panel = panel;
+      picker.bar = bar;
+      for (auto& edit : picker.edits) {
+        edit = new QLineEdit(owner);
+        QObject::connect(edit, &QLineEdit::textChanged, edit, [onEdit, e = edit.data()] { onEdit(*e); });
+      }
+      picker.setColour = [panel](uint32_t c) { panel->SetColour(c); };
+      picker.colour = [panel] { return panel->Colour(); };
+      return true;
+    };
+  }
+  TColorPanel& Panel() { return *static_cast<TColorPanel*>(Pages().Picker().panel.data()); }
+};
+
+TEST_F(PickerPagesTest, DraggingThePanelOrBarChangesNothingInTheProfile) {
+  Open(LightingPage);
+  Current().header.settings[header_byte::Effect0 + model.GetCurrentMode()] = 0;
+  Current().header.settings[header_byte::BasicColor] = 2;
+  host.show();
+  Pages().RefreshLighting();
+  ASSERT_TRUE(Pages().Picker().panel->isVisible());
+  ASSERT_EQ(Panel().Colour(), BasicColors[2].Value());
+  const size_t commands = keyboard.Commands().size();
+  Pages().Picker().panel->resize(100, 100);
+  Pages().Picker().bar->resize(20, 100);
+  QTest::mousePress(Pages().Picker().panel, Qt::LeftButton, {}, QPoint(50, 50));
+  QTest::mouseMove(Pages().Picker().panel, QPoint(60, 70));
+  QTest::mouseRelease(Pages().Picker().panel, Qt::LeftButton, {}, QPoint(60, 70));
+  QTest::mouseClick(Pages().Picker().bar, Qt::LeftButton, {}, QPoint(5, 90));
+  EXPECT_EQ(Panel().Colour(), BasicColors[2].Value());  // back to the basic colour
+  EXPECT_EQ(Current().header.settings[header_byte::BasicColor], 2);
+  EXPECT_EQ(keyboard.Commands().size(), commands);
+}
+
+TEST_F(PickerPagesTest, TypingInAnEditMovesItsSliderOnly) {
+  Open(LightingPage);
+  Current().header.settings[header_byte::Effect0 + model.GetCurrentMode()] = 0;
+  host.show();
+  Pages().RefreshLighting();
+  host.activateWindow();
+  (void)QTest::qWaitForWindowActive(&host);
+  QLineEdit* green = Pages().Picker().edits[1];
+  green->setFocus();
+  if (!green->hasFocus()) GTEST_SKIP() << "no keyboard focus on this platform";
+  const KeyboardImage before = Current().Image();
+  green->setText(QStringLiteral("77"));
+  EXPECT_EQ(PageSkin(LightingPage).FindItem(QStringLiteral("Color Preview G"))->SliderPosition, 77);
+  green->setText(QStringLiteral("x"));
+  EXPECT_EQ(PageSkin(LightingPage).FindItem(QStringLiteral("Color Preview G"))->SliderPosition, 0);
+  const KeyboardImage after = Current().Image();
+  EXPECT_EQ(std::memcmp(&before, &after, sizeof before), 0);
+}
+
+TEST_F(PickerPagesTest, AnEffectWithoutColourHidesThePicker) {
+  Open(LightingPage);
+  Current().header.settings[header_byte::Effect0 + model.GetCurrentMode()] = 0;
+  host.show();
+  Pages().RefreshLighting();
+  ASSERT_TRUE(Pages().Picker().panel->isVisibleTo(&host));
+  Current().header.settings[header_byte::Effect0 + model.GetCurrentMode()] = 1;
+  Pages().RefreshLighting();
+  EXPECT_FALSE(Pages().Picker().panel->isVisibleTo(&host));
+  EXPECT_FALSE(Pages().Picker().edits[0]->isVisibleTo(&host));
 }
 
 }  // namespace
