@@ -2,6 +2,7 @@
 
 #include "app/AssignmentMenus.h"
 #include "app/ControlRegistry.h"
+#include "skin/widget/SkinMenuStyle.h"
 #include "app/KeyActions.h"
 #include "app/KeyboardHook.h"
 #include "app/MainWindow.h"
@@ -127,6 +128,7 @@ int Application::Run() {
   Installed<TextShell>::Install(*recaption_);
   Installed<DeviceShell>::Install(*reactions_);
   installed_ = true;
+  SetupSkinMenus(SkinMenuLook{});
 
   shell_.AddBusyListener([this](bool busy) {
     if (busy) {

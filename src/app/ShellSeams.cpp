@@ -8,6 +8,7 @@
 #include "app/Tray.h"
 #include "device/DeviceTable.h"
 #include "keyboard/KeyboardDevice.h"
+#include "skin/widget/SkinMenuStyle.h"
 #include "sys/EventPump.h"
 #include "text/Texts.h"
 
@@ -47,7 +48,9 @@ bool AppKeyboardUi::IsMainWindowNormal() {
   return mainWindow_.isVisible() && !mainWindow_.isMinimized() && !mainWindow_.isMaximized();
 }
 bool AppKeyboardUi::IsMainWindowForeground() { return mainWindow_.isActiveWindow(); }
-bool AppKeyboardUi::IsPopupMenuOpen() { return IsShellPopupMenuOpen() || QApplication::activePopupWidget() != nullptr; }
+bool AppKeyboardUi::IsPopupMenuOpen() {
+  return IsShellPopupMenuOpen() || GetPopupMenuActive() || QApplication::activePopupWidget() != nullptr;
+}
 bool AppKeyboardUi::IsModalDialogOpen() { return shell_.IsDialogOpen(); }
 bool AppKeyboardUi::IsIdle() { return shell_.IsIdle(); }
 bool AppKeyboardUi::IsLeftButtonDown() { return QGuiApplication::mouseButtons() & Qt::LeftButton; }
