@@ -3,6 +3,7 @@
 #include "app/AssignmentMenus.h"
 #include "app/ControlRegistry.h"
 #include "skin/widget/SkinMenuStyle.h"
+#include "skin/widget/SkinScrollBar.h"
 #include "app/KeyActions.h"
 #include "app/KeyboardHook.h"
 #include "app/MainWindow.h"
@@ -129,6 +130,7 @@ int Application::Run() {
   Installed<DeviceShell>::Install(*reactions_);
   installed_ = true;
   SetupSkinMenus(SkinMenuLook{});
+  SetScrollBarPicture(QDir(GetSkinsFolder()).filePath(QStringLiteral("ScrollBar.bmp")));
 
   shell_.AddBusyListener([this](bool busy) {
     if (busy) {
