@@ -63,6 +63,21 @@ TEST_F(PagesTest, SwitchingFromAssignmentToPerformanceDisablesAndUnmarksTheKeys)
   }
 }
 
+TEST_F(PagesTest, WithoutAKeyMapNoKeyIsEnabledAndNothingIsPainted) {
+  Open(LightingPage);
+  controller.Unplug(keyboard);
+  clock.RunPending();
+  ASSERT_FALSE(device->KeyMap().Valid());
+  const uint32_t escColour = ViewSkin().FindItem(KeyItem(0))->Colour;
+  device->ShowPage(AssignmentPage);
+  device->PaintLedFrame(false);
+  for (int k = 0; k < KeyNameCount; ++k)
+    if (const TSkinButton* key = ViewSkin().FindItem(KeyItem(k))) EXPECT_FALSE(key->Enabled) << k;
+  EXPECT_EQ(ViewSkin().FindItem(KeyItem(0))->Colour, escColour);
+  Click(ViewSkin(), KeyItem(0));
+  EXPECT_TRUE(services.assignmentOpens.empty());
+}
+
 TEST_F(PagesTest, AKeyClickOnTheAssignmentPageOpensTheMenuAtTheKey) {
   Open(AssignmentPage);
   const int g2 = device->KeyMap().KeyNameOfMacroKey(1);
@@ -183,6 +198,20 @@ TEST_F(PagesTest, MovingARepeatSliderChangesTheProfileAndTheSessionOnly) {
   EXPECT_EQ(s.FindItem(QStringLiteral("Repeat Speed Caption"))->Caption,
             KeyboardPageSet::RepeatSpeedCaption(slider->SliderPosition));
   EXPECT_EQ(keyboard.Commands().size(), commands);
+}
+
+TEST_F(PagesTest, WithoutAKeyboardASliderChangesTheProfileButNotTheSystem) {
+  ASSERT_TRUE(device->BuildPages(QStringLiteral(Q905_SKINS_BUILD_DIR "/"), host));
+  device->ShowPage(PerformancePage);
+  TSkin& s = PageSkin(PerformancePage);
+  TSkinButton* slider = s.FindItem(QStringLiteral("Repeat Delay"));
+  const int before = repeat.delay;
+  const IntRect r = slider->MainPart.rect;
+  s.HandleMouse(r.right - 2, (r.top + r.bottom) / 2, true, true);
+  s.HandleMouse(r.right - 2, (r.top + r.bottom) / 2, false, true);
+  EXPECT_EQ(slider->SliderPosition, 3);
+  EXPECT_EQ(Current().repeatDelay.Get(), 3);
+  EXPECT_EQ(repeat.delay, before);
 }
 
 TEST_F(PagesTest, ABasicColourClickIsALiveChangeAndWrittenOnApply) {
