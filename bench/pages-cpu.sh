@@ -23,7 +23,15 @@ xdotool mousemove $((X + 290)) $((Y + 77)) click 1 mousemove 0 0
 sleep 2
 ticks() { awk '{print $14 + $15}' "/proc/$program/stat"; }
 hz=$(getconf CLK_TCK)
-before=$(ticks)
-sleep 30
-after=$(ticks)
-echo "CPU over 30 s: $(( (after - before) * 1000 / hz )) ms = $(awk "BEGIN{printf \"%.2f\", ($after-$before)/$hz/30*100}") % of one core"
+measure() {
+  before=$(ticks)
+  sleep 30
+  after=$(ticks)
+  echo "$1: $(( (after - before) * 1000 / hz )) ms over 30 s = $(awk "BEGIN{printf \"%.2f\", ($after-$before)/$hz/30*100}") % of one core"
+}
+measure "lighting page shown"
+# Minimised, the LED timer holds back: what is left is the rest of the
+# program, the emulated keyboard's own effect among it.
+xdotool windowminimize "$window"
+sleep 2
+measure "window minimised"
