@@ -162,6 +162,8 @@ void KeyboardDevice::OnRereadTimer() {
 
 void KeyboardDevice::RestartLedTimer() { RestartTimer(ledTimer_, false); }
 
+void KeyboardDevice::StartLedTimer() { RestartTimer(ledTimer_, true); }
+
 bool KeyboardDevice::LedTimerMayPaint() {
   KeyboardUi& ui = GetKeyboardUi();
   return !Pump().Terminating() && !GetFirmwareUpdateState().updateInProgress && ui.IsCurrentDevice(*this) &&

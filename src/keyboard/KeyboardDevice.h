@@ -86,6 +86,8 @@ class KeyboardDevice : public TClassDevice6170 {
   Utf16Field GetKeyString(int key, uint8_t& flag, int profile) override;
   ProfileRecord* GetProfileRecord(int profile, Utf16Field& programPath) override;
   void RestartLedTimer() override;
+  // Starts the LED timer whether or not it runs (a page is about to show).
+  void StartLedTimer();
   int GetCurrentMode() override { return model_.GetCurrentMode(); }
   void SetCurrentMode(int mode) override;
   // Page slots: the page set made by the installed maker does the work.

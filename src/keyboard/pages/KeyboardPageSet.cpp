@@ -145,7 +145,7 @@ void KeyboardPageSet::PrepareShow(int page) {
     view_->SetKeysEnabled(false);
     if (page == AssignmentPage && device_.KeyMap().Valid()) view_->SetKeysEnabled(true);
   }
-  device_.RestartLedTimer();
+  device_.StartLedTimer();
 }
 
 void KeyboardPageSet::PageShown(int page) {

@@ -283,6 +283,11 @@ TEST_F(PagesTest, TheLedViewRepaintsAtTheTimersRateUnlessAPopupMenuIsOpen) {
   services.popupOpen = false;
   clock.Advance(200);
   EXPECT_GT(LedReads(), reads);
+
+  device->OnPagesClosed(true);
+  EXPECT_FALSE(device->LedTimerRunning());
+  device->ShowPage(PerformancePage);  // showing a page starts it again
+  EXPECT_TRUE(device->LedTimerRunning());
 }
 
 TEST_F(PagesTest, TheViewShowsTheFramesColoursAtTheBrightnessOpacity) {
