@@ -166,6 +166,21 @@ TEST_F(PagesTest, GameModeOptionsAreLiveAndDisWinChangesNothing) {
   EXPECT_TRUE(s.FindItem(QStringLiteral("G Mode Option Dis win"))->Checked);
 }
 
+TEST_F(PagesTest, NewTextsReachEveryPage) {
+  Open(AssignmentPage);
+  const QString english = PageSkin(LightingPage).FindItem(QStringLiteral("Brightness Caption"))->Caption;
+  const auto offered = GetOfferedLanguages();
+  ASSERT_GE(offered.size(), 2u);
+  SwitchLanguage(offered[1].languageId);
+  device->RefreshPageTexts();
+  EXPECT_NE(ProgramText(111), english);
+  EXPECT_EQ(PageSkin(LightingPage).FindItem(QStringLiteral("Brightness Caption"))->Caption, ProgramText(111));
+  EXPECT_EQ(PageSkin(PerformancePage).FindItem(QStringLiteral("Repeat Delay Caption"))->Caption,
+            KeyboardPageSet::RepeatDelayCaption(int(Current().repeatDelay.Get())));
+  EXPECT_EQ(PageSkin(AssignmentPage).FindItem(QStringLiteral("G Mode On"))->Caption, ProgramText(117));
+  EXPECT_EQ(Pages().EffectMenu()->actions().value(0)->text(), ProgramText(LightingEffects[0].captionText));
+}
+
 TEST(RepeatCaptions, ComputedInSinglePrecision) {
   StartLanguage(0x0409);
   const struct {
