@@ -4,6 +4,8 @@
 #include "app/AssignmentMenus.h"
 #include "app/ControlRegistry.h"
 #include "app/GameSwitcher.h"
+#include "skin/widget/SkinMenuStyle.h"
+#include "skin/widget/SkinScrollBar.h"
 #include "app/KeyActions.h"
 #include "app/KeyboardHook.h"
 #include "app/MainWindow.h"
@@ -195,6 +197,8 @@ int Application::Run() {
   shell_.SetGameSwitchingListener([this](bool active) {
     if (gameSwitcher_) gameSwitcher_->SetActive(active);
   });
+  SetupSkinMenus(SkinMenuLook{});
+  SetScrollBarPicture(QDir(GetSkinsFolder()).filePath(QStringLiteral("ScrollBar.bmp")));
 
   shell_.AddBusyListener([this](bool busy) {
     if (busy) {

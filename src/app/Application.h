@@ -7,6 +7,7 @@
 // their fixed order.
 
 #include "app/LightSync.h"
+#include "app/AppPageServices.h"
 #include "app/ShellContext.h"
 #include "app/ShellState.h"
 #include "app/StartOptions.h"
@@ -14,6 +15,7 @@
 #include "device/DeviceTable.h"
 #include "device/FirmwareUpdateState.h"
 #include "keyboard/KeyboardModel.h"
+#include "keyboard/pages/KeyboardPageSet.h"
 #include "macro/MacroStore.h"
 #include "sys/ConfigLock.h"
 #include "sys/Installed.h"
@@ -95,6 +97,11 @@ class Application {
   std::unique_ptr<HidController> hidraw_;
   std::unique_ptr<EmulatedController> emulatedController_;
   std::unique_ptr<EmulatedKeyboard> emulatedKeyboard_;
+  // Before the devices: their pages use these until the devices go.
+  AppPageServices pageServices_;
+  WidgetPagesMaker pagesMaker_;
+  ScopedInstall<PageServices> pageServicesInstall_{pageServices_};
+  ScopedInstall<KeyboardPagesMaker> pagesMakerInstall_{pagesMaker_};
   MacroStore macros_;
   KeyboardModel model_;
   DeviceTable devices_;

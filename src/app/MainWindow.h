@@ -5,7 +5,7 @@
 // EXPORT buttons, version captions, language, update and light-sync
 // buttons) and hosts the pages the device objects build into it.
 
-#include "device/PageHost.h"
+#include "keyboard/pages/WidgetPageHost.h"
 #include "skin/Skin.h"
 #include "skin/widget/SkinSurface.h"
 
@@ -43,7 +43,7 @@ struct MainWindowHooks {
   std::function<void()> afterApply;
 };
 
-class TForm1 : public QWidget, public PageHost {
+class TForm1 : public QWidget, public WidgetPageHost {
   Q_OBJECT
  public:
   TForm1(DeviceTable& devices, ShellState& shell, const StartupState& start, MainWindowHooks hooks);
@@ -80,6 +80,7 @@ class TForm1 : public QWidget, public PageHost {
   // PageHost: the pages start at the skin's "Page Pos".
   int PageLeft() const override { return pageOrigin_.x; }
   int PageTop() const override { return pageOrigin_.y; }
+  QWidget* PageWindow() override { return this; }
 
   // The main window's skin item click handler.
   void OnItemClick(TSkinButton* item);

@@ -9,6 +9,8 @@
 #include "app/Tray.h"
 #include "device/DeviceTable.h"
 #include "dialogs/SettingDialog.h"
+#include "keyboard/KeyboardDevice.h"
+#include "skin/widget/SkinMenuStyle.h"
 #include "sys/EventPump.h"
 #include "text/Texts.h"
 
@@ -28,14 +30,29 @@ void AppKeyboardUi::PostKeyAction(uint8_t action, TClassDevice& device) { q905::
 void AppKeyboardUi::RefreshModeSelector() {
   if (TClassDevice* device = devices_.Current()) mainWindow_.RefreshModeSelector(*device);
 }
-void AppKeyboardUi::RefreshSettingDisplays() { RefreshModeSelector(); }
+void AppKeyboardUi::RefreshSettingDisplays() {
+  RefreshModeSelector();
+  if (auto* keyboard = dynamic_cast<KeyboardDevice*>(devices_.Current()))
+    if (KeyboardPages* pages = keyboard->Pages()) pages->RefreshSettingDisplays();
+}
+void AppKeyboardUi::RefreshPages() {
+  if (auto* keyboard = dynamic_cast<KeyboardDevice*>(devices_.Current()))
+    if (KeyboardPages* pages = keyboard->Pages()) pages->Refresh(-1);
+}
+KeyboardView* AppKeyboardUi::View() {
+  auto* keyboard = dynamic_cast<KeyboardDevice*>(devices_.Current());
+  KeyboardPages* pages = keyboard ? keyboard->Pages() : nullptr;
+  return pages ? pages->View() : nullptr;
+}
 bool AppKeyboardUi::IsCurrentDevice(const TClassDevice& device) { return devices_.Current() == &device; }
 bool AppKeyboardUi::IsMainWindowVisible() { return mainWindow_.isVisible(); }
 bool AppKeyboardUi::IsMainWindowNormal() {
   return mainWindow_.isVisible() && !mainWindow_.isMinimized() && !mainWindow_.isMaximized();
 }
 bool AppKeyboardUi::IsMainWindowForeground() { return mainWindow_.isActiveWindow(); }
-bool AppKeyboardUi::IsPopupMenuOpen() { return IsShellPopupMenuOpen() || QApplication::activePopupWidget() != nullptr; }
+bool AppKeyboardUi::IsPopupMenuOpen() {
+  return IsShellPopupMenuOpen() || GetPopupMenuActive() || QApplication::activePopupWidget() != nullptr;
+}
 bool AppKeyboardUi::IsModalDialogOpen() { return shell_.IsDialogOpen(); }
 bool AppKeyboardUi::IsIdle() { return shell_.IsIdle(); }
 bool AppKeyboardUi::IsLeftButtonDown() { return QGuiApplication::mouseButtons() & Qt::LeftButton; }

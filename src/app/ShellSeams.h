@@ -27,6 +27,8 @@ class AppKeyboardUi final : public KeyboardUi {
   void PostKeyAction(uint8_t action, TClassDevice& device) override;
   void RefreshModeSelector() override;
   void RefreshSettingDisplays() override;
+  void RefreshPages() override;
+  KeyboardView* View() override;
   bool IsCurrentDevice(const TClassDevice& device) override;
   bool IsMainWindowVisible() override;
   bool IsMainWindowNormal() override;

@@ -144,7 +144,7 @@ std::optional<QString> ChooseProfileFile(TClassDevice& device, bool save, const 
 void ExportProfile(int profile) {
   TClassDevice* device = GetCurrentDevice();
   if (!device) return;
-  char16_t* ignored = nullptr;
+  Utf16Field ignored;
   ProfileRecord* record = device->GetProfileRecord(profile, ignored);
   const std::optional<QString> path = ChooseProfileFile(*device, true, record ? record->Name() : QString());
   if (!path) return;

@@ -45,8 +45,8 @@ void TClassDevice::ApplyChanges(bool makeActive) {
   if (makeActive) AppliedProfile = CurrentProfile;
 }
 
-ProfileRecord* TClassDevice::GetProfileRecord(int profile, char16_t*& programPath) {
-  programPath = nullptr;
+ProfileRecord* TClassDevice::GetProfileRecord(int profile, Utf16Field& programPath) {
+  programPath = {};
   return nullptr;
 }
 

@@ -6,6 +6,7 @@
 
 #include "device/HidController.h"
 #include "device/KeyboardLimits.h"
+#include "device/Utf16Field.h"
 
 #include <QString>
 #include <QStringList>
@@ -75,9 +76,9 @@ class TClassDevice {
   virtual bool IsForeignFile(const QString& path) { return true; }                  // 18
   virtual bool TransferProfileFile(bool import, int profile, const QString& path) { return false; }  // 19
   virtual MacroRecord* GetKeyRecord(int key, int profile) { return nullptr; }       // 20
-  virtual char16_t* GetKeyProgram(int key, uint8_t& flag, int profile) { return nullptr; }  // 21
-  virtual char16_t* GetKeyString(int key, uint8_t& flag, int profile) { return nullptr; }   // 22
-  virtual ProfileRecord* GetProfileRecord(int profile, char16_t*& programPath);     // 23
+  virtual Utf16Field GetKeyProgram(int key, uint8_t& flag, int profile) { return {}; }  // 21
+  virtual Utf16Field GetKeyString(int key, uint8_t& flag, int profile) { return {}; }   // 22
+  virtual ProfileRecord* GetProfileRecord(int profile, Utf16Field& programPath);     // 23
   virtual int GetPageTable(PageTable& table);                                       // 24
   virtual int MatchProfileProgram(int profile, const QString& path);                // 25
   virtual bool BuildPages(const QString& skinFolder, PageHost& mainWindow);         // 26

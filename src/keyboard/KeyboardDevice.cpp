@@ -64,6 +64,9 @@ KeyboardDevice::~KeyboardDevice() {
   retryTimer_.Stop();
   rereadTimer_.Stop();
   ledTimer_.Stop();
+  // The page skins call into the page set; they go first.
+  FreePages();
+  pages_.reset();
   if (&model_.Shell() == shell_.get()) model_.BindShell(nullptr);
 }
 
@@ -158,6 +161,8 @@ void KeyboardDevice::OnRereadTimer() {
 }
 
 void KeyboardDevice::RestartLedTimer() { RestartTimer(ledTimer_, false); }
+
+void KeyboardDevice::StartLedTimer() { RestartTimer(ledTimer_, true); }
 
 bool KeyboardDevice::LedTimerMayPaint() {
   KeyboardUi& ui = GetKeyboardUi();

@@ -8,6 +8,7 @@
 
 #include "device/ClassDevice6170.h"
 #include "keyboard/KeyMap.h"
+#include "keyboard/KeyboardPages.h"
 #include "keyboard/KeyboardModel.h"
 #include "keyboard/KeyboardShell.h"
 #include "macro/MacroStore.h"
@@ -81,9 +82,21 @@ class KeyboardDevice : public TClassDevice6170 {
   void ResetCurrentProfile() override;
   bool TransferProfileFile(bool import, int profile, const QString& path) override;
   MacroRecord* GetKeyRecord(int key, int profile) override { return model_.GetKeyRecord(key, profile); }
+  Utf16Field GetKeyProgram(int key, uint8_t& flag, int profile) override;
+  Utf16Field GetKeyString(int key, uint8_t& flag, int profile) override;
+  ProfileRecord* GetProfileRecord(int profile, Utf16Field& programPath) override;
   void RestartLedTimer() override;
+  // Starts the LED timer whether or not it runs (a page is about to show).
+  void StartLedTimer();
   int GetCurrentMode() override { return model_.GetCurrentMode(); }
   void SetCurrentMode(int mode) override;
+  // Page slots: the page set made by the installed maker does the work.
+  bool BuildPages(const QString& skinFolder, PageHost& mainWindow) override;
+  int CheckPageIndex(int index) override;
+  void OnPageShown(int index) override;
+  void RefreshPageTexts() override;
+  void SetPagesFont(const QString& fontName, int charset) override;
+  bool UsesUserKeyMenu() override;
 
   // Protocol operations.
   bool SendKeyboardCommand(uint8_t code);
@@ -108,6 +121,8 @@ class KeyboardDevice : public TClassDevice6170 {
   // loaded without it are the files' copy, not the keyboard's.
   bool SettingsRead() const { return settingsRead_; }
 
+  // The page set, or none while the pages are not built.
+  KeyboardPages* Pages() { return pages_.get(); }
   KeyboardModel& Model() { return model_; }
   MacroStore& Macros() { return macros_; }
   const KeyMapState& KeyMap() const { return keyMap_; }
@@ -147,6 +162,7 @@ class KeyboardDevice : public TClassDevice6170 {
   Timer retryTimer_;
   Timer rereadTimer_;
   Timer ledTimer_;
+  std::unique_ptr<KeyboardPages> pages_;
 };
 
 }  // namespace q905

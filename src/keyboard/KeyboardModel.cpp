@@ -79,14 +79,16 @@ MacroRecord* KeyboardModel::GetKeyRecord(int key, int p) {
 
 Le16* KeyboardModel::GetKeyProgram(int key, uint8_t* flag, int p) {
   p = ResolveProfile(p);
-  if (!GetKeyRecord(key, p)) return nullptr;
+  // -1 from ResolveProfile is no profile here, not the current one.
+  if (p < 0 || !GetKeyRecord(key, p)) return nullptr;
   if (flag) *flag = uint8_t(key);
   return Profile(p).launchPaths[Profile(p).header.settings[header_byte::CurrentMode]][key];
 }
 
 Le16* KeyboardModel::GetKeyString(int key, uint8_t* flag, int p) {
   p = ResolveProfile(p);
-  if (!GetKeyRecord(key, p)) return nullptr;
+  // -1 from ResolveProfile is no profile here, not the current one.
+  if (p < 0 || !GetKeyRecord(key, p)) return nullptr;
   if (flag) *flag = uint8_t(key);
   return Profile(p).sendStrings[Profile(p).header.settings[header_byte::CurrentMode]][key];
 }

@@ -83,14 +83,20 @@ void TintColour(RgbBitmap& dst, const RgbBitmap* colorMask, const IntRect& rect,
   const int a = (opacity >= 0 && opacity <= 255) ? opacity : 100;
   const bool useMask = colorMask && colorMask->Width() >= dst.Width() && colorMask->Height() >= dst.Height();
   const int threshold = useMask ? 10 : 50;
-  const int channel[3] = {int(colour & 0xFF), int((colour >> 8) & 0xFF), int((colour >> 16) & 0xFF)};
+  // Unsigned and hoisted: the keyboard view tints every key on every LED frame.
+  const unsigned keep = unsigned(255 - a);
+  const unsigned add[3] = {unsigned(a) * (colour & 0xFF), unsigned(a) * ((colour >> 8) & 0xFF),
+                           unsigned(a) * ((colour >> 16) & 0xFF)};
+  const unsigned limit = unsigned(threshold);
   const IntRect r = Intersect(rect, Bounds(dst));
   for (int y = r.top; y < r.bottom; ++y) {
     uint8_t* p = dst.Row(y) + r.left * 3;
     const uint8_t* t = useMask ? colorMask->Row(y) + r.left * 3 : p;
     for (int x = r.left; x < r.right; ++x, p += 3, t += 3) {
-      if (t[0] > threshold || t[1] > threshold || t[2] > threshold) continue;
-      for (int i = 0; i < 3; ++i) p[i] = uint8_t((a * channel[i] + (255 - a) * p[i]) / 256);
+      if (t[0] > limit || t[1] > limit || t[2] > limit) continue;
+      p[0] = uint8_t((add[0] + keep * p[0]) >> 8);
+      p[1] = uint8_t((add[1] + keep * p[1]) >> 8);
+      p[2] = uint8_t((add[2] + keep * p[2]) >> 8);
     }
   }
 }

@@ -12,7 +12,8 @@ SkinSurface::SkinSurface(QWidget* parent) : QWidget(parent) {
 
 void SkinSurface::SetPicture(const RgbBitmap& picture) {
   const QImage wrapped(picture.Bits(), picture.Width(), picture.Height(), picture.Stride(), QImage::Format_RGB888);
-  image_ = wrapped.copy();
+  // Converted once here rather than on every paint.
+  image_ = wrapped.convertToFormat(QImage::Format_RGB32);
   if (size() != image_.size()) resize(image_.size());
   update();
 }

@@ -1,0 +1,37 @@
+#!/bin/sh
+# CPU of the program while the lighting page shows the factory (moving)
+# effect for 30 s: the LED view repaints at its timer's rate. Runs the
+# program with the emulated keyboard on a private Xvfb with icewm.
+#   bench/pages-cpu.sh [BUILD]   (default build)
+set -eu
+BUILD=${1:-build}
+DISPLAY_NUMBER=${DISPLAY_NUMBER:-97}
+work=$(mktemp -d)
+export DISPLAY=":$DISPLAY_NUMBER" HOME="$work" XDG_RUNTIME_DIR="$work"
+unset QT_QPA_PLATFORM || true
+Xvfb "$DISPLAY" -screen 0 1400x900x24 >/dev/null 2>&1 & xvfb=$!
+sleep 1
+icewm >/dev/null 2>&1 & wm=$!
+sleep 1
+"$BUILD/bin/q905" "--emulate=$work/keyboard.state" >/dev/null 2>&1 & program=$!
+trap 'kill $program $wm $xvfb 2>/dev/null; rm -rf "$work"' EXIT
+sleep 4
+window=$(xdotool search --onlyvisible --name DX-6170-QB2291F | head -n 1)
+eval "$(xdotool getwindowgeometry --shell "$window")"
+# The "Backlight" tab (item "Page2" of skin_main.ini), then the pointer away.
+xdotool mousemove $((X + 290)) $((Y + 77)) click 1 mousemove 0 0
+sleep 2
+ticks() { awk '{print $14 + $15}' "/proc/$program/stat"; }
+hz=$(getconf CLK_TCK)
+measure() {
+  before=$(ticks)
+  sleep 30
+  after=$(ticks)
+  echo "$1: $(( (after - before) * 1000 / hz )) ms over 30 s = $(awk "BEGIN{printf \"%.2f\", ($after-$before)/$hz/30*100}") % of one core"
+}
+measure "lighting page shown"
+# Minimised, the LED timer holds back: what is left is the rest of the
+# program, the emulated keyboard's own effect among it.
+xdotool windowminimize "$window"
+sleep 2
+measure "window minimised"

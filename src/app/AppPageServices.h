@@ -1,0 +1,26 @@
+#pragma once
+// The shell's services for the keyboard pages: its control registry,
+// control placement, menus and key assignment.
+
+#include "keyboard/pages/PageServices.h"
+
+namespace q905 {
+
+class AppPageServices final : public PageServices {
+ public:
+  bool CreateEdit(QPointer<QLineEdit>& slot, QWidget* owner) override;
+  bool CreatePopupMenu(QPointer<QMenu>& slot, QWidget* owner) override;
+  bool CreateColorPicker(PagePicker& picker, QWidget* owner, std::function<void()> onColourChange,
+                         std::function<void(QLineEdit& edit)> onEditChange) override;
+  bool PlaceOnItem(TSkin* skin, const QString& itemName, QWidget* control, bool focus) override;
+  bool PlaceOnItemBackdrop(TSkin* skin, const QString& itemName, QWidget* control) override;
+  bool PopupMenu(QMenu* menu, TSkin* skin, const TSkinButton* item, std::function<void(int tag)> choice,
+                 bool beside) override;
+  bool PopupAssignmentMenu(TSkin* skin, const TSkinButton* item, TClassDevice& device,
+                           std::function<void(const AssignmentChoice& choice)> choice) override;
+  bool EditKeyAssignment(const char* itemName, int key, const ActionImage& image) override;
+  bool IsPopupMenuOpen() override;
+  bool CtrlDown() override;
+};
+
+}  // namespace q905

@@ -1,0 +1,187 @@
+// The key assignment page: the actions of the macro keys G1 to G6, other
+// keys' custom usages, and the game mode with its options.
+
+#include "keyboard/pages/KeyboardPageSet.h"
+
+#include "keyboard/AssignmentMenu.h"
+#include "keyboard/KeyActionCaption.h"
+#include "keyboard/KeyboardDevice.h"
+#include "keyboard/KeyMap.h"
+#include "macro/DescribeAssignment.h"
+
+namespace q905 {
+
+namespace {
+constexpr uint32_t White = 0xFFFFFF, Grey = 0x808080, LightGrey = 0xC0C0C0, DarkGrey = 0x4B4B4B;
+constexpr int Left = -1, Centre = 0;
+
+QString L(const char* name) { return QString::fromLatin1(name); }
+QString MacroButton(int k) { return QStringLiteral("Macro Button%1").arg(k + 1); }
+
+struct OptionItem {
+  const char* name;
+  int text;
+  int bit;  // -1: always checked, never changed
+};
+constexpr OptionItem Options[] = {
+    {"G Mode Option Dis Alt_Tab", 120, 1}, {"G Mode Option Dis Alt_F4", 121, 2},
+    {"G Mode Option Dis Shift_Tab", 122, 0}, {"G Mode Option Dis win", 123, -1},
+    {"G Mode Option Swap WASD", 176, 6},
+};
+}  // namespace
+
+void KeyboardPageSet::PrepareAssignment(TSkin& s) {
+  for (int k = 0; k < 6; ++k) {
+    s.LinkItems(MacroButton(k), QStringLiteral("MacroExtRect%1").arg(k + 1), true, true, false);
+    s.DressItemFourColours(MacroButton(k), QString(), Centre, 10, Grey, LightGrey, White, DarkGrey, StyleBold, false,
+                           false, false, {});
+    s.DressItemPlain(QStringLiteral("MacroLabel%1").arg(k + 1), QStringLiteral("G%1").arg(k + 1), Centre, 12, White,
+                     StyleBold, false, false, false, {});
+  }
+  for (const char* name : {"Macro Button Caption", "G Mode Function Caption"})
+    s.DressItemPlain(L(name), QString(), Left, 12, White, 0, false, false, false, {});
+  for (const char* name : {"G Mode On Caption", "G Mode Off Caption"})
+    s.DressItemPlain(L(name), QString(), Left, 10, Grey, 0, false, false, false, {});
+  s.MakeCheckGroup({L("G Mode On"), L("G Mode Off")}, 1);
+  for (const OptionItem& option : Options) {
+    s.MakeCheckItem(L(option.name), -1, false);
+    s.DressItemPlain(L(option.name), QString(), Left, 10, Grey, 0, false, false, false, {});
+  }
+  CaptionAssignment(s);
+}
+
+void KeyboardPageSet::CaptionAssignment(TSkin& s) {
+  s.SetItemCaption(L("Macro Button Caption"), ProgramText(116));
+  s.SetItemCaption(L("G Mode Function Caption"), ProgramText(119));
+  s.SetItemCaption(L("G Mode On Caption"), ProgramText(117));
+  s.SetItemCaption(L("G Mode Off Caption"), ProgramText(118));
+  s.SetItemCaption(L("G Mode On"), ProgramText(117));
+  s.SetItemCaption(L("G Mode Off"), ProgramText(118));
+  for (const OptionItem& option : Options) s.SetItemCaption(L(option.name), ProgramText(option.text));
+}
+
+void KeyboardPageSet::RefreshGameMode() {
+  TSkin* s = pages_[AssignmentPage];
+  const ProfileRecord* record = Current();
+  if (!s || !record) return;
+  const bool on = record->header.settings[header_byte::GameMode] != 0;
+  s->SetItemChecked(on ? L("G Mode On") : L("G Mode Off"), true);
+}
+
+void KeyboardPageSet::RefreshGameOptions() {
+  TSkin* s = pages_[AssignmentPage];
+  const ProfileRecord* record = Current();
+  if (!s || !record) return;
+  const uint8_t options = record->header.settings[header_byte::GameOptions];
+  for (const OptionItem& option : Options)
+    s->SetItemChecked(L(option.name), option.bit < 0 || (options >> option.bit) & 1);
+}
+
+void KeyboardPageSet::RefreshKeyCaptions(int keyName) {
+  TSkin* s = pages_[AssignmentPage];
+  if (!s || !IsActive(AssignmentPage)) return;
+  const KeyMapState& map = device_.KeyMap();
+  const bool presetCaption = device_.HasPresetKeyCaption();
+  const int first = keyName < 0 ? 0 : keyName;
+  const int last = keyName < 0 ? KeyNameCount - 1 : std::min(keyName, KeyNameCount - 1);
+  for (int j = first; j <= last; ++j) {
+    const auto position = map.AssignablePosition(j);
+    if (!position) {
+      if (view_) view_->SetKeyEnabled(j, false);
+      continue;
+    }
+    const int k = map.MacroKeyOf(j);
+    KeyActionCaption caption;
+    if (k >= 0) caption = DescribeKeyAction(model_, k, -1, presetCaption);
+    bool special = caption.code != -1 && caption.code != 77 && caption.code != 292;
+    if (!special) {
+      if (const uint16_t usage = model_.UserKeyUsage(*position)) {
+        caption.text = GetUserUsageName(usage);
+        if (!caption.text.isEmpty()) {
+          caption.text = ProgramText(293) + QStringLiteral(": ") + caption.text;
+          special = true;
+        }
+      }
+    }
+    if (view_) {
+      view_->SetKeyMarked(j, special);
+      view_->Skin().SetItemHint(QString::fromLatin1(KeyNameTable()[size_t(j)].data()), caption.text, true, false);
+    }
+    if (k >= 0) s->SetItemCaption(MacroButton(k), caption.text);
+  }
+  if (view_) view_->Redraw();
+}
+
+void KeyboardPageSet::OpenAssignmentMenu(int keyName, TSkin& skin, const TSkinButton* item) {
+  if (!device_.KeyMap().AssignablePosition(keyName)) return;
+  menuKey_ = keyName;
+  const std::weak_ptr<bool> alive = alive_;
+  services_.PopupAssignmentMenu(&skin, item, device_, [this, alive, keyName](const AssignmentChoice& choice) {
+    if (!alive.expired() && *alive.lock()) ApplyMenuChoice(choice, keyName);
+  });
+  if (!alive.expired() && *alive.lock()) menuKey_ = -1;
+}
+
+void KeyboardPageSet::ApplyMenuChoice(const AssignmentChoice& choice, int keyName) {
+  const KeyMapState& map = device_.KeyMap();
+  const auto position = map.AssignablePosition(keyName);
+  if (!position) return;
+  const int k = map.MacroKeyOf(keyName);
+  if (choice.image.kind == 0xFF) {
+    model_.SetUserKeyUsage(*position, -1, GetAssignmentUsage(&choice.image));
+    if (k >= 0)
+      if (const auto off = AssignmentTemplate("KeyDisabled")) services_.EditKeyAssignment("", k, *off);
+  } else if (services_.EditKeyAssignment(choice.itemName.c_str(), k, choice.image)) {
+    model_.SetUserKeyUsage(*position, -1, 0);
+  }
+  RefreshKeyCaptions(keyName);
+}
+
+void KeyboardPageSet::OnAssignmentItem(TSkin& skin, TSkinButton* item) {
+  ProfileRecord* record = Current();
+  if (!record) return;
+  uint8_t* h = record->header.settings;
+  const QString& name = item->Name;
+  for (int k = 0; k < 6; ++k) {
+    if (name != MacroButton(k)) continue;
+    const int keyName = device_.KeyMap().KeyNameOfMacroKey(k);
+    if (keyName >= 0) OpenAssignmentMenu(keyName, skin, item);
+    return;
+  }
+  if (name == QLatin1String("G Mode On") || name == QLatin1String("G Mode Off")) {
+    h[header_byte::GameMode] = name == QLatin1String("G Mode On") ? 1 : 0;
+    device_.LiveChange(0, false, false);
+    return;
+  }
+  for (const OptionItem& option : Options) {
+    if (name != QLatin1String(option.name)) continue;
+    if (option.bit < 0) {
+      skin.SetItemChecked(*item, true);
+      return;
+    }
+    const uint8_t bit = uint8_t(1u << option.bit);
+    h[header_byte::GameOptions] = item->Checked ? h[header_byte::GameOptions] | bit : h[header_byte::GameOptions] & ~bit;
+    device_.LiveChange(0, false, false);
+    return;
+  }
+}
+
+void KeyboardPageSet::OnKeyClick(TSkinButton* item) {
+  const int keyName = KeyNameIndex(item->Name.toStdString());
+  if (keyName < 0 || !view_) return;
+  if (device_.ActivePage == LightingPage) {
+    const ProfileRecord* record = Current();
+    if (!record || record->header.settings[header_byte::UserMode] == 0) return;
+    if (services_.CtrlDown()) {
+      view_->SetKeyMarked(keyName, !item->Checked);
+      view_->Redraw();
+    } else {
+      view_->ClearKeyMarks();
+      device_.LiveChange(1, false, false);
+    }
+  } else if (device_.ActivePage == AssignmentPage) {
+    OpenAssignmentMenu(keyName, view_->Skin(), item);
+  }
+}
+
+}  // namespace q905

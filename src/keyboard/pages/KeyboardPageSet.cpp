@@ -1,0 +1,211 @@
+// Building the keyboard's pages and the keyboard view, switching between
+// them and refreshing what they show.
+
+#include "keyboard/pages/KeyboardPageSet.h"
+
+#include "keyboard/KeyboardDevice.h"
+#include "keyboard/KeyMap.h"
+#include "keyboard/pages/WidgetPageHost.h"
+#include "skin/widget/WidgetSkin.h"
+
+namespace q905 {
+
+namespace {
+
+const char* const PageSkinFiles[3] = {"Q905/skin_performance.ini", "Q905/skin_backlight.ini",
+                                      "Q905/skin_assignment.ini"};
+const char* const ViewSkinFile = "Q905/skin_keyboard.ini";
+const char* const ViewExtraItems[] = {"KEY_G6",         "KEY_G7",         "KEY_G8",
+                                      "KEY_G9",         "KEY_G10",        "KEY_SCROLL_FUNC",
+                                      "KEY_PREV_TRACK", "KEY_PLAY_PAUSE", "KEY_NEXT_TRACK"};
+
+// A page skin in the device's page slots.
+class SkinPage final : public DevicePage {
+ public:
+  explicit SkinPage(std::unique_ptr<TSkin> skin) : skin_(std::move(skin)) {}
+  void Show() override {
+    if (SkinSurface* surface = Surface()) surface->show();
+  }
+  void Hide() override {
+    if (SkinSurface* surface = Surface()) surface->hide();
+  }
+  void SetFont(const QString& fontName, int charset) override { skin_->SetFont(fontName, charset, true); }
+
+ private:
+  SkinSurface* Surface() { return static_cast<WidgetSkinHost&>(skin_->Host()).Surface(); }
+  std::unique_ptr<TSkin> skin_;
+};
+
+QString Latin(std::string_view name) { return QString::fromLatin1(name.data(), qsizetype(name.size())); }
+
+}  // namespace
+
+KeyboardPageSet::KeyboardPageSet(KeyboardDevice& device, PageServices& services)
+    : device_(device), model_(device.Model()), services_(services) {}
+
+KeyboardPageSet::~KeyboardPageSet() { *alive_ = false; }
+
+bool KeyboardPageSet::ObtainControls(QWidget* window) {
+  if (!services_.CreateEdit(repeatEdit_, window)) return false;
+  if (!services_.CreatePopupMenu(effectMenu_, window)) return false;
+  const std::weak_ptr<bool> alive = alive_;
+  return services_.CreateColorPicker(
+      picker_, window,
+      [this, alive] {
+        if (!alive.expired() && *alive.lock()) OnPickerColourChange();
+      },
+      [this, alive](QLineEdit& edit) {
+        if (!alive.expired() && *alive.lock()) OnPickerEditChange(edit);
+      });
+}
+
+int KeyboardPageSet::Build(const QString& skinsFolder, PageHost& host) {
+  auto* widgetHost = dynamic_cast<WidgetPageHost*>(&host);
+  QWidget* window = widgetHost ? widgetHost->PageWindow() : nullptr;
+  if (!window || !ObtainControls(window)) return 0;
+  model_.LoadProfiles();
+  view_.reset();
+  device_.FreePages();
+  pages_.fill(nullptr);
+
+  int built = 0;
+  const std::weak_ptr<bool> alive = alive_;
+  for (int p = 0; p < 3; ++p) {
+    auto skin = CreateWidgetSkin(
+        skinsFolder, QString::fromLatin1(PageSkinFiles[p]), window, nullptr,
+        [this, alive, p](TSkin& s, TSkinButton* item) {
+          if (alive.expired() || !*alive.lock() || !item) return;
+          if (p == PerformancePage) OnPerformanceItem(item);
+          if (p == LightingPage) OnLightingItem(s, item);
+          if (p == AssignmentPage) OnAssignmentItem(s, item);
+        },
+        host.PageLeft(), host.PageTop());
+    if (!skin) {
+      device_.FreePages();
+      pages_.fill(nullptr);
+      return 0;
+    }
+    static_cast<WidgetSkinHost&>(skin->Host()).Surface()->hide();
+    pages_[size_t(p)] = skin.get();
+    device_.PageSkins[size_t(p)] = std::make_unique<SkinPage>(std::move(skin));
+    built |= 1 << p;
+  }
+
+  PreparePerformance(*pages_[PerformancePage]);
+  PrepareLighting(*pages_[LightingPage]);
+  PrepareAssignment(*pages_[AssignmentPage]);
+  FillEffectMenu();
+
+  TSkin& lighting = *pages_[LightingPage];
+  if (TSkinButton* pos = lighting.FindItem(QStringLiteral("Keyboard Pos"))) {
+    lighting.SetItemVisible(QStringLiteral("Keyboard Pos"), false);
+    auto view = CreateWidgetSkin(
+        skinsFolder, QString::fromLatin1(ViewSkinFile), window, nullptr,
+        [this, alive](TSkin&, TSkinButton* item) {
+          if (!alive.expired() && *alive.lock() && item) OnKeyClick(item);
+        },
+        pos->MainPart.rect.left + host.PageLeft(), pos->MainPart.rect.top + host.PageTop());
+    if (view) {
+      TSkin& v = *view;
+      if (v.FindItem(QStringLiteral("KEY_ENTER_EXT")))
+        v.LinkItems(QStringLiteral("KEY_ENTER"), QStringLiteral("KEY_ENTER_EXT"), true, true, false);
+      for (const auto& name : KeyNameTable()) {
+        v.MakeColourItem(Latin(name), 100);
+        if (TSkinButton* key = v.FindItem(Latin(name))) {
+          key->Enabled = false;
+          key->Checked = false;
+        }
+      }
+      for (const char* name : ViewExtraItems) {
+        v.MakeColourItem(QString::fromLatin1(name), 100);
+        v.SetItemVisible(QString::fromLatin1(name), false);
+      }
+      for (const auto& name : StatusLedItems()) {
+        v.MakeColourItem(Latin(name), 100);
+        v.SetItemVisible(Latin(name), false);
+      }
+      static_cast<WidgetSkinHost&>(v.Host()).Surface()->hide();
+      view_ = std::make_unique<KeyboardViewSkin>(std::move(view));
+    }
+  }
+  return built;
+}
+
+bool KeyboardPageSet::IsActive(int page) const { return device_.ActivePage == page && Page(page); }
+
+ProfileRecord* KeyboardPageSet::Current() { return model_.GetProfileRecord(device_.CurrentProfile); }
+
+void KeyboardPageSet::PrepareShow(int page) {
+  // Only the page about to be shown stays; the others and their edits go.
+  device_.HidePages();
+  HidePicker();
+  if (repeatEdit_ && page != PerformancePage) repeatEdit_->hide();
+  if (view_) {
+    view_->ClearKeyMarks();
+    view_->SetKeysEnabled(false);
+    if (page == AssignmentPage && device_.KeyMap().Valid()) view_->SetKeysEnabled(true);
+  }
+  device_.StartLedTimer();
+}
+
+void KeyboardPageSet::PageShown(int page) {
+  if (page == PerformancePage && repeatEdit_) {
+    repeatEdit_->clear();
+    services_.PlaceOnItem(pages_[PerformancePage], QStringLiteral("Repeat Delay Test"), repeatEdit_, true);
+  }
+  if (page == LightingPage) RefreshLighting();
+  if (page == AssignmentPage) RefreshKeyCaptions();
+  if (view_) {
+    if (SkinSurface* surface = static_cast<WidgetSkinHost&>(view_->Skin().Host()).Surface()) surface->show();
+    view_->Skin().BringToFront();
+  }
+}
+
+void KeyboardPageSet::Refresh(int which) {
+  device_.PaintLedFrame(true);
+  RefreshLighting();
+  RefreshGameMode();
+  if (which == -1 || which == PerformancePage) RefreshRepeat();
+  if (which == -1 || which == AssignmentPage) {
+    RefreshKeyCaptions();
+    RefreshGameOptions();
+  }
+  if (const ProfileRecord* record = Current()) {
+    const int delay = int(record->repeatDelay.Get());
+    const int speed = int(record->repeatSpeed.Get());
+    model_.SetShownRepeat(delay, speed);
+    model_.SetWindowsRepeat(RepeatValue::Delay, delay, false, false);
+    model_.SetWindowsRepeat(RepeatValue::Speed, speed, false, false);
+  }
+}
+
+void KeyboardPageSet::RefreshSettingDisplays() {
+  RefreshLighting();
+  RefreshGameMode();
+  RefreshGameOptions();
+  RefreshKeyCaptions();
+}
+
+void KeyboardPageSet::RefreshTexts() {
+  if (pages_[PerformancePage]) CaptionPerformance(*pages_[PerformancePage]);
+  if (pages_[LightingPage]) CaptionLighting(*pages_[LightingPage]);
+  if (pages_[AssignmentPage]) CaptionAssignment(*pages_[AssignmentPage]);
+  FillEffectMenu();
+  RefreshRepeat();
+  RefreshLighting();
+  RefreshKeyCaptions();
+}
+
+void KeyboardPageSet::SetFont(const QString& fontName, int charset) {
+  for (TSkin* page : pages_)
+    if (page) page->SetFont(fontName, charset, true);
+  if (view_) view_->Skin().SetFont(fontName, charset, true);
+}
+
+std::unique_ptr<KeyboardPages> WidgetPagesMaker::Make(KeyboardDevice& device) {
+  PageServices* services = Installed<PageServices>::Get();
+  if (!services) return nullptr;
+  return std::make_unique<KeyboardPageSet>(device, *services);
+}
+
+}  // namespace q905

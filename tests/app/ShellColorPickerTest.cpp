@@ -1,0 +1,91 @@
+// The shell's colour picker set: its parts, the edits' correction and digit
+// filter, and registration.
+
+#include "app/ShellColorPicker.h"
+#include "controls/ColorPanel.h"
+
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace q905 {
+namespace {
+
+class ShellColorPickerTest : public ::testing::Test {
+ protected:
+  QWidget owner;
+  ControlRegistry registry{[this] { return &owner; }};
+  ScopedInstall<ControlRegistry> install{registry};
+};
+
+TEST(ChannelText, IsCorrectedIntoTheByteRange) {
+  const struct {
+    const char* text;
+    const char* corrected;  // nullptr: left as it is
+  } cases[] = {{"0", nullptr}, {"17", nullptr}, {"255", nullptr}, {"256", "255"}, {"999", "255"},
+               {"-1", "0"},    {"", "0"},       {"x", "0"}};
+  for (const auto& c : cases) {
+    const auto corrected = CorrectedChannelText(QString::fromLatin1(c.text));
+    if (c.corrected)
+      EXPECT_EQ(corrected, QString::fromLatin1(c.corrected)) << c.text;
+    else
+      EXPECT_FALSE(corrected) << c.text;
+  }
+}
+
+TEST_F(ShellColorPickerTest, MakesHiddenLinkedPartsAndRegistersThemOnce) {
+  ColorPickerParts slot;
+  int colourChanges = 0;
+  std::vector<QString> edited;
+  ASSERT_TRUE(CreateShellColorPicker(slot, &owner, [&] { ++colourChanges; },
+                                     [&](QLineEdit& edit) { edited.push_back(edit.text()); }));
+  auto* panel = qobject_cast<TColorPanel*>(slot.panel.data());
+  auto* bar = qobject_cast<TColorBar*>(slot.bar.data());
+  ASSERT_TRUE(panel && bar);
+  EXPECT_EQ(bar->Panel(), panel);
+  EXPECT_EQ(bar->ArrowWidth(), 5);
+  EXPECT_EQ(panel->Axes().y, ComponentBlue);
+  EXPECT_EQ(panel->ValueAtX(0), 255);  // reversed
+  EXPECT_EQ(panel->CrossColour(), 0xFFFFFFu);
+  EXPECT_FALSE(panel->isVisibleTo(&owner));
+  for (const auto& edit : slot.edits) {
+    ASSERT_TRUE(edit);
+    EXPECT_EQ(edit->maxLength(), 3);
+    EXPECT_FALSE(edit->isVisibleTo(&owner));
+  }
+  EXPECT_EQ(registry.Count(ControlRegistry::ColorPickers), 1);
+
+  panel->SetColour(0x123456);
+  EXPECT_EQ(colourChanges, 1);
+
+  slot.edits[0]->setText(QStringLiteral("300"));
+  EXPECT_EQ(slot.edits[0]->text(), QStringLiteral("255"));
+  ASSERT_EQ(edited.size(), 1u);  // the correction itself calls nothing
+  EXPECT_EQ(edited[0], QStringLiteral("255"));
+
+  slot.edits[1]->show();
+  slot.edits[1]->clear();
+  edited.clear();
+  QTest::keyClicks(slot.edits[1], QStringLiteral("1a2"));
+  EXPECT_EQ(slot.edits[1]->text(), QStringLiteral("12"));
+
+  EXPECT_TRUE(CreateShellColorPicker(slot, &owner, {}, {}));  // a filled slot is kept
+  EXPECT_EQ(registry.Count(ControlRegistry::ColorPickers), 1);
+}
+
+TEST_F(ShellColorPickerTest, NothingIsMadeWithoutRegistryOrRoom) {
+  ColorPickerParts slot;
+  {
+    ScopedInstall<ControlRegistry> none{registry};
+    Installed<ControlRegistry>::Reset();
+    EXPECT_FALSE(CreateShellColorPicker(slot, &owner, {}, {}));
+  }
+  for (int i = 0; i < ControlRegistry::TableCapacity; ++i) ASSERT_TRUE(registry.RegisterColorPicker({}));
+  EXPECT_FALSE(CreateShellColorPicker(slot, &owner, {}, {}));
+  EXPECT_FALSE(slot.panel);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(owner.findChildren<TColorPanel*>().isEmpty());
+}
+
+}  // namespace
+}  // namespace q905

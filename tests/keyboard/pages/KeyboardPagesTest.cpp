@@ -1,0 +1,399 @@
+// The keyboard's pages against the emulated keyboard: building, switching,
+// the assignment menu, live lighting changes, key marks and the LED view.
+
+#include "keyboard/pages/PagesFixture.h"
+
+#include "keyboard/AssignmentMenu.h"
+#include "keyboard/KeyMap.h"
+#include "keyboard/LightingTables.h"
+#include "controls/ColorPanel.h"
+#include "macro/DescribeAssignment.h"
+
+#include <QTest>
+
+namespace q905::test {
+namespace {
+
+QString KeyItem(int keyName) { return QString::fromLatin1(KeyNameTable()[size_t(keyName)].data()); }
+
+// The first key that takes part in assignment and is no macro key.
+int PlainAssignableKey(const KeyMapState& map) {
+  for (int k = 0; k < KeyNameCount; ++k)
+    if (map.AssignablePosition(k) && map.MacroKeyOf(k) < 0) return k;
+  return -1;
+}
+
+TEST_F(PagesTest, BuildsThreePagesAndTheViewOnTheLightingPagesKeyboardPlace) {
+  Open(AssignmentPage);
+  for (int p = 0; p < 3; ++p) EXPECT_NE(Pages().Page(p), nullptr);
+  ASSERT_NE(Pages().ViewSkin(), nullptr);
+  const TSkinButton* pos = PageSkin(LightingPage).FindItem(QStringLiteral("Keyboard Pos"));
+  ASSERT_NE(pos, nullptr);
+  EXPECT_FALSE(pos->Visible);
+  const IntPoint at = ViewSkin().Host().SurfacePosition();
+  EXPECT_EQ(at.x, pos->MainPart.rect.left + host.PageLeft());
+  EXPECT_EQ(at.y, pos->MainPart.rect.top + host.PageTop());
+  for (const char* led : {"STATE_LED_NUM_LOCK", "STATE_LED_BTL", "KEY_G6", "KEY_NEXT_TRACK"}) {
+    const TSkinButton* item = ViewSkin().FindItem(QString::fromLatin1(led));
+    ASSERT_NE(item, nullptr) << led;
+    EXPECT_EQ(item->Kind, KindColour) << led;
+    EXPECT_FALSE(item->Visible) << led;
+  }
+  EXPECT_EQ(ViewSkin().FindItem(QStringLiteral("KEY_ENTER"))->LinkName, QStringLiteral("KEY_ENTER_EXT"));
+}
+
+TEST_F(PagesTest, AMissingPageSkinBuildsNothing) {
+  EXPECT_FALSE(device->BuildPages(config.Path(), host));
+  EXPECT_EQ(device->Pages(), nullptr);
+  for (const auto& page : device->PageSkins) EXPECT_EQ(page, nullptr);
+}
+
+TEST_F(PagesTest, SwitchingFromAssignmentToPerformanceDisablesAndUnmarksTheKeys) {
+  Open(AssignmentPage);
+  const int g1 = device->KeyMap().KeyNameOfMacroKey(0);
+  ASSERT_GE(g1, 0);
+  EXPECT_TRUE(ViewSkin().FindItem(KeyItem(g1))->Enabled);
+  Pages().ViewSkin()->SetKeyMarked(g1, true);
+  device->ShowPage(PerformancePage);
+  for (int k = 0; k < KeyNameCount; ++k) {
+    const TSkinButton* key = ViewSkin().FindItem(KeyItem(k));
+    if (!key) continue;
+    EXPECT_FALSE(key->Enabled) << k;
+    EXPECT_FALSE(key->Checked) << k;
+  }
+}
+
+TEST_F(PagesTest, WithoutAKeyMapNoKeyIsEnabledAndNothingIsPainted) {
+  Open(LightingPage);
+  controller.Unplug(keyboard);
+  clock.RunPending();
+  ASSERT_FALSE(device->KeyMap().Valid());
+  const uint32_t escColour = ViewSkin().FindItem(KeyItem(0))->Colour;
+  device->ShowPage(AssignmentPage);
+  device->PaintLedFrame(false);
+  for (int k = 0; k < KeyNameCount; ++k)
+    if (const TSkinButton* key = ViewSkin().FindItem(KeyItem(k))) EXPECT_FALSE(key->Enabled) << k;
+  EXPECT_EQ(ViewSkin().FindItem(KeyItem(0))->Colour, escColour);
+  Click(ViewSkin(), KeyItem(0));
+  EXPECT_TRUE(services.assignmentOpens.empty());
+}
+
+TEST_F(PagesTest, AKeyClickOnTheAssignmentPageOpensTheMenuAtTheKey) {
+  Open(AssignmentPage);
+  const int g2 = device->KeyMap().KeyNameOfMacroKey(1);
+  Click(ViewSkin(), KeyItem(g2));
+  ASSERT_EQ(services.assignmentOpens.size(), 1u);
+  EXPECT_EQ(services.assignmentOpens[0].skin, &ViewSkin());
+  EXPECT_EQ(services.assignmentOpens[0].item, KeyItem(g2));
+  EXPECT_FALSE(services.customKeysMenu[0]);  // a macro key gets the assignment menu
+
+  const int plain = PlainAssignableKey(device->KeyMap());
+  ASSERT_GE(plain, 0);
+  Click(ViewSkin(), KeyItem(plain));
+  ASSERT_EQ(services.assignmentOpens.size(), 2u);
+  EXPECT_TRUE(services.customKeysMenu[1]);  // other keys get the custom-keys menu
+  EXPECT_EQ(Pages().MenuKey(), -1);
+}
+
+TEST_F(PagesTest, VolumeUpForG1IsWrittenAsG1sBlockAlone) {
+  Open(AssignmentPage);
+  const KeyboardImage before = Current().Image();
+  ASSERT_TRUE(KeyboardHoldsImage(before));
+  const ActionImage volume = *AssignmentTemplate("VolInc");
+  services.nextChoice = AssignmentChoice{"VolInc", volume};
+
+  Click(PageSkin(AssignmentPage), QStringLiteral("Macro Button1"));
+  ASSERT_EQ(services.assignmentOpens.size(), 1u);
+  EXPECT_EQ(services.assignmentOpens[0].item, QStringLiteral("Macro Button1"));
+  EXPECT_EQ(PageSkin(AssignmentPage).FindItem(QStringLiteral("Macro Button1"))->Caption, ProgramText(28));
+  EXPECT_TRUE(ViewSkin().FindItem(KeyItem(device->KeyMap().KeyNameOfMacroKey(0)))->Checked);
+
+  device->ApplyChanges(true);
+  const KeyboardImage after = Current().Image();
+  EXPECT_TRUE(KeyboardHoldsImage(after));
+  const int mode = model.GetCurrentMode();
+  EXPECT_EQ(after.blocks[mode][0].image, volume);
+  EXPECT_EQ(std::memcmp(&after.userKeys, &before.userKeys, sizeof before.userKeys), 0);
+  for (int m = 0; m < ModeCount; ++m)
+    for (int k = 0; k < MacroKeyCount; ++k)
+      if (m != mode || k != 0)
+        EXPECT_EQ(std::memcmp(&after.blocks[m][k], &before.blocks[m][k], sizeof before.blocks[m][k]), 0) << m << k;
+}
+
+TEST_F(PagesTest, MenuChoicesForKeys) {
+  Open(AssignmentPage);
+  const KeyMapState& map = device->KeyMap();
+  const int g3 = map.KeyNameOfMacroKey(2);
+  const int position = *map.AssignablePosition(g3);
+
+  // A custom key for a macro key resets its action to "Preset key".
+  Pages().ApplyMenuChoice({"", UsageTemplate(0x0004)}, g3);
+  EXPECT_EQ(model.UserKeyUsage(position), 0x0004);
+  EXPECT_EQ(model.GetKeyRecord(2)->image, *AssignmentTemplate("KeyDisabled"));
+
+  // A refused dialog entry changes nothing; a plain entry clears the custom key.
+  Pages().ApplyMenuChoice({"AssignLaunch", *AssignmentTemplate("AssignLaunch")}, g3);
+  EXPECT_EQ(model.UserKeyUsage(position), 0x0004);
+  Pages().ApplyMenuChoice({"VolDec", *AssignmentTemplate("VolDec")}, g3);
+  EXPECT_EQ(model.UserKeyUsage(position), 0);
+  EXPECT_EQ(model.GetKeyRecord(2)->image, *AssignmentTemplate("VolDec"));
+}
+
+TEST_F(PagesTest, ACustomKeyIsNamedWithThePrefixAndMarked) {
+  Open(AssignmentPage);
+  const int plain = PlainAssignableKey(device->KeyMap());
+  ASSERT_GE(plain, 0);
+  Pages().ApplyMenuChoice({"", UsageTemplate(0x0004)}, plain);
+  const TSkinButton* key = ViewSkin().FindItem(KeyItem(plain));
+  EXPECT_TRUE(key->Checked);
+  EXPECT_TRUE(key->HintText.startsWith(ProgramText(293) + QStringLiteral(": "))) << key->HintText.toStdString();
+  EXPECT_GT(key->HintText.size(), ProgramText(293).size() + 2);
+}
+
+TEST_F(PagesTest, GameModeOptionsAreLiveAndDisWinChangesNothing) {
+  Open(AssignmentPage);
+  TSkin& s = PageSkin(AssignmentPage);
+  const size_t commands = keyboard.Commands().size();
+  Click(s, QStringLiteral("G Mode On"));
+  EXPECT_EQ(Current().header.settings[header_byte::GameMode], 1);
+  Click(s, QStringLiteral("G Mode Option Dis Alt_F4"));
+  EXPECT_EQ(Current().header.settings[header_byte::GameOptions] & 4, 4);
+  EXPECT_EQ(keyboard.State().memory[header_byte::GameOptions] & 4, 4);  // sent at once
+  EXPECT_GT(keyboard.Commands().size(), commands);
+  const uint8_t options = Current().header.settings[header_byte::GameOptions];
+  Click(s, QStringLiteral("G Mode Option Dis win"));
+  EXPECT_EQ(Current().header.settings[header_byte::GameOptions], options);
+  EXPECT_TRUE(s.FindItem(QStringLiteral("G Mode Option Dis win"))->Checked);
+}
+
+TEST_F(PagesTest, NewTextsReachEveryPage) {
+  Open(AssignmentPage);
+  const QString english = PageSkin(LightingPage).FindItem(QStringLiteral("Brightness Caption"))->Caption;
+  const auto offered = GetOfferedLanguages();
+  ASSERT_GE(offered.size(), 2u);
+  SwitchLanguage(offered[1].languageId);
+  device->RefreshPageTexts();
+  EXPECT_NE(ProgramText(111), english);
+  EXPECT_EQ(PageSkin(LightingPage).FindItem(QStringLiteral("Brightness Caption"))->Caption, ProgramText(111));
+  EXPECT_EQ(PageSkin(PerformancePage).FindItem(QStringLiteral("Repeat Delay Caption"))->Caption,
+            KeyboardPageSet::RepeatDelayCaption(int(Current().repeatDelay.Get())));
+  EXPECT_EQ(PageSkin(AssignmentPage).FindItem(QStringLiteral("G Mode On"))->Caption, ProgramText(117));
+  EXPECT_EQ(Pages().EffectMenu()->actions().value(0)->text(), ProgramText(LightingEffects[0].captionText));
+}
+
+TEST(RepeatCaptions, ComputedInSinglePrecision) {
+  StartLanguage(0x0409);
+  const struct {
+    bool delay;
+    int value;
+    const char* ending;
+  } cases[] = {
+      {true, 0, "...0.25 Sec."},   {true, 1, "...0.50 Sec."},   {true, 3, "...1.00 Sec."},
+      {false, 0, "...2.50 T/S."},  {false, 15, "...15.81 T/S."}, {false, 31, "...30.00 T/S."},
+  };
+  for (const auto& c : cases) {
+    const QString text = c.delay ? KeyboardPageSet::RepeatDelayCaption(c.value)
+                                 : KeyboardPageSet::RepeatSpeedCaption(c.value);
+    EXPECT_EQ(text, ProgramText(c.delay ? 95 : 100) + QString::fromLatin1(c.ending)) << c.value;
+  }
+  ResetLanguageState();
+}
+
+TEST_F(PagesTest, MovingARepeatSliderChangesTheProfileAndTheSessionOnly) {
+  Open(PerformancePage);
+  TSkin& s = PageSkin(PerformancePage);
+  TSkinButton* slider = s.FindItem(QStringLiteral("Repeat Speed"));
+  ASSERT_NE(slider, nullptr);
+  const size_t commands = keyboard.Commands().size();
+  const IntRect r = slider->MainPart.rect;
+  s.HandleMouse(r.left + 1, (r.top + r.bottom) / 2, true, true);
+  s.HandleMouse(r.left + 1, (r.top + r.bottom) / 2, false, true);
+  EXPECT_EQ(Current().repeatSpeed.Get(), slider->SliderPosition);
+  EXPECT_EQ(repeat.speed, slider->SliderPosition);
+  EXPECT_EQ(s.FindItem(QStringLiteral("Repeat Speed Caption"))->Caption,
+            KeyboardPageSet::RepeatSpeedCaption(slider->SliderPosition));
+  EXPECT_EQ(keyboard.Commands().size(), commands);
+}
+
+TEST_F(PagesTest, WithoutAKeyboardASliderChangesTheProfileButNotTheSystem) {
+  ASSERT_TRUE(device->BuildPages(QStringLiteral(Q905_SKINS_BUILD_DIR "/"), host));
+  device->ShowPage(PerformancePage);
+  TSkin& s = PageSkin(PerformancePage);
+  TSkinButton* slider = s.FindItem(QStringLiteral("Repeat Delay"));
+  const int before = repeat.delay;
+  const IntRect r = slider->MainPart.rect;
+  s.HandleMouse(r.right - 2, (r.top + r.bottom) / 2, true, true);
+  s.HandleMouse(r.right - 2, (r.top + r.bottom) / 2, false, true);
+  EXPECT_EQ(slider->SliderPosition, 3);
+  EXPECT_EQ(Current().repeatDelay.Get(), 3);
+  EXPECT_EQ(repeat.delay, before);
+}
+
+TEST_F(PagesTest, ABasicColourClickIsALiveChangeAndWrittenOnApply) {
+  Open(LightingPage);
+  Current().header.settings[header_byte::Effect0 + model.GetCurrentMode()] = 0;  // an effect with a colour
+  Click(PageSkin(LightingPage), QStringLiteral("Basic Color3"));
+  EXPECT_EQ(Current().header.settings[header_byte::BasicColor], 2);
+  EXPECT_EQ(keyboard.State().memory[header_byte::BasicColor], 2);
+  EXPECT_TRUE(PageSkin(LightingPage).FindItem(QStringLiteral("Basic Color3"))->Checked);
+  device->ApplyChanges(true);
+  EXPECT_TRUE(KeyboardHoldsImage(Current().Image()));
+}
+
+TEST_F(PagesTest, AnEffectWithoutColourDisablesTheSwatchesButAClickStillStoresTheColour) {
+  Open(LightingPage);
+  Current().header.settings[header_byte::Effect0 + model.GetCurrentMode()] = 1;  // "Trial of light"
+  Pages().RefreshLighting();
+  TSkin& s = PageSkin(LightingPage);
+  EXPECT_FALSE(s.FindItem(QStringLiteral("Basic Color3"))->Enabled);
+  EXPECT_FALSE(s.FindItem(QStringLiteral("Color Preview R"))->Enabled);
+  EXPECT_TRUE(s.FindItem(QStringLiteral("Speed"))->Enabled);
+  services.nextTag = 2;  // "Drip": a colour, no speed
+  Current().header.settings[header_byte::UserMode] = 1;
+  Click(s, QStringLiteral("Backlight Effect"));
+  ASSERT_EQ(services.menuOpens.size(), 1u);
+  EXPECT_EQ(Current().header.settings[header_byte::UserMode], 0);
+  EXPECT_EQ(keyboard.State().memory[header_byte::UserMode], 0);
+  EXPECT_FALSE(s.FindItem(QStringLiteral("Speed"))->Enabled);
+  EXPECT_TRUE(s.FindItem(QStringLiteral("Basic Color3"))->Enabled);
+}
+
+TEST_F(PagesTest, CtrlClickMarksKeysInUserModeAndAPlainClickSendsThem) {
+  Open(AssignmentPage);
+  Current().header.settings[header_byte::UserMode] = 1;
+  device->ShowPage(LightingPage);
+  const int a = KeyNameIndex("KEY_A"), s = KeyNameIndex("KEY_S");
+  ASSERT_TRUE(ViewSkin().FindItem(KeyItem(a))->Enabled);
+  const size_t commands = keyboard.Commands().size();
+  services.ctrl = true;
+  Click(ViewSkin(), KeyItem(a));
+  Click(ViewSkin(), KeyItem(s));
+  EXPECT_TRUE(ViewSkin().FindItem(KeyItem(a))->Checked);
+  EXPECT_TRUE(ViewSkin().FindItem(KeyItem(s))->Checked);
+  Click(ViewSkin(), KeyItem(s));
+  EXPECT_FALSE(ViewSkin().FindItem(KeyItem(s))->Checked);
+  EXPECT_EQ(keyboard.Commands().size(), commands);
+
+  services.ctrl = false;
+  Click(ViewSkin(), KeyItem(s));
+  EXPECT_FALSE(ViewSkin().FindItem(KeyItem(a))->Checked);
+  EXPECT_EQ(CommandsSince(commands).front(), 0x21);
+}
+
+TEST_F(PagesTest, KeysTakeNoMarksOutsideUserMode) {
+  Open(LightingPage);
+  Current().header.settings[header_byte::UserMode] = 0;
+  Pages().RefreshLighting();
+  EXPECT_FALSE(ViewSkin().FindItem(QStringLiteral("KEY_A"))->Enabled);
+}
+
+TEST_F(PagesTest, TheLedViewRepaintsAtTheTimersRateUnlessAPopupMenuIsOpen) {
+  Open(LightingPage);
+  clock.Advance(500);
+  const size_t reads = LedReads();
+  EXPECT_GT(reads, 0u);
+  services.popupOpen = true;
+  clock.Advance(500);
+  EXPECT_EQ(LedReads(), reads);
+  services.popupOpen = false;
+  clock.Advance(200);
+  EXPECT_GT(LedReads(), reads);
+
+  device->OnPagesClosed(true);
+  EXPECT_FALSE(device->LedTimerRunning());
+  device->ShowPage(PerformancePage);  // showing a page starts it again
+  EXPECT_TRUE(device->LedTimerRunning());
+}
+
+TEST_F(PagesTest, TheViewShowsTheFramesColoursAtTheBrightnessOpacity) {
+  Open(LightingPage);
+  Current().header.settings[header_byte::Brightness] = 0;
+  device->PaintLedFrame(true);
+  const int esc = KeyNameIndex("KEY_ESC");
+  EXPECT_EQ(ViewSkin().FindItem(KeyItem(esc))->Opacity, 0);
+  Current().header.settings[header_byte::Brightness] = 5;
+  device->PaintLedFrame(true);
+  const TSkinButton* key = ViewSkin().FindItem(KeyItem(esc));
+  EXPECT_EQ(key->Opacity, 120);
+  const auto colour = device->KeyMap().LedColour(*device->KeyMap().Place(esc));
+  EXPECT_EQ(key->Colour, colour[0] | (colour[1] << 8) | (uint32_t(colour[2]) << 16));
+}
+
+// The page with a real panel and bar in its picker set.
+class PickerPagesTest : public PagesTest {
+ protected:
+  PickerPagesTest() {
+    services.makePicker = [](PagePicker& picker, QWidget* owner, std::function<void()> onColour,
+                             std::function<void(QLineEdit&)> onEdit) {
+      auto* panel = new TColorPanel(owner);
+      auto* bar = new TColorBar(owner);
+      panel->SetAxes(AxesXZY());
+      bar->SetPanel(panel);
+      QObject::connect(panel, &TColorPanel::ColourChanged, panel, [onColour] { onColour(); });
+      picker.panel = panel;
+      picker.bar = bar;
+      for (auto& edit : picker.edits) {
+        edit = new QLineEdit(owner);
+        QObject::connect(edit, &QLineEdit::textChanged, edit, [onEdit, e = edit.data()] { onEdit(*e); });
+      }
+      picker.setColour = [panel](uint32_t c) { panel->SetColour(c); };
+      picker.colour = [panel] { return panel->Colour(); };
+      return true;
+    };
+  }
+  TColorPanel& Panel() { return *static_cast<TColorPanel*>(Pages().Picker().panel.data()); }
+};
+
+TEST_F(PickerPagesTest, DraggingThePanelOrBarChangesNothingInTheProfile) {
+  Open(LightingPage);
+  Current().header.settings[header_byte::Effect0 + model.GetCurrentMode()] = 0;
+  Current().header.settings[header_byte::BasicColor] = 2;
+  host.show();
+  Pages().RefreshLighting();
+  ASSERT_TRUE(Pages().Picker().panel->isVisible());
+  ASSERT_EQ(Panel().Colour(), BasicColors[2].Value());
+  const size_t commands = keyboard.Commands().size();
+  Pages().Picker().panel->resize(100, 100);
+  Pages().Picker().bar->resize(20, 100);
+  QTest::mousePress(Pages().Picker().panel, Qt::LeftButton, {}, QPoint(50, 50));
+  QTest::mouseMove(Pages().Picker().panel, QPoint(60, 70));
+  QTest::mouseRelease(Pages().Picker().panel, Qt::LeftButton, {}, QPoint(60, 70));
+  QTest::mouseClick(Pages().Picker().bar, Qt::LeftButton, {}, QPoint(5, 90));
+  EXPECT_EQ(Panel().Colour(), BasicColors[2].Value());  // back to the basic colour
+  EXPECT_EQ(Current().header.settings[header_byte::BasicColor], 2);
+  EXPECT_EQ(keyboard.Commands().size(), commands);
+}
+
+TEST_F(PickerPagesTest, TypingInAnEditMovesItsSliderOnly) {
+  Open(LightingPage);
+  Current().header.settings[header_byte::Effect0 + model.GetCurrentMode()] = 0;
+  host.show();
+  Pages().RefreshLighting();
+  host.activateWindow();
+  (void)QTest::qWaitForWindowActive(&host);
+  QLineEdit* green = Pages().Picker().edits[1];
+  green->setFocus();
+  if (!green->hasFocus()) GTEST_SKIP() << "no keyboard focus on this platform";
+  const KeyboardImage before = Current().Image();
+  green->setText(QStringLiteral("77"));
+  EXPECT_EQ(PageSkin(LightingPage).FindItem(QStringLiteral("Color Preview G"))->SliderPosition, 77);
+  green->setText(QStringLiteral("x"));
+  EXPECT_EQ(PageSkin(LightingPage).FindItem(QStringLiteral("Color Preview G"))->SliderPosition, 0);
+  const KeyboardImage after = Current().Image();
+  EXPECT_EQ(std::memcmp(&before, &after, sizeof before), 0);
+}
+
+TEST_F(PickerPagesTest, AnEffectWithoutColourHidesThePicker) {
+  Open(LightingPage);
+  Current().header.settings[header_byte::Effect0 + model.GetCurrentMode()] = 0;
+  host.show();
+  Pages().RefreshLighting();
+  ASSERT_TRUE(Pages().Picker().panel->isVisibleTo(&host));
+  Current().header.settings[header_byte::Effect0 + model.GetCurrentMode()] = 1;
+  Pages().RefreshLighting();
+  EXPECT_FALSE(Pages().Picker().panel->isVisibleTo(&host));
+  EXPECT_FALSE(Pages().Picker().edits[0]->isVisibleTo(&host));
+}
+
+}  // namespace
+}  // namespace q905::test
