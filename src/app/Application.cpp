@@ -198,7 +198,10 @@ int Application::Run() {
     if (gameSwitcher_) gameSwitcher_->SetActive(active);
   });
   SetupSkinMenus(SkinMenuLook{});
-  SetScrollBarPicture(QDir(GetSkinsFolder()).filePath(QStringLiteral("ScrollBar.bmp")));
+  if (SetScrollBarPicture(QDir(GetSkinsFolder()).filePath(QStringLiteral("ScrollBar.bmp"))) && macroWindow_) {
+    AttachSkinScrollBars(macroWindow_->MacroList());
+    AttachSkinScrollBars(macroWindow_->EventList());
+  }
 
   shell_.AddBusyListener([this](bool busy) {
     if (busy) {
