@@ -101,8 +101,8 @@ Application::~Application() {
 }
 
 int Application::Run() {
-  // The program's windows, in their order: main window, message box (the
-  // macro manager, setting dialog and update window are not built yet).
+  // The program's windows, in their order: main window, macro manager,
+  // message box, setting dialog (with its text-entry page), update window.
   MainWindowHooks hooks;
   hooks.formClose = [this] { return tray_->FormClose(); };
   hooks.messageBox = [](const QString& skin, const QString& message, const QString& title, const QString& message1) {
@@ -121,6 +121,7 @@ int Application::Run() {
   hooks.sendTickCount = [](int device) { SendTickCount(device); };
   hooks.afterApply = [this] { ReportFileProblems(); };
   mainWindow_ = std::make_unique<TForm1>(devices_, shell_, start_, std::move(hooks));
+  macroWindow_ = CreateMacroWindow(macros_, shell_, [this] { return mainWindow_->isVisible() ? mainWindow_->frameGeometry() : QRect(); });
   MessageBoxHooks boxHooks;
   boxHooks.markDialogOpen = [this](bool open) { shell_.MarkDialogOpen(open); };
   boxHooks.mainWindowRect = [this] { return mainWindow_->isVisible() ? mainWindow_->frameGeometry() : QRect(); };
@@ -140,7 +141,6 @@ int Application::Run() {
   dialogHooks.sendTickCount = [](int device) { SendTickCount(device); };
   dialogHooks.ctrlDown = [] { return QApplication::keyboardModifiers().testFlag(Qt::ControlModifier); };
   settingDialog_ = std::make_unique<TFormEdit>(std::move(dialogHooks));
-  macroWindow_ = CreateMacroWindow(macros_, shell_, [this] { return mainWindow_->isVisible() ? mainWindow_->frameGeometry() : QRect(); });
   textDialog_ = CreateTextDialog(shell_, [this] { return mainWindow_->isVisible() ? mainWindow_->frameGeometry() : QRect(); });
   ConnectShellDialogs(context_, macroWindow_.get(), textDialog_.get());
   TrayHooks trayHooks;
