@@ -44,12 +44,11 @@ TEST_F(Journey, UnpluggingHidesTheWindowAndThePlugInBringsTheTrayBack) {
   if (!connected.isNull())
     EXPECT_TRUE(WaitFor([&] { return Picture(tray) == connected; }, 5000)) << Shot("plug-in-tray");
   QThread::msleep(500);
+  EXPECT_TRUE(MainWindow().isEmpty()) << "the plug-in alone opens no window";
   // The tray's menu opens with no entry chosen: Down is "Configuration".
-  if (MainWindow().isEmpty()) {
-    const QRect at = Geometry(tray);
-    ClickAt(at.center().x(), at.center().y(), 3);
-    Keys({"Down", "Return"});
-  }
+  const QRect at = Geometry(tray);
+  ClickAt(at.center().x(), at.center().y(), 3);
+  Keys({"Down", "Return"});
   EXPECT_FALSE(WaitForMainWindow(5000).isEmpty()) << Shot("plug-configuration");
   EXPECT_EQ(Profiles(ConfigFolder()), profiles);
 
