@@ -57,10 +57,11 @@ void Journey::TearDown() {
   }
 }
 
-QProcess& Journey::Start(const QStringList& words) {
+QProcess& Journey::Start(const QStringList& words, const QString& errorFile) {
   auto program = std::make_unique<QProcess>();
   program->setProcessEnvironment(environment_);
   program->setProcessChannelMode(QProcess::SeparateChannels);
+  if (!errorFile.isEmpty()) program->setStandardErrorFile(errorFile);
   program->start(QStringLiteral(Q905_PATH), QStringList{"--emulate=" + StateFile()} + words);
   EXPECT_TRUE(program->waitForStarted(5000));
   programs_.push_back(std::move(program));

@@ -29,8 +29,9 @@ class Journey : public ::testing::Test {
   QString StateFile() const { return Path("keyboard.state"); }
   QString ConfigFolder() const { return Path("config/q905"); }
 
-  // q905 on the emulated keyboard with the words of its command line.
-  QProcess& Start(const QStringList& words);
+  // q905 on the emulated keyboard with the words of its command line; its
+  // standard error goes to the file when one is named.
+  QProcess& Start(const QStringList& words, const QString& errorFile = {});
   // q905ctl on the state file the program saved, and its standard output.
   QString Ctl(const QStringList& words);
   // "q905 Destroy" from elsewhere, and the running copy ending with it.
