@@ -9,6 +9,7 @@
 #include "app/KeyActions.h"
 #include "app/KeyboardHook.h"
 #include "app/MainWindow.h"
+#include "app/PlugToggleSignal.h"
 #include "app/QuitSignals.h"
 #include "app/MessageBox.h"
 #include "app/ProfileManagerService.h"
@@ -348,7 +349,18 @@ void Application::StartRoutine() {
   start_.started = true;
   HidController* controller = GetHidController();
   ConnectDeviceEvents(*controller, devices_);
-  if (emulatedKeyboard_) emulatedController_->Plug(*emulatedKeyboard_);
+  if (emulatedKeyboard_) {
+    emulatedController_->Plug(*emulatedKeyboard_);
+    // Test hook: SIGUSR1 pulls the emulated keyboard's cable, the next one
+    // puts it back, so tests can unplug a running program's keyboard.
+    plugToggle_ = std::make_unique<PlugToggleSignal>([this, plugged = true]() mutable {
+      plugged = !plugged;
+      if (plugged)
+        emulatedController_->Plug(*emulatedKeyboard_);
+      else
+        emulatedController_->Unplug(*emulatedKeyboard_);
+    });
+  }
   controller->DeviceChange();
   tray_->SetReacting(true);
   lightSyncTicker_->Start();

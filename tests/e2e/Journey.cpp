@@ -1,0 +1,193 @@
+#include "e2e/Journey.h"
+
+#include "skin/Skin.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+#include <QStandardPaths>
+
+#include <map>
+#include <string>
+
+namespace q905::e2e {
+
+namespace {
+
+const QString MainTitle = QStringLiteral("DX-6170-QB2291F Semaphore");
+
+const TSkin* Skin(const char* file) {
+  static std::map<std::string, std::unique_ptr<TSkin>> skins;
+  auto& skin = skins[file];
+  if (!skin) skin = TSkin::Create(QStringLiteral(Q905_SKINS_BUILD_DIR) + "/", QString::fromLatin1(file), nullptr, {});
+  return skin.get();
+}
+
+}  // namespace
+
+void Journey::SetUp() {
+  for (const char* tool : {"icewm", "xdotool", "xwininfo"})
+    if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty()) GTEST_SKIP() << tool << " is missing";
+  if (!server_.Running()) GTEST_SKIP() << "Xvfb is not available";
+  ASSERT_TRUE(dir_.isValid());
+  QDir().mkpath(Path("runtime"));
+  QFile::setPermissions(Path("runtime"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+  environment_ = QProcessEnvironment::systemEnvironment();
+  environment_.insert("DISPLAY", server_.Display());
+  environment_.insert("XDG_RUNTIME_DIR", Path("runtime"));
+  environment_.insert("XDG_CONFIG_HOME", Path("config"));
+  environment_.insert("HOME", dir_.path());
+  for (const char* name : {"QT_QPA_PLATFORM", "WAYLAND_DISPLAY", "XDG_SESSION_TYPE", "LANG", "LANGUAGE", "LC_ALL"})
+    environment_.remove(QString::fromLatin1(name));
+  windowManager_.setProcessEnvironment(environment_);
+  windowManager_.start("icewm", {});
+  ASSERT_TRUE(windowManager_.waitForStarted(5000));
+  QThread::msleep(700);
+}
+
+void Journey::TearDown() {
+  for (auto& program : programs_) {
+    if (program->state() == QProcess::NotRunning) continue;
+    program->kill();
+    program->waitForFinished(3000);
+  }
+  if (windowManager_.state() != QProcess::NotRunning) {
+    windowManager_.kill();
+    windowManager_.waitForFinished(3000);
+  }
+}
+
+QProcess& Journey::Start(const QStringList& words, const QString& errorFile) {
+  auto program = std::make_unique<QProcess>();
+  program->setProcessEnvironment(environment_);
+  program->setProcessChannelMode(QProcess::SeparateChannels);
+  if (!errorFile.isEmpty()) program->setStandardErrorFile(errorFile);
+  program->start(QStringLiteral(Q905_PATH), QStringList{"--emulate=" + StateFile()} + words);
+  EXPECT_TRUE(program->waitForStarted(5000));
+  programs_.push_back(std::move(program));
+  return *programs_.back();
+}
+
+QString Journey::Ctl(const QStringList& words) {
+  QProcess ctl;
+  QProcessEnvironment environment = environment_;
+  environment.remove("DISPLAY");
+  ctl.setProcessEnvironment(environment);
+  ctl.start(QStringLiteral(Q905CTL_PATH), QStringList{"--emulate=" + StateFile(), "--config", ConfigFolder()} + words);
+  if (!ctl.waitForFinished(10000)) return {};
+  EXPECT_EQ(ctl.exitCode(), 0) << ctl.readAllStandardError().toStdString();
+  return QString::fromLocal8Bit(ctl.readAllStandardOutput());
+}
+
+void Journey::Quit(QProcess& running) {
+  QProcess& destroy = Start({"Destroy"});
+  ASSERT_TRUE(destroy.waitForFinished(20000));
+  EXPECT_EQ(destroy.exitCode(), 0) << destroy.readAllStandardError().toStdString();
+  ASSERT_TRUE(running.waitForFinished(20000));
+  EXPECT_EQ(running.exitStatus(), QProcess::NormalExit);
+}
+
+QString Journey::Tool(const QString& name, const QStringList& arguments) const {
+  QProcess tool;
+  tool.setProcessEnvironment(environment_);
+  tool.start(name, arguments);
+  if (!tool.waitForFinished(10000) || tool.exitCode() != 0) return {};
+  return QString::fromLocal8Bit(tool.readAllStandardOutput());
+}
+
+void Journey::Keys(const QStringList& keys) {
+  for (const QString& key : keys) {
+    Tool("xdotool", {"key", key});
+    QThread::msleep(60);
+  }
+}
+
+QString Journey::MainWindow() const {
+  return Tool("xdotool", {"search", "--onlyvisible", "--name", MainTitle}).trimmed().section('\n', 0, 0);
+}
+
+QString Journey::WaitForMainWindow(int ms) {
+  QString window;
+  WaitFor([&] { return !(window = MainWindow()).isEmpty(); }, ms);
+  // The first frames are painted and the keyboard claimed before anyone clicks.
+  if (!window.isEmpty()) QThread::msleep(500);
+  return window;
+}
+
+QRect Journey::Geometry(const QString& window) const {
+  const QString info = Tool("xwininfo", {"-id", window});
+  auto number = [&info](const char* label) {
+    return QRegularExpression(QString::fromLatin1(label) + ":\\s+(-?\\d+)").match(info).captured(1).toInt();
+  };
+  return {number("Absolute upper-left X"), number("Absolute upper-left Y"), number("Width"), number("Height")};
+}
+
+QString Journey::TrayIcon() const {
+  for (const QString& id : Tool("xdotool", {"search", "--onlyvisible", "--classname", "q905"}).split('\n', Qt::SkipEmptyParts)) {
+    const QRect g = Geometry(id);
+    if (g.width() > 0 && g.width() <= 64 && g.height() <= 64) return id;
+  }
+  return {};
+}
+
+QRect Journey::ItemRect(const char* skinFile, const char* item, bool onPage) {
+  const TSkin* skin = Skin(skinFile);
+  const TSkinButton* button = skin ? skin->FindItem(QString::fromLatin1(item)) : nullptr;
+  if (!button) return {};
+  const IntRect& r = button->MainPart.rect;
+  QRect rect(r.left, r.top, r.Width(), r.Height());
+  if (onPage) {
+    const TSkinButton* page = Skin("skin_main.ini")->FindItem(QStringLiteral("Page Pos"));
+    if (!page) return {};
+    rect.translate(page->MainPart.rect.left, page->MainPart.rect.top);
+  }
+  return rect;
+}
+
+void Journey::ClickAt(int x, int y, int button) {
+  // In from elsewhere, so the skin sees the pointer arrive over the item.
+  Tool("xdotool", {"mousemove", "1", "1"});
+  QThread::msleep(100);
+  Tool("xdotool", {"mousemove", QString::number(x), QString::number(y)});
+  QThread::msleep(150);
+  Tool("xdotool", {"click", QString::number(button)});
+  QThread::msleep(250);
+}
+
+void Journey::Click(const QString& window, const char* skinFile, const char* item, bool onPage, int button) {
+  const QRect r = ItemRect(skinFile, item, onPage);
+  ASSERT_FALSE(r.isNull()) << skinFile << " has no " << item;
+  const QRect at = Geometry(window);
+  ClickAt(at.x() + r.center().x(), at.y() + r.center().y(), button);
+}
+
+QImage Journey::Picture(const QString& window) const {
+  QProcess import;
+  import.setProcessEnvironment(environment_);
+  import.start("import", {"-window", window, "png:-"});
+  if (!import.waitForFinished(10000) || import.exitCode() != 0) return {};
+  return QImage::fromData(import.readAllStandardOutput(), "PNG").convertToFormat(QImage::Format_RGB32);
+}
+
+void Journey::PointerAway() {
+  Tool("xdotool", {"mousemove", "1", "1"});
+  QThread::msleep(300);
+}
+
+QString Journey::Setting(const QString& file, const QString& key) const {
+  QFile ini(ConfigFolder() + QLatin1Char('/') + file);
+  if (!ini.open(QIODevice::ReadOnly)) return {};
+  for (const QByteArray& line : ini.readAll().split('\n')) {
+    const QString text = QString::fromUtf8(line).trimmed();
+    if (text.startsWith(key + QLatin1Char('='))) return text.mid(key.size() + 1);
+  }
+  return {};
+}
+
+std::string Journey::Shot(const char* name) const {
+  const QString file = QDir::currentPath() + QStringLiteral("/e2e-%1.png").arg(QString::fromLatin1(name));
+  Tool("import", {"-window", "root", file});
+  return "screen: " + file.toStdString();
+}
+
+}  // namespace q905::e2e
