@@ -115,6 +115,8 @@ class EmulatedKeyboard : public EmulatedDevice {
   int statusPollsLeft_ = 0;
   bool acknowledged_ = false;
   bool live_ = false;
+  // The memory as stored when the live state began or was last written.
+  decltype(KeyboardState::memory) beforeLive_{};
   bool showsOtherProfile_ = false;
   std::vector<uint8_t> flash_;
   int unlockProgress_ = 0;

@@ -37,9 +37,21 @@ void EmulatedKeyboard::OnOutputReport(const uint8_t* data, size_t length) {
   const uint8_t command = data[1];
   commands_.push_back(command);
   switch (command) {
-    case 0x21: live_ = true; break;
+    case 0x21:
+      // Live changes are a preview: the state before them comes back at 0x23
+      // unless a write (0x02 .. 0x07) stored them meanwhile.
+      if (!live_) beforeLive_ = state_.memory;
+      live_ = true;
+      break;
     case 0x22: showsOtherProfile_ = length > 7 && data[4] >= 2 && data[6] != 0; break;
-    case 0x23: live_ = false; showsOtherProfile_ = false; break;
+    case 0x07:
+      if (live_) beforeLive_ = state_.memory;
+      break;
+    case 0x23:
+      if (live_) state_.memory = beforeLive_;
+      live_ = false;
+      showsOtherProfile_ = false;
+      break;
     case 0x71: state_.RestoreFactoryMemory(); break;
     default: break;
   }

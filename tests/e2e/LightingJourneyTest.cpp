@@ -49,11 +49,10 @@ TEST_F(Journey, OkKeepsTheLightingChosenOnThePage) {
   EXPECT_TRUE(status.contains("colour: 2\n")) << status.toStdString() << chosen;
 }
 
-// Disabled: a lighting edit is written into the keyboard's header as a live
-// change, and closing the pages re-reads the keyboard and adopts that header
-// (and saves it to the profile file), so "Cancel" keeps the colour chosen
-// after the last "Ok". Enable once closing the pages restores the header.
-TEST_F(Journey, DISABLED_CancelThrowsALightingChangeAway) {
+// A lighting edit goes to the keyboard as a live change; "Cancel" ends the
+// live state, the keyboard takes back what it had stored, and the program
+// re-reads it.
+TEST_F(Journey, CancelThrowsALightingChangeAway) {
   QProcess& program = Start({});
   QString window = WaitForMainWindow();
   ASSERT_FALSE(window.isEmpty()) << Shot("cancel-start");

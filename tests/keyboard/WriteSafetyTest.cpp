@@ -104,5 +104,26 @@ TEST_F(WriteSafety, AMacroKeyGivenAFunctionLosesItsCustomUsage) {
   EXPECT_EQ(table[2 * position] | (table[2 * position + 1] << 8), 0);
 }
 
+TEST_F(WriteSafety, ClosingThePagesWithoutApplyingGivesBackTheStoredLighting) {
+  PlugAndClaim();
+  const uint8_t stored = keyboard.State().memory[header_byte::Brightness];
+  ProfileHeader& header = model.Profile(0).header;
+  header.settings[header_byte::Brightness] = uint8_t(stored == 1 ? 2 : 1);
+  header.UpdateChecksum();
+  device->LiveChange(0, false, false);
+  ASSERT_NE(keyboard.State().memory[header_byte::Brightness], stored);  // previewed
+  device->OnPagesClosed(false);
+  EXPECT_EQ(keyboard.State().memory[header_byte::Brightness], stored);
+  EXPECT_EQ(model.Profile(0).header.settings[header_byte::Brightness], stored);
+
+  // What a write stored survives the end of the live state.
+  header.settings[header_byte::Brightness] = 3;
+  header.UpdateChecksum();
+  device->LiveChange(0, false, false);
+  ASSERT_TRUE(device->WriteKeyboard(true));
+  device->OnPagesClosed(false);
+  EXPECT_EQ(keyboard.State().memory[header_byte::Brightness], 3);
+}
+
 }  // namespace
 }  // namespace q905::test
