@@ -14,15 +14,18 @@ GROWTH_KB=${GROWTH_KB:-2048}
 Q905="$PWD/$BUILD/bin/q905"
 SKINS="$PWD/$BUILD/bin/skins"
 work=$(mktemp -d)
-trap 'kill $(jobs -p) 2>/dev/null; rm -rf "$work"' EXIT
+pids=""
+trap 'kill $pids 2>/dev/null || true; rm -rf "$work"' EXIT
 mkdir -m 700 "$work/runtime"
 export XDG_RUNTIME_DIR="$work/runtime" XDG_CONFIG_HOME="$work/config" HOME="$work"
 unset QT_QPA_PLATFORM || true
 exec 3>"$work/displayfd"
 Xvfb -displayfd 3 -screen 0 1400x900x24 -nolisten tcp >/dev/null 2>&1 &
+pids="$!"
 sleep 1
 export DISPLAY=":$(cat "$work/displayfd")"
 icewm >/dev/null 2>&1 &
+pids="$pids $!"
 sleep 1.5
 
 # Centre of a skin item, "X Y" relative to its window: the item lines read
@@ -46,6 +49,7 @@ click_page() {  # an item of a page skin, placed at the main window's "Page Pos"
 
 "$Q905" "--emulate=$work/keyboard.state" >/dev/null 2>&1 &
 pid=$!
+pids="$pids $pid"
 window=""
 for _ in $(seq 100); do
   window=$(xdotool search --onlyvisible --name "DX-6170-QB2291F" 2>/dev/null | head -n 1) && [ -n "$window" ] && break
