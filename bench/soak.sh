@@ -1,0 +1,115 @@
+#!/bin/sh
+# Soak run: q905 with the emulated keyboard on a private Xvfb with icewm, the
+# lighting page showing the factory (moving) effect, and every 5 s a key
+# change a user makes (the game mode switch on the assignment page, toggled)
+# written with "Apply". RSS is sampled every 10 s, CPU taken over the run.
+#   bench/soak.sh [BUILD] [MINUTES]   (defaults: build, 10)
+# RSS may not grow by more than GROWTH_KB (default 2048) between the first
+# minute and the end; the exit status is 1 when it does.
+set -eu
+cd "$(dirname "$0")/.."
+BUILD=${1:-build}
+MINUTES=${2:-10}
+GROWTH_KB=${GROWTH_KB:-2048}
+Q905="$PWD/$BUILD/bin/q905"
+SKINS="$PWD/$BUILD/bin/skins"
+work=$(mktemp -d)
+pids=""
+trap 'kill $pids 2>/dev/null || true; rm -rf "$work"' EXIT
+mkdir -m 700 "$work/runtime"
+export XDG_RUNTIME_DIR="$work/runtime" XDG_CONFIG_HOME="$work/config" HOME="$work"
+unset QT_QPA_PLATFORM || true
+exec 3>"$work/displayfd"
+Xvfb -displayfd 3 -screen 0 1400x900x24 -nolisten tcp >/dev/null 2>&1 &
+pids="$!"
+sleep 1
+export DISPLAY=":$(cat "$work/displayfd")"
+icewm >/dev/null 2>&1 &
+pids="$pids $!"
+sleep 1.5
+
+# Centre of a skin item, "X Y" relative to its window: the item lines read
+# "ItemN=NAME[,ONCE],LEFT,TOP,WIDTH,HEIGHT,...".
+centre() {
+  awk -F'[=,]' -v name="$2" '
+    $1 ~ /^Item[0-9]+$/ && $2 == name {
+      i = 3; if ($i !~ /^[0-9]+$/) i++
+      print int($i + $(i + 2) / 2), int($(i + 1) + $(i + 3) / 2); exit
+    }' "$SKINS/$1"
+}
+page_pos=$(awk -F'[=,]' '$2 == "Page Pos" { print $3, $4; exit }' "$SKINS/skin_main.ini")
+click_main() {
+  set -- $(centre skin_main.ini "$1")
+  xdotool mousemove $((X + $1)) $((Y + $2)) click 1
+}
+click_page() {  # an item of a page skin, placed at the main window's "Page Pos"
+  set -- $page_pos $(centre "$1" "$2")
+  xdotool mousemove $((X + $1 + $3)) $((Y + $2 + $4)) click 1
+}
+
+"$Q905" "--emulate=$work/keyboard.state" >/dev/null 2>&1 &
+pid=$!
+pids="$pids $pid"
+window=""
+for _ in $(seq 100); do
+  window=$(xdotool search --onlyvisible --name "DX-6170-QB2291F" 2>/dev/null | head -n 1) && [ -n "$window" ] && break
+  sleep 0.1
+done
+[ -n "$window" ] || { echo "soak: the main window did not appear" >&2; exit 2; }
+sleep 1
+eval "$(xdotool getwindowgeometry --shell "$window")"
+click_main Page2
+xdotool mousemove 0 0
+
+hz=$(getconf CLK_TCK)
+rss_kb() { awk '/^VmRSS:/ { print $2 }' "/proc/$pid/status"; }
+cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$pid/stat"; }
+now() { date +%s; }
+
+start=$(now)
+end=$((start + MINUTES * 60))
+ticks0=$(cpu_ticks)
+next_change=$((start + 5))
+next_sample=$((start + 10))
+rss_1min=""
+changes=0
+mode=On
+while [ "$(now)" -lt "$end" ]; do
+  kill -0 "$pid" 2>/dev/null || { echo "soak: q905 ended during the run" >&2; exit 2; }
+  t=$(now)
+  if [ "$t" -ge "$next_change" ]; then
+    click_main Page3
+    click_page Q905/skin_assignment.ini "G Mode $mode"
+    click_main Apply
+    click_main Page2
+    xdotool mousemove 0 0
+    [ "$mode" = On ] && mode=Off || mode=On
+    changes=$((changes + 1))
+    next_change=$((next_change + 5))
+  fi
+  if [ "$t" -ge "$next_sample" ]; then
+    rss=$(rss_kb)
+    echo "$((t - start)) s: RSS $rss kB"
+    [ -z "$rss_1min" ] && [ $((t - start)) -ge 60 ] && rss_1min=$rss
+    next_sample=$((next_sample + 10))
+  fi
+  sleep 0.2
+done
+ticks1=$(cpu_ticks)
+rss_end=$(rss_kb)
+seconds=$(($(now) - start))
+"$Q905" Destroy >/dev/null 2>&1 || true
+wait "$pid" 2>/dev/null || true
+
+# The last change must have reached the emulated keyboard's memory.
+expected=off
+[ $((changes % 2)) -eq 1 ] && expected=on
+saved=$("$PWD/$BUILD/bin/q905ctl" "--emulate=$work/keyboard.state" status | sed -n 's/^game mode: //p')
+echo "key changes applied: $changes (game mode saved: $saved, expected: $expected)"
+echo "RSS at 1 min: ${rss_1min:-n/a} kB, at the end: $rss_end kB (limit: +$GROWTH_KB kB)"
+echo "CPU: $(awk "BEGIN { printf \"%.2f\", ($ticks1 - $ticks0) / $hz / $seconds * 100 }") % of one core over $seconds s"
+[ "$saved" = "$expected" ] || { echo "soak: the key changes did not reach the keyboard" >&2; exit 1; }
+if [ -n "$rss_1min" ] && [ $((rss_end - rss_1min)) -gt "$GROWTH_KB" ]; then
+  echo "soak: RSS grew by $((rss_end - rss_1min)) kB after the first minute" >&2
+  exit 1
+fi
