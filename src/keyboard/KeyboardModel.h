@@ -103,7 +103,9 @@ class KeyboardModel {
  private:
   int ResolveProfile(int p) const;
   bool LoadProfileFile(int p);
-  std::optional<ProfileRecord> ReadCheckedProfile(const QString& path);
+  // The record of a profile file with out-of-range values repaired (said in
+  // the notices; repairedAny tells whether there were any).
+  std::optional<ProfileRecord> ReadCheckedProfile(const QString& path, bool* repairedAny = nullptr);
   void NoteWrite(const QString& file, bool ok);
 
   KeyboardShell ownFields_;

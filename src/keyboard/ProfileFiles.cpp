@@ -31,19 +31,23 @@ std::optional<ProfileRecord> ReadProfileFile(const QString& path) {
 
 }  // namespace
 
-std::optional<ProfileRecord> KeyboardModel::ReadCheckedProfile(const QString& path) {
+std::optional<ProfileRecord> KeyboardModel::ReadCheckedProfile(const QString& path, bool* repairedAny) {
   std::optional<ProfileRecord> record = ReadProfileFile(path);
+  if (repairedAny) *repairedAny = false;
   if (!record) return record;
   const QStringList repaired = RepairProfileRanges(*record);
-  if (!repaired.isEmpty())
+  if (!repaired.isEmpty()) {
     notices_ << QStringLiteral("%1 holds values out of range, factory values used: %2")
                     .arg(path, repaired.join(QStringLiteral(", ")));
+    if (repairedAny) *repairedAny = true;
+  }
   return record;
 }
 
 bool KeyboardModel::LoadProfileFile(int p) {
   const QString path = ProfileFilePath(p);
-  const std::optional<ProfileRecord> record = ReadCheckedProfile(path);
+  bool repaired = false;
+  const std::optional<ProfileRecord> record = ReadCheckedProfile(path, &repaired);
   if (!record) {
     onDisk_[size_t(p)].clear();
     if (QFileInfo::exists(path) && KeepDamagedCopy(path))
@@ -51,7 +55,8 @@ bool KeyboardModel::LoadProfileFile(int p) {
     return false;
   }
   Profile(p) = *record;
-  onDisk_[size_t(p)] = SerializeProfile(*record);
+  // A repaired record is not what the file holds: the next save writes it.
+  onDisk_[size_t(p)] = repaired ? QByteArray() : SerializeProfile(*record);
   return true;
 }
 
@@ -62,6 +67,9 @@ void KeyboardModel::LoadProfiles(int p) {
   for (int i = first; i <= last; ++i) {
     if (!LoadProfileFile(i)) {
       ResetProfile(i);
+      SaveProfiles(i);
+    } else if (onDisk_[size_t(i)].isEmpty()) {
+      // Repaired values go to the file at once, so they are said only once.
       SaveProfiles(i);
     }
   }

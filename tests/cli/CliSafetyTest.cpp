@@ -139,6 +139,11 @@ TEST_F(Q905ctlSafety, ProfileValuesOutOfRangeTakeTheirFactoryValuesAndAreNamed) 
   EXPECT_TRUE(run.err.contains("Default1.Q905 holds values out of range")) << run.err.toStdString();
   EXPECT_TRUE(run.err.contains("current mode 59 (now 0)"));
   EXPECT_TRUE(run.err.contains("repeat delay -4 (now 1)"));
+  // The repaired record went to the file, so the next run has nothing to say.
+  const std::optional<ProfileRecord> stored = ParseProfile(ReadBytes(Path("config/Default1.Q905")));
+  ASSERT_TRUE(stored);
+  EXPECT_EQ(stored->header.settings[header_byte::Brightness], 5);
+  EXPECT_FALSE(Ctl({"status"}).err.contains("out of range"));
 }
 
 TEST_F(Q905ctlSafety, ADamagedFileIsKeptBesideItsFactoryReplacement) {
