@@ -160,6 +160,9 @@ void TrayIcon::Quit() {
   start_.realQuit = true;
   FormClose();
   mainWindow_.hide();
+  // A quit that arrives inside a long wait (a firmware restart, a command's
+  // timeout) ends that wait instead of sitting it out.
+  Pump().SetTerminating(true);
   QCoreApplication::quit();
 }
 
