@@ -9,8 +9,7 @@
 #include "app/KeyActions.h"
 #include "app/KeyboardHook.h"
 #include "app/MainWindow.h"
-#include "app/PlugToggleSignal.h"
-#include "app/QuitSignals.h"
+#include "app/SignalNotifier.h"
 #include "app/MessageBox.h"
 #include "app/ProfileManagerService.h"
 #include "app/ShellDialogs.h"
@@ -226,7 +225,10 @@ int Application::Run() {
   // A signal during the start routine (which runs the event loop in its
   // waits) is remembered, since there is no main loop yet to end.
   bool quitRequested = false;
-  quitSignals_ = std::make_unique<QuitSignals>([this, &quitRequested] {
+  // SIGTERM, SIGINT and SIGHUP (the session ending, a terminal closed) are a
+  // real quit, so the program ends in order and saves what it must.
+  quitSignals_ = std::make_unique<SignalNotifier>(std::initializer_list<int>{SIGTERM, SIGINT, SIGHUP}, [this, &quitRequested] {
+    if (quitRequested) return;
     quitRequested = true;
     tray_->Quit();
   });
@@ -353,7 +355,7 @@ void Application::StartRoutine() {
     emulatedController_->Plug(*emulatedKeyboard_);
     // Test hook: SIGUSR1 pulls the emulated keyboard's cable, the next one
     // puts it back, so tests can unplug a running program's keyboard.
-    plugToggle_ = std::make_unique<PlugToggleSignal>([this, plugged = true]() mutable {
+    plugToggle_ = std::make_unique<SignalNotifier>(std::initializer_list<int>{SIGUSR1}, [this, plugged = true]() mutable {
       plugged = !plugged;
       if (plugged)
         emulatedController_->Plug(*emulatedKeyboard_);

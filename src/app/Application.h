@@ -29,8 +29,7 @@ namespace q905 {
 
 class AccessNotice;
 class AppDeviceReactions;
-class QuitSignals;
-class PlugToggleSignal;
+class SignalNotifier;
 class GameSwitcher;
 class ControlRegistry;
 class ShellMenuSet;
@@ -116,8 +115,8 @@ class Application {
   std::unique_ptr<AppSkinShell> skinShell_;
   std::unique_ptr<AppRecaption> recaption_;
   std::unique_ptr<AppDeviceReactions> reactions_;
-  std::unique_ptr<QuitSignals> quitSignals_;
-  std::unique_ptr<PlugToggleSignal> plugToggle_;
+  std::unique_ptr<SignalNotifier> quitSignals_;
+  std::unique_ptr<SignalNotifier> plugToggle_;
   std::unique_ptr<ControlRegistry> controls_;
   std::unique_ptr<ShellMenuSet> menus_;
   std::unique_ptr<UpdateSupport> update_;
