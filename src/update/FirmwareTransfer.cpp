@@ -3,6 +3,7 @@
 #include "device/ClassDevice.h"
 #include "device/FirmwareUpdateState.h"
 #include "sys/EventPump.h"
+#include "sys/Trace.h"
 
 #include <algorithm>
 
@@ -22,20 +23,24 @@ int FirmwareUpdater::Transfer(FirmwarePacket packet) {
   if (packet.Command() == fc::Restart) packet.bytes[2] = kRestartMarkByte;
   packet.Seal();
 
+  // A restart still goes out while the program quits (see WaitRestart).
+  const bool restart = packet.Command() == fc::Restart;
   bool sent = false;
-  for (int attempt = 0; attempt < kFirmwareSendAttempts && Sendable(); ++attempt) {
+  for (int attempt = 0; attempt < kFirmwareSendAttempts && (restart ? device_.IsOpen() : Sendable()); ++attempt) {
     Pump().PumpMessages(0);
     // Pumping may have released the device.
     const HidDeviceRef hid = device_.HidDevice;
     if (!hid || !device_.IsOpen()) break;
-    if (hid->SetFeature(packet.bytes.data(), packet.bytes.size())) {
+    const bool ok = hid->SetFeature(packet.bytes.data(), packet.bytes.size());
+    TraceTransfer(TraceDirection::SetFeature, packet.bytes.data(), packet.bytes.size(), ok);
+    if (ok) {
       sent = true;
       break;
     }
     WaitWithMessages(1);
   }
   if (!sent) return -1;
-  if (packet.Command() == fc::Restart) {
+  if (restart) {
     GetFirmwareUpdateState().transferActive = false;
     return 0;
   }
@@ -49,8 +54,9 @@ int FirmwareUpdater::Transfer(FirmwarePacket packet) {
     answer.bytes.fill(0);
     answer.bytes[0] = packet.bytes[0];
     answer.bytes[1] = static_cast<uint8_t>(~packet.Command());
-    if (hid->GetFeature(answer.bytes.data(), answer.bytes.size()) && answer.bytes[0] == packet.bytes[0] &&
-        answer.Command() == packet.Command()) {
+    const bool got = hid->GetFeature(answer.bytes.data(), answer.bytes.size());
+    TraceTransfer(TraceDirection::GetFeature, answer.bytes.data(), answer.bytes.size(), got);
+    if (got && answer.bytes[0] == packet.bytes[0] && answer.Command() == packet.Command()) {
       answered = true;
       break;
     }
@@ -70,7 +76,11 @@ int FirmwareUpdater::Transfer(FirmwarePacket packet) {
 bool FirmwareUpdater::Unlock() {
   const auto send = [&](int index) {
     const HidDeviceRef hid = device_.HidDevice;
-    return hid && device_.IsOpen() && hid->SetFeature(unlock_[index].data(), unlock_[index].size());
+    const bool ok = hid && device_.IsOpen() && hid->SetFeature(unlock_[index].data(), unlock_[index].size());
+    // The packager's unlock bytes stay out of the trace.
+    TraceDeviceEvent(
+        QStringLiteral("firmware: unlock report %1 %2").arg(index + 1).arg(QLatin1String(ok ? "sent" : "failed")));
+    return ok;
   };
   if (!send(0)) return true;
   for (int index = 1; index < kUnlockReportCount; ++index)
@@ -113,17 +123,25 @@ bool FirmwareUpdater::Pass(uint8_t command, uint32_t end) {
 }
 
 bool FirmwareUpdater::WaitRestart() {
+  // A quit here still boots the verified image: the restart is one packet
+  // with no answer to wait for, and without it the keyboard would stay in
+  // firmware mode until it is plugged in again. Only the wait for the
+  // keyboard's return is given up.
   bool sent = false;
   for (int attempt = 0; attempt < 5; ++attempt) {
-    Pump().PumpMessages(0);
-    WaitWithMessages(10);
-    if (Pump().Terminating() || !device_.IsOpen()) return false;
+    const bool quitting = Pump().Terminating();
+    if (!quitting) {
+      Pump().PumpMessages(0);
+      WaitWithMessages(10);
+    }
+    if (!device_.IsOpen()) return false;
     if (Transfer(FirmwarePacket::Request(0, fc::Restart, 0, nullptr, 0)) >= 0) {
       sent = true;
       break;
     }
+    if (quitting) return false;
   }
-  if (!sent || !device_.HidDevice) return false;
+  if (!sent || !device_.HidDevice || Pump().Terminating()) return false;
 
   const uint64_t identity = device_.HidDevice->Identity();
   const auto sameDevice = [&] { return device_.IsOpen() && device_.HidDevice->Identity() == identity; };

@@ -56,7 +56,8 @@ class FirmwareUpdater {
   bool Prepare(uint32_t end);
   // A write (0x82) or verify (0x83) pass over 0x8000 .. end.
   bool Pass(uint8_t command, uint32_t end);
-  // Restart, then the keyboard's departure and its return with a new identity.
+  // Restart, then the keyboard's departure and its return with a new
+  // identity. A quit still sends the restart, but does not wait.
   bool WaitRestart();
   // The whole update; the status text index it ended with.
   int Run();

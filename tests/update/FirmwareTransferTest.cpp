@@ -90,6 +90,49 @@ TEST_F(FirmwareTransferTest, KeyboardThatNeverLeavesGivesRestartFailedAfterTheLi
   EXPECT_LT(clock.Elapsed() - start, 70000u);
 }
 
+// The program quits (tray Exit, a Destroy) as a status text appears.
+struct QuittingProgress : RecordingProgress {
+  int quitAt = -1;
+  void ShowStatus(int text) override {
+    RecordingProgress::ShowStatus(text);
+    if (text == quitAt) Pump().SetTerminating(true);
+  }
+};
+
+TEST_F(FirmwareTransferTest, AQuitStopsTheUpdateAtOnceAndBootsOnlyAVerifiedImage) {
+  struct Case {
+    int quitAt;
+    bool restarted;  // the keyboard left firmware mode with the new image
+    int writes;      // write packets it took
+  };
+  const int packets = (kSyntheticFirmwareEnd - 0x8000 + 1) / 128;
+  for (const Case& c : {Case{ft::Writing, false, 0}, Case{ft::Verifying, false, packets},
+                        Case{ft::Rebooting, true, packets}}) {
+    keyboard.State().version = 0x0103;
+    keyboard.SetVersionNumber(0x0103);
+    Claim();
+    clock.SetTerminating(false);
+    const int writesBefore = keyboard.FirmwareWrites();
+    QuittingProgress quitting;
+    quitting.quitAt = c.quitAt;
+    const FirmwareImage image = SyntheticImage();
+    const uint64_t start = clock.Elapsed();
+    const FirmwareRunResult result = RunFirmwareUpdate(device, image, quitting);
+    EXPECT_TRUE(result.started) << c.quitAt;
+    EXPECT_LT(clock.Elapsed() - start, 1000u) << c.quitAt;
+    EXPECT_EQ(keyboard.FirmwareWrites() - writesBefore, c.writes) << c.quitAt;
+    EXPECT_EQ(keyboard.InFirmwareMode(), !c.restarted) << c.quitAt;
+    EXPECT_EQ(keyboard.State().version, c.restarted ? 0x0104 : 0x0103) << c.quitAt;
+    EXPECT_NE(result.statusText, ft::Success) << c.quitAt;
+    EXPECT_FALSE(GetFirmwareUpdateState().updateInProgress) << c.quitAt;
+    // Let the restart's departure and return run out before the next case.
+    clock.SetTerminating(false);
+    clock.Advance(1000);
+    controller.Unplug(keyboard);
+    clock.RunPending();
+  }
+}
+
 TEST_F(FirmwareTransferTest, WriteFailureIsFollowedByASuccessfulAttempt) {
   Claim();
   keyboard.firmwareFaults.failAfterWrites = 50;

@@ -7,7 +7,9 @@
 #include "text/Texts.h"
 #include "update/window/UpdateWindow.h"
 
+#include <QCoreApplication>
 #include <QLineEdit>
+#include <QTimer>
 
 namespace q905::testing {
 namespace {
@@ -163,6 +165,64 @@ TEST_F(UpdateWindowTest, InternalUpdateStartsFromItsTimer) {
   EXPECT_EQ(keyboardDevice->DeviceVersion, 0x0104);
   EXPECT_TRUE(window->ProgressSkin()->IsItemEnabled("Close"));
   window->CloseWindow();
+}
+
+// A quit sent to the application, as the tray's Exit and a Destroy send it.
+// It ends every event loop and leaves the application refusing new ones,
+// so the helper runs the application's own loop once to clear that again.
+class ApplicationQuit {
+ public:
+  ~ApplicationQuit() {
+    if (!sent_) return;
+    QTimer::singleShot(0, [] { QCoreApplication::exit(0); });
+    QCoreApplication::exec();
+  }
+  // True when the application acted on it (no window refused its close).
+  bool Send() {
+    sent_ = true;
+    Pump().SetTerminating(true);
+    QEvent quit(QEvent::Quit);
+    QCoreApplication::sendEvent(QCoreApplication::instance(), &quit);
+    return quit.isAccepted();
+  }
+
+ private:
+  bool sent_ = false;
+};
+
+TEST_F(UpdateWindowTest, AQuitDuringTheRestartWaitClosesTheWindowAtOnce) {
+  PlugWithVersion(0x0103);
+  // Without the quit, a keyboard that never leaves keeps the wait going for 60 s.
+  keyboard.firmwareFaults.neverDisappear = true;
+  keyboardDevice->FirmwareDeclined = false;
+  ApplicationQuit quit;
+  bool accepted = false;
+  bool hidden = false;
+  uint64_t quitAt = 0;
+  Timer watch(10, [&] {
+    if (quitAt || !window->ProgressSkin() || Caption("Caption State") != GetText(228)) return;
+    quitAt = clock.Elapsed();
+    accepted = quit.Send();
+    hidden = !window->isVisible();
+  });
+  watch.Start();
+  bool stuck = false;
+  QTimer::singleShot(0, window.get(), [this] { window->ListSkin()->FireItem("Update"); });
+  // Ends the window should the quit not have.
+  QTimer::singleShot(3000, window.get(), [&] {
+    stuck = true;
+    window->close();
+  });
+  EXPECT_EQ(window->ShowUpdateWindow(false, false), kCancelResult);
+  watch.Stop();
+  ASSERT_GT(quitAt, 0u);
+  EXPECT_TRUE(accepted);
+  EXPECT_TRUE(hidden);
+  EXPECT_FALSE(stuck);
+  EXPECT_LT(clock.Elapsed() - quitAt, 1000u);
+  // The verified image was still booted.
+  EXPECT_FALSE(keyboard.InFirmwareMode());
+  EXPECT_FALSE(GetFirmwareUpdateState().updateInProgress);
 }
 
 TEST_F(UpdateWindowTest, ReplugUnticksTheRow) {

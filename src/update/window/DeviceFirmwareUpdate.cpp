@@ -3,6 +3,7 @@
 #include "device/ClassDevice.h"
 #include "device/FirmwareUpdateState.h"
 #include "skin/Skin.h"
+#include "sys/Trace.h"
 #include "text/Texts.h"
 #include "update/FirmwareService.h"
 
@@ -94,9 +95,12 @@ int UpdateDeviceFirmware(TClassDevice& device, QLineEdit* edit, TSkin* skin, boo
       result = 1;
       declined = true;
     }
-  } else if (!declined && hooks.messageBox) {
-    hooks.messageBox(QStringLiteral("skin_message_hint.ini"), GetText(firmware_text::FileError),
-                     device.GetDeviceName(), QString());
+  } else if (!declined) {
+    TraceDeviceEvent(QStringLiteral("firmware: %1 refused (%2): %3")
+                         .arg(file, verdict.reason, GetText(firmware_text::FileError)));
+    if (hooks.messageBox)
+      hooks.messageBox(QStringLiteral("skin_message_hint.ini"), GetText(firmware_text::FileError),
+                       device.GetDeviceName(), QString());
   }
 
   if (field) {

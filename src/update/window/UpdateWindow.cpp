@@ -263,7 +263,7 @@ void TFormUpdate::UpdateOffered() {
   ShowProgress();
   updating_ = true;
   for (TClassDevice* device : chosen) {
-    if (!progressSkin_) break;
+    if (!progressSkin_ || Pump().Terminating()) break;
     progressSkin_->SetItemCaption(QStringLiteral("Caption Download FileName"), device->DescribeFirmware());
     UpdateDeviceFirmware(*device, edit_, progressSkin_.get(), false, true, QStringLiteral("ProgressBar"),
                          QStringLiteral("Caption State"), ModalHooks());
@@ -316,7 +316,10 @@ void TFormUpdate::InternalUpdate() {
 }
 
 void TFormUpdate::closeEvent(QCloseEvent* event) {
-  if (updating_) {
+  // A real quit closes every window first and is dropped when one refuses,
+  // so it must get through mid-update: the update's waits end on their own
+  // once the program is terminating.
+  if (updating_ && !Pump().Terminating()) {
     event->ignore();
     return;
   }

@@ -66,7 +66,8 @@ class TFormUpdate : public QWidget {
   int Result() const { return result_; }
 
  protected:
-  // Closed by the window manager: cancelled, except while an update runs.
+  // Closed by the window manager or a quit: cancelled; while an update runs
+  // only a quit gets through.
   void closeEvent(QCloseEvent* event) override;
 
  private:
