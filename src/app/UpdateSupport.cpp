@@ -40,7 +40,9 @@ void UpdateSupport::CreateWindow(TForm1& mainWindow) {
                                  const QString& message1) { return ShowMessageBox(skin, message, title, message1); };
   hooks.firmware.chooseFile = [](const QString& filter) {
     MarkDialogOpen(true);
-    const QString path = QFileDialog::getOpenFileName(nullptr, QString(), QString(), DialogFilter(filter));
+    // Qt's own dialog, which needs no desktop portal or platform theme.
+    const QString path = QFileDialog::getOpenFileName(nullptr, QString(), QString(), DialogFilter(filter), nullptr,
+                                                      QFileDialog::DontUseNativeDialog);
     MarkDialogOpen(false);
     return path;
   };
