@@ -167,14 +167,16 @@ void TForm1::RefreshPageTabs() {
   for (int n = 0; n < 4; ++n) {
     TSkinButton* tab = pageTabs_[size_t(n)];
     if (!tab) continue;
-    if (n < count) {
+    const int text = n < int(table.size()) ? table[size_t(n)].tabText : -1;
+    // A tab the page table gives no caption has no page behind it: shown, it
+    // would read "[???]" and a click would leave the keyboard view disabled.
+    if (n < count && text >= 0) {
       tab->Name = PageTabNames[n];
       tab->Visible = true;
     } else {
       // Renamed so that no lookup by name finds a tab the device lacks.
       tab->Name = QStringLiteral("[Vek-Remove-Page-%1]").arg(n);
     }
-    const int text = n < int(table.size()) ? table[size_t(n)].tabText : -1;
     skin_->SetItemCaption(*tab, GetText(text));
   }
   skin_->RefreshCaptions({}, false);

@@ -32,6 +32,12 @@ class PlainKeyboard : public TClassDevice6170 {
     SettingsLoaded = true;
   }
   bool SupportsLightSync() override { return lightSync_; }
+  int GetPageTable(PageTable& table) override {
+    const int count = TClassDevice6170::GetPageTable(table);
+    if (lightSyncTab >= 0) table[3] = {lightSyncTab, lightSyncTab};
+    return count;
+  }
+  int lightSyncTab = -1;
   void ApplyChanges(bool makeActive) override { applies.push_back(makeActive ? CurrentProfile : -1 - CurrentProfile); }
   std::vector<int> applies;
 
@@ -79,7 +85,14 @@ TEST_F(Frame, TabsFollowThePageTableAndLightSync) {
   TForm1& window = Window();
   ASSERT_TRUE(window.SelectDevice(0, true));
   EXPECT_EQ(Caption("Page1"), "Performance");
-  EXPECT_EQ(Caption("Page4"), "[???]");
+  // Light sync adds a fourth tab, but the page table has no page for it.
+  EXPECT_EQ(window.Skin()->FindItem("Page4"), nullptr);
+  EXPECT_TRUE(window.Skin()->FindItem("Page3")->Visible);
+
+  devices.Clear();
+  Make(true).lightSyncTab = 182;
+  window.SelectDevice(0, true);
+  EXPECT_EQ(Caption("Page4"), GetText(182));
   EXPECT_TRUE(window.Skin()->FindItem("Page4")->Visible);
 
   devices.Clear();
