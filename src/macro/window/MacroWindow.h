@@ -9,6 +9,7 @@
 #include "macro/window/MacroLists.h"
 #include "skin/Skin.h"
 #include "skin/widget/SkinSurface.h"
+#include "skin/widget/SkinnedModal.h"
 
 #include <QLineEdit>
 #include <QListView>
@@ -19,8 +20,6 @@
 
 #include <functional>
 #include <memory>
-
-class QEventLoop;
 
 namespace q905 {
 
@@ -148,8 +147,7 @@ class TFormSetup : public QWidget, private MacroStoreView {
   SkinSurface* insertDelaySurface_;
   std::unique_ptr<TSkin> insertSkin_;
   std::unique_ptr<TSkin> insertDelaySkin_;
-  QEventLoop* loop_ = nullptr;
-  int result_ = 2;
+  ModalLoop modal_;
   int mode_ = 0;
   bool open_ = false;
   bool fixedName_ = false;

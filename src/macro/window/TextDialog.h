@@ -6,6 +6,7 @@
 
 #include "skin/Skin.h"
 #include "skin/widget/SkinSurface.h"
+#include "skin/widget/SkinnedModal.h"
 
 #include <QLineEdit>
 #include <QRect>
@@ -13,8 +14,6 @@
 
 #include <functional>
 #include <memory>
-
-class QEventLoop;
 
 namespace q905 {
 
@@ -65,8 +64,7 @@ class TFormEditText : public QWidget {
   TextDialogHooks hooks_;
   SkinSurface* surface_;
   std::unique_ptr<TSkin> skin_;
-  QEventLoop* loop_ = nullptr;
-  int result_ = 2;
+  ModalLoop modal_;
   QString before_;  // the edit's text when editing began, for Esc
   quint64 lastPress_ = 0;
   QLineEdit* nameEdit_;
