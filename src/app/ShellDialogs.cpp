@@ -87,6 +87,7 @@ std::optional<bool> EditKeyAssignmentInDialog(TClassDevice& device, const char* 
 
 #include "app/ControlPlacement.h"
 #include "app/KeyboardHook.h"
+#include "app/ProgramFileDialog.h"
 #include "app/ShellMenus.h"
 #include "app/ShellServices.h"
 #include "app/ShellState.h"
@@ -97,8 +98,6 @@ std::optional<bool> EditKeyAssignmentInDialog(TClassDevice& device, const char* 
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QFileDialog>
-#include <QFileSystemModel>
-#include <QSortFilterProxyModel>
 #include <QPointer>
 #include <QTimer>
 
@@ -163,28 +162,8 @@ void OpenAssignmentFromEnvironment() {
 
 namespace {
 
-// Folders, and the files a program can be started from.
-class ProgramFilter : public QSortFilterProxyModel {
- public:
-  using QSortFilterProxyModel::QSortFilterProxyModel;
-
- protected:
-  bool filterAcceptsRow(int row, const QModelIndex& parent) const override {
-    const auto* files = qobject_cast<const QFileSystemModel*>(sourceModel());
-    if (!files) return true;
-    const QModelIndex index = files->index(row, 0, parent);
-    return files->isDir(index) || IsOfferedProgram(files->filePath(index));
-  }
-};
-
 QString BrowseProgram(const QString& current) {
-  QFileDialog dialog(nullptr, QString(), QFileInfo(current).absolutePath());
-  dialog.setOption(QFileDialog::DontUseNativeDialog);
-  dialog.setFileMode(QFileDialog::ExistingFile);
-  dialog.setProxyModel(new ProgramFilter(&dialog));
-  if (!current.isEmpty()) dialog.selectFile(current);
-  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
-  return dialog.selectedFiles().constFirst();
+  return ChooseProgramFile(nullptr, QFileInfo(current).absolutePath(), current);
 }
 
 }  // namespace
