@@ -103,13 +103,21 @@ std::optional<bool> EditKeyAssignmentInDialog(TClassDevice& device, const char* 
 
 namespace q905 {
 
-std::unique_ptr<TFormSetup> CreateMacroWindow(MacroStore& store, ShellState& shell, std::function<QRect()> mainRect) {
-  MacroWindowHooks hooks;
+namespace {
+
+void WireShell(SkinnedWindowHooks& hooks, ShellState& shell, std::function<QRect()> mainRect) {
   hooks.markDialogOpen = [&shell](bool open) { shell.MarkDialogOpen(open); };
   hooks.hideEditControls = [](QWidget* window) { HideEditControls(window); };
   hooks.placeOnItem = [](TSkin* skin, const QString& item, QWidget* control, bool focus, uint32_t font,
                          uint32_t background) { return PlaceControlOnItem(skin, item, control, focus, font, background); };
   hooks.mainWindowRect = std::move(mainRect);
+}
+
+}  // namespace
+
+std::unique_ptr<TFormSetup> CreateMacroWindow(MacroStore& store, ShellState& shell, std::function<QRect()> mainRect) {
+  MacroWindowHooks hooks;
+  WireShell(hooks, shell, std::move(mainRect));
   hooks.messageBox = [](const QString& skin, const QString& text) {
     return ShowMessageBox(skin, text, GetText(54), QString());
   };
@@ -170,11 +178,7 @@ QString BrowseProgram(const QString& current) {
 
 std::unique_ptr<TFormEditText> CreateTextDialog(ShellState& shell, std::function<QRect()> mainRect) {
   TextDialogHooks hooks;
-  hooks.markDialogOpen = [&shell](bool open) { shell.MarkDialogOpen(open); };
-  hooks.hideEditControls = [](QWidget* window) { HideEditControls(window); };
-  hooks.placeOnItem = [](TSkin* skin, const QString& item, QWidget* control, bool focus, uint32_t font,
-                         uint32_t background) { return PlaceControlOnItem(skin, item, control, focus, font, background); };
-  hooks.mainWindowRect = std::move(mainRect);
+  WireShell(hooks, shell, std::move(mainRect));
   hooks.browseProgram = BrowseProgram;
   return std::make_unique<TFormEditText>(std::move(hooks));
 }

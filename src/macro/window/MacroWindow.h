@@ -23,15 +23,8 @@
 
 namespace q905 {
 
-// What the window needs of the shell; empty hooks do nothing.
-struct MacroWindowHooks {
-  std::function<void(bool open)> markDialogOpen;
-  std::function<void(QWidget* window)> hideEditControls;
-  // Lays a control over a skin item (item colours when KeepColour).
-  std::function<bool(TSkin* skin, const QString& item, QWidget* control, bool focus, uint32_t font,
-                     uint32_t background)>
-      placeOnItem;
-  std::function<QRect()> mainWindowRect;
+// What the window needs of the shell beyond a skinned window's hooks.
+struct MacroWindowHooks : SkinnedWindowHooks {
   // The skinned message box: 1 for OK.
   std::function<int(const QString& skinFile, const QString& text)> messageBox;
   // The program's keyboard hook, which feeds OnHookKey.
@@ -40,7 +33,6 @@ struct MacroWindowHooks {
   std::function<bool(QMenu* menu, TSkin* skin, const TSkinButton* item)> popupAtItem;
   // A file dialog: the chosen path, empty when cancelled.
   std::function<QString(bool save, const QString& name)> macroFile;
-  QString skinsFolder;
 };
 
 class TFormSetup : public QWidget, private MacroStoreView {

@@ -19,16 +19,9 @@ namespace q905 {
 
 inline constexpr int TextEntryUnits = 520;
 
-struct TextDialogHooks {
-  std::function<void(bool open)> markDialogOpen;
-  std::function<void(QWidget* window)> hideEditControls;
-  std::function<bool(TSkin* skin, const QString& item, QWidget* control, bool focus, uint32_t font,
-                     uint32_t background)>
-      placeOnItem;
-  std::function<QRect()> mainWindowRect;
+struct TextDialogHooks : SkinnedWindowHooks {
   // A program file chosen from the current path; empty when cancelled.
   std::function<QString(const QString& current)> browseProgram;
-  QString skinsFolder;
 };
 
 // The file dialog's choice of programs: files with the execute bit, and

@@ -17,6 +17,20 @@
 
 namespace q905 {
 
+// What a skinned modal window needs of the shell; empty hooks do nothing.
+struct SkinnedWindowHooks {
+  // The dialog counter: true before the window shows, false after.
+  std::function<void(bool open)> markDialogOpen;
+  std::function<void(QWidget* window)> hideEditControls;
+  // Lays a control over a skin item (item colours when KeepColour).
+  std::function<bool(TSkin* skin, const QString& item, QWidget* control, bool focus, uint32_t font,
+                     uint32_t background)>
+      placeOnItem;
+  // The main window's rectangle; an empty one centres on the primary screen.
+  std::function<QRect()> mainWindowRect;
+  QString skinsFolder;  // empty: the program's skins folder
+};
+
 // The configured skins folder with its trailing slash; the program's own when empty.
 QString SkinsFolderOr(const QString& configured);
 
