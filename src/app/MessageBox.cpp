@@ -1,14 +1,10 @@
 #include "app/MessageBox.h"
 
-#include "skin/widget/WidgetSkin.h"
-#include "sys/Paths.h"
+#include "skin/widget/SkinnedModal.h"
 #include "text/Texts.h"
 
-#include <QEventLoop>
-#include <QGuiApplication>
 #include <QHideEvent>
 #include <QPointer>
-#include <QScreen>
 
 namespace q905 {
 namespace {
@@ -30,10 +26,7 @@ TFormHint::TFormHint(MessageBoxHooks hooks, QWidget* parent)
   setAttribute(Qt::WA_QuitOnClose, false);
 }
 
-TFormHint::~TFormHint() {
-  skin_.reset();
-  if (loop_) loop_->exit();
-}
+TFormHint::~TFormHint() { skin_.reset(); }
 
 int TFormHint::ShowMessageBox(const QString& skinFile, const QString& message, const QString& title,
                               const QString& message1) {
@@ -44,14 +37,9 @@ int TFormHint::ShowMessageBox(const QString& skinFile, const QString& message, c
   if (markDialogOpen) markDialogOpen(true);
   if (hooks_.hideEditControls) hooks_.hideEditControls(this);
 
-  skin_.reset();
-  // A shape left from another skin must not cut this one.
-  clearMask();
-  const QString folder = hooks_.skinsFolder.isEmpty() ? GetSkinsFolder() : WithTrailingSlash(hooks_.skinsFolder);
-  skin_ = CreateWidgetSkin(folder, skinFile, this, surface_, [this](TSkin&, TSkinButton* item) { OnItem(item); },
-                           0, 0);
+  const QString folder = SkinsFolderOr(hooks_.skinsFolder);
   int result = ResultNo;
-  if (skin_) {
+  if (ReloadWindowSkin(skin_, *this, surface_, folder, skinFile, [this](TSkinButton* item) { OnItem(item); })) {
     QPointer<TFormHint> self(this);
     Place();
     Dress(message, title, message1);
@@ -68,14 +56,7 @@ int TFormHint::ShowMessageBox(const QString& skinFile, const QString& message, c
 }
 
 void TFormHint::Place() {
-  const int w = skin_->Composition.Width(), h = skin_->Composition.Height();
-  resize(w, h);
-  QRect target = hooks_.mainWindowRect ? hooks_.mainWindowRect() : QRect();
-  if (target.isEmpty()) {
-    if (QScreen* screen = QGuiApplication::primaryScreen()) target = screen->availableGeometry();
-  }
-  skin_->PlaceWindow({target.left(), target.top(), target.left() + target.width(), target.top() + target.height()},
-                     true, White);
+  PlaceSkinnedWindow(*this, *skin_, hooks_.mainWindowRect ? hooks_.mainWindowRect() : QRect());
 }
 
 void TFormHint::Dress(const QString& message, const QString& title, const QString& message1) {
@@ -94,20 +75,7 @@ void TFormHint::Dress(const QString& message, const QString& title, const QStrin
 }
 
 int TFormHint::RunModal() {
-  QPointer<TFormHint> self(this);
-  QEventLoop loop;
-  loop_ = &loop;
-  modalResult_ = 0;
-  show();
-  raise();
-  activateWindow();
-  // Finish clears loop_; an answer that came while showing needs no loop.
-  if (loop_) loop.exec(QEventLoop::DialogExec);
-  if (!self) return ResultNo;
-  // The loop also ends when the application quits.
-  loop_ = nullptr;
-  hide();
-  return modalResult_ == ResultOk ? ResultOk : ResultNo;
+  return modal_.ShowAndExec(*this, ResultNo, QEventLoop::DialogExec) == ResultOk ? ResultOk : ResultNo;
 }
 
 void TFormHint::hideEvent(QHideEvent* event) {
@@ -123,10 +91,9 @@ void TFormHint::OnItem(TSkinButton* item) {
 }
 
 void TFormHint::Finish(int result) {
-  if (!loop_) return;
-  if (modalResult_ == 0) modalResult_ = result;
-  loop_->exit();
-  loop_ = nullptr;
+  // The first answer counts: the box hides at once.
+  if (!modal_.Waiting()) return;
+  modal_.Finish(result);
   hide();
 }
 

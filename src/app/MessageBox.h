@@ -5,6 +5,7 @@
 
 #include "skin/Skin.h"
 #include "skin/widget/SkinSurface.h"
+#include "skin/widget/SkinnedModal.h"
 
 #include <QRect>
 #include <QString>
@@ -12,8 +13,6 @@
 
 #include <functional>
 #include <memory>
-
-class QEventLoop;
 
 namespace q905 {
 
@@ -41,7 +40,7 @@ class TFormHint : public QWidget {
   int ShowMessageBox(const QString& skinFile, const QString& message, const QString& title,
                      const QString& message1);
 
-  bool IsShowing() const { return loop_ != nullptr; }
+  bool IsShowing() const { return modal_.Waiting(); }
   // The skin of the showing box; nullptr between calls.
   TSkin* Skin() const { return skin_.get(); }
   SkinSurface* Surface() const { return surface_; }
@@ -59,8 +58,7 @@ class TFormHint : public QWidget {
   MessageBoxHooks hooks_;
   SkinSurface* surface_;  // owned by this window
   std::unique_ptr<TSkin> skin_;
-  QEventLoop* loop_ = nullptr;
-  int modalResult_ = 0;
+  ModalLoop modal_;
   // Set for a whole call; a call from inside the modal loop answers 2 at once.
   bool busy_ = false;
 };

@@ -5,15 +5,11 @@
 #include "app/ProfileManagerService.h"
 
 #include "app/MainWindow.h"
+#include "app/ProgramFileDialog.h"
 #include "app/ShellContext.h"
 #include "app/ShellServices.h"
 #include "dialogs/SettingDialog.h"
 #include "keyboard/KeyboardDevice.h"
-
-#include <QFileDialog>
-#include <QFileInfo>
-#include <QFileSystemModel>
-#include <QSortFilterProxyModel>
 
 namespace q905 {
 namespace {
@@ -23,35 +19,14 @@ ProfileArea& Scratch() {
   return area;
 }
 
-// Folders, programs with the execute bit and Windows programs.
-class ProgramFilter : public QSortFilterProxyModel {
- public:
-  using QSortFilterProxyModel::QSortFilterProxyModel;
-
- protected:
-  bool filterAcceptsRow(int row, const QModelIndex& parent) const override {
-    const auto* files = qobject_cast<const QFileSystemModel*>(sourceModel());
-    if (!files) return true;
-    const QFileInfo info = files->fileInfo(files->index(row, 0, parent));
-    return info.isDir() || info.isExecutable() || info.suffix().compare(QLatin1String("exe"), Qt::CaseInsensitive) == 0;
-  }
-};
-
 }  // namespace
 
 QString ChooseGameProgram(QWidget* parent, const QString& current) {
-  QFileDialog dialog(parent);
-  dialog.setOption(QFileDialog::DontUseNativeDialog);
-  dialog.setAcceptMode(QFileDialog::AcceptOpen);
-  dialog.setFileMode(QFileDialog::ExistingFile);
-  dialog.setProxyModel(new ProgramFilter(&dialog));
-  if (!current.isEmpty()) dialog.selectFile(current);
   MarkDialogOpen(true);
-  const bool chosen = dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty();
+  const QString chosen = ChooseProgramFile(parent, QString(), current);
   MarkDialogOpen(false);
-  return chosen ? dialog.selectedFiles().first() : QString();
+  return chosen;
 }
-
 
 int OpenProfileManager(int mode, const QRect& rect) {
   ShellContext* context = Installed<ShellContext>::Get();

@@ -87,6 +87,7 @@ std::optional<bool> EditKeyAssignmentInDialog(TClassDevice& device, const char* 
 
 #include "app/ControlPlacement.h"
 #include "app/KeyboardHook.h"
+#include "app/ProgramFileDialog.h"
 #include "app/ShellMenus.h"
 #include "app/ShellServices.h"
 #include "app/ShellState.h"
@@ -97,20 +98,26 @@ std::optional<bool> EditKeyAssignmentInDialog(TClassDevice& device, const char* 
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QFileDialog>
-#include <QFileSystemModel>
-#include <QSortFilterProxyModel>
 #include <QPointer>
 #include <QTimer>
 
 namespace q905 {
 
-std::unique_ptr<TFormSetup> CreateMacroWindow(MacroStore& store, ShellState& shell, std::function<QRect()> mainRect) {
-  MacroWindowHooks hooks;
+namespace {
+
+void WireShell(SkinnedWindowHooks& hooks, ShellState& shell, std::function<QRect()> mainRect) {
   hooks.markDialogOpen = [&shell](bool open) { shell.MarkDialogOpen(open); };
   hooks.hideEditControls = [](QWidget* window) { HideEditControls(window); };
   hooks.placeOnItem = [](TSkin* skin, const QString& item, QWidget* control, bool focus, uint32_t font,
                          uint32_t background) { return PlaceControlOnItem(skin, item, control, focus, font, background); };
   hooks.mainWindowRect = std::move(mainRect);
+}
+
+}  // namespace
+
+std::unique_ptr<TFormSetup> CreateMacroWindow(MacroStore& store, ShellState& shell, std::function<QRect()> mainRect) {
+  MacroWindowHooks hooks;
+  WireShell(hooks, shell, std::move(mainRect));
   hooks.messageBox = [](const QString& skin, const QString& text) {
     return ShowMessageBox(skin, text, GetText(54), QString());
   };
@@ -163,39 +170,15 @@ void OpenAssignmentFromEnvironment() {
 
 namespace {
 
-// Folders, and the files a program can be started from.
-class ProgramFilter : public QSortFilterProxyModel {
- public:
-  using QSortFilterProxyModel::QSortFilterProxyModel;
-
- protected:
-  bool filterAcceptsRow(int row, const QModelIndex& parent) const override {
-    const auto* files = qobject_cast<const QFileSystemModel*>(sourceModel());
-    if (!files) return true;
-    const QModelIndex index = files->index(row, 0, parent);
-    return files->isDir(index) || IsOfferedProgram(files->filePath(index));
-  }
-};
-
 QString BrowseProgram(const QString& current) {
-  QFileDialog dialog(nullptr, QString(), QFileInfo(current).absolutePath());
-  dialog.setOption(QFileDialog::DontUseNativeDialog);
-  dialog.setFileMode(QFileDialog::ExistingFile);
-  dialog.setProxyModel(new ProgramFilter(&dialog));
-  if (!current.isEmpty()) dialog.selectFile(current);
-  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
-  return dialog.selectedFiles().constFirst();
+  return ChooseProgramFile(nullptr, QFileInfo(current).absolutePath(), current);
 }
 
 }  // namespace
 
 std::unique_ptr<TFormEditText> CreateTextDialog(ShellState& shell, std::function<QRect()> mainRect) {
   TextDialogHooks hooks;
-  hooks.markDialogOpen = [&shell](bool open) { shell.MarkDialogOpen(open); };
-  hooks.hideEditControls = [](QWidget* window) { HideEditControls(window); };
-  hooks.placeOnItem = [](TSkin* skin, const QString& item, QWidget* control, bool focus, uint32_t font,
-                         uint32_t background) { return PlaceControlOnItem(skin, item, control, focus, font, background); };
-  hooks.mainWindowRect = std::move(mainRect);
+  WireShell(hooks, shell, std::move(mainRect));
   hooks.browseProgram = BrowseProgram;
   return std::make_unique<TFormEditText>(std::move(hooks));
 }

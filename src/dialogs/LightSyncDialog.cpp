@@ -42,7 +42,7 @@ uint32_t WithChannel(uint32_t colour, int channel, int value) {
 }  // namespace
 
 int TFormEdit::OpenLightSyncDialog(const QString& skinFile, LightSyncRecord& record) {
-  if (loop_) return 2;
+  if (IsShowing()) return 2;
   const auto markDialogOpen = hooks_.markDialogOpen;
   const auto setGameSwitching = hooks_.setGameSwitching;
   if (markDialogOpen) markDialogOpen(true);

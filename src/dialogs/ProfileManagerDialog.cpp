@@ -15,7 +15,7 @@ QString ProfileItem(int p) { return QStringLiteral("Profile%1").arg(p + 1); }
 }  // namespace
 
 int TFormEdit::OpenProfileManagerDialog(const QString& skinFile, ProfileArea* area, const QRect& rect) {
-  if (loop_) return 2;
+  if (IsShowing()) return 2;
   const auto markDialogOpen = hooks_.markDialogOpen;
   const auto setGameSwitching = hooks_.setGameSwitching;
   if (markDialogOpen) markDialogOpen(true);

@@ -1,23 +1,17 @@
 #include "dialogs/SettingDialog.h"
 
 #include "dialogs/ColourPanel.h"
-#include "skin/widget/WidgetSkin.h"
-#include "sys/Paths.h"
+#include "skin/widget/SkinnedModal.h"
 
-#include <QEventLoop>
-#include <QGuiApplication>
 #include <QHideEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
-#include <QPointer>
-#include <QScreen>
 
 namespace q905 {
 namespace {
 
 constexpr int ResultOk = 1;
 constexpr int ResultNo = 2;
-constexpr uint32_t White = 0xFFFFFF;
 
 }  // namespace
 
@@ -61,27 +55,17 @@ TFormEdit::TFormEdit(SettingDialogHooks hooks, QWidget* parent)
   surface_->installEventFilter(this);
 }
 
-TFormEdit::~TFormEdit() {
-  skin_.reset();
-  if (loop_) loop_->exit();
-}
+TFormEdit::~TFormEdit() { skin_.reset(); }
 
 bool TFormEdit::BuildSkin(const QString& skinFile, const QRect& rect) {
-  skin_.reset();
-  clearMask();
   for (QLineEdit* edit : {nameEdit_, pathEdit_}) edit->hide();
   for (QLineEdit* edit : colourEdits_) edit->hide();
   colourPanel_->hide();
   colourBar_->hide();
-  const QString folder = hooks_.skinsFolder.isEmpty() ? GetSkinsFolder() : WithTrailingSlash(hooks_.skinsFolder);
-  skin_ = CreateWidgetSkin(folder, skinFile, this, surface_, [this](TSkin&, TSkinButton* item) { OnItem(item); }, 0, 0);
-  if (!skin_) return false;
-  resize(skin_->Composition.Width(), skin_->Composition.Height());
-  QRect target = rect.width() > 0 && rect.height() > 0 ? rect : (hooks_.mainWindowRect ? hooks_.mainWindowRect() : QRect());
-  if (target.isEmpty())
-    if (QScreen* screen = QGuiApplication::primaryScreen()) target = screen->availableGeometry();
-  skin_->PlaceWindow({target.left(), target.top(), target.left() + target.width(), target.top() + target.height()},
-                     true, White);
+  if (!ReloadWindowSkin(skin_, *this, surface_, SkinsFolderOr(hooks_.skinsFolder), skinFile,
+                        [this](TSkinButton* item) { OnItem(item); }))
+    return false;
+  PlaceSkinnedWindow(*this, *skin_, !rect.isEmpty() ? rect : (hooks_.mainWindowRect ? hooks_.mainWindowRect() : QRect()));
   return true;
 }
 
@@ -107,25 +91,13 @@ void TFormEdit::PlaceEdit(QLineEdit* edit, const QString& itemName) {
 }
 
 int TFormEdit::RunModal() {
-  QPointer<TFormEdit> self(this);
-  QEventLoop loop;
-  loop_ = &loop;
-  modalResult_ = 0;
-  show();
-  raise();
-  activateWindow();
-  if (loop_) loop.exec(QEventLoop::DialogExec);
-  if (!self) return ResultNo;
-  loop_ = nullptr;
-  hide();
-  return modalResult_ == ResultOk ? ResultOk : ResultNo;
+  return modal_.ShowAndExec(*this, ResultNo, QEventLoop::DialogExec) == ResultOk ? ResultOk : ResultNo;
 }
 
 void TFormEdit::Finish(int result) {
-  if (!loop_) return;
-  if (modalResult_ == 0) modalResult_ = result;
-  loop_->exit();
-  loop_ = nullptr;
+  // The first answer counts: the dialog hides at once.
+  if (!modal_.Waiting()) return;
+  modal_.Finish(result);
   hide();
 }
 
@@ -135,7 +107,7 @@ void TFormEdit::hideEvent(QHideEvent* event) {
 }
 
 void TFormEdit::OnItem(TSkinButton* item) {
-  if (!item || !loop_) return;
+  if (!item || !modal_.Waiting()) return;
   const QString& name = item->Name;
   if (name == QLatin1String("Ok")) {
     Finish(ResultOk);

@@ -8,6 +8,7 @@
 #include "dialogs/ProfileArea.h"
 #include "skin/Skin.h"
 #include "skin/widget/SkinSurface.h"
+#include "skin/widget/SkinnedModal.h"
 #include "sys/EventPump.h"
 
 #include <QLineEdit>
@@ -17,8 +18,6 @@
 #include <array>
 #include <functional>
 #include <memory>
-
-class QEventLoop;
 
 namespace q905 {
 class ColourPanel;
@@ -62,7 +61,7 @@ class TFormEdit : public QWidget {
   // Device arrival and loss while the light sync dialog is open.
   void RefreshLightSyncDevices(int presentMask, bool sendPreview);
 
-  bool IsShowing() const { return loop_ != nullptr; }
+  bool IsShowing() const { return modal_.Waiting(); }
   TSkin* Skin() const { return skin_.get(); }
   QLineEdit* NameEdit() const { return nameEdit_; }
   QLineEdit* PathEdit() const { return pathEdit_; }
@@ -104,8 +103,7 @@ class TFormEdit : public QWidget {
   SettingDialogHooks hooks_;
   SkinSurface* surface_;  // owned by this window
   std::unique_ptr<TSkin> skin_;
-  QEventLoop* loop_ = nullptr;
-  int modalResult_ = 0;
+  ModalLoop modal_;
   Use use_ = Use::None;
 
   ProfileArea scratch_;

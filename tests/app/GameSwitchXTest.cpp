@@ -2,14 +2,13 @@
 // manager (icewm), a profile bound to a small test program, and that
 // program opening its window.
 
+#include "XSession.h"
 #include "XvfbServer.h"
 #include "keyboard/ProfileRecord.h"
 
-#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QThread>
 
@@ -21,30 +20,18 @@ namespace {
 class GameOnX : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (QStandardPaths::findExecutable("icewm").isEmpty()) GTEST_SKIP() << "icewm is missing";
+    if (!test::MissingTool({"icewm"}).isEmpty()) GTEST_SKIP() << "icewm is missing";
     if (!server_.Running()) GTEST_SKIP() << "Xvfb is not available";
     ASSERT_TRUE(dir_.isValid());
-    QDir().mkpath(Path("runtime"));
-    QFile::setPermissions(Path("runtime"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    environment_ = QProcessEnvironment::systemEnvironment();
-    environment_.insert("DISPLAY", server_.Display());
-    environment_.insert("XDG_RUNTIME_DIR", Path("runtime"));
-    environment_.insert("XDG_CONFIG_HOME", Path("config"));
-    environment_.insert("HOME", dir_.path());
-    environment_.remove("QT_QPA_PLATFORM");
+    environment_ = test::ProgramOnDisplay(server_.Display(), dir_.path());
     environment_.remove("WAYLAND_DISPLAY");
     environment_.remove("XDG_SESSION_TYPE");
-    for (QProcess* p : {&windowManager_, &program_, &game_}) p->setProcessEnvironment(environment_);
-    windowManager_.start("icewm", {});
-    ASSERT_TRUE(windowManager_.waitForStarted(5000));
+    for (QProcess* p : {&program_, &game_}) p->setProcessEnvironment(environment_);
+    ASSERT_TRUE(test::StartWindowManager(windowManager_, environment_));
     QThread::msleep(700);
   }
   void TearDown() override {
-    for (QProcess* p : {&game_, &program_, &windowManager_}) {
-      if (p->state() == QProcess::NotRunning) continue;
-      p->kill();
-      p->waitForFinished(3000);
-    }
+    for (QProcess* p : {&game_, &program_, &windowManager_}) test::EndProcess(*p);
   }
   QString Path(const QString& name) const { return dir_.path() + "/" + name; }
   // Binds profile p (1..5) of the factory profile files to the path.

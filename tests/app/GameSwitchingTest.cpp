@@ -1,23 +1,11 @@
 // Switching to a game's profile: the emulated keyboard on the virtual clock,
 // the real main window offscreen, and a window source the test drives.
 
+#include "ShellFixture.h"
 #include "app/GameSwitcher.h"
-#include "app/MainWindow.h"
 #include "app/ShellContext.h"
 #include "app/ShellServices.h"
-#include "app/ShellSeams.h"
-#include "app/ShellState.h"
-#include "app/StartupState.h"
-#include "app/Tray.h"
-#include "device/DeviceDiscovery.h"
-#include "device/DeviceTable.h"
 #include "dialogs/SettingDialog.h"
-#include "emulator/EmulatedController.h"
-#include "emulator/EmulatedKeyboard.h"
-#include "keyboard/KeyboardDevice.h"
-#include "support/ConfigFolder.h"
-#include "sys/VirtualClock.h"
-#include "text/Language.h"
 
 #include <QTest>
 #include <QTimer>
@@ -50,19 +38,10 @@ class FakeWindows : public ProgramStartSource {
   Listener listener_;
 };
 
-class Switching : public ::testing::Test {
+class Switching : public ShellFixture {
  protected:
   void SetUp() override {
-    StartLanguage(0x0409);
-    MainWindowHooks hooks;
-    hooks.formClose = [this] { return tray->FormClose(); };
-    window = std::make_unique<TForm1>(devices, shell, start, std::move(hooks));
-    tray = std::make_unique<TrayIcon>(devices, shell, start, *window, TrayHooks{});
-    reactions = std::make_unique<AppDeviceReactions>(start, *window, *tray, shell);
-    deviceShell.emplace(*reactions);
-    controllerInstall.emplace(controller);
-    devices.Append(std::make_unique<KeyboardDevice>(model, macros));
-    ASSERT_TRUE(window->BuildMainWindow(QStringLiteral(Q905_SKINS_BUILD_DIR "/")));
+    ASSERT_NO_FATAL_FAILURE(BuildShell());
     auto source = std::make_unique<FakeWindows>();
     windows = source.get();
     switcher = std::make_unique<GameSwitcher>(
@@ -75,17 +54,10 @@ class Switching : public ::testing::Test {
     // As the program wires them: busy suspends, the shell's state drives the watcher.
     shell.AddBusyListener([this](bool busy) { shell.SetGameSwitching(!busy, false); });
     shell.SetGameSwitchingListener([this](bool active) { switcher->SetActive(active); });
-    ConnectDeviceEvents(controller, devices);
-    start.started = true;
-    tray->SetReacting(true);
+    StartReacting();
     controller.Plug(keyboard);
     clock.RunPending();
     ASSERT_TRUE(switcher->Active());
-  }
-  void TearDown() override {
-    DisconnectDeviceEvents(controller);
-    devices.Clear();
-    ResetLanguageState();
   }
   // Bound in the profile; the device keeps a copy for matching.
   void Bind(int profile, const QString& path) {
@@ -99,21 +71,6 @@ class Switching : public ::testing::Test {
   }
   int Current() const { return devices.Get(0)->CurrentProfile; }
 
-  test::ConfigFolder config;
-  VirtualClock clock;
-  ScopedInstall<EventPump> pump{clock};
-  StartupState start;
-  ShellState shell;
-  DeviceTable devices;
-  MacroStore macros;
-  KeyboardModel model;
-  EmulatedController controller;
-  EmulatedKeyboard keyboard;
-  std::optional<ScopedInstall<HidController>> controllerInstall;
-  std::unique_ptr<TForm1> window;
-  std::unique_ptr<TrayIcon> tray;
-  std::unique_ptr<AppDeviceReactions> reactions;
-  std::optional<ScopedInstall<DeviceShell>> deviceShell;
   FakeWindows* windows = nullptr;
   std::unique_ptr<GameSwitcher> switcher;
   std::map<pid_t, ProcessFacts> processes;

@@ -4,15 +4,12 @@
 // program started against the embedded emulated keyboard, and the tools
 // (xdotool, xwininfo) that drive and inspect it.
 
+#include "XSession.h"
 #include "XvfbServer.h"
 
-#include <QDir>
-#include <QElapsedTimer>
-#include <QFile>
 #include <QProcess>
 #include <QRect>
 #include <QRegularExpression>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QThread>
 
@@ -26,34 +23,19 @@ namespace q905 {
 class ProgramOnXFixture : public ::testing::Test {
  protected:
   void SetUp() override {
-    for (const char* tool : {"icewm", "xdotool", "xwininfo"})
-      if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty()) GTEST_SKIP() << tool << " is missing";
+    const QString missing = test::MissingTool({"icewm", "xdotool", "xwininfo"});
+    if (!missing.isEmpty()) GTEST_SKIP() << missing.toStdString() << " is missing";
     if (!server_.Running()) GTEST_SKIP() << "Xvfb is not available";
     ASSERT_TRUE(dir_.isValid());
-    QDir().mkpath(Path("runtime"));
-    QFile::setPermissions(Path("runtime"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    environment_ = QProcessEnvironment::systemEnvironment();
-    environment_.insert("DISPLAY", server_.Display());
-    environment_.insert("XDG_RUNTIME_DIR", Path("runtime"));
-    environment_.insert("XDG_CONFIG_HOME", Path("config"));
-    environment_.insert("HOME", dir_.path());
-    environment_.remove("QT_QPA_PLATFORM");
-    windowManager_.setProcessEnvironment(environment_);
-    windowManager_.start("icewm", {});
-    ASSERT_TRUE(windowManager_.waitForStarted(5000));
+    environment_ = test::ProgramOnDisplay(server_.Display(), dir_.path());
+    ASSERT_TRUE(test::StartWindowManager(windowManager_, environment_));
     // The tray is there once icewm owns the system tray selection.
     ASSERT_TRUE(WaitFor([this] { return !Tool("xdotool", {"search", "--name", "icewm"}).isNull(); }, 5000) || true);
     QThread::msleep(700);
   }
   void TearDown() override {
-    for (auto& program : programs_) {
-      if (program->state() != QProcess::NotRunning) {
-        program->kill();
-        program->waitForFinished(3000);
-      }
-    }
-    windowManager_.kill();
-    windowManager_.waitForFinished(3000);
+    for (auto& program : programs_) test::EndProcess(*program);
+    test::EndProcess(windowManager_);
   }
 
   QString Path(const QString& name) const { return dir_.path() + QLatin1Char('/') + name; }
@@ -78,13 +60,7 @@ class ProgramOnXFixture : public ::testing::Test {
   }
   template <typename Condition>
   static bool WaitFor(Condition condition, int ms) {
-    QElapsedTimer timer;
-    timer.start();
-    while (timer.elapsed() < ms) {
-      if (condition()) return true;
-      QThread::msleep(25);
-    }
-    return condition();
+    return test::WaitFor(condition, ms);
   }
   // The window's geometry on the screen: x, y, width, height.
   QRect Geometry(const QString& window) const {

@@ -2,11 +2,11 @@
 // prefix of its own, and the Debian package unpacked into a scratch root,
 // whose programs run from the unpacked paths alone.
 
+#include "XSession.h"
 #include "XvfbServer.h"
 
 #include <QDir>
 #include <QDirIterator>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -130,8 +130,8 @@ class Package : public Installed {
  protected:
   void SetUp() override {
     Installed::SetUp();
-    for (const char* tool : {"cpack", "dpkg-deb", "dpkg-shlibdeps"})
-      if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty()) GTEST_SKIP() << tool << " is missing";
+    const QString missing = test::MissingTool({"cpack", "dpkg-deb", "dpkg-shlibdeps"});
+    if (!missing.isEmpty()) GTEST_SKIP() << missing.toStdString() << " is missing";
   }
   // The one .deb in folder, or an empty text.
   static QString FindPackage(const QString& folder) {
@@ -139,16 +139,6 @@ class Package : public Installed {
     QDirIterator it(folder, {"*.deb"}, QDir::Files);
     while (it.hasNext()) found << it.next();
     return found.size() == 1 ? found.front() : QString();
-  }
-  template <typename Condition>
-  static bool WaitFor(Condition condition, int ms) {
-    QElapsedTimer timer;
-    timer.start();
-    while (timer.elapsed() < ms) {
-      if (condition()) return true;
-      QThread::msleep(50);
-    }
-    return condition();
   }
 };
 
@@ -175,17 +165,11 @@ TEST_F(Package, UnpackedProgramsRunFromTheirPaths) {
 
   test::XvfbServer server;
   if (!server.Running()) GTEST_SKIP() << "Xvfb is not available";
-  for (const char* tool : {"icewm", "xdotool"})
-    if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty()) GTEST_SKIP() << tool << " is missing";
-  QDir().mkpath(Path("runtime"));
-  QFile::setPermissions(Path("runtime"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-  QProcessEnvironment x = environment_;
-  x.insert("DISPLAY", server.Display());
-  x.insert("XDG_RUNTIME_DIR", Path("runtime"));
+  const QString missing = test::MissingTool({"icewm", "xdotool"});
+  if (!missing.isEmpty()) GTEST_SKIP() << missing.toStdString() << " is missing";
+  const QProcessEnvironment x = test::OnDisplay(environment_, server.Display(), Path("runtime"));
   QProcess windowManager;
-  windowManager.setProcessEnvironment(x);
-  windowManager.start("icewm", {});
-  ASSERT_TRUE(windowManager.waitForStarted(5000));
+  ASSERT_TRUE(test::StartWindowManager(windowManager, x));
   QThread::msleep(700);
 
   QProcess program;
@@ -195,16 +179,12 @@ TEST_F(Package, UnpackedProgramsRunFromTheirPaths) {
   const auto mainWindowMapped = [&] {
     return !RunTool("xdotool", {"search", "--onlyvisible", "--name", MainTitle}, x).out.trimmed().isEmpty();
   };
-  EXPECT_TRUE(WaitFor(mainWindowMapped, 20000)) << program.readAllStandardError().toStdString();
+  EXPECT_TRUE(test::WaitFor(mainWindowMapped, 20000, 50)) << program.readAllStandardError().toStdString();
   run = RunTool(Path("root/usr/bin/q905"), {"Destroy"}, x);
   EXPECT_EQ(run.status, 0) << run.err.toStdString();
   EXPECT_TRUE(program.waitForFinished(10000));
-  if (program.state() != QProcess::NotRunning) {
-    program.kill();
-    program.waitForFinished(3000);
-  }
-  windowManager.kill();
-  windowManager.waitForFinished(3000);
+  test::EndProcess(program);
+  test::EndProcess(windowManager);
 }
 
 }  // namespace

@@ -2,17 +2,14 @@
 
 #include "macro/AssignmentDialogs.h"
 #include "macro/DescribeAssignment.h"
-#include "skin/widget/WidgetSkin.h"
-#include "sys/Paths.h"
+#include "skin/widget/SkinnedModal.h"
 #include "text/Texts.h"
 
 #include <QApplication>
-#include <QEventLoop>
 #include <QGuiApplication>
 #include <QHideEvent>
 #include <QKeyEvent>
 #include <QRegularExpressionValidator>
-#include <QScreen>
 
 namespace q905 {
 
@@ -20,7 +17,6 @@ namespace {
 
 constexpr int ResultOk = 1;
 constexpr int ResultNo = 2;
-constexpr uint32_t White = 0xFFFFFF;
 
 constexpr int TextOk = 80, TextCancel = 82, TextSave = 83;
 constexpr int TitleTexts[] = {19, 18, 17, 54, 55};
@@ -148,7 +144,6 @@ TFormSetup::~TFormSetup() {
   store_.SetView(nullptr);
   editing_.Rows().changed = nullptr;
   skin_.reset();
-  if (loop_) loop_->exit();
 }
 
 QLineEdit* TFormSetup::NewEntry(int maxLength) {
@@ -165,14 +160,7 @@ QLineEdit* TFormSetup::NewEntry(int maxLength) {
 void TFormSetup::Place(const QString& item, QWidget* control, bool focus) {
   if (hooks_.placeOnItem && hooks_.placeOnItem(skin_.get(), item, control, focus, KeepColour, KeepColour)) return;
   // Without the shell: the item's rectangle in the window.
-  TSkinButton* button = skin_ ? skin_->FindItem(item) : nullptr;
-  if (!button) {
-    control->hide();
-    return;
-  }
-  const IntRect& r = button->MainPart.rect;
-  control->setGeometry(r.left, r.top, r.right - r.left, r.bottom - r.top);
-  control->show();
+  if (!PlaceOnSkinItem(skin_.get(), item, *control)) return;
   control->raise();
   if (focus) control->setFocus();
 }
@@ -197,12 +185,9 @@ int TFormSetup::OpenMacroWindow(const QString& skinFile, int mode, MacroRecord& 
   editedRow_ = -1;
   BuildChoiceList();
 
-  skin_.reset();
-  clearMask();
-  const QString folder = hooks_.skinsFolder.isEmpty() ? GetSkinsFolder() : WithTrailingSlash(hooks_.skinsFolder);
-  skin_ = CreateWidgetSkin(folder, skinFile, this, surface_, [this](TSkin&, TSkinButton* item) { OnItem(item); }, 0, 0);
+  const QString folder = SkinsFolderOr(hooks_.skinsFolder);
   int result = ResultNo;
-  if (skin_) {
+  if (ReloadWindowSkin(skin_, *this, surface_, folder, skinFile, [this](TSkinButton* item) { OnItem(item); })) {
     if (hooks_.hideEditControls) hooks_.hideEditControls(this);
     for (QWidget* w : {static_cast<QWidget*>(macroList_), static_cast<QWidget*>(eventList_)}) w->hide();
     editing_.Rows().Clear();
@@ -251,34 +236,17 @@ int TFormSetup::OpenMacroWindow(const QString& skinFile, int mode, MacroRecord& 
       building_ = false;
       ShowWorkingRecord();
       if (mode == DialogKeyCombination || mode == DialogKeyboardFire) editing_.SetHooks(true);
-      const int w = skin_->Composition.Width(), h = skin_->Composition.Height();
-      resize(w, h);
-      QRect target = hooks_.mainWindowRect ? hooks_.mainWindowRect() : QRect();
-      if (target.isEmpty())
-        if (QScreen* screen = QGuiApplication::primaryScreen()) target = screen->availableGeometry();
-      skin_->PlaceWindow({target.left(), target.top(), target.left() + target.width(), target.top() + target.height()},
-                         true, White);
+      PlaceSkinnedWindow(*this, *skin_, hooks_.mainWindowRect ? hooks_.mainWindowRect() : QRect());
       if (mode >= DialogMacroManagement) UpdateEventButtons();
       skin_->Flush(true);
 
-      QPointer<TFormSetup> self(this);
-      result_ = ResultNo;
-      qApp->installEventFilter(this);
-      show();
-      activateWindow();
-      raise();
-      if (mode == DialogKeyCombination || mode == DialogKeyboardFire) keyEdit_->setFocus();
-      QEventLoop loop;
-      loop_ = &loop;
-      loop.exec();
-      if (!self) {
+      const bool capturesKey = mode == DialogKeyCombination || mode == DialogKeyboardFire;
+      const std::optional<int> answer = modal_.ShowAndExecWatching(*this, ResultNo, capturesKey ? keyEdit_ : nullptr);
+      if (!answer) {
         if (markDialogOpen) markDialogOpen(false);
         return ResultNo;
       }
-      loop_ = nullptr;
-      qApp->removeEventFilter(this);
-      result = result_;
-      hide();
+      result = *answer;
       if (result == ResultOk) record = store_.Working();
     }
   }
@@ -297,17 +265,16 @@ int TFormSetup::OpenMacroWindow(const QString& skinFile, int mode, MacroRecord& 
 }
 
 void TFormSetup::Finish(int result) {
-  if (!loop_) return;
+  if (!modal_.Running()) return;
   if (editing_.Recording()) editing_.SetRecording(false, false);
   editing_.SetHooks(false);
-  result_ = result;
-  loop_->exit();
+  modal_.Finish(result);
 }
 
 void TFormSetup::hideEvent(QHideEvent* event) {
   QWidget::hideEvent(event);
   // Closed by the window system: the same as "Cancel".
-  if (loop_ && event->spontaneous()) Finish(ResultNo);
+  if (modal_.Running() && event->spontaneous()) Finish(ResultNo);
 }
 
 void TFormSetup::SetKeyboardHook(bool on) {

@@ -9,6 +9,7 @@
 #include "macro/window/MacroLists.h"
 #include "skin/Skin.h"
 #include "skin/widget/SkinSurface.h"
+#include "skin/widget/SkinnedModal.h"
 
 #include <QLineEdit>
 #include <QListView>
@@ -20,19 +21,10 @@
 #include <functional>
 #include <memory>
 
-class QEventLoop;
-
 namespace q905 {
 
-// What the window needs of the shell; empty hooks do nothing.
-struct MacroWindowHooks {
-  std::function<void(bool open)> markDialogOpen;
-  std::function<void(QWidget* window)> hideEditControls;
-  // Lays a control over a skin item (item colours when KeepColour).
-  std::function<bool(TSkin* skin, const QString& item, QWidget* control, bool focus, uint32_t font,
-                     uint32_t background)>
-      placeOnItem;
-  std::function<QRect()> mainWindowRect;
+// What the window needs of the shell beyond a skinned window's hooks.
+struct MacroWindowHooks : SkinnedWindowHooks {
   // The skinned message box: 1 for OK.
   std::function<int(const QString& skinFile, const QString& text)> messageBox;
   // The program's keyboard hook, which feeds OnHookKey.
@@ -41,7 +33,6 @@ struct MacroWindowHooks {
   std::function<bool(QMenu* menu, TSkin* skin, const TSkinButton* item)> popupAtItem;
   // A file dialog: the chosen path, empty when cancelled.
   std::function<QString(bool save, const QString& name)> macroFile;
-  QString skinsFolder;
 };
 
 class TFormSetup : public QWidget, private MacroStoreView {
@@ -148,8 +139,7 @@ class TFormSetup : public QWidget, private MacroStoreView {
   SkinSurface* insertDelaySurface_;
   std::unique_ptr<TSkin> insertSkin_;
   std::unique_ptr<TSkin> insertDelaySkin_;
-  QEventLoop* loop_ = nullptr;
-  int result_ = 2;
+  ModalLoop modal_;
   int mode_ = 0;
   bool open_ = false;
   bool fixedName_ = false;

@@ -1,18 +1,12 @@
 #include "macro/window/TextDialog.h"
 
-#include "skin/widget/WidgetSkin.h"
-#include "sys/Paths.h"
+#include "skin/widget/SkinnedModal.h"
 #include "text/Texts.h"
 
-#include <QApplication>
-#include <QEventLoop>
 #include <QFileInfo>
-#include <QGuiApplication>
 #include <QHideEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
-#include <QPointer>
-#include <QScreen>
 
 namespace q905 {
 
@@ -44,35 +38,22 @@ TFormEditText::TFormEditText(TextDialogHooks hooks, QWidget* parent)
   exeEdit_->setMaxLength(32767);
 }
 
-TFormEditText::~TFormEditText() {
-  skin_.reset();
-  if (loop_) loop_->exit();
-}
+TFormEditText::~TFormEditText() { skin_.reset(); }
 
 void TFormEditText::Place(const QString& item, QWidget* control) {
   if (hooks_.placeOnItem && hooks_.placeOnItem(skin_.get(), item, control, false, KeepColour, KeepColour)) return;
-  TSkinButton* button = skin_ ? skin_->FindItem(item) : nullptr;
-  if (!button) {
-    control->hide();
-    return;
-  }
-  const IntRect& r = button->MainPart.rect;
-  control->setGeometry(r.left, r.top, r.right - r.left, r.bottom - r.top);
-  control->show();
+  PlaceOnSkinItem(skin_.get(), item, *control);
 }
 
 int TFormEditText::OpenTextDialog(const QString& skinFile, const QString* name, const QString& text, const QString& title,
                               const QString& prompt, const QString& note) {
-  if (loop_) return ResultNo;
+  if (modal_.Running()) return ResultNo;
   const auto markDialogOpen = hooks_.markDialogOpen;
   if (markDialogOpen) markDialogOpen(true);
   if (hooks_.hideEditControls) hooks_.hideEditControls(this);
-  skin_.reset();
-  clearMask();
-  const QString folder = hooks_.skinsFolder.isEmpty() ? GetSkinsFolder() : WithTrailingSlash(hooks_.skinsFolder);
-  skin_ = CreateWidgetSkin(folder, skinFile, this, surface_, [this](TSkin&, TSkinButton* item) { OnItem(item); }, 0, 0);
   int result = ResultNo;
-  if (skin_) {
+  if (ReloadWindowSkin(skin_, *this, surface_, SkinsFolderOr(hooks_.skinsFolder), skinFile,
+                       [this](TSkinButton* item) { OnItem(item); })) {
     TSkin& s = *skin_;
     s.DressItemPlain(QStringLiteral("Caption Title"), title, 0, 16, White, StyleBold, false, false, false, {});
     s.DressItemPlain(QStringLiteral("Hint Caption"), prompt, -1, 12, White, 0, false, false, false, {});
@@ -87,31 +68,15 @@ int TFormEditText::OpenTextDialog(const QString& skinFile, const QString* name, 
     exeEdit_->setText(text);
     before_ = text;
 
-    resize(s.Composition.Width(), s.Composition.Height());
-    QRect target = hooks_.mainWindowRect ? hooks_.mainWindowRect() : QRect();
-    if (target.isEmpty())
-      if (QScreen* screen = QGuiApplication::primaryScreen()) target = screen->availableGeometry();
-    s.PlaceWindow({target.left(), target.top(), target.left() + target.width(), target.top() + target.height()}, true,
-                  White);
+    PlaceSkinnedWindow(*this, s, hooks_.mainWindowRect ? hooks_.mainWindowRect() : QRect());
     s.Flush(true);
 
-    QPointer<TFormEditText> self(this);
-    result_ = ResultNo;
-    qApp->installEventFilter(this);
-    show();
-    activateWindow();
-    raise();
-    QEventLoop loop;
-    loop_ = &loop;
-    loop.exec();
-    if (!self) {
+    const std::optional<int> answer = modal_.ShowAndExecWatching(*this, ResultNo, nullptr);
+    if (!answer) {
       if (markDialogOpen) markDialogOpen(false);
       return ResultNo;
     }
-    loop_ = nullptr;
-    qApp->removeEventFilter(this);
-    result = result_;
-    hide();
+    result = *answer;
   }
   nameEdit_->hide();
   exeEdit_->hide();
@@ -120,15 +85,11 @@ int TFormEditText::OpenTextDialog(const QString& skinFile, const QString* name, 
   return result;
 }
 
-void TFormEditText::Finish(int result) {
-  if (!loop_) return;
-  result_ = result;
-  loop_->exit();
-}
+void TFormEditText::Finish(int result) { modal_.Finish(result); }
 
 void TFormEditText::hideEvent(QHideEvent* event) {
   QWidget::hideEvent(event);
-  if (loop_ && event->spontaneous()) Finish(ResultNo);
+  if (modal_.Running() && event->spontaneous()) Finish(ResultNo);
 }
 
 void TFormEditText::EndEditing(bool apply) {
@@ -167,7 +128,7 @@ bool TFormEditText::eventFilter(QObject* watched, QEvent* event) {
     return false;
   }
   if (event->type() == QEvent::FocusIn && watched == exeEdit_) before_ = exeEdit_->text();
-  if (event->type() == QEvent::MouseButtonPress && loop_) {
+  if (event->type() == QEvent::MouseButtonPress && modal_.Running()) {
     auto* widget = qobject_cast<QWidget*>(watched);
     if (!widget || widget->window() != this) return false;
     const auto* mouse = static_cast<QMouseEvent*>(event);

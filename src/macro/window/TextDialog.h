@@ -6,6 +6,7 @@
 
 #include "skin/Skin.h"
 #include "skin/widget/SkinSurface.h"
+#include "skin/widget/SkinnedModal.h"
 
 #include <QLineEdit>
 #include <QRect>
@@ -14,22 +15,13 @@
 #include <functional>
 #include <memory>
 
-class QEventLoop;
-
 namespace q905 {
 
 inline constexpr int TextEntryUnits = 520;
 
-struct TextDialogHooks {
-  std::function<void(bool open)> markDialogOpen;
-  std::function<void(QWidget* window)> hideEditControls;
-  std::function<bool(TSkin* skin, const QString& item, QWidget* control, bool focus, uint32_t font,
-                     uint32_t background)>
-      placeOnItem;
-  std::function<QRect()> mainWindowRect;
+struct TextDialogHooks : SkinnedWindowHooks {
   // A program file chosen from the current path; empty when cancelled.
   std::function<QString(const QString& current)> browseProgram;
-  QString skinsFolder;
 };
 
 // The file dialog's choice of programs: files with the execute bit, and
@@ -65,8 +57,7 @@ class TFormEditText : public QWidget {
   TextDialogHooks hooks_;
   SkinSurface* surface_;
   std::unique_ptr<TSkin> skin_;
-  QEventLoop* loop_ = nullptr;
-  int result_ = 2;
+  ModalLoop modal_;
   QString before_;  // the edit's text when editing began, for Esc
   quint64 lastPress_ = 0;
   QLineEdit* nameEdit_;
