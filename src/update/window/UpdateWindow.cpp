@@ -5,16 +5,14 @@
 #include "device/FirmwareUpdateState.h"
 #include "skin/Skin.h"
 #include "skin/widget/SkinSurface.h"
+#include "skin/widget/SkinnedModal.h"
 #include "skin/widget/WidgetSkin.h"
-#include "sys/Paths.h"
 #include "text/Texts.h"
 
 #include <QCloseEvent>
 #include <QEventLoop>
-#include <QGuiApplication>
 #include <QLineEdit>
 #include <QPointer>
-#include <QScreen>
 
 namespace q905 {
 namespace {
@@ -94,7 +92,7 @@ bool TFormUpdate::Open(bool automatic, bool internal) {
   if (hooks_.setGameSwitching) hooks_.setGameSwitching(false);
   if (hooks_.markItemHandler) hooks_.markItemHandler(true);
   result_ = 0;
-  const QString folder = hooks_.skinsFolder.isEmpty() ? GetSkinsFolder() : WithTrailingSlash(hooks_.skinsFolder);
+  const QString folder = SkinsFolderOr(hooks_.skinsFolder);
   const auto callback = [this](TSkin&, TSkinButton* item) { OnItem(item); };
   listSkin_ = CreateWidgetSkin(folder, QStringLiteral("skin_update_hint.ini"), this, listSurface_, callback, 0, 0);
   progressSkin_ =
@@ -180,12 +178,7 @@ void TFormUpdate::DressProgress() {
 }
 
 void TFormUpdate::PlaceSkin(TSkin& skin) {
-  resize(skin.Composition.Width(), skin.Composition.Height());
-  QRect target = hooks_.mainWindowRect ? hooks_.mainWindowRect() : QRect();
-  if (target.isEmpty())
-    if (QScreen* screen = QGuiApplication::primaryScreen()) target = screen->availableGeometry();
-  skin.PlaceWindow({target.left(), target.top(), target.left() + target.width(), target.top() + target.height()},
-                   true, White);
+  PlaceSkinnedWindow(*this, skin, hooks_.mainWindowRect ? hooks_.mainWindowRect() : QRect());
 }
 
 void TFormUpdate::ShowList() {
