@@ -12,55 +12,17 @@
 #include "device/DeviceTable.h"
 #include "keyboard/KeyboardDevice.h"
 #include "keyboard/pages/KeyboardPageSet.h"
-#include "skin/SkinText.h"
 #include "skin/widget/SkinMenuStyle.h"
+#include "support/CaptionFit.h"
 #include "support/ConfigFolder.h"
 #include "sys/VirtualClock.h"
 #include "text/Language.h"
 #include "text/TextShell.h"
 
-#include <QFontMetrics>
-
 #include <gtest/gtest.h>
-
-#include <set>
-#include <string>
 
 namespace q905 {
 namespace {
-
-// The room the engine leaves a caption and the size the text needs there,
-// in every look the item can take; one line per caption that does not fit.
-std::string CutCaptions(const TSkin& skin, const QString& window) {
-  std::string cuts;
-  for (const auto& owned : skin.Items) {
-    const TSkinButton& item = *owned;
-    if (!item.Visible || item.Caption.isEmpty()) continue;
-    if (item.Kind == KindPicture || item.Kind == KindSwatch || item.Kind == KindColour) continue;
-    IntRect room = item.Kind == KindProgress ? item.MainPart.rect : item.CaptionRect;
-    if (item.Kind != KindSpin && item.Kind != KindProgress) {
-      if (item.Alignment < 0) room.left += 4;
-      if (item.Alignment > 0) room.right -= 4;
-    }
-    std::set<std::pair<int, int>> seen;
-    for (const SkinFont& look : item.Fonts) {
-      if (!seen.insert({look.size, look.style}).second) continue;
-      const QFont font = MakeSkinFont(skin.FontFamily, look);
-      const unsigned flags = item.MultiLine ? TextWordBreak : TextSingleLine;
-      const IntRect need = MeasureText(font, room, item.Caption, flags);
-      if (need.Width() <= room.Width() && need.Height() <= room.Height()) continue;
-      cuts += QStringLiteral("%1 \"%2\" \"%3\" (%4 pt): needs %5x%6, has %7x%8\n")
-                  .arg(window, item.Name, item.Caption)
-                  .arg(look.size)
-                  .arg(need.Width())
-                  .arg(need.Height())
-                  .arg(room.Width())
-                  .arg(room.Height())
-                  .toStdString();
-    }
-  }
-  return cuts;
-}
 
 // The program's re-captioning without the tray: the main window, the
 // keyboard's pages and the UI font for both.
@@ -143,12 +105,12 @@ TEST_F(CaptionFit, NoCaptionOfTheMainWindowOrItsPagesIsCutInAnyOfferedLanguage) 
       ASSERT_NE(item, nullptr) << shown;
       EXPECT_TRUE(item->Visible && !item->Caption.isEmpty()) << shown;
     }
-    std::string cuts = CutCaptions(*skin, QStringLiteral("main"));
+    std::string cuts = test::CutCaptions(*skin, QStringLiteral("main"));
     auto& pages = static_cast<KeyboardPageSet&>(*keyboard->Pages());
     for (int p = 0; p < 3; ++p) {
       ASSERT_NE(pages.Page(p), nullptr);
       // Hidden pages keep their captions; they are checked as if shown.
-      cuts += CutCaptions(*pages.Page(p), QStringLiteral("page %1").arg(p));
+      cuts += test::CutCaptions(*pages.Page(p), QStringLiteral("page %1").arg(p));
     }
     EXPECT_EQ(cuts, "") << "in " << it->caption.toStdString() << " with font "
                         << skin->FontFamily.toStdString();

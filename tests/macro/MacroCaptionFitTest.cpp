@@ -1,0 +1,72 @@
+// The fixed captions of the macro window in each of its modes fit their
+// items in every language the program offers, in the UI font it draws with.
+#include "macro/window/MacroWindow.h"
+#include "skin/SkinShell.h"
+#include "support/CaptionFit.h"
+#include "support/ConfigFolder.h"
+#include "text/Language.h"
+#include "text/Texts.h"
+#include "text/UiFont.h"
+
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+namespace q905 {
+namespace {
+
+// The program's skins take the UI font from the shell when they are made.
+class FontShell final : public SkinShell {
+ public:
+  QString MainFontName() const override { return GetMainFontName(); }
+};
+
+struct WindowMode {
+  const char* skin;
+  int mode;
+  uint8_t kind;
+};
+
+TEST(MacroCaptionFit, NoFixedCaptionOfTheMacroWindowIsCutInAnyOfferedLanguage) {
+  test::ConfigFolder folder;
+  FontShell shell;
+  ScopedInstall<SkinShell> install(shell);
+  // Portuguese and English as the system's language, without a stored choice.
+  for (const int system : {0x0816, 0x0409}) {
+    ResetLanguageState();
+    StartLanguage(system);
+    ChooseUiFont(false);
+    SCOPED_TRACE(GetText(1).toStdString());
+    for (const WindowMode& w : {WindowMode{"skin_shortcut.ini", 0, KindKeyCombination},
+                                WindowMode{"skin_fire_button.ini", 1, KindMouseFire},
+                                WindowMode{"skin_fire_keyboard.ini", 2, KindKeyboardFire},
+                                WindowMode{"skin_macro_manager.ini", 3, 0},
+                                WindowMode{"skin_select_macro.ini", 4, 0}}) {
+      MacroStore store;
+      store.LoadMacroStore(true);
+      MacroWindowHooks hooks;
+      hooks.skinsFolder = QStringLiteral(Q905_SKINS_BUILD_DIR "/");
+      hooks.messageBox = [](const QString&, const QString&) { return 2; };
+      hooks.keyboardHook = [](bool) {};
+      hooks.popupAtItem = [](QMenu*, TSkin*, const TSkinButton*) { return false; };
+      TFormSetup window{store, hooks};
+      MacroRecord record{};
+      record.image.kind = w.kind;
+      std::string cuts;
+      QTimer::singleShot(0, &window, [&] {
+        ASSERT_NE(window.Skin(), nullptr);
+        EXPECT_FALSE(window.Skin()->FontFamily.isEmpty());
+        cuts = test::CutCaptions(*window.Skin(), QString::fromLatin1(w.skin));
+        if (window.InsertSkin()) cuts += test::CutCaptions(*window.InsertSkin(), QStringLiteral("insert page"));
+        window.Skin()->FireItem(QStringLiteral("Cancel"));
+      });
+      window.OpenMacroWindow(QString::fromLatin1(w.skin), w.mode, record);
+      EXPECT_EQ(cuts, "") << "in " << GetText(1).toStdString() << " with font " << GetMainFontName().toStdString();
+    }
+  }
+  ResetLanguageState();
+}
+
+}  // namespace
+}  // namespace q905
