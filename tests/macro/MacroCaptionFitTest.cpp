@@ -1,12 +1,8 @@
 // The fixed captions of the macro window in each of its modes fit their
 // items in every language the program offers, in the UI font it draws with.
 #include "macro/window/MacroWindow.h"
-#include "skin/SkinShell.h"
 #include "support/CaptionFit.h"
 #include "support/ConfigFolder.h"
-#include "text/Language.h"
-#include "text/Texts.h"
-#include "text/UiFont.h"
 
 #include <QTest>
 #include <QTimer>
@@ -16,12 +12,6 @@
 namespace q905 {
 namespace {
 
-// The program's skins take the UI font from the shell when they are made.
-class FontShell final : public SkinShell {
- public:
-  QString MainFontName() const override { return GetMainFontName(); }
-};
-
 struct WindowMode {
   const char* skin;
   int mode;
@@ -30,13 +20,10 @@ struct WindowMode {
 
 TEST(MacroCaptionFit, NoFixedCaptionOfTheMacroWindowIsCutInAnyOfferedLanguage) {
   test::ConfigFolder folder;
-  FontShell shell;
+  test::UiFontShell shell;
   ScopedInstall<SkinShell> install(shell);
-  // Portuguese and English as the system's language, without a stored choice.
-  for (const int system : {0x0816, 0x0409}) {
-    ResetLanguageState();
-    StartLanguage(system);
-    ChooseUiFont(false);
+  for (const int system : test::OfferedSystemLanguages) {
+    test::StartFirstLanguage(system);
     SCOPED_TRACE(GetText(1).toStdString());
     for (const WindowMode& w : {WindowMode{"skin_shortcut.ini", 0, KindKeyCombination},
                                 WindowMode{"skin_fire_button.ini", 1, KindMouseFire},

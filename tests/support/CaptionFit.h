@@ -3,7 +3,11 @@
 // draws them with; a cut caption ends in "..." on screen.
 
 #include "skin/Skin.h"
+#include "skin/SkinShell.h"
 #include "skin/SkinText.h"
+#include "text/Language.h"
+#include "text/Texts.h"
+#include "text/UiFont.h"
 
 #include <set>
 #include <string>
@@ -43,5 +47,22 @@ inline std::string CutCaptions(const TSkin& skin, const QString& window) {
   }
   return cuts;
 }
+
+// The program's skins take the UI font from the shell when they are made.
+class UiFontShell final : public SkinShell {
+ public:
+  QString MainFontName() const override { return GetMainFontName(); }
+};
+
+// The table and UI font of a system language with no stored choice, as at
+// a first start.
+inline void StartFirstLanguage(int systemLanguageId) {
+  ResetLanguageState();
+  StartLanguage(systemLanguageId);
+  ChooseUiFont(false);
+}
+
+// Portuguese and English as system languages: the offered tables.
+inline constexpr int OfferedSystemLanguages[] = {0x0816, 0x0409};
 
 }  // namespace q905::test
