@@ -166,7 +166,8 @@ QImage Journey::Picture(const QString& window, const QRect& crop) const {
   import.setProcessEnvironment(environment_);
   QStringList arguments{"-window", window};
   if (!crop.isEmpty())
-    arguments << "-crop" << QStringLiteral("%1x%2+%3+%4").arg(crop.width()).arg(crop.height()).arg(crop.x()).arg(crop.y());
+    arguments << "-crop"
+              << QStringLiteral("%1x%2+%3+%4").arg(crop.width()).arg(crop.height()).arg(crop.x()).arg(crop.y());
   import.start("import", arguments << "png:-");
   if (!import.waitForFinished(10000) || import.exitCode() != 0) return {};
   return QImage::fromData(import.readAllStandardOutput(), "PNG").convertToFormat(QImage::Format_RGB32);

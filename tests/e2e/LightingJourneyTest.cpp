@@ -29,33 +29,31 @@ struct ViewLook {
 ViewLook Measure(const std::vector<QImage>& pictures) {
   ViewLook look;
   if (pictures.empty() || pictures.front().isNull()) return look;
-  long long litPixels = 0, orangePixels = 0, pixels = 0;
+  const QSize size = pictures.front().size();
+  qint64 litPixels = 0, orangePixels = 0;
   double litSum = 0, motionSum = 0;
   for (size_t i = 0; i < pictures.size(); ++i) {
     const QImage& picture = pictures[i];
-    if (picture.isNull() || picture.size() != pictures.front().size()) return look;
-    for (int y = 0; y < picture.height(); ++y) {
-      for (int x = 0; x < picture.width(); ++x) {
+    if (picture.size() != size) return look;
+    for (int y = 0; y < size.height(); ++y) {
+      for (int x = 0; x < size.width(); ++x) {
         const QColor c = QColor::fromRgb(picture.pixel(x, y));
         const double s = c.hsvSaturationF(), v = c.valueF();
         litSum += s * v;
-        ++pixels;
         if (s > 0.4 && v > 0.25) {
           ++litPixels;
-          const int hue = c.hsvHue();
-          orangePixels += hue >= 8 && hue <= 32;
+          orangePixels += c.hsvHue() >= 8 && c.hsvHue() <= 32;
         }
-        if (i > 0) {
-          const QColor p = QColor::fromRgb(pictures[i - 1].pixel(x, y));
-          motionSum += (std::abs(c.red() - p.red()) + std::abs(c.green() - p.green()) + std::abs(c.blue() - p.blue())) / 3.0;
-        }
+        if (i == 0) continue;
+        const QColor p = QColor::fromRgb(pictures[i - 1].pixel(x, y));
+        motionSum += (std::abs(c.red() - p.red()) + std::abs(c.green() - p.green()) + std::abs(c.blue() - p.blue()));
       }
     }
   }
-  look.lit = litSum / double(pixels);
+  const double area = double(size.width()) * size.height();
+  look.lit = litSum / (area * double(pictures.size()));
   look.orange = litPixels ? double(orangePixels) / double(litPixels) : 0;
-  const long long area = (long long)pictures.front().width() * pictures.front().height();
-  look.motion = pictures.size() > 1 ? motionSum / double(area * (long long)(pictures.size() - 1)) : 0;
+  look.motion = pictures.size() > 1 ? motionSum / (3 * area * double(pictures.size() - 1)) : 0;
   look.valid = true;
   return look;
 }

@@ -1,6 +1,8 @@
-// The fixed captions of the macro window in each of its modes fit their
-// items in every language the program offers, in the UI font it draws with.
+// The fixed captions of the macro window in each of its modes and of the
+// text-entry dialog fit their items in every language the program offers,
+// in the UI font they draw with.
 #include "macro/window/MacroWindow.h"
+#include "macro/window/TextDialog.h"
 #include "support/CaptionFit.h"
 #include "support/ConfigFolder.h"
 
@@ -49,6 +51,37 @@ TEST(MacroCaptionFit, NoFixedCaptionOfTheMacroWindowIsCutInAnyOfferedLanguage) {
         window.Skin()->FireItem(QStringLiteral("Cancel"));
       });
       window.OpenMacroWindow(QString::fromLatin1(w.skin), w.mode, record);
+      EXPECT_EQ(cuts, "") << "in " << GetText(1).toStdString() << " with font " << GetMainFontName().toStdString();
+    }
+  }
+  ResetLanguageState();
+}
+
+struct TextWindow {
+  const char* skin;
+  int title, prompt;  // the texts the key assignment opens it with
+};
+
+TEST(MacroCaptionFit, NoCaptionOfTheTextEntryDialogIsCutInAnyOfferedLanguage) {
+  test::ConfigFolder folder;
+  test::UiFontShell shell;
+  ScopedInstall<SkinShell> install(shell);
+  for (const int system : test::OfferedSystemLanguages) {
+    test::StartFirstLanguage(system);
+    for (const TextWindow& w :
+         {TextWindow{"skin_lanuch_program.ini", 76, 169}, TextWindow{"skin_send_string.ini", 101, 170}}) {
+      TextDialogHooks hooks;
+      hooks.skinsFolder = QStringLiteral(Q905_SKINS_BUILD_DIR "/");
+      hooks.browseProgram = [](const QString&) { return QString(); };
+      TFormEditText dialog{hooks};
+      std::string cuts;
+      QTimer::singleShot(0, &dialog, [&] {
+        ASSERT_NE(dialog.Skin(), nullptr);
+        cuts = test::CutCaptions(*dialog.Skin(), QString::fromLatin1(w.skin));
+        dialog.Skin()->FireItem(QStringLiteral("Cancel"));
+      });
+      dialog.OpenTextDialog(QString::fromLatin1(w.skin), nullptr, QString(), GetText(w.title), GetText(w.prompt),
+                            GetText(178));
       EXPECT_EQ(cuts, "") << "in " << GetText(1).toStdString() << " with font " << GetMainFontName().toStdString();
     }
   }

@@ -42,7 +42,8 @@ TEST_F(UpdateCaptionFit, NoCaptionOfTheUpdateWindowIsCutInAnyOfferedLanguage) {
     // The progress page is dressed with the list, so both are checked.
     for (TSkin* skin : {window.ListSkin(), window.ProgressSkin()}) {
       ASSERT_NE(skin, nullptr);
-      cuts += test::CutCaptions(*skin, skin == window.ListSkin() ? QStringLiteral("update list") : QStringLiteral("update progress"));
+      const QString name = skin == window.ListSkin() ? QStringLiteral("update list") : QStringLiteral("update progress");
+      cuts += test::CutCaptions(*skin, name);
     }
     window.CloseWindow();
     EXPECT_EQ(cuts, "") << "in " << GetText(1).toStdString() << " with font " << GetMainFontName().toStdString();
