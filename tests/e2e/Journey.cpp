@@ -161,10 +161,14 @@ void Journey::Click(const QString& window, const char* skinFile, const char* ite
   ClickAt(at.x() + r.center().x(), at.y() + r.center().y(), button);
 }
 
-QImage Journey::Picture(const QString& window) const {
+QImage Journey::Picture(const QString& window, const QRect& crop) const {
   QProcess import;
   import.setProcessEnvironment(environment_);
-  import.start("import", {"-window", window, "png:-"});
+  QStringList arguments{"-window", window};
+  if (!crop.isEmpty())
+    arguments << "-crop"
+              << QStringLiteral("%1x%2+%3+%4").arg(crop.width()).arg(crop.height()).arg(crop.x()).arg(crop.y());
+  import.start("import", arguments << "png:-");
   if (!import.waitForFinished(10000) || import.exitCode() != 0) return {};
   return QImage::fromData(import.readAllStandardOutput(), "PNG").convertToFormat(QImage::Format_RGB32);
 }

@@ -65,8 +65,9 @@ class Journey : public ::testing::Test {
   void ClickAt(int x, int y, int button = 1);
   // The item's rectangle in the window.
   static QRect ItemRect(const char* skinFile, const char* item, bool onPage = false);
-  // What the window shows, or a null image without ImageMagick's import.
-  QImage Picture(const QString& window) const;
+  // What the window shows, or only the part of it in crop when that is not
+  // empty; a null image without ImageMagick's import.
+  QImage Picture(const QString& window, const QRect& crop = {}) const;
   // Moves the pointer off every window, so no hover look is in a picture.
   void PointerAway();
   // A setting line of an ini file of the configuration folder, or a null text.

@@ -16,6 +16,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <map>
 
 namespace q905 {
@@ -117,6 +119,45 @@ TEST_P(WindowSkin, ClickableItemsChangeLookWhenHoveredAndPressed) {
     ASSERT_NE(item, nullptr);
     EXPECT_FALSE(SameArea(def->normal, *def->over, item->ItemRect)) << entry.name << " has no hover look";
     EXPECT_FALSE(SameArea(def->normal, *def->down, item->ItemRect)) << entry.name << " has no pressed look";
+  }
+}
+
+double Luminance(uint32_t bgr) {
+  const auto channel = [](uint32_t v) {
+    const double c = v / 255.0;
+    return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+  };
+  return 0.2126 * channel(bgr & 0xFF) + 0.7152 * channel((bgr >> 8) & 0xFF) + 0.0722 * channel((bgr >> 16) & 0xFF);
+}
+
+double Contrast(uint32_t a, uint32_t b) {
+  const double la = Luminance(a), lb = Luminance(b);
+  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// The engine's default caption colour is the inverse of an item's centre
+// pixel; it has to read there and on the face the item mostly shows. Icons other than
+// the record button carry no caption, and their glyph is their centre.
+TEST_P(WindowSkin, DefaultCaptionColourReadsOnTheItemsFace) {
+  const auto def = Load(GetParam().skinFile);
+  ASSERT_TRUE(def);
+  const SourceWindow src = Source(GetParam().source);
+  static const QSet<QString> captioned = {"button", "combo", "tab"};
+  for (const SourceItem& entry : src.items) {
+    if (!captioned.contains(QString::fromStdString(entry.look)) && entry.Get("glyph") != "record") continue;
+    const TSkinButton* item = FindItem(*def, QString::fromStdString(entry.name));
+    ASSERT_NE(item, nullptr);
+    std::map<uint32_t, int> counts;
+    const IntRect& r = item->ItemRect;
+    for (int y = r.top; y < r.bottom; ++y)
+      for (int x = r.left; x < r.right; ++x) ++counts[def->normal.Pixel(x, y)];
+    const auto face = std::max_element(counts.begin(), counts.end(),
+                                       [](const auto& a, const auto& b) { return a.second < b.second; });
+    ASSERT_NE(face, counts.end()) << entry.name;
+    // The caption's middle lies on the centre pixel itself.
+    for (const uint32_t under : {face->first, item->BackgroundColour})
+      EXPECT_GE(Contrast(item->Fonts[FontNormal].colour, under), 4.5)
+          << entry.name << ": caption " << std::hex << item->Fonts[FontNormal].colour << " on " << under;
   }
 }
 

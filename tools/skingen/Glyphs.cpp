@@ -134,11 +134,13 @@ const std::map<std::string, GlyphFn>& Table() {
            q.drawLine(QPointF(6.5, 1.5), QPointF(9.5, 1.5));
          });
        }},
+      // A ring rather than a dot: the engine takes an item's default caption
+      // colour from its centre pixel, which must stay the face's own colour.
       {"record", [](QPainter& p, const QRectF& b, const QColor& c) {
          OnGrid(p, b, [&](QPainter& q) {
-           q.setPen(Qt::NoPen);
-           q.setBrush(c);
-           q.drawEllipse(QPointF(8, 8), 4.8, 4.8);
+           q.setPen(Line(c, 2.2));
+           q.setBrush(Qt::NoBrush);
+           q.drawEllipse(QPointF(8, 8), 4.9, 4.9);
          });
        }},
       {"stop", [](QPainter& p, const QRectF& b, const QColor& c) {

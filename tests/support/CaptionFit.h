@@ -1,0 +1,68 @@
+#pragma once
+// The captions of a skin that do not fit their items in the font the skin
+// draws them with; a cut caption ends in "..." on screen.
+
+#include "skin/Skin.h"
+#include "skin/SkinShell.h"
+#include "skin/SkinText.h"
+#include "text/Language.h"
+#include "text/Texts.h"
+#include "text/UiFont.h"
+
+#include <set>
+#include <string>
+#include <utility>
+
+namespace q905::test {
+
+// The room the engine leaves a caption and the size the text needs there,
+// in every look the item can take; one line per caption that does not fit.
+inline std::string CutCaptions(const TSkin& skin, const QString& window) {
+  std::string cuts;
+  for (const auto& owned : skin.Items) {
+    const TSkinButton& item = *owned;
+    if (!item.Visible || item.Caption.isEmpty()) continue;
+    if (item.Kind == KindPicture || item.Kind == KindSwatch || item.Kind == KindColour) continue;
+    IntRect room = item.Kind == KindProgress ? item.MainPart.rect : item.CaptionRect;
+    if (item.Kind != KindSpin && item.Kind != KindProgress) {
+      if (item.Alignment < 0) room.left += 4;
+      if (item.Alignment > 0) room.right -= 4;
+    }
+    std::set<std::pair<int, int>> seen;
+    for (const SkinFont& look : item.Fonts) {
+      if (!seen.insert({look.size, look.style}).second) continue;
+      const QFont font = MakeSkinFont(skin.FontFamily, look);
+      const unsigned flags = item.MultiLine ? TextWordBreak : TextSingleLine;
+      const IntRect need = MeasureText(font, room, item.Caption, flags);
+      if (need.Width() <= room.Width() && need.Height() <= room.Height()) continue;
+      cuts += QStringLiteral("%1 \"%2\" \"%3\" (%4 pt): needs %5x%6, has %7x%8\n")
+                  .arg(window, item.Name, item.Caption)
+                  .arg(look.size)
+                  .arg(need.Width())
+                  .arg(need.Height())
+                  .arg(room.Width())
+                  .arg(room.Height())
+                  .toStdString();
+    }
+  }
+  return cuts;
+}
+
+// The program's skins take the UI font from the shell when they are made.
+class UiFontShell final : public SkinShell {
+ public:
+  QString MainFontName() const override { return GetMainFontName(); }
+};
+
+// The table and UI font of a system language with no stored choice, as at
+// a first start.
+inline void StartFirstLanguage(int systemLanguageId) {
+  ResetLanguageState();
+  StartLanguage(systemLanguageId);
+  ChooseUiFont(false);
+}
+
+// Portuguese and English as system languages: the offered tables.
+inline constexpr int OfferedSystemLanguages[] = {0x0816, 0x0409};
+
+}  // namespace q905::test

@@ -1,0 +1,54 @@
+// The captions of the update window, its offer list and its progress page,
+// fit their items in every language the program offers.
+
+#include "UpdateFixture.h"
+#include "device/DeviceTable.h"
+#include "support/CaptionFit.h"
+#include "update/window/UpdateWindow.h"
+
+namespace q905::testing {
+namespace {
+
+class UpdateCaptionFit : public UpdateFixture {
+ protected:
+  ~UpdateCaptionFit() override {
+    ResetLanguageState();
+    table.Clear();
+  }
+  test::UiFontShell shell;
+  ScopedInstall<SkinShell> install{shell};
+  DeviceTable table;
+};
+
+TEST_F(UpdateCaptionFit, NoCaptionOfTheUpdateWindowIsCutInAnyOfferedLanguage) {
+  auto made = std::make_unique<TClassDevice6170>();
+  TClassDevice6170& device = *made;
+  table.Append(std::move(made));
+  controller.SetOnDeviceChange([&device] { device.RefreshClaim(); });
+  keyboard.SetVersionNumber(0x0103);
+  controller.Plug(keyboard);
+  clock.RunPending();
+  ASSERT_TRUE(device.IsOpen());
+  for (const int system : test::OfferedSystemLanguages) {
+    test::StartFirstLanguage(system);
+    UpdateWindowHooks hooks;
+    hooks.skinsFolder = QStringLiteral(Q905_SKINS_BUILD_DIR "/");
+    hooks.setUpdateBadge = [](int) {};
+    hooks.firmware.messageBox = [](const QString&, const QString&, const QString&, const QString&) { return 2; };
+    hooks.firmware.chooseFile = [](const QString&) { return QString(); };
+    TFormUpdate window(table, std::move(hooks));
+    ASSERT_TRUE(window.Open(false, false));
+    std::string cuts;
+    // The progress page is dressed with the list, so both are checked.
+    for (TSkin* skin : {window.ListSkin(), window.ProgressSkin()}) {
+      ASSERT_NE(skin, nullptr);
+      const QString name = skin == window.ListSkin() ? QStringLiteral("update list") : QStringLiteral("update progress");
+      cuts += test::CutCaptions(*skin, name);
+    }
+    window.CloseWindow();
+    EXPECT_EQ(cuts, "") << "in " << GetText(1).toStdString() << " with font " << GetMainFontName().toStdString();
+  }
+}
+
+}  // namespace
+}  // namespace q905::testing
