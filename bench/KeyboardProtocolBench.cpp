@@ -13,6 +13,7 @@
 #include "keyboard/KeyboardDevice.h"
 #include "sys/EventPump.h"
 #include "sys/Paths.h"
+#include "sys/Trace.h"
 
 #include <QCoreApplication>
 #include <QTemporaryDir>
@@ -28,6 +29,17 @@ namespace {
 constexpr int DeviceDelayMs = 1;
 constexpr int CostPerTransferMs = kTransferGapMs + DeviceDelayMs;
 
+// Holds the thread for the delay and no longer: a plain sleep overshoots by
+// the kernel's timer slack and the wake-up, about 0.1 ms a transfer, which
+// the figures would count against the program.
+void HoldFor(std::chrono::milliseconds delay) {
+  using Clock = std::chrono::steady_clock;
+  const Clock::time_point until = Clock::now() + delay;
+  std::this_thread::sleep_for(delay - std::chrono::microseconds(200));
+  while (Clock::now() < until) {
+  }
+}
+
 // The keyboard's firmware is busy for the delay on every feature transfer;
 // the host thread waits in the transfer meanwhile, as it does in an ioctl.
 class SlowKeyboard : public EmulatedKeyboard {
@@ -36,11 +48,11 @@ class SlowKeyboard : public EmulatedKeyboard {
 
  protected:
   bool OnGetFeature(uint8_t* buffer, size_t length) override {
-    std::this_thread::sleep_for(std::chrono::milliseconds(DeviceDelayMs));
+    HoldFor(std::chrono::milliseconds(DeviceDelayMs));
     return EmulatedKeyboard::OnGetFeature(buffer, length);
   }
   bool OnSetFeature(const uint8_t* buffer, size_t length) override {
-    std::this_thread::sleep_for(std::chrono::milliseconds(DeviceDelayMs));
+    HoldFor(std::chrono::milliseconds(DeviceDelayMs));
     return EmulatedKeyboard::OnSetFeature(buffer, length);
   }
 };
@@ -121,6 +133,8 @@ void BM_ApplyFullProfileChange(benchmark::State& state) {
   int transfers = 0;
   int round = 0;
   for (auto _ : state) {
+    // The edits are made before the apply and are not part of its time.
+    state.PauseTiming();
     const int variant = round++ % 2;
     ProfileRecord& profile = rig.model.Profile(rig.device->CurrentProfile);
     // A lighting edit goes to the keyboard live, as the pages send it.
@@ -129,6 +143,7 @@ void BM_ApplyFullProfileChange(benchmark::State& state) {
     profile.userKeys.usage[0][5].Set(uint16_t(0x04 + variant));
     for (auto& mode : profile.keys)
       for (MacroRecord& key : mode) key.image = images[variant];
+    state.ResumeTiming();
     const int before = rig.keyboard.TransferCount();
     rig.device->ApplyChanges(true);
     transfers = rig.keyboard.TransferCount() - before;
@@ -146,6 +161,7 @@ BENCHMARK(BM_ApplyFullProfileChange)->Unit(benchmark::kMillisecond)->UseRealTime
 
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
+  q905::EnableDebugFromEnvironment();
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
