@@ -3,7 +3,10 @@
 // transfer (feature reports block for 1 ms, command answers arrive 1 ms
 // later), the way a real keyboard's firmware does. Each figure is compared
 // with its floor: the transfers the sequence needs, each costing the 2 ms
-// transfer gap and the 1 ms delay.
+// transfer gap and the 1 ms delay. A command's gap runs from its write, so
+// its answer arrives inside the gap and the command costs the gap alone;
+// tight_floor_ms counts it so, which is why sequences with commands can come
+// in under floor_ms.
 
 #include "device/DeviceDiscovery.h"
 #include "emulator/EmulatedController.h"
@@ -86,10 +89,11 @@ struct Rig {
   }
 };
 
-void Report(benchmark::State& state, int transfers, int floorTransfers) {
+void Report(benchmark::State& state, int transfers, int floorTransfers, int commands) {
   state.counters["transfers"] = transfers;
   state.counters["floor_transfers"] = floorTransfers;
   state.counters["floor_ms"] = floorTransfers * CostPerTransferMs;
+  state.counters["tight_floor_ms"] = commands * int(kTransferGapMs) + (floorTransfers - commands) * CostPerTransferMs;
 }
 
 // Claim of a keyboard that holds the active profile: no write follows.
@@ -107,7 +111,7 @@ void BM_ClaimToSettingsLoaded(benchmark::State& state) {
   }
   // 0x01 twice, four key map reports, 0x23; reading: 0x01, report 0x14,
   // the user key table (request, status, block) and six 1024-byte chunks.
-  Report(state, transfers, 2 + 4 + 1 + 1 + 1 + 3 + 6 * 3);
+  Report(state, transfers, 2 + 4 + 1 + 1 + 1 + 3 + 6 * 3, 4);
 }
 
 void BM_ApplyOneKeyChange(benchmark::State& state) {
@@ -123,7 +127,7 @@ void BM_ApplyOneKeyChange(benchmark::State& state) {
     transfers = rig.keyboard.TransferCount() - before;
   }
   // 0x01, 0x02, one block (set and status), 0x07, 0x01.
-  Report(state, transfers, 6);
+  Report(state, transfers, 6, 4);
 }
 
 void BM_ApplyFullProfileChange(benchmark::State& state) {
@@ -149,7 +153,7 @@ void BM_ApplyFullProfileChange(benchmark::State& state) {
     transfers = rig.keyboard.TransferCount() - before;
   }
   // 0x01, 0x02, header, user key table and 24 blocks (set and status each), 0x07, 0x01.
-  Report(state, transfers, 2 + 2 * 26 + 2);
+  Report(state, transfers, 2 + 2 * 26 + 2, 4);
 }
 
 BENCHMARK(BM_ClaimToSettingsLoaded)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(20);
