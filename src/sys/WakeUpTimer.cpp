@@ -11,6 +11,8 @@ namespace q905 {
 WakeUpTimer::WakeUpTimer() : fd_(timerfd_create(CLOCK_MONOTONIC, TFD_NONBLOCK | TFD_CLOEXEC)) {}
 
 WakeUpTimer::~WakeUpTimer() {
+  // The notifier goes before its descriptor, which may be reused once closed;
+  // the application owns it only for when the application ends first.
   delete notifier_.data();
   if (fd_ >= 0) ::close(fd_);
 }
