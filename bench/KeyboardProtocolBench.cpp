@@ -3,7 +3,10 @@
 // transfer (feature reports block for 1 ms, command answers arrive 1 ms
 // later), the way a real keyboard's firmware does. Each figure is compared
 // with its floor: the transfers the sequence needs, each costing the 2 ms
-// transfer gap and the 1 ms delay.
+// transfer gap and the 1 ms delay. A command's gap runs from its write, so
+// its answer arrives inside the gap and the command costs the gap alone;
+// tight_floor_ms counts it so, which is why sequences with commands can come
+// in under floor_ms.
 
 #include "device/DeviceDiscovery.h"
 #include "emulator/EmulatedController.h"
@@ -13,6 +16,7 @@
 #include "keyboard/KeyboardDevice.h"
 #include "sys/EventPump.h"
 #include "sys/Paths.h"
+#include "sys/Trace.h"
 
 #include <QCoreApplication>
 #include <QTemporaryDir>
@@ -28,6 +32,17 @@ namespace {
 constexpr int DeviceDelayMs = 1;
 constexpr int CostPerTransferMs = kTransferGapMs + DeviceDelayMs;
 
+// Holds the thread for the delay and no longer: a plain sleep overshoots by
+// the kernel's timer slack and the wake-up, about 0.1 ms a transfer, which
+// the figures would count against the program.
+void HoldFor(std::chrono::milliseconds delay) {
+  using Clock = std::chrono::steady_clock;
+  const Clock::time_point until = Clock::now() + delay;
+  std::this_thread::sleep_for(delay - std::chrono::microseconds(200));
+  while (Clock::now() < until) {
+  }
+}
+
 // The keyboard's firmware is busy for the delay on every feature transfer;
 // the host thread waits in the transfer meanwhile, as it does in an ioctl.
 class SlowKeyboard : public EmulatedKeyboard {
@@ -36,11 +51,11 @@ class SlowKeyboard : public EmulatedKeyboard {
 
  protected:
   bool OnGetFeature(uint8_t* buffer, size_t length) override {
-    std::this_thread::sleep_for(std::chrono::milliseconds(DeviceDelayMs));
+    HoldFor(std::chrono::milliseconds(DeviceDelayMs));
     return EmulatedKeyboard::OnGetFeature(buffer, length);
   }
   bool OnSetFeature(const uint8_t* buffer, size_t length) override {
-    std::this_thread::sleep_for(std::chrono::milliseconds(DeviceDelayMs));
+    HoldFor(std::chrono::milliseconds(DeviceDelayMs));
     return EmulatedKeyboard::OnSetFeature(buffer, length);
   }
 };
@@ -74,10 +89,11 @@ struct Rig {
   }
 };
 
-void Report(benchmark::State& state, int transfers, int floorTransfers) {
+void Report(benchmark::State& state, int transfers, int floorTransfers, int commands) {
   state.counters["transfers"] = transfers;
   state.counters["floor_transfers"] = floorTransfers;
   state.counters["floor_ms"] = floorTransfers * CostPerTransferMs;
+  state.counters["tight_floor_ms"] = commands * int(kTransferGapMs) + (floorTransfers - commands) * CostPerTransferMs;
 }
 
 // Claim of a keyboard that holds the active profile: no write follows.
@@ -95,7 +111,7 @@ void BM_ClaimToSettingsLoaded(benchmark::State& state) {
   }
   // 0x01 twice, four key map reports, 0x23; reading: 0x01, report 0x14,
   // the user key table (request, status, block) and six 1024-byte chunks.
-  Report(state, transfers, 2 + 4 + 1 + 1 + 1 + 3 + 6 * 3);
+  Report(state, transfers, 2 + 4 + 1 + 1 + 1 + 3 + 6 * 3, 4);
 }
 
 void BM_ApplyOneKeyChange(benchmark::State& state) {
@@ -111,7 +127,7 @@ void BM_ApplyOneKeyChange(benchmark::State& state) {
     transfers = rig.keyboard.TransferCount() - before;
   }
   // 0x01, 0x02, one block (set and status), 0x07, 0x01.
-  Report(state, transfers, 6);
+  Report(state, transfers, 6, 4);
 }
 
 void BM_ApplyFullProfileChange(benchmark::State& state) {
@@ -121,6 +137,8 @@ void BM_ApplyFullProfileChange(benchmark::State& state) {
   int transfers = 0;
   int round = 0;
   for (auto _ : state) {
+    // The edits are made before the apply and are not part of its time.
+    state.PauseTiming();
     const int variant = round++ % 2;
     ProfileRecord& profile = rig.model.Profile(rig.device->CurrentProfile);
     // A lighting edit goes to the keyboard live, as the pages send it.
@@ -129,12 +147,13 @@ void BM_ApplyFullProfileChange(benchmark::State& state) {
     profile.userKeys.usage[0][5].Set(uint16_t(0x04 + variant));
     for (auto& mode : profile.keys)
       for (MacroRecord& key : mode) key.image = images[variant];
+    state.ResumeTiming();
     const int before = rig.keyboard.TransferCount();
     rig.device->ApplyChanges(true);
     transfers = rig.keyboard.TransferCount() - before;
   }
   // 0x01, 0x02, header, user key table and 24 blocks (set and status each), 0x07, 0x01.
-  Report(state, transfers, 2 + 2 * 26 + 2);
+  Report(state, transfers, 2 + 2 * 26 + 2, 4);
 }
 
 BENCHMARK(BM_ClaimToSettingsLoaded)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(20);
@@ -146,6 +165,7 @@ BENCHMARK(BM_ApplyFullProfileChange)->Unit(benchmark::kMillisecond)->UseRealTime
 
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
+  q905::EnableDebugFromEnvironment();
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();

@@ -132,7 +132,10 @@ QString TClassDevice::DescribeFirmware() {
                                .arg(GetFirmwareFileDescription(), VersionText(static_cast<uint16_t>(FirmwareVersion)));
 }
 
-void TClassDevice::StampTransferTime() { LastTransferTick = Pump().TickCount(); }
+void TClassDevice::StampTransferTime() {
+  lastTransferMicros_ = Pump().MicroTicks();
+  LastTransferTick = static_cast<uint32_t>(lastTransferMicros_ / 1000);
+}
 
 void TClassDevice::ClearProfilePrograms() {
   for (auto& entry : ProfilePrograms) entry.fill(0);

@@ -47,6 +47,7 @@ inline constexpr size_t kOutputReportBufferSize = 256;
 inline constexpr size_t kFixedFeatureBufferSize = 1025;
 inline constexpr uint32_t kCommandAnswerTimeoutMs = 5000;
 inline constexpr uint32_t kTransferGapMs = 2;
+inline constexpr uint64_t kTransferGapUs = uint64_t{kTransferGapMs} * 1000;
 
 class TClassDevice {
  public:
@@ -177,6 +178,10 @@ class TClassDevice {
 
  private:
   bool TransferBlockedByFirmwareUpdate() const;
+
+  // The end of the last transfer in the pump's microseconds, which pace the
+  // gap; LastTransferTick is the same moment in milliseconds.
+  uint64_t lastTransferMicros_ = 0;
 };
 
 // The version text: hexadecimal digits, the highest only when not 0, a point

@@ -21,9 +21,11 @@ bool TClassDevice::WaitTransferGap() {
   EventPump& pump = Pump();
   for (;;) {
     if (pump.Terminating() || !IsOpen() || TransferGeneration != ClaimGeneration) break;
-    const uint32_t elapsed = pump.TickCount() - LastTransferTick;
-    if (elapsed >= kTransferGapMs) break;
-    pump.PumpMessages(kTransferGapMs - elapsed);
+    // Microseconds: on a millisecond tick a gap started late in one
+    // millisecond would end early in the one after next.
+    const uint64_t elapsed = pump.MicroTicks() - lastTransferMicros_;
+    if (elapsed >= kTransferGapUs) break;
+    pump.PumpMessagesMicro(kTransferGapUs - elapsed);
   }
   return TransferGeneration == ClaimGeneration && IsOpen();
 }

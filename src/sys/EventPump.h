@@ -16,9 +16,16 @@ class EventPump {
 
   // Milliseconds since an arbitrary start, wrapping at 2^32 like a tick count.
   virtual uint32_t TickCount() const = 0;
+  // The same clock in microseconds, not wrapping: TickCount() is this value
+  // divided by 1000, cut to 32 bits. Short pacing (the transfer gap) is
+  // measured with it, as a millisecond tick makes a 2 ms wait anything
+  // between 1 and 3 ms.
+  virtual uint64_t MicroTicks() const = 0;
   // Handles the pending events; when there are none, blocks until one
   // arrives or maxBlockMs have passed, whichever comes first.
   virtual void PumpMessages(uint32_t maxBlockMs) = 0;
+  // As PumpMessages, with the bound in microseconds and kept to that precision.
+  virtual void PumpMessagesMicro(uint64_t maxBlockUs) = 0;
 
   virtual bool Terminating() const = 0;
   virtual void SetTerminating(bool terminating) = 0;

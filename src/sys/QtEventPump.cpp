@@ -4,6 +4,7 @@
 #include <QTimer>
 
 #include <ctime>
+#include <utility>
 
 namespace q905 {
 
@@ -14,32 +15,48 @@ QtEventPump::QtEventPump() : context_(std::make_unique<QObject>()) {
 
 QtEventPump::~QtEventPump() = default;
 
-uint32_t QtEventPump::TickCount() const {
+uint32_t QtEventPump::TickCount() const { return static_cast<uint32_t>(MicroTicks() / 1000); }
+
+uint64_t QtEventPump::MicroTicks() const {
   timespec ts{};
   clock_gettime(CLOCK_MONOTONIC, &ts);
-  const uint64_t ms = static_cast<uint64_t>(ts.tv_sec) * 1000u + static_cast<uint64_t>(ts.tv_nsec) / 1000000u;
-  return static_cast<uint32_t>(ms);
+  return static_cast<uint64_t>(ts.tv_sec) * 1000000u + static_cast<uint64_t>(ts.tv_nsec) / 1000u;
 }
 
-void QtEventPump::PumpMessages(uint32_t maxBlockMs) {
+void QtEventPump::PumpMessagesMicro(uint64_t maxBlockUs) {
   DropRetired();
   if (!QCoreApplication::instance()) {
     // No event loop to wait in (a bare tool run): just let the time pass.
-    const timespec ts{static_cast<time_t>(maxBlockMs / 1000), static_cast<long>(maxBlockMs % 1000) * 1000000L};
+    const timespec ts{static_cast<time_t>(maxBlockUs / 1000000u), static_cast<long>(maxBlockUs % 1000000u) * 1000L};
     nanosleep(&ts, nullptr);
     return;
   }
-  if (maxBlockMs == 0) {
+  if (maxBlockUs == 0) {
     QCoreApplication::processEvents(QEventLoop::AllEvents);
     return;
   }
+  const uint64_t deadline = MicroTicks() + maxBlockUs;
+  if (!wakeUp_.Arm(deadline)) {
+    PumpWithQtTimer(maxBlockUs);
+    return;
+  }
+  // A handler of this pass may pump again with its own deadline; the pass
+  // around it gets its deadline back afterwards.
+  const uint64_t outer = std::exchange(wakeUpDeadline_, deadline);
+  QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+  wakeUpDeadline_ = outer;
+  wakeUp_.Arm(outer);
+}
+
+void QtEventPump::PumpWithQtTimer(uint64_t maxBlockUs) {
   // The wake-up timer is itself an event, so the blocking call returns by
-  // the bound at the latest.
+  // the bound at the latest; it counts whole milliseconds, rounded up.
+  const uint64_t ms = (maxBlockUs + 999) / 1000;
   QTimer wakeUp;
   wakeUp.setSingleShot(true);
   wakeUp.setTimerType(Qt::PreciseTimer);
   QObject::connect(&wakeUp, &QTimer::timeout, [] {});
-  wakeUp.start(static_cast<int>(std::min<uint32_t>(maxBlockMs, INT32_MAX)));
+  wakeUp.start(static_cast<int>(std::min<uint64_t>(ms, INT32_MAX)));
   QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
 }
 

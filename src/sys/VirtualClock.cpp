@@ -7,7 +7,8 @@ namespace q905 {
 int VirtualClock::StartTimer(uint32_t intervalMs, bool repeating, std::function<void()> callback) {
   const int id = nextId_++;
   if (repeating) intervalMs = std::max(intervalMs, 1u);
-  timers_.emplace(id, TimerEntry{now_ + intervalMs, intervalMs, repeating, std::move(callback)});
+  const uint64_t interval = uint64_t{intervalMs} * 1000;
+  timers_.emplace(id, TimerEntry{now_ + interval, interval, repeating, std::move(callback)});
   return id;
 }
 
@@ -51,13 +52,13 @@ bool VirtualClock::FireOneDue(uint64_t upTo) {
   return true;
 }
 
-void VirtualClock::PumpMessages(uint32_t maxBlockMs) {
+void VirtualClock::PumpMessagesMicro(uint64_t maxBlockUs) {
   bool worked = RunPosted();
   while (FireOneDue(now_)) worked = true;
   if (worked) return;
 
   // Nothing to do: "block" by letting time pass up to the next timer or the bound.
-  const uint64_t bound = now_ + maxBlockMs;
+  const uint64_t bound = now_ + maxBlockUs;
   const std::optional<uint64_t> due = NextDue();
   now_ = due && *due < bound ? *due : bound;
   while (FireOneDue(now_)) {
@@ -70,7 +71,7 @@ void VirtualClock::RunPending() {
 }
 
 void VirtualClock::Advance(uint32_t ms) {
-  const uint64_t target = now_ + ms;
+  const uint64_t target = now_ + uint64_t{ms} * 1000;
   RunPending();
   for (;;) {
     const std::optional<uint64_t> due = NextDue();

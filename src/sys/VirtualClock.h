@@ -13,12 +13,14 @@ namespace q905 {
 
 class VirtualClock : public EventPump {
  public:
-  explicit VirtualClock(uint32_t startTick = 1000) : now_(startTick) {}
+  explicit VirtualClock(uint32_t startTick = 1000) : now_(uint64_t{startTick} * 1000) {}
 
-  uint32_t TickCount() const override { return static_cast<uint32_t>(now_); }
+  uint32_t TickCount() const override { return static_cast<uint32_t>(now_ / 1000); }
+  uint64_t MicroTicks() const override { return now_; }
   // Runs what is queued and due; with nothing to do, moves time to the next
   // timer or to the bound, whichever comes first, and fires what is due then.
-  void PumpMessages(uint32_t maxBlockMs) override;
+  void PumpMessages(uint32_t maxBlockMs) override { PumpMessagesMicro(uint64_t{maxBlockMs} * 1000); }
+  void PumpMessagesMicro(uint64_t maxBlockUs) override;
   bool Terminating() const override { return terminating_; }
   void SetTerminating(bool terminating) override { terminating_ = terminating; }
   int StartTimer(uint32_t intervalMs, bool repeating, std::function<void()> callback) override;
@@ -27,16 +29,20 @@ class VirtualClock : public EventPump {
 
   // Test controls: move time forward, firing timers and posted work in order.
   void Advance(uint32_t ms);
+  // Time passes and nothing runs, as during a blocking system call: a
+  // device that takes a while over a transfer.
+  void Spend(uint64_t us) { now_ += us; }
   // Runs posted work and due timers without moving time.
   void RunPending();
   // Milliseconds of virtual time since construction, without wrapping.
-  uint64_t Elapsed() const { return now_ - start_; }
+  uint64_t Elapsed() const { return (now_ - start_) / 1000; }
   int ActiveTimers() const { return static_cast<int>(timers_.size()); }
 
  private:
+  // Times are in microseconds.
   struct TimerEntry {
     uint64_t due;
-    uint32_t interval;
+    uint64_t interval;
     bool repeating;
     std::function<void()> callback;
   };

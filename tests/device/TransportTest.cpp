@@ -229,6 +229,77 @@ TEST_F(Transport, ConsecutiveTransfersAreAtLeastTwoMillisecondsApart) {
   }
 }
 
+// A keyboard whose transfers block for a while, as real ones do: the clock
+// moves during the call. A command is answered counting from when the
+// keyboard got it, not from when the write returned. It notes when each
+// transfer starts and ends, in microseconds.
+class BusyKeyboard : public EmulatedKeyboard {
+ public:
+  BusyKeyboard(VirtualClock& clock, uint64_t transferUs) : clock_(clock), transferUs_(transferUs) {}
+  struct Span {
+    uint64_t start;
+    uint64_t end;
+  };
+  std::vector<Span> spans;
+
+ protected:
+  void OnOutputReport(const uint8_t* data, size_t length) override {
+    const uint64_t start = clock_.MicroTicks();
+    EmulatedKeyboard::OnOutputReport(data, length);
+    Hold(start);
+  }
+  bool OnGetFeature(uint8_t* buffer, size_t length) override {
+    Hold(clock_.MicroTicks());
+    return EmulatedKeyboard::OnGetFeature(buffer, length);
+  }
+  bool OnSetFeature(const uint8_t* buffer, size_t length) override {
+    Hold(clock_.MicroTicks());
+    return EmulatedKeyboard::OnSetFeature(buffer, length);
+  }
+
+ private:
+  void Hold(uint64_t start) {
+    clock_.Spend(transferUs_);
+    spans.push_back({start, clock_.MicroTicks()});
+  }
+  VirtualClock& clock_;
+  uint64_t transferUs_;
+};
+
+using TransferGap = testing::DeviceFixture;
+
+// The gap counts from the end of the last transfer (for a command, its write:
+// the answer arrives within the gap) and lasts exactly 2 ms, also when that
+// end falls inside a millisecond and the answer in another.
+TEST_F(TransferGap, IsExactlyTwoMillisecondsFromTheEndOfTheLastTransfer) {
+  for (const uint64_t transferUs : {0u, 600u, 1000u, 2500u}) {
+    SCOPED_TRACE(transferUs);
+    BusyKeyboard busy(clock, transferUs);
+    busy.faults.answerDelayMs = 1;
+    CountingKeyboard device;
+    controller.SetOnDeviceData([&](PlatformHidDevice& source, uint8_t id, const uint8_t* data, size_t size) {
+      device.AcceptInputReport(source, id, data, size);
+    });
+    PlugAndClaim(device, busy);
+    busy.spans.clear();
+
+    uint8_t data[4] = {};
+    EXPECT_TRUE(device.SendCommand(0x01, 0, nullptr, 0));
+    EXPECT_TRUE(device.GetFeatureReport(0x16, data, 1));
+    EXPECT_TRUE(device.SetFeatureReport(0x40, data, 4));
+    EXPECT_TRUE(device.GetFeatureReport(0x16, data, 1));
+    EXPECT_TRUE(device.SendCommand(0x07, 0, nullptr, 0));
+    EXPECT_TRUE(device.SendCommand(0x01, 0, nullptr, 0));
+
+    ASSERT_EQ(busy.spans.size(), 6u);
+    for (size_t i = 1; i < busy.spans.size(); ++i)
+      EXPECT_EQ(busy.spans[i].start - busy.spans[i - 1].end, kTransferGapUs) << "before transfer " << i;
+    controller.Unplug(busy);
+    clock.RunPending();
+    controller.SetOnDeviceData({});
+  }
+}
+
 TEST_F(Transport, InputReportsAreAcceptedOnlyFromTheOwnCompatibleDevice) {
   const std::vector<uint8_t> data(63, 0x11);
   EXPECT_TRUE(device.AcceptInputReport(*device.HidDevice, 8, data.data(), 63));

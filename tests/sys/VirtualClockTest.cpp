@@ -110,5 +110,37 @@ TEST(QtEventPump, RunsPostedWorkAndTimersWhileWaiting) {
   EXPECT_TRUE(timed);
 }
 
+// Microsecond waits end at their bound, on the wake-up timer, and a wait
+// inside a handler of another gives the outer one its bound back.
+TEST(QtEventPump, MicrosecondWaitsEndAtTheirBoundAlsoWhenNested) {
+  QtEventPump pump;
+  ScopedInstall<EventPump> scope(pump);
+  auto waitMicro = [&](uint64_t us) {
+    const uint64_t start = pump.MicroTicks();
+    for (uint64_t elapsed = 0; elapsed < us; elapsed = pump.MicroTicks() - start) pump.PumpMessagesMicro(us - elapsed);
+    return pump.MicroTicks() - start;
+  };
+  uint64_t inner = 0;
+  pump.StartTimer(1, false, [&] { inner = waitMicro(1500); });
+  EXPECT_GE(waitMicro(6000), 6000u);
+  EXPECT_GE(inner, 1500u);
+  EXPECT_GE(waitMicro(700), 700u);
+}
+
+TEST(VirtualClock, SpentTimeMovesTheClockWithoutRunningAnything) {
+  VirtualClock clock;
+  ScopedInstall<EventPump> scope(clock);
+  bool fired = false;
+  clock.StartTimer(1, false, [&] { fired = true; });
+  clock.Spend(1600);
+  EXPECT_FALSE(fired);
+  EXPECT_EQ(clock.MicroTicks(), 1'001'600u);
+  EXPECT_EQ(clock.TickCount(), 1001u);
+  clock.PumpMessagesMicro(0);
+  EXPECT_TRUE(fired);  // overdue, so the next pass runs it
+  clock.PumpMessagesMicro(400);
+  EXPECT_EQ(clock.MicroTicks(), 1'002'000u);
+}
+
 }  // namespace
 }  // namespace q905
