@@ -5,7 +5,6 @@
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
-#include <QStandardPaths>
 
 #include <map>
 #include <string>
@@ -26,35 +25,20 @@ const TSkin* Skin(const char* file) {
 }  // namespace
 
 void Journey::SetUp() {
-  for (const char* tool : {"icewm", "xdotool", "xwininfo"})
-    if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty()) GTEST_SKIP() << tool << " is missing";
+  if (const QString tool = test::MissingTool({"icewm", "xdotool", "xwininfo"}); !tool.isEmpty())
+    GTEST_SKIP() << tool.toStdString() << " is missing";
   if (!server_.Running()) GTEST_SKIP() << "Xvfb is not available";
   ASSERT_TRUE(dir_.isValid());
-  QDir().mkpath(Path("runtime"));
-  QFile::setPermissions(Path("runtime"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-  environment_ = QProcessEnvironment::systemEnvironment();
-  environment_.insert("DISPLAY", server_.Display());
-  environment_.insert("XDG_RUNTIME_DIR", Path("runtime"));
-  environment_.insert("XDG_CONFIG_HOME", Path("config"));
-  environment_.insert("HOME", dir_.path());
-  for (const char* name : {"QT_QPA_PLATFORM", "WAYLAND_DISPLAY", "XDG_SESSION_TYPE", "LANG", "LANGUAGE", "LC_ALL"})
+  environment_ = test::ProgramOnDisplay(server_.Display(), dir_.path());
+  for (const char* name : {"WAYLAND_DISPLAY", "XDG_SESSION_TYPE", "LANG", "LANGUAGE", "LC_ALL"})
     environment_.remove(QString::fromLatin1(name));
-  windowManager_.setProcessEnvironment(environment_);
-  windowManager_.start("icewm", {});
-  ASSERT_TRUE(windowManager_.waitForStarted(5000));
+  ASSERT_TRUE(test::StartWindowManager(windowManager_, environment_));
   QThread::msleep(700);
 }
 
 void Journey::TearDown() {
-  for (auto& program : programs_) {
-    if (program->state() == QProcess::NotRunning) continue;
-    program->kill();
-    program->waitForFinished(3000);
-  }
-  if (windowManager_.state() != QProcess::NotRunning) {
-    windowManager_.kill();
-    windowManager_.waitForFinished(3000);
-  }
+  for (auto& program : programs_) test::EndProcess(*program);
+  test::EndProcess(windowManager_);
 }
 
 QProcess& Journey::Start(const QStringList& words, const QString& errorFile) {

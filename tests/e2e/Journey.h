@@ -3,9 +3,9 @@
 // and q905ctl on an emulated keyboard whose state lives in a file, and the
 // xdotool and xwininfo steps a person's clicks and keys come down to.
 
+#include "XSession.h"
 #include "XvfbServer.h"
 
-#include <QElapsedTimer>
 #include <QImage>
 #include <QProcess>
 #include <QRect>
@@ -43,13 +43,7 @@ class Journey : public ::testing::Test {
 
   template <typename Condition>
   static bool WaitFor(Condition condition, int ms) {
-    QElapsedTimer timer;
-    timer.start();
-    while (timer.elapsed() < ms) {
-      if (condition()) return true;
-      QThread::msleep(25);
-    }
-    return condition();
+    return test::WaitFor(condition, ms);
   }
 
   // The main window's id while it is mapped, or an empty text.
