@@ -5,7 +5,7 @@
 #     BUILD: a built tree relative to the source folder (default build); the
 #     script builds nothing and names the targets to build when one is missing.
 #     The soak is skipped unless N > 0 (the soak's own default is 10 minutes).
-#     Without the soak the run takes about 5 minutes.
+#     Without the soak the run takes about 4 minutes.
 #   bench/run-all.sh --from DIR
 #     the table of an earlier run, from the outputs it kept in DIR.
 # The outputs of a run are kept in BUILD/bench-results (the table in table.md).
@@ -101,28 +101,43 @@ run_all() {
 
 failed=0
 
+# One google benchmark output as lines "NAME<tab>ARG<tab>FIELD<tab>VALUE",
+# read once: the run's fields and counters, and its times in ms whatever
+# unit they came in as "real_time_ms" and "cpu_time_ms".
+flat() {
+  [ -f "$FLAT/$1" ] && return 0
+  jq -r '
+    def in_ms(t): t * ({"ns": 1e-6, "us": 1e-3, "ms": 1, "s": 1e3}[.time_unit] // 1);
+    .benchmarks[]? | select((.run_type // "iteration") == "iteration")
+    | (.name | split("/")) as $p
+    | . + {real_time_ms: in_ms(.real_time // 0), cpu_time_ms: in_ms(.cpu_time // 0)}
+    | to_entries[] | select(.value | type != "object" and type != "array")
+    | [$p[0], ($p[1] // ""), .key, (.value | tostring)] | @tsv' "$OUT/$1.json" >"$FLAT/$1" 2>/dev/null ||
+    : >"$FLAT/$1"
+}
+
 # A field of one google benchmark run: FILE NAME ARG FIELD, where NAME is
-# the function's name and ARG its argument ("" for none). Times come in ms
-# ("real_ms", "cpu_ms" for the time fields, also when reported in another
-# unit). Nothing is printed when the run is not there.
+# the function's name and ARG its argument ("" for none). Prints "error" for
+# a run that failed, nothing when the run or the field is not there.
 bm() {
   ran "$1" 0 || return 0
   [ -f "$OUT/$1.json" ] || return 0
-  jq -r --arg name "$2" --arg arg "$3" --arg field "$4" '
-    def in_ms(t): t * ({"ns": 1e-6, "us": 1e-3, "ms": 1, "s": 1e3}[.time_unit] // 1);
-    [.benchmarks[]? | select((.run_type // "iteration") == "iteration")
-      | select((.name | split("/")) as $p | $p[0] == $name and ($arg == "" or $p[1] == $arg))][0]
-    | if . == null then empty
-      elif .error_occurred == true then "error"
-      elif $field == "real_ms" then in_ms(.real_time)
-      elif $field == "cpu_ms" then in_ms(.cpu_time)
-      else .[$field] // empty end' "$OUT/$1.json" 2>/dev/null || true
+  flat "$1"
+  awk -F '\t' -v name="$2" -v arg="$3" -v field="$4" '
+    $1 == name && (arg == "" || $2 == arg) {
+      if (seen == "") seen = $2
+      if ($2 != seen) next
+      if ($3 == "error_occurred" && $4 == "true") failed = 1
+      if ($3 == field) value = $4
+    }
+    END { if (failed) print "error"; else if (value != "") print value }' "$FLAT/$1"
 }
 
-# The message of a failed google benchmark run, or of a failed program.
+# The message a google benchmark run ended with when it failed.
 bm_error() {
-  jq -r --arg name "$2" '[.benchmarks[]? | select((.name | split("/"))[0] == $name)][0].error_message // ""' \
-    "$OUT/$1.json" 2>/dev/null || true
+  [ -f "$OUT/$1.json" ] || return 0
+  flat "$1"
+  awk -F '\t' -v name="$2" '$1 == name && $3 == "error_message" { print $4; exit }' "$FLAT/$1"
 }
 
 # Whether STEP ended with one of the given exit statuses (STEP S...); a run
@@ -143,6 +158,8 @@ result() {
   sed -n 's/^result: //p' "$OUT/$1.log" | tail -n 1 | tr ' ' '\n' | sed -n "s/^$2=//p"
 }
 
+# Arithmetic on figures as jq prints them, exponents included.
+calc() { awk "BEGIN { printf \"%.12g\", $1 }"; }
 fmt() { awk -v v="$2" "BEGIN { printf \"%.$1f\", v }"; }
 # "yes" when the comparison of two numbers holds: A OP B.
 met() { awk -v a="$1" -v b="$3" "BEGIN { print (a $2 b) ? \"yes\" : \"no\" }"; }
@@ -171,28 +188,28 @@ google_rows() {
   goal="below 2 % of the wait"
   cpu=$(bm device BM_SendCommandWithoutAnswer "" cpu_ms)
   share=$(bm device BM_SendCommandWithoutAnswer "" cpu_share_pct)
-  wall=$(bm device BM_SendCommandWithoutAnswer "" real_ms)
+  wall=$(bm device BM_SendCommandWithoutAnswer "" real_time_ms)
   if numbers "$cpu" "$share" "$wall"; then
-    row "$label" "$(fmt 2 "$cpu") ms of CPU during the $(fmt 1 "$(echo "$wall / 1000" | bc -l)") s wait ($(fmt 3 "$share") %)" \
+    row "$label" "$(fmt 2 "$cpu") ms of CPU during the $(fmt 1 "$(calc "$wall / 1000")") s wait ($(fmt 3 "$share") %)" \
       "$goal" "$(met "$share" '<' 2)"
   else failed_row "$label" device "$(bm_error device BM_SendCommandWithoutAnswer)" "$goal"; fi
 
   label='`q905_bench_device` `BM_SendCommandAnswered`: a command answered at once'
-  real=$(bm device BM_SendCommandAnswered "" real_ms)
-  cpu=$(bm device BM_SendCommandAnswered "" cpu_ms)
+  real=$(bm device BM_SendCommandAnswered "" real_time_ms)
+  cpu=$(bm device BM_SendCommandAnswered "" cpu_time_ms)
   if numbers "$real" "$cpu"; then
-    row "$label" "$(fmt 2 "$real") ms per command (the 2 ms transfer gap), $(fmt 0 "$(echo "$cpu * 1000" | bc -l)") µs of CPU" "—" "—"
+    row "$label" "$(fmt 2 "$real") ms per command (the 2 ms transfer gap), $(fmt 0 "$(calc "$cpu * 1000")") µs of CPU" "—" "—"
   else failed_row "$label" device "$(bm_error device BM_SendCommandAnswered)" "—"; fi
 
   label='`q905_bench_skin` `BM_HandleMouseStep`: one `HandleMouse` step moving the pointer from one button to the next on a 1000 x 650 skin with 150 items'
-  engine=$(bm skin BM_HandleMouseStep 0 real_ms)
-  copied=$(bm skin BM_HandleMouseStep 1 real_ms)
+  engine=$(bm skin BM_HandleMouseStep 0 real_time_ms)
+  copied=$(bm skin BM_HandleMouseStep 1 real_time_ms)
   if numbers "$engine" "$copied"; then
-    row "$label" "$(fmt 0 "$(echo "$engine * 1000" | bc -l)") µs in the engine (only the two changed items recomposed); $(fmt 0 "$(echo "$copied * 1000" | bc -l)") µs including the surface's copy of the 2 MB composition" "—" "—"
+    row "$label" "$(fmt 0 "$(calc "$engine * 1000")") µs in the engine (only the two changed items recomposed); $(fmt 0 "$(calc "$copied * 1000")") µs including the surface's copy of the 2 MB composition" "—" "—"
   else failed_row "$label" skin "$(bm_error skin BM_HandleMouseStep)" "—"; fi
 
   label='`q905_bench_skin` `BM_LoadSkin`: loading that skin with five state pictures'
-  real=$(bm skin BM_LoadSkin "" real_ms)
+  real=$(bm skin BM_LoadSkin "" real_time_ms)
   if numbers "$real"; then row "$label" "$(fmt 1 "$real") ms" "—" "—"
   else failed_row "$label" skin "$(bm_error skin BM_LoadSkin)" "—"; fi
 
@@ -209,10 +226,10 @@ google_rows() {
     transfers=$(bm keyboard "$name" "" transfers)
     floor_transfers=$(bm keyboard "$name" "" floor_transfers)
     floor_ms=$(bm keyboard "$name" "" floor_ms)
-    real=$(bm keyboard "$name" "" real_ms)
+    real=$(bm keyboard "$name" "" real_time_ms)
     if numbers "$transfers" "$floor_transfers" "$floor_ms" "$real"; then
-      per=$(fmt 0 "$(echo "$floor_ms / $floor_transfers" | bc -l)")
-      ratio=$(fmt 2 "$(echo "$real / $floor_ms" | bc -l)")
+      per=$(fmt 0 "$(calc "$floor_ms / $floor_transfers")")
+      ratio=$(fmt 2 "$(calc "$real / $floor_ms")")
       floor="$(fmt 0 "$floor_transfers") transfers x $per ms (2 ms gap + 1 ms) = $(fmt 0 "$floor_ms") ms"
       figure="$(fmt 0 "$transfers") transfers, $(fmt 1 "$real") ms ($ratio x)"
       if [ -n "$limit" ]; then
@@ -232,13 +249,13 @@ google_rows() {
   floor_ms=$(bm firmware BM_FirmwareUpdate "" floor_ms)
   goal="at most 1.2 x the floor"
   if numbers "$transfers" "$floor_transfers" "$ms" "$floor_ms"; then
-    ratio=$(fmt 2 "$(echo "$ms / $floor_ms" | bc -l)")
+    ratio=$(fmt 2 "$(calc "$ms / $floor_ms")")
     goal="at most 1.2 x the floor of $(fmt 0 "$floor_transfers") transfers (9 unlock sends, 362 packets sent and answered, the restart sent) x 1 ms = $(fmt 0 "$floor_ms") ms"
     row "$label" "$(fmt 0 "$transfers") transfers, $(fmt 0 "$ms") ms ($ratio x)" "$goal" "$(met "$ratio" '<=' 1.2)"
   else failed_row "$label" firmware "$(bm_error firmware BM_FirmwareUpdate)" "$goal"; fi
 
   label='`q905_bench_games` `BM_WindowToSwitchSent`: a bound program'"'"'s window entering `_NET_CLIENT_LIST` (private Xvfb) to the profile switch sent to the emulated keyboard'
-  real=$(bm games BM_WindowToSwitchSent "" real_ms)
+  real=$(bm games BM_WindowToSwitchSent "" real_time_ms)
   match=$(bm games BM_WindowToSwitchSent "" to_match_ms)
   if numbers "$real" "$match"; then
     row "$label" "$(fmt 1 "$match") ms to the match, $(fmt 1 "$real") ms to the switch written (select, apply without making active)" \
@@ -246,21 +263,21 @@ google_rows() {
   else failed_row "$label" games "$(bm_error games BM_WindowToSwitchSent)" "below 100 ms"; fi
 
   label='`q905_bench_games` `BM_ProcScanWith500Processes`: one pass of the `/proc` fallback (it runs once a second) with 500 processes'
-  cpu=$(bm games BM_ProcScanWith500Processes "" cpu_ms)
+  cpu=$(bm games BM_ProcScanWith500Processes "" cpu_time_ms)
   processes=$(bm games BM_ProcScanWith500Processes "" processes)
   if numbers "$cpu" "$processes"; then
-    share=$(echo "$cpu / 1000 * 100" | bc -l)
-    row "$label" "$(fmt 0 "$(echo "$cpu * 1000" | bc -l)") µs of CPU ($(fmt 0 "$processes") processes), $(fmt 3 "$share") % of one core" \
+    share=$(calc "$cpu / 1000 * 100")
+    row "$label" "$(fmt 0 "$(calc "$cpu * 1000")") µs of CPU ($(fmt 0 "$processes") processes), $(fmt 3 "$share") % of one core" \
       "below 0.1 % of one core" "$(met "$share" '<' 0.1)"
   else failed_row "$label" games "$(bm_error games BM_ProcScanWith500Processes)" "below 0.1 % of one core"; fi
 
   label='`q905_bench_pages` `BM_LedFrame`: one LED frame of a moving effect, from the emulated keyboard'"'"'s report to the repainted keyboard view (offscreen)'
-  real=$(bm pages BM_LedFrame "" real_ms)
+  real=$(bm pages BM_LedFrame "" real_time_ms)
   if numbers "$real"; then row "$label" "$(fmt 2 "$real") ms" "under 2 ms" "$(met "$real" '<' 2)"
   else failed_row "$label" pages "$(bm_error pages BM_LedFrame)" "under 2 ms"; fi
 
   label='`q905_bench_pages` `BM_PageSwitch`: a page switch (prepared, shown, filled, repainted; offscreen)'
-  real=$(bm pages BM_PageSwitch "" real_ms)
+  real=$(bm pages BM_PageSwitch "" real_time_ms)
   if numbers "$real"; then row "$label" "$(fmt 1 "$real") ms" "—" "—"
   else failed_row "$label" pages "$(bm_error pages BM_PageSwitch)" "—"; fi
 }
@@ -284,8 +301,8 @@ app_start_rows() {
     ticks=$(echo "$case" | cut -d '|' -f 4)
     label="\`bench/app_start.sh\`: CPU time over ${idle:-60} s idle, $what"
     if numbers "$ticks" "$idle" "$hz"; then
-      share=$(echo "$ticks * 100 / $hz / $idle" | bc -l)
-      step=$(fmt 3 "$(echo "100 / $hz / $idle" | bc -l)")
+      share=$(calc "$ticks * 100 / $hz / $idle")
+      step=$(fmt 3 "$(calc "100 / $hz / $idle")")
       row "$label" "$(fmt 3 "$share") % of one core ($ticks clock ticks; one is $step %)" "under $limit %" "$(met "$share" '<' "$limit")"
     else failed_row "$label" app_start "" "under $limit %"; fi
   done
@@ -303,16 +320,17 @@ pages_cpu_row() {
     minimised=$(sed -n 's/^window minimised:.*= *\([0-9.]*\) *% of one core.*/\1/p' "$OUT/pages-cpu.log" | tail -n 1)
   fi
   if numbers "$shown" "$minimised"; then
-    view=$(echo "$shown - $minimised" | bc -l)
+    view=$(calc "$shown - $minimised")
     row "$label" "$(fmt 2 "$shown") % of one core, minimised $(fmt 2 "$minimised") %: the LED view takes $(fmt 2 "$view") %" \
       "$goal" "$(met "$view" '<' 2)"
   else failed_row "$label" pages-cpu "" "$goal"; fi
 }
 
 soak_rows() {
-  label='`bench/soak.sh`: `q905 --emulate` on Xvfb with icewm, the lighting page showing the factory (moving) effect, every 5 s the game mode switched on the assignment page and applied'
+  what="\`q905 --emulate\` on Xvfb with icewm, the lighting page showing the factory (moving) effect, every 5 s the game mode switched on the assignment page and applied; RSS sampled every 10 s"
   if [ ! -f "$OUT/soak.log" ]; then
-    row "$label" "not run (\`--soak-minutes 10\` runs it)" "RSS growth after the first minute under 2 MB; CPU under 2 %" "—"
+    row "\`bench/soak.sh\`: $what" "not run (\`--soak-minutes 10\` runs it)" \
+      "RSS growth after the first minute under 2 MB; CPU under 2 %" "—"
     return
   fi
   minutes=$(result soak minutes)
@@ -324,8 +342,8 @@ soak_rows() {
   rss_end=$(result soak rss_end_kb)
   limit=$(result soak growth_limit_kb)
   cpu=$(result soak cpu_pct)
-  goal="RSS growth after the first minute under ${limit:-2048} kB (\`GROWTH_KB\`)"
-  label="$label, for ${minutes:-?} minutes; RSS sampled every 10 s"
+  label="\`bench/soak.sh\` for ${minutes:-?} minutes: $what"
+  goal="RSS growth after the first minute under ${limit:-2048} kB (\`GROWTH_KB\`), the last change saved"
   if numbers "$changes" "$rss_end" "$limit" "$cpu" "$seconds" && [ -n "$saved" ]; then
     checked="$changes changes, the last one saved in the emulator"
     [ "$saved" = "$expected" ] || checked="$changes changes, but the last one did not reach the emulator (game mode $saved, expected $expected)"
@@ -333,11 +351,12 @@ soak_rows() {
       growth=$((rss_end - rss1))
       ok=$(met "$growth" '<=' "$limit")
       [ "$saved" = "$expected" ] || ok=no
-      row "$label: RSS" "$rss1 kB at 1 min, $rss_end kB at the end ($growth kB); $checked" "$goal" "$ok"
+      row "$label" "RSS $rss1 kB at 1 min, $rss_end kB at the end ($growth kB more); $checked" "$goal" "$ok"
     else
-      row "$label: RSS" "$rss_end kB at the end (the run was shorter than a minute); $checked" "$goal" "—"
+      row "$label" "RSS $rss_end kB at the end (the run was shorter than a minute); $checked" "$goal" "—"
     fi
-    row "$label: CPU" "$(fmt 2 "$cpu") % of one core over $seconds s" "under 2 % (the LED view's goal)" "$(met "$cpu" '<' 2)"
+    row "\`bench/soak.sh\`: CPU over that run" "$(fmt 2 "$cpu") % of one core over $seconds s" \
+      "under 2 % (the LED view's goal)" "$(met "$cpu" '<' 2)"
   else failed_row "$label" soak "" "$goal"; fi
 }
 
@@ -357,6 +376,8 @@ table() {
     "load average $(meta load) at the start."
 }
 
+FLAT=$(mktemp -d)
+trap 'rm -rf "$FLAT"' EXIT
 if [ -n "$FROM" ]; then
   OUT=$FROM
   [ -f "$OUT/meta" ] || { echo "run-all: $OUT holds no run (no meta file)" >&2; exit 2; }
