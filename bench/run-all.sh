@@ -295,7 +295,7 @@ app_start_rows() {
   label='`bench/app_start.sh`: start to main window shown (keyboard claimed, window mapped)'
   if numbers "$window"; then row "$label" "$window ms" "under 0.5 s" "$(met "$window" '<' 500)"
   else failed_row "$label" app_start "" "under 0.5 s"; fi
-  for case in "hidden|window hidden (\`Hide\`)|0.1|$hidden" "shown|window shown|2|$shown"; do
+  for case in "hidden|window hidden (\`Hide\`)|0.1|$hidden" "shown|window shown (the pages open, so the LED timer runs)|2|$shown"; do
     what=$(echo "$case" | cut -d '|' -f 2)
     limit=$(echo "$case" | cut -d '|' -f 3)
     ticks=$(echo "$case" | cut -d '|' -f 4)

@@ -55,7 +55,7 @@ check "canned run" 0 \
   '| `q905_bench_games` `BM_ProcScanWith500Processes`: one pass of the `/proc` fallback (it runs once a second) with 500 processes | 233 µs of CPU (502 processes), 0.023 % of one core | below 0.1 % of one core | yes |' \
   '| `bench/app_start.sh`: start to main window shown (keyboard claimed, window mapped) | 500 ms | under 0.5 s | no |' \
   '| `bench/app_start.sh`: CPU time over 60 s idle, window hidden (`Hide`) | 0.000 % of one core (0 clock ticks; one is 0.017 %) | under 0.1 % | yes |' \
-  '| `bench/app_start.sh`: CPU time over 60 s idle, window shown | 3.633 % of one core (218 clock ticks; one is 0.017 %) | under 2 % | no |' \
+  '| `bench/app_start.sh`: CPU time over 60 s idle, window shown (the pages open, so the LED timer runs) | 3.633 % of one core (218 clock ticks; one is 0.017 %) | under 2 % | no |' \
   '| `bench/pages-cpu.sh`: CPU of `q905 --emulate` over 30 s while the lighting page shows the factory (moving) effect, on Xvfb with icewm; then with the window minimised (the LED timer holds back) | 3.77 % of one core, minimised 0.27 %: the LED view takes 3.50 % | under 2 % for the LED view | no |' \
   '| `bench/soak.sh` for 10 minutes: `q905 --emulate` on Xvfb with icewm, the lighting page showing the factory (moving) effect, every 5 s the game mode switched on the assignment page and applied; RSS sampled every 10 s | RSS 115908 kB at 1 min, 115920 kB at the end (12 kB more); 119 changes, the last one saved in the emulator | RSS growth after the first minute under 2048 kB (`GROWTH_KB`), the last change saved | yes |' \
   '| `bench/soak.sh`: CPU over that run | 4.58 % of one core over 600 s | under 2 % (the LED view'"'"'s goal) | no |' \
