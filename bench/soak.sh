@@ -107,7 +107,10 @@ expected=off
 saved=$("$PWD/$BUILD/bin/q905ctl" "--emulate=$work/keyboard.state" status | sed -n 's/^game mode: //p')
 echo "key changes applied: $changes (game mode saved: $saved, expected: $expected)"
 echo "RSS at 1 min: ${rss_1min:-n/a} kB, at the end: $rss_end kB (limit: +$GROWTH_KB kB)"
-echo "CPU: $(awk "BEGIN { printf \"%.2f\", ($ticks1 - $ticks0) / $hz / $seconds * 100 }") % of one core over $seconds s"
+cpu=$(awk "BEGIN { printf \"%.2f\", ($ticks1 - $ticks0) / $hz / $seconds * 100 }")
+echo "CPU: $cpu % of one core over $seconds s"
+# For bench/run-all.sh.
+echo "result: minutes=$MINUTES seconds=$seconds changes=$changes saved=${saved:-none} expected=$expected rss_1min_kb=${rss_1min:-none} rss_end_kb=$rss_end growth_limit_kb=$GROWTH_KB cpu_pct=$cpu"
 [ "$saved" = "$expected" ] || { echo "soak: the key changes did not reach the keyboard" >&2; exit 1; }
 if [ -n "$rss_1min" ] && [ $((rss_end - rss_1min)) -gt "$GROWTH_KB" ]; then
   echo "soak: RSS grew by $((rss_end - rss_1min)) kB after the first minute" >&2

@@ -1,0 +1,392 @@
+#!/bin/sh
+# Every benchmark of the project, run once each, one after another, on this
+# machine, then one markdown table of their figures against their goals.
+#   bench/run-all.sh [BUILD] [--soak-minutes N]
+#     BUILD: a built tree relative to the source folder (default build); the
+#     script builds nothing and names the targets to build when one is missing.
+#     The soak is skipped unless N > 0 (the soak's own default is 10 minutes).
+#     Without the soak the run takes about 4 minutes.
+#   bench/run-all.sh --from DIR
+#     the table of an earlier run, from the outputs it kept in DIR.
+# The outputs of a run are kept in BUILD/bench-results (the table in table.md).
+# Exit status: 0 when every benchmark ran, whether or not it met its goal
+# ("no" in the table); 1 when a benchmark failed to run or gave no figure;
+# 2 for a wrong call or something missing.
+set -eu
+cd "$(dirname "$0")/.."
+
+usage() {
+  echo "usage: bench/run-all.sh [BUILD] [--soak-minutes N] | bench/run-all.sh --from DIR" >&2
+  exit 2
+}
+
+BUILD=build
+SOAK=0
+FROM=""
+while [ $# -gt 0 ]; do
+  case "$1" in
+    --soak-minutes) [ $# -ge 2 ] || usage; SOAK=$2; shift 2 ;;
+    --soak-minutes=*) SOAK=${1#*=}; shift ;;
+    --from) [ $# -ge 2 ] || usage; FROM=$2; shift 2 ;;
+    -*) usage ;;
+    *) BUILD=$1; shift ;;
+  esac
+done
+case "$SOAK" in '' | *[!0-9]*) usage ;; esac
+command -v jq >/dev/null 2>&1 || { echo "run-all: jq is missing (scripts/install-deps installs it)" >&2; exit 2; }
+
+# ---------------------------------------------------------------- running
+
+# Runs one benchmark with its output kept as NAME.log; the exit status is
+# kept as NAME.rc. The time limit stops a hung benchmark with its children.
+run_step() {
+  name=$1 limit=$2
+  shift 2
+  echo "run-all: $name" >&2
+  t0=$(date +%s)
+  rc=0
+  timeout --kill-after=10 "$limit" "$@" >"$OUT/$name.log" 2>&1 </dev/null || rc=$?
+  echo "$rc" >"$OUT/$name.rc"
+  echo "run-all: $name: exit status $rc, $(($(date +%s) - t0)) s" >&2
+}
+
+run_all() {
+  case "$BUILD" in /*) BUILD=$(realpath --relative-to=. "$BUILD") ;; esac
+  [ -f "$BUILD/CMakeCache.txt" ] || {
+    echo "run-all: $BUILD is not a build folder (scripts/dev build makes one)" >&2
+    exit 2
+  }
+  missing=""
+  for target in q905 q905ctl q905_bench_device q905_bench_skin q905_bench_keyboard q905_bench_firmware \
+    q905_bench_games q905_bench_pages; do
+    [ -x "$BUILD/bin/$target" ] || missing="$missing $target"
+  done
+  if [ -n "$missing" ]; then
+    echo "run-all: missing in $BUILD/bin:$missing" >&2
+    echo "run-all: build them with: cmake --build $BUILD -j 6 --target$missing" >&2
+    echo "run-all: (the q905_bench_* targets exist when Google Benchmark, libbenchmark-dev, was found)" >&2
+    exit 2
+  fi
+  for tool in Xvfb icewm xdotool xwininfo bc timeout; do
+    command -v "$tool" >/dev/null 2>&1 || { echo "run-all: $tool is missing (scripts/install-deps)" >&2; exit 2; }
+  done
+
+  OUT="$BUILD/bench-results"
+  rm -rf "$OUT"
+  mkdir -p "$OUT"
+  command="bench/run-all.sh $BUILD"
+  [ "$SOAK" -gt 0 ] && command="$command --soak-minutes $SOAK"
+  started=$(date +%s)
+  {
+    echo "date=$(date -u '+%Y-%m-%d %H:%M UTC')"
+    echo "nproc=$(nproc)"
+    echo "cpu=$(sed -n 's/^model name[[:space:]]*: *//p' /proc/cpuinfo | head -n 1)"
+    type=$(sed -n 's/^CMAKE_BUILD_TYPE:[A-Z]*=//p' "$BUILD/CMakeCache.txt")
+    echo "build_type=${type:-RelWithDebInfo (the default)}"
+    echo "load=$(cut -d ' ' -f 1 /proc/loadavg)"
+    echo "command=$command"
+  } >"$OUT/meta"
+
+  for bench in device skin keyboard firmware games pages; do
+    run_step "$bench" 300 "$BUILD/bin/q905_bench_$bench" \
+      "--benchmark_out=$OUT/$bench.json" --benchmark_out_format=json
+  done
+  run_step app_start 240 sh bench/app_start.sh "$BUILD" 60
+  run_step pages-cpu 180 sh bench/pages-cpu.sh "$BUILD"
+  [ "$SOAK" -gt 0 ] && run_step soak $((SOAK * 60 + 180)) sh bench/soak.sh "$BUILD" "$SOAK"
+  echo "seconds=$(($(date +%s) - started))" >>"$OUT/meta"
+}
+
+# ---------------------------------------------------------------- the table
+
+failed=0
+
+# One google benchmark output as lines "NAME<tab>ARG<tab>FIELD<tab>VALUE",
+# read once: the run's fields and counters, and its times in ms whatever
+# unit they came in as "real_time_ms" and "cpu_time_ms".
+flat() {
+  [ -f "$FLAT/$1" ] && return 0
+  jq -r '
+    def in_ms(t): t * ({"ns": 1e-6, "us": 1e-3, "ms": 1, "s": 1e3}[.time_unit] // 1);
+    .benchmarks[]? | select((.run_type // "iteration") == "iteration")
+    | (.name | split("/")) as $p
+    | . + {real_time_ms: in_ms(.real_time // 0), cpu_time_ms: in_ms(.cpu_time // 0)}
+    | to_entries[] | select(.value | type != "object" and type != "array")
+    | [$p[0], ($p[1] // ""), .key, (.value | tostring)] | @tsv' "$OUT/$1.json" >"$FLAT/$1" 2>/dev/null ||
+    : >"$FLAT/$1"
+}
+
+# A field of one google benchmark run: FILE NAME ARG FIELD, where NAME is
+# the function's name and ARG its argument ("" for none). Prints "error" for
+# a run that failed, nothing when the run or the field is not there.
+bm() {
+  ran "$1" 0 || return 0
+  [ -f "$OUT/$1.json" ] || return 0
+  flat "$1"
+  awk -F '\t' -v name="$2" -v arg="$3" -v field="$4" '
+    $1 == name && (arg == "" || $2 == arg) {
+      if (seen == "") seen = $2
+      if ($2 != seen) next
+      if ($3 == "error_occurred" && $4 == "true") failed = 1
+      if ($3 == field) value = $4
+    }
+    END { if (failed) print "error"; else if (value != "") print value }' "$FLAT/$1"
+}
+
+# The message a google benchmark run ended with when it failed.
+bm_error() {
+  [ -f "$OUT/$1.json" ] || return 0
+  flat "$1"
+  awk -F '\t' -v name="$2" '$1 == name && $3 == "error_message" { print $4; exit }' "$FLAT/$1"
+}
+
+# Whether STEP ended with one of the given exit statuses (STEP S...); a run
+# kept without its statuses counts as ended well.
+ran() {
+  [ -f "$OUT/$1.rc" ] || return 0
+  rc=$(cat "$OUT/$1.rc")
+  shift
+  for ok in "$@"; do [ "$rc" = "$ok" ] && return 0; done
+  return 1
+}
+
+# A value of a "result:" line of a shell benchmark: STEP KEY. The soak ends
+# with 1 when it misses its goal, with its figures printed.
+result() {
+  if [ "$1" = soak ]; then ran soak 0 1 || return 0; else ran "$1" 0 || return 0; fi
+  [ -f "$OUT/$1.log" ] || return 0
+  sed -n 's/^result: //p' "$OUT/$1.log" | tail -n 1 | tr ' ' '\n' | sed -n "s/^$2=//p"
+}
+
+# Arithmetic on figures as jq prints them, exponents included.
+calc() { awk "BEGIN { printf \"%.12g\", $1 }"; }
+fmt() { awk -v v="$2" "BEGIN { printf \"%.$1f\", v }"; }
+# "yes" when the comparison of two numbers holds: A OP B.
+met() { awk -v a="$1" -v b="$3" "BEGIN { print (a $2 b) ? \"yes\" : \"no\" }"; }
+is_number() { case "$1" in '' | error | *[!0-9.e+-]*) return 1 ;; esac; }
+
+row() { printf '| %s | %s | %s | %s |\n' "$1" "$2" "$3" "$4"; }
+
+# A row whose figures could not be read: the run counts as failed.
+failed_row() {
+  failed=1
+  why="no figure in $OUT/$2.log"
+  if ! ran "$2" 0 && ! { [ "$2" = soak ] && ran soak 1; }; then
+    why="exit status $(cat "$OUT/$2.rc"), see $OUT/$2.log"
+  fi
+  [ -n "${3:-}" ] && why="$3"
+  row "$1" "failed: $why" "$4" "—"
+}
+
+# All values given must be numbers, else the row fails.
+numbers() {
+  for v in "$@"; do is_number "$v" || return 1; done
+}
+
+google_rows() {
+  label='`q905_bench_device` `BM_SendCommandWithoutAnswer`: one `SendCommand` to the emulated keyboard that never answers, on the Qt event pump'
+  goal="below 2 % of the wait"
+  cpu=$(bm device BM_SendCommandWithoutAnswer "" cpu_ms)
+  share=$(bm device BM_SendCommandWithoutAnswer "" cpu_share_pct)
+  wall=$(bm device BM_SendCommandWithoutAnswer "" real_time_ms)
+  if numbers "$cpu" "$share" "$wall"; then
+    row "$label" "$(fmt 2 "$cpu") ms of CPU during the $(fmt 1 "$(calc "$wall / 1000")") s wait ($(fmt 3 "$share") %)" \
+      "$goal" "$(met "$share" '<' 2)"
+  else failed_row "$label" device "$(bm_error device BM_SendCommandWithoutAnswer)" "$goal"; fi
+
+  label='`q905_bench_device` `BM_SendCommandAnswered`: a command answered at once'
+  real=$(bm device BM_SendCommandAnswered "" real_time_ms)
+  cpu=$(bm device BM_SendCommandAnswered "" cpu_time_ms)
+  if numbers "$real" "$cpu"; then
+    row "$label" "$(fmt 2 "$real") ms per command (the 2 ms transfer gap), $(fmt 0 "$(calc "$cpu * 1000")") µs of CPU" "—" "—"
+  else failed_row "$label" device "$(bm_error device BM_SendCommandAnswered)" "—"; fi
+
+  label='`q905_bench_skin` `BM_HandleMouseStep`: one `HandleMouse` step moving the pointer from one button to the next on a 1000 x 650 skin with 150 items'
+  engine=$(bm skin BM_HandleMouseStep 0 real_time_ms)
+  copied=$(bm skin BM_HandleMouseStep 1 real_time_ms)
+  if numbers "$engine" "$copied"; then
+    row "$label" "$(fmt 0 "$(calc "$engine * 1000")") µs in the engine (only the two changed items recomposed); $(fmt 0 "$(calc "$copied * 1000")") µs including the surface's copy of the 2 MB composition" "—" "—"
+  else failed_row "$label" skin "$(bm_error skin BM_HandleMouseStep)" "—"; fi
+
+  label='`q905_bench_skin` `BM_LoadSkin`: loading that skin with five state pictures'
+  real=$(bm skin BM_LoadSkin "" real_time_ms)
+  if numbers "$real"; then row "$label" "$(fmt 1 "$real") ms" "—" "—"
+  else failed_row "$label" skin "$(bm_error skin BM_LoadSkin)" "—"; fi
+
+  # The keyboard protocol against its transfer floor; the apply figures must
+  # keep the floor's transfers and stay within 1.1 x its time.
+  for case in "BM_ClaimToSettingsLoaded|claim of a keyboard that takes 1 ms per transfer, to settings loaded (no write needed)|" \
+    "BM_ApplyOneKeyChange|one key change applied|1.1" \
+    "BM_ApplyFullProfileChange|header, user key table and all 24 blocks changed, applied|1.1"; do
+    name=${case%%|*}
+    rest=${case#*|}
+    what=${rest%|*}
+    limit=${rest##*|}
+    label="\`q905_bench_keyboard\` \`$name\`: $what"
+    transfers=$(bm keyboard "$name" "" transfers)
+    floor_transfers=$(bm keyboard "$name" "" floor_transfers)
+    floor_ms=$(bm keyboard "$name" "" floor_ms)
+    real=$(bm keyboard "$name" "" real_time_ms)
+    if numbers "$transfers" "$floor_transfers" "$floor_ms" "$real"; then
+      per=$(fmt 0 "$(calc "$floor_ms / $floor_transfers")")
+      ratio=$(fmt 2 "$(calc "$real / $floor_ms")")
+      floor="$(fmt 0 "$floor_transfers") transfers x $per ms (2 ms gap + 1 ms) = $(fmt 0 "$floor_ms") ms"
+      figure="$(fmt 0 "$transfers") transfers, $(fmt 1 "$real") ms ($ratio x)"
+      if [ -n "$limit" ]; then
+        ok=$(met "$ratio" '<=' "$limit")
+        [ "$(fmt 0 "$transfers")" = "$(fmt 0 "$floor_transfers")" ] || ok=no
+        row "$label" "$figure" "at most $limit x the floor of $floor, the transfers unchanged" "$ok"
+      else
+        row "$label" "$figure" "floor $floor" "—"
+      fi
+    else failed_row "$label" keyboard "$(bm_error keyboard "$name")" "floor"; fi
+  done
+
+  label='`q905_bench_firmware` `BM_FirmwareUpdate`: whole firmware update of the 55808-byte image (180 packets of 128 bytes written and verified) against an emulator taking 1 ms per transfer, to the keyboard'"'"'s return'
+  transfers=$(bm firmware BM_FirmwareUpdate "" transfers)
+  floor_transfers=$(bm firmware BM_FirmwareUpdate "" floor_transfers)
+  ms=$(bm firmware BM_FirmwareUpdate "" ms)
+  floor_ms=$(bm firmware BM_FirmwareUpdate "" floor_ms)
+  goal="at most 1.2 x the floor"
+  if numbers "$transfers" "$floor_transfers" "$ms" "$floor_ms"; then
+    ratio=$(fmt 2 "$(calc "$ms / $floor_ms")")
+    goal="at most 1.2 x the floor of $(fmt 0 "$floor_transfers") transfers (9 unlock sends, 362 packets sent and answered, the restart sent) x 1 ms = $(fmt 0 "$floor_ms") ms"
+    row "$label" "$(fmt 0 "$transfers") transfers, $(fmt 0 "$ms") ms ($ratio x)" "$goal" "$(met "$ratio" '<=' 1.2)"
+  else failed_row "$label" firmware "$(bm_error firmware BM_FirmwareUpdate)" "$goal"; fi
+
+  label='`q905_bench_games` `BM_WindowToSwitchSent`: a bound program'"'"'s window entering `_NET_CLIENT_LIST` (private Xvfb) to the profile switch sent to the emulated keyboard'
+  real=$(bm games BM_WindowToSwitchSent "" real_time_ms)
+  match=$(bm games BM_WindowToSwitchSent "" to_match_ms)
+  if numbers "$real" "$match"; then
+    row "$label" "$(fmt 1 "$match") ms to the match, $(fmt 1 "$real") ms to the switch written (select, apply without making active)" \
+      "below 100 ms" "$(met "$real" '<' 100)"
+  else failed_row "$label" games "$(bm_error games BM_WindowToSwitchSent)" "below 100 ms"; fi
+
+  label='`q905_bench_games` `BM_ProcScanWith500Processes`: one pass of the `/proc` fallback (it runs once a second) with 500 processes'
+  cpu=$(bm games BM_ProcScanWith500Processes "" cpu_time_ms)
+  processes=$(bm games BM_ProcScanWith500Processes "" processes)
+  if numbers "$cpu" "$processes"; then
+    share=$(calc "$cpu / 1000 * 100")
+    row "$label" "$(fmt 0 "$(calc "$cpu * 1000")") µs of CPU ($(fmt 0 "$processes") processes), $(fmt 3 "$share") % of one core" \
+      "below 0.1 % of one core" "$(met "$share" '<' 0.1)"
+  else failed_row "$label" games "$(bm_error games BM_ProcScanWith500Processes)" "below 0.1 % of one core"; fi
+
+  label='`q905_bench_pages` `BM_LedFrame`: one LED frame of a moving effect, from the emulated keyboard'"'"'s report to the repainted keyboard view (offscreen)'
+  real=$(bm pages BM_LedFrame "" real_time_ms)
+  if numbers "$real"; then row "$label" "$(fmt 2 "$real") ms" "under 2 ms" "$(met "$real" '<' 2)"
+  else failed_row "$label" pages "$(bm_error pages BM_LedFrame)" "under 2 ms"; fi
+
+  label='`q905_bench_pages` `BM_PageSwitch`: a page switch (prepared, shown, filled, repainted; offscreen)'
+  real=$(bm pages BM_PageSwitch "" real_time_ms)
+  if numbers "$real"; then row "$label" "$(fmt 1 "$real") ms" "—" "—"
+  else failed_row "$label" pages "$(bm_error pages BM_PageSwitch)" "—"; fi
+}
+
+app_start_rows() {
+  tray=$(result app_start tray_ms)
+  window=$(result app_start window_ms)
+  idle=$(result app_start idle_s)
+  hz=$(result app_start hz)
+  hidden=$(result app_start idle_hidden_ticks)
+  shown=$(result app_start idle_shown_ticks)
+  label='`bench/app_start.sh`: `q905 --emulate` on Xvfb with icewm, start to tray icon shown'
+  if numbers "$tray"; then row "$label" "$tray ms" "under 0.3 s" "$(met "$tray" '<' 300)"
+  else failed_row "$label" app_start "" "under 0.3 s"; fi
+  label='`bench/app_start.sh`: start to main window shown (keyboard claimed, window mapped)'
+  if numbers "$window"; then row "$label" "$window ms" "under 0.5 s" "$(met "$window" '<' 500)"
+  else failed_row "$label" app_start "" "under 0.5 s"; fi
+  for case in "hidden|window hidden (\`Hide\`)|0.1|$hidden" "shown|window shown (the pages open, so the LED timer runs)|2|$shown"; do
+    what=$(echo "$case" | cut -d '|' -f 2)
+    limit=$(echo "$case" | cut -d '|' -f 3)
+    ticks=$(echo "$case" | cut -d '|' -f 4)
+    label="\`bench/app_start.sh\`: CPU time over ${idle:-60} s idle, $what"
+    if numbers "$ticks" "$idle" "$hz"; then
+      share=$(calc "$ticks * 100 / $hz / $idle")
+      step=$(fmt 3 "$(calc "100 / $hz / $idle")")
+      row "$label" "$(fmt 3 "$share") % of one core ($ticks clock ticks; one is $step %)" "under $limit %" "$(met "$share" '<' "$limit")"
+    else failed_row "$label" app_start "" "under $limit %"; fi
+  done
+}
+
+# The lighting page shown and the window minimised; what the LED view costs
+# is the difference.
+pages_cpu_row() {
+  label='`bench/pages-cpu.sh`: CPU of `q905 --emulate` over 30 s while the lighting page shows the factory (moving) effect, on Xvfb with icewm; then with the window minimised (the LED timer holds back)'
+  goal="under 2 % for the LED view"
+  shown=""
+  minimised=""
+  if ran pages-cpu 0 && [ -f "$OUT/pages-cpu.log" ]; then
+    shown=$(sed -n 's/^lighting page shown:.*= *\([0-9.]*\) *% of one core.*/\1/p' "$OUT/pages-cpu.log" | tail -n 1)
+    minimised=$(sed -n 's/^window minimised:.*= *\([0-9.]*\) *% of one core.*/\1/p' "$OUT/pages-cpu.log" | tail -n 1)
+  fi
+  if numbers "$shown" "$minimised"; then
+    view=$(calc "$shown - $minimised")
+    row "$label" "$(fmt 2 "$shown") % of one core, minimised $(fmt 2 "$minimised") %: the LED view takes $(fmt 2 "$view") %" \
+      "$goal" "$(met "$view" '<' 2)"
+  else failed_row "$label" pages-cpu "" "$goal"; fi
+}
+
+soak_rows() {
+  what="\`q905 --emulate\` on Xvfb with icewm, the lighting page showing the factory (moving) effect, every 5 s the game mode switched on the assignment page and applied; RSS sampled every 10 s"
+  if [ ! -f "$OUT/soak.log" ]; then
+    row "\`bench/soak.sh\`: $what" "not run (\`--soak-minutes 10\` runs it)" \
+      "RSS growth after the first minute under 2 MB; CPU under 2 %" "—"
+    return
+  fi
+  minutes=$(result soak minutes)
+  seconds=$(result soak seconds)
+  changes=$(result soak changes)
+  saved=$(result soak saved)
+  expected=$(result soak expected)
+  rss1=$(result soak rss_1min_kb)
+  rss_end=$(result soak rss_end_kb)
+  limit=$(result soak growth_limit_kb)
+  cpu=$(result soak cpu_pct)
+  label="\`bench/soak.sh\` for ${minutes:-?} minutes: $what"
+  goal="RSS growth after the first minute under ${limit:-2048} kB (\`GROWTH_KB\`), the last change saved"
+  if numbers "$changes" "$rss_end" "$limit" "$cpu" "$seconds" && [ -n "$saved" ]; then
+    checked="$changes changes, the last one saved in the emulator"
+    [ "$saved" = "$expected" ] || checked="$changes changes, but the last one did not reach the emulator (game mode $saved, expected $expected)"
+    if numbers "$rss1"; then
+      growth=$((rss_end - rss1))
+      ok=$(met "$growth" '<=' "$limit")
+      [ "$saved" = "$expected" ] || ok=no
+      row "$label" "RSS $rss1 kB at 1 min, $rss_end kB at the end ($growth kB more); $checked" "$goal" "$ok"
+    else
+      row "$label" "RSS $rss_end kB at the end (the run was shorter than a minute); $checked" "$goal" "—"
+    fi
+    row "\`bench/soak.sh\`: CPU over that run" "$(fmt 2 "$cpu") % of one core over $seconds s" \
+      "under 2 % (the LED view's goal)" "$(met "$cpu" '<' 2)"
+  else failed_row "$label" soak "" "$goal"; fi
+}
+
+meta() { sed -n "s/^$1=//p" "$OUT/meta" 2>/dev/null | head -n 1; }
+
+table() {
+  echo "| benchmark | figure | goal | met? |"
+  echo "|---|---|---|---|"
+  google_rows
+  app_start_rows
+  pages_cpu_row
+  soak_rows
+  echo
+  took=$(meta seconds)
+  echo "Measured $(meta date) in one run of \`$(meta command)\`${took:+ ($took s)}," \
+    "one benchmark after another, on $(meta nproc) cores ($(meta cpu)), $(meta build_type) build," \
+    "load average $(meta load) at the start."
+}
+
+FLAT=$(mktemp -d)
+trap 'rm -rf "$FLAT"' EXIT
+if [ -n "$FROM" ]; then
+  OUT=$FROM
+  [ -f "$OUT/meta" ] || { echo "run-all: $OUT holds no run (no meta file)" >&2; exit 2; }
+  table
+else
+  run_all
+  # Not through a pipe: the table's rows set the exit status.
+  table >"$OUT/table.md"
+  cat "$OUT/table.md"
+  echo "run-all: the table is in $OUT/table.md" >&2
+fi
+exit "$failed"
