@@ -4,6 +4,7 @@
 // step that turns mouse events into item states and events.
 
 #include "skin/Bitmap.h"
+#include "skin/Compose.h"
 #include "skin/SkinButton.h"
 #include "skin/SkinFile.h"
 #include "skin/SkinHost.h"
@@ -12,7 +13,9 @@
 #include <QString>
 #include <QStringList>
 
+#include <array>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -142,6 +145,11 @@ class TSkin {
 
   // Recomposes one item into the composition.
   void DrawItem(TSkinButton& item);
+  // Every pixel DrawItem may write for the item in its present state.
+  IntRect DrawnArea(const TSkinButton& item) const;
+  // Rectangles recomposed since the last flush (they may overlap); empty
+  // when only showing the whole composition is known to be right.
+  const std::vector<IntRect>& ChangedAreas() const { return changed_; }
 
   // Value helpers shared by the tracking and the operations.
   void SetItemChecked(TSkinButton& item, bool checked);
@@ -171,9 +179,15 @@ class TSkin {
   void DrawThumb(TSkinButton& item);
   void DrawProgress(TSkinButton& item);
   void CopyLook(const RgbBitmap* picture, const IntRect& rect, int leftSlant, int rightSlant);
+  void Tint(const TSkinButton& item, const IntRect& rect);
   std::optional<QRegion> ColourKeyRegion() const;
 
   std::unique_ptr<SkinHost> host_;
+  // Collected by DrawItem so a flush shows only what was recomposed.
+  std::vector<IntRect> changed_;
+  // Pixels a colour item's tint may change, by rectangle, for the mask they were found in.
+  std::map<std::array<int, 4>, std::vector<PixelRun>> tintRuns_;
+  const uint8_t* tintRunsMask_ = nullptr;
   Timer hoverTimer_{100};
   // Cleared when the skin is destroyed, so a tracking step whose event
   // callback destroyed the skin stops touching it.

@@ -8,6 +8,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <span>
 
 namespace q905 {
 
@@ -22,6 +23,9 @@ class SkinSurface : public QWidget {
   void SetMouseHandler(MouseHandler handler) { handler_ = std::move(handler); }
   // Shows a copy of the picture; the surface takes the picture's size.
   void SetPicture(const RgbBitmap& picture);
+  // Takes over only the changed rectangles of the picture and repaints only
+  // their bounds; the rest of the picture must equal what is shown.
+  void UpdatePicture(const RgbBitmap& picture, std::span<const IntRect> changed);
   // A 2-pixel white outline over the shown picture until the next SetPicture.
   void DrawBand(const IntRect& band);
   const QImage& Picture() const { return image_; }
@@ -37,6 +41,8 @@ class SkinSurface : public QWidget {
 
   QImage image_;
   MouseHandler handler_;
+  // The outline is in image_ but not in any picture: the next update must replace all of it.
+  bool bandShown_ = false;
 };
 
 }  // namespace q905

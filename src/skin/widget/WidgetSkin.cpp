@@ -47,6 +47,10 @@ void WidgetSkinHost::ShowComposition(const RgbBitmap& picture) {
   if (surface_) surface_->SetPicture(picture);
 }
 
+void WidgetSkinHost::ShowCompositionPart(const RgbBitmap& picture, std::span<const IntRect> changed) {
+  if (surface_) surface_->UpdatePicture(picture, changed);
+}
+
 void WidgetSkinHost::DrawBandOutline(const IntRect& band) {
   if (surface_) surface_->DrawBand(band);
 }
