@@ -13,9 +13,8 @@
 #include <QString>
 #include <QStringList>
 
-#include <array>
 #include <functional>
-#include <map>
+#include <unordered_map>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -186,7 +185,13 @@ class TSkin {
   // Collected by DrawItem so a flush shows only what was recomposed.
   std::vector<IntRect> changed_;
   // Pixels a colour item's tint may change, by rectangle, for the mask they were found in.
-  std::map<std::array<int, 4>, std::vector<PixelRun>> tintRuns_;
+  struct RectHash {
+    size_t operator()(const IntRect& r) const {
+      return std::hash<uint64_t>()((uint64_t(uint16_t(r.left)) << 48) ^ (uint64_t(uint16_t(r.top)) << 32) ^
+                                   (uint64_t(uint16_t(r.right)) << 16) ^ uint64_t(uint16_t(r.bottom)));
+    }
+  };
+  std::unordered_map<IntRect, std::vector<PixelRun>, RectHash> tintRuns_;
   const uint8_t* tintRunsMask_ = nullptr;
   Timer hoverTimer_{100};
   // Cleared when the skin is destroyed, so a tracking step whose event

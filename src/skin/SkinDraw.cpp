@@ -116,7 +116,7 @@ void TSkin::Tint(const TSkinButton& item, const IntRect& rect) {
     tintRuns_.clear();
     tintRunsMask_ = mask.Bits();
   }
-  auto [at, added] = tintRuns_.try_emplace({rect.left, rect.top, rect.right, rect.bottom});
+  auto [at, added] = tintRuns_.try_emplace(rect);
   if (added) at->second = MaskTintRuns(mask, Composition, rect);
   TintRuns(Composition, at->second, item.Colour, item.Opacity);
 }
