@@ -4,6 +4,7 @@
 
 #include <QMouseEvent>
 #include <QPaintEvent>
+#include <QPaintEngine>
 #include <QPainter>
 
 namespace q905 {
@@ -13,10 +14,19 @@ SkinSurface::SkinSurface(QWidget* parent) : QWidget(parent) {
   setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
-void SkinSurface::SetPicture(const RgbBitmap& picture) {
+namespace {
+
+QImage Converted(const RgbBitmap& picture) {
   const QImage wrapped(picture.Bits(), picture.Width(), picture.Height(), picture.Stride(), QImage::Format_RGB888);
+  return wrapped.convertToFormat(QImage::Format_RGB32);
+}
+
+}  // namespace
+
+void SkinSurface::SetPicture(const RgbBitmap& picture) {
   // Converted once here rather than on every paint.
-  image_ = wrapped.convertToFormat(QImage::Format_RGB32);
+  image_ = Converted(picture);
+  live_ = nullptr;
   bandShown_ = false;
   if (size() != image_.size()) resize(image_.size());
   update();
@@ -27,23 +37,28 @@ void SkinSurface::UpdatePicture(const RgbBitmap& picture, std::span<const IntRec
     SetPicture(picture);
     return;
   }
-  const IntRect bounds{0, 0, image_.width(), image_.height()};
-  uchar* bits = image_.bits();
-  const qsizetype stride = image_.bytesPerLine();
+  live_ = &picture;
+  const IntRect bounds{0, 0, picture.Width(), picture.Height()};
   QRect repaint;
   for (const IntRect& changedRect : changed) {
     const IntRect r = Intersect(changedRect, bounds);
-    if (r.IsEmpty()) continue;
-    for (int y = r.top; y < r.bottom; ++y)
-      Rgb888ToRgb32(picture.Row(y) + r.left * 3, reinterpret_cast<uint32_t*>(bits + y * stride) + r.left, r.Width());
-    repaint |= QRect(r.left, r.top, r.Width(), r.Height());
+    if (!r.IsEmpty()) repaint |= QRect(r.left, r.top, r.Width(), r.Height());
   }
   // One rectangle: a painter clipped to many rectangles blends pixel by
   // pixel, which costs more than copying the unchanged pixels between them.
   if (!repaint.isEmpty()) update(repaint);
 }
 
+void SkinSurface::KeepPicture() {
+  if (!live_) return;
+  image_ = Converted(*live_);
+  live_ = nullptr;
+}
+
+QImage SkinSurface::Picture() const { return live_ ? Converted(*live_) : image_; }
+
 void SkinSurface::DrawBand(const IntRect& band) {
+  KeepPicture();
   if (image_.isNull()) return;
   QPainter painter(&image_);
   painter.setPen(QPen(Qt::white, 2));
@@ -53,11 +68,42 @@ void SkinSurface::DrawBand(const IntRect& band) {
   update();
 }
 
+bool SkinSurface::PaintStraight(QPainter& painter, const QRect& rect) {
+  // A raster backing store of 32-bit pixels takes the picture's rows
+  // converted in place, inside the clip the painter was given: no copy of
+  // the whole view in between. Anything else goes through the painter.
+  QPaintEngine* engine = painter.paintEngine();
+  QPaintDevice* device = engine ? engine->paintDevice() : nullptr;
+  if (!device || device->devType() != QInternal::Image) return false;
+  auto* target = static_cast<QImage*>(device);
+  if ((target->format() != QImage::Format_RGB32 && target->format() != QImage::Format_ARGB32_Premultiplied) ||
+      target->devicePixelRatio() != 1.0 || !target->isDetached())
+    return false;
+  const QTransform toDevice = painter.deviceTransform();
+  const QRegion clip = engine->systemClip();
+  if (toDevice.type() > QTransform::TxTranslate || clip.rectCount() != 1) return false;
+  const QPoint shift(qRound(toDevice.dx()), qRound(toDevice.dy()));
+  if (QPointF(shift) != QPointF(toDevice.dx(), toDevice.dy())) return false;
+  const QRect area = (rect & QRect(0, 0, live_->Width(), live_->Height())).translated(shift) & clip.boundingRect() &
+                     target->rect();
+  uchar* bits = target->bits();
+  const qsizetype stride = target->bytesPerLine();
+  for (int y = area.top(); y <= area.bottom(); ++y)
+    Rgb888ToRgb32(live_->Row(y - shift.y()) + (area.left() - shift.x()) * 3,
+                  reinterpret_cast<uint32_t*>(bits + y * stride) + area.left(), area.width());
+  return true;
+}
+
 void SkinSurface::paintEvent(QPaintEvent* event) {
   QPainter painter(this);
-  // Only the exposed rectangles: a LED frame repaints a few keys, not the view.
   const QRect r = event->rect();
-  painter.drawImage(r.topLeft(), image_, r);
+  if (live_ && event->region().rectCount() == 1 && PaintStraight(painter, r)) return;
+  if (live_) {
+    const QImage wrapped(live_->Bits(), live_->Width(), live_->Height(), live_->Stride(), QImage::Format_RGB888);
+    painter.drawImage(r.topLeft(), wrapped, r);
+  } else {
+    painter.drawImage(r.topLeft(), image_, r);
+  }
 }
 
 void SkinSurface::Forward(QMouseEvent* event) {

@@ -20,6 +20,8 @@ WidgetSkinHost::WidgetSkinHost(QWidget* owner, SkinSurface* surface)
 WidgetSkinHost::~WidgetSkinHost() {
   SetHandCursor(false);
   if (!surface_) return;
+  // The picture it paints from belongs to the skin that owns this host.
+  surface_->KeepPicture();
   surface_->SetMouseHandler({});
   if (!surfaceGiven_) {
     surface_->hide();
