@@ -99,24 +99,62 @@ std::vector<PixelRun> MaskTintRuns(const RgbBitmap& colorMask, const RgbBitmap& 
   return runs;
 }
 
-void TintRuns(RgbBitmap& dst, std::span<const PixelRun> runs, uint32_t colour, int opacity) {
-  if (runs.empty()) return;
-  const unsigned a = unsigned((opacity >= 0 && opacity <= 255) ? opacity : 100);
-  const uint16_t keep = uint16_t(255 - a);
-  // a * channel + keep * old stays below 65536 since a + keep = 255; the
-  // channel pattern repeats every 3 bytes, laid out once for the widest run.
-  int widest = 0;
-  for (const PixelRun& run : runs) widest = std::max(widest, run.right - run.left);
+namespace {
+
+// The per-byte addend a * channel of a tint, laid out for rows of width pixels.
+const uint16_t* TintPattern(uint32_t colour, unsigned a, int width) {
   thread_local std::vector<uint16_t> add;
-  if (add.size() < size_t(widest) * 3) add.resize(size_t(widest) * 3);
+  if (add.size() < size_t(width) * 3) add.resize(size_t(width) * 3);
   const uint16_t channel[3] = {uint16_t(a * (colour & 0xFF)), uint16_t(a * ((colour >> 8) & 0xFF)),
                                uint16_t(a * ((colour >> 16) & 0xFF))};
-  for (int i = 0; i < widest * 3; ++i) add[size_t(i)] = channel[i % 3];
-  const uint16_t* pattern = add.data();
+  for (int i = 0; i < width * 3; ++i) add[size_t(i)] = channel[i % 3];
+  return add.data();
+}
+
+unsigned TintAlpha(int opacity) { return unsigned((opacity >= 0 && opacity <= 255) ? opacity : 100); }
+
+// a * channel + keep * old stays below 65536 since a + keep = 255.
+void BlendInPlace(uint8_t* p, int bytes, const uint16_t* pattern, uint16_t keep) {
+  for (int i = 0; i < bytes; ++i) p[i] = uint8_t((pattern[i] + keep * p[i]) >> 8);
+}
+
+void Blend(const uint8_t* __restrict from, uint8_t* __restrict to, int bytes, const uint16_t* __restrict pattern,
+           uint16_t keep) {
+  for (int i = 0; i < bytes; ++i) to[i] = uint8_t((pattern[i] + keep * from[i]) >> 8);
+}
+
+}  // namespace
+
+void TintRuns(RgbBitmap& dst, std::span<const PixelRun> runs, uint32_t colour, int opacity) {
+  if (runs.empty()) return;
+  const unsigned a = TintAlpha(opacity);
+  int widest = 0;
+  for (const PixelRun& run : runs) widest = std::max(widest, run.right - run.left);
+  const uint16_t* pattern = TintPattern(colour, a, widest);
   for (const PixelRun& run : runs) {
     uint8_t* p = dst.Row(run.y) + run.left * 3;
-    const int bytes = (run.right - run.left) * 3;
-    for (int i = 0; i < bytes; ++i) p[i] = uint8_t((pattern[i] + keep * p[i]) >> 8);
+    BlendInPlace(p, (run.right - run.left) * 3, pattern, uint16_t(255 - a));
+  }
+}
+
+void CopyTintedRuns(const RgbBitmap& look, RgbBitmap& dst, const IntRect& rect, std::span<const PixelRun> runs,
+                    uint32_t colour, int opacity) {
+  const unsigned a = TintAlpha(opacity);
+  const uint16_t keep = uint16_t(255 - a);
+  const uint16_t* pattern = TintPattern(colour, a, rect.Width());
+  size_t next = 0;
+  for (int y = rect.top; y < rect.bottom; ++y) {
+    const uint8_t* from = look.Row(y);
+    uint8_t* to = dst.Row(y);
+    while (next < runs.size() && runs[next].y < y) ++next;
+    int x = rect.left;
+    for (; next < runs.size() && runs[next].y == y; ++next) {
+      const PixelRun& run = runs[next];
+      std::memcpy(to + x * 3, from + x * 3, size_t(run.left - x) * 3);
+      Blend(from + run.left * 3, to + run.left * 3, (run.right - run.left) * 3, pattern, keep);
+      x = run.right;
+    }
+    std::memcpy(to + x * 3, from + x * 3, size_t(rect.right - x) * 3);
   }
 }
 

@@ -179,6 +179,10 @@ class TSkin {
   void DrawProgress(TSkinButton& item);
   void CopyLook(const RgbBitmap* picture, const IntRect& rect, int leftSlant, int rightSlant);
   void Tint(const TSkinButton& item, const IntRect& rect);
+  // nullptr when the tint does not follow the colour mask.
+  const std::vector<PixelRun>* TintRunsFor(const IntRect& rect);
+  bool DrawPlainColourItem(TSkinButton& item);
+  void Changed(const TSkinButton& item);
   std::optional<QRegion> ColourKeyRegion() const;
 
   std::unique_ptr<SkinHost> host_;

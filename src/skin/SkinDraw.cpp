@@ -48,8 +48,27 @@ void TSkin::CopyLook(const RgbBitmap* picture, const IntRect& rect, int leftSlan
   if (picture) CopyWithSlant(*picture, Composition, rect, leftSlant, rightSlant);
 }
 
+bool TSkin::DrawPlainColourItem(TSkinButton& item) {
+  // The keyboard view's keys: a look and a tint over the same rectangle,
+  // nothing else; done in one pass over the rectangle.
+  if (item.Kind != KindColour || item.LeftSlant != 0 || item.RightSlant != 0 || !item.LinkRect.IsEmpty() ||
+      !(item.MainPart.rect == item.ItemRect) || (item.Visible && !item.Caption.isEmpty()))
+    return false;
+  const RgbBitmap* look = LookFor(item, item.MainPart);
+  if (!look || look->Width() != Composition.Width() || look->Height() != Composition.Height()) return false;
+  const std::vector<PixelRun>* runs = TintRunsFor(item.MainPart.rect);
+  if (!runs) return false;
+  const IntRect rect = Intersect(item.ItemRect, {0, 0, Composition.Width(), Composition.Height()});
+  if (!rect.IsEmpty()) CopyTintedRuns(*look, Composition, rect, *runs, item.Colour, item.Opacity);
+  return true;
+}
+
 void TSkin::DrawItem(TSkinButton& item) {
   if (item.Kind == KindPicture) return;
+  if (DrawPlainColourItem(item)) {
+    Changed(item);
+    return;
+  }
   if (!item.Visible && !item.DrawWhenHidden && item.Kind != KindColour) return;
 
   switch (item.Kind) {
@@ -93,6 +112,10 @@ void TSkin::DrawItem(TSkinButton& item) {
     if (item.Kind == KindColour) Tint(item, item.LinkRect);
     if (item.LinkedItem) DrawCaption(*item.LinkedItem, &item.Fonts[CaptionLook(item)]);
   }
+  Changed(item);
+}
+
+void TSkin::Changed(const TSkinButton& item) {
   const IntRect drawn = Intersect(DrawnArea(item), {0, 0, Composition.Width(), Composition.Height()});
   if (!drawn.IsEmpty()) {
     // Many items drawn before one flush (a whole refresh) become one area.
@@ -103,12 +126,8 @@ void TSkin::DrawItem(TSkinButton& item) {
   Dirty = true;
 }
 
-void TSkin::Tint(const TSkinButton& item, const IntRect& rect) {
-  if (rect.IsEmpty()) return;
-  if (!MaskCoversPicture(Ptr(ColorMaskPicture), Composition)) {
-    TintColour(Composition, nullptr, rect, item.Colour, item.Opacity);
-    return;
-  }
+const std::vector<PixelRun>* TSkin::TintRunsFor(const IntRect& rect) {
+  if (!MaskCoversPicture(Ptr(ColorMaskPicture), Composition)) return nullptr;
   // The mask decides alone which pixels take the colour, so the runs are
   // found once per rectangle: the keyboard view tints its keys every frame.
   const RgbBitmap& mask = *ColorMaskPicture;
@@ -118,7 +137,13 @@ void TSkin::Tint(const TSkinButton& item, const IntRect& rect) {
   }
   auto [at, added] = tintRuns_.try_emplace(rect);
   if (added) at->second = MaskTintRuns(mask, Composition, rect);
-  TintRuns(Composition, at->second, item.Colour, item.Opacity);
+  return &at->second;
+}
+
+void TSkin::Tint(const TSkinButton& item, const IntRect& rect) {
+  if (rect.IsEmpty()) return;
+  if (const std::vector<PixelRun>* runs = TintRunsFor(rect)) TintRuns(Composition, *runs, item.Colour, item.Opacity);
+  else TintColour(Composition, nullptr, rect, item.Colour, item.Opacity);
 }
 
 IntRect TSkin::DrawnArea(const TSkinButton& item) const {

@@ -10,6 +10,7 @@
 
 #include <functional>
 #include <span>
+#include <vector>
 
 namespace q905 {
 
@@ -42,7 +43,7 @@ class SkinSurface : public QWidget {
 
  private:
   void Forward(QMouseEvent* event);
-  bool PaintStraight(QPainter& painter, const QRect& rect);
+  bool PaintStraight(QPainter& painter, const std::vector<QRect>& rects);
 
   QImage image_;
   MouseHandler handler_;
@@ -50,6 +51,9 @@ class SkinSurface : public QWidget {
   bool bandShown_ = false;
   // Painted from while set; image_ is then out of date.
   const RgbBitmap* live_ = nullptr;
+  // Flushed rectangles not painted yet, and their bounds as asked of update().
+  std::vector<QRect> pending_;
+  QRect pendingBounds_;
 };
 
 }  // namespace q905
