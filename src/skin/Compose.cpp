@@ -118,11 +118,6 @@ void BlendInPlace(uint8_t* p, int bytes, const uint16_t* pattern, uint16_t keep)
   for (int i = 0; i < bytes; ++i) p[i] = uint8_t((pattern[i] + keep * p[i]) >> 8);
 }
 
-void Blend(const uint8_t* __restrict from, uint8_t* __restrict to, int bytes, const uint16_t* __restrict pattern,
-           uint16_t keep) {
-  for (int i = 0; i < bytes; ++i) to[i] = uint8_t((pattern[i] + keep * from[i]) >> 8);
-}
-
 }  // namespace
 
 void TintRuns(RgbBitmap& dst, std::span<const PixelRun> runs, uint32_t colour, int opacity) {
@@ -134,27 +129,6 @@ void TintRuns(RgbBitmap& dst, std::span<const PixelRun> runs, uint32_t colour, i
   for (const PixelRun& run : runs) {
     uint8_t* p = dst.Row(run.y) + run.left * 3;
     BlendInPlace(p, (run.right - run.left) * 3, pattern, uint16_t(255 - a));
-  }
-}
-
-void CopyTintedRuns(const RgbBitmap& look, RgbBitmap& dst, const IntRect& rect, std::span<const PixelRun> runs,
-                    uint32_t colour, int opacity) {
-  const unsigned a = TintAlpha(opacity);
-  const uint16_t keep = uint16_t(255 - a);
-  const uint16_t* pattern = TintPattern(colour, a, rect.Width());
-  size_t next = 0;
-  for (int y = rect.top; y < rect.bottom; ++y) {
-    const uint8_t* from = look.Row(y);
-    uint8_t* to = dst.Row(y);
-    while (next < runs.size() && runs[next].y < y) ++next;
-    int x = rect.left;
-    for (; next < runs.size() && runs[next].y == y; ++next) {
-      const PixelRun& run = runs[next];
-      std::memcpy(to + x * 3, from + x * 3, size_t(run.left - x) * 3);
-      Blend(from + run.left * 3, to + run.left * 3, (run.right - run.left) * 3, pattern, keep);
-      x = run.right;
-    }
-    std::memcpy(to + x * 3, from + x * 3, size_t(rect.right - x) * 3);
   }
 }
 

@@ -52,12 +52,6 @@ std::vector<PixelRun> MaskTintRuns(const RgbBitmap& colorMask, const RgbBitmap& 
 // The blend of TintColour over the given runs, with no test per pixel.
 void TintRuns(RgbBitmap& dst, std::span<const PixelRun> runs, uint32_t colour, int opacity);
 
-// CopyBlock of rect from look into dst followed by TintRuns over runs that
-// lie inside rect, in one pass: the tinted pixels are blended from look.
-// look and dst have the same size; rect lies inside them.
-void CopyTintedRuns(const RgbBitmap& look, RgbBitmap& dst, const IntRect& rect, std::span<const PixelRun> runs,
-                    uint32_t colour, int opacity);
-
 // Percentage of a progress bar, rounded up and clamped to 0..100.
 int ProgressBarPercent(int value, int minimum, int maximum);
 // Percentage of a progress text, cut toward zero and clamped to 0..100.

@@ -14,9 +14,9 @@
 #include <QStringList>
 
 #include <functional>
-#include <unordered_map>
 #include <memory>
 #include <optional>
+#include <unordered_map>
 #include <vector>
 
 namespace q905 {
@@ -146,9 +146,6 @@ class TSkin {
   void DrawItem(TSkinButton& item);
   // Every pixel DrawItem may write for the item in its present state.
   IntRect DrawnArea(const TSkinButton& item) const;
-  // Rectangles recomposed since the last flush (they may overlap); empty
-  // when only showing the whole composition is known to be right.
-  const std::vector<IntRect>& ChangedAreas() const { return changed_; }
 
   // Value helpers shared by the tracking and the operations.
   void SetItemChecked(TSkinButton& item, bool checked);
@@ -181,12 +178,12 @@ class TSkin {
   void Tint(const TSkinButton& item, const IntRect& rect);
   // nullptr when the tint does not follow the colour mask.
   const std::vector<PixelRun>* TintRunsFor(const IntRect& rect);
-  bool DrawPlainColourItem(TSkinButton& item);
   void Changed(const TSkinButton& item);
   std::optional<QRegion> ColourKeyRegion() const;
 
   std::unique_ptr<SkinHost> host_;
-  // Collected by DrawItem so a flush shows only what was recomposed.
+  // Collected by DrawItem so a flush shows only what was recomposed (the
+  // rectangles may overlap); empty when only a whole show is known to be right.
   std::vector<IntRect> changed_;
   // Pixels a colour item's tint may change, by rectangle, for the mask they were found in.
   struct RectHash {

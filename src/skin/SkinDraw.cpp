@@ -48,27 +48,8 @@ void TSkin::CopyLook(const RgbBitmap* picture, const IntRect& rect, int leftSlan
   if (picture) CopyWithSlant(*picture, Composition, rect, leftSlant, rightSlant);
 }
 
-bool TSkin::DrawPlainColourItem(TSkinButton& item) {
-  // The keyboard view's keys: a look and a tint over the same rectangle,
-  // nothing else; done in one pass over the rectangle.
-  if (item.Kind != KindColour || item.LeftSlant != 0 || item.RightSlant != 0 || !item.LinkRect.IsEmpty() ||
-      !(item.MainPart.rect == item.ItemRect) || (item.Visible && !item.Caption.isEmpty()))
-    return false;
-  const RgbBitmap* look = LookFor(item, item.MainPart);
-  if (!look || look->Width() != Composition.Width() || look->Height() != Composition.Height()) return false;
-  const std::vector<PixelRun>* runs = TintRunsFor(item.MainPart.rect);
-  if (!runs) return false;
-  const IntRect rect = Intersect(item.ItemRect, {0, 0, Composition.Width(), Composition.Height()});
-  if (!rect.IsEmpty()) CopyTintedRuns(*look, Composition, rect, *runs, item.Colour, item.Opacity);
-  return true;
-}
-
 void TSkin::DrawItem(TSkinButton& item) {
   if (item.Kind == KindPicture) return;
-  if (DrawPlainColourItem(item)) {
-    Changed(item);
-    return;
-  }
   if (!item.Visible && !item.DrawWhenHidden && item.Kind != KindColour) return;
 
   switch (item.Kind) {
@@ -120,8 +101,10 @@ void TSkin::Changed(const TSkinButton& item) {
   if (!drawn.IsEmpty()) {
     // Many items drawn before one flush (a whole refresh) become one area.
     constexpr size_t MaxAreas = 512;
-    if (changed_.size() >= MaxAreas) changed_ = {Unite(std::accumulate(changed_.begin(), changed_.end(), IntRect{}, Unite), drawn)};
-    else changed_.push_back(drawn);
+    if (changed_.size() >= MaxAreas)
+      changed_ = {Unite(std::accumulate(changed_.begin(), changed_.end(), IntRect{}, Unite), drawn)};
+    else
+      changed_.push_back(drawn);
   }
   Dirty = true;
 }

@@ -82,14 +82,6 @@ TEST(ComposeTest, TintRunsFromTheMaskChangeExactlyWhatTintColourChanges) {
         TintColour(expected, &mask, rect, colour, opacity);
         TintRuns(actual, runs, colour, opacity);
         ASSERT_EQ(actual, expected) << rect.left << "," << rect.top << " opacity " << opacity << " colour " << colour;
-        // The copy of a look and its tint in one pass.
-        const RgbBitmap look = Noise(64, 20, 99);
-        const IntRect inside = Intersect(rect, {0, 0, 64, 20});
-        RgbBitmap copied = base, fused = base;
-        CopyBlock(look, copied, inside);
-        TintColour(copied, &mask, inside, colour, opacity);
-        CopyTintedRuns(look, fused, inside, runs, colour, opacity);
-        ASSERT_EQ(fused, copied) << rect.left << "," << rect.top << " opacity " << opacity;
       }
     }
   }

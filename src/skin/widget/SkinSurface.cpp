@@ -27,8 +27,6 @@ void SkinSurface::SetPicture(const RgbBitmap& picture) {
   // Converted once here rather than on every paint.
   image_ = Converted(picture);
   live_ = nullptr;
-  pending_.clear();
-  pendingBounds_ = {};
   bandShown_ = false;
   if (size() != image_.size()) resize(image_.size());
   update();
@@ -45,15 +43,9 @@ void SkinSurface::UpdatePicture(const RgbBitmap& picture, std::span<const IntRec
   for (const IntRect& changedRect : changed) {
     const IntRect r = Intersect(changedRect, bounds);
     if (r.IsEmpty()) continue;
-    const QRect q(r.left, r.top, r.Width(), r.Height());
-    repaint |= q;
-    pending_.push_back(q);
+    repaint |= QRect(r.left, r.top, r.Width(), r.Height());
   }
   if (repaint.isEmpty()) return;
-  pendingBounds_ |= repaint;
-  // Frames flushed while nothing is painted (the surface hidden) add up.
-  constexpr size_t MaxPending = 1024;
-  if (pending_.size() > MaxPending) pending_.assign(1, pendingBounds_);
   // One rectangle: a painter clipped to many rectangles blends pixel by
   // pixel, which costs more than copying the unchanged pixels between them.
   update(repaint);
@@ -78,7 +70,7 @@ void SkinSurface::DrawBand(const IntRect& band) {
   update();
 }
 
-bool SkinSurface::PaintStraight(QPainter& painter, const std::vector<QRect>& rects) {
+bool SkinSurface::PaintStraight(QPainter& painter, const QRect& rect) {
   // A raster backing store of 32-bit pixels takes the picture's rows
   // converted in place, inside the clip the painter was given: no copy of
   // the whole view in between. Anything else goes through the painter.
@@ -94,33 +86,22 @@ bool SkinSurface::PaintStraight(QPainter& painter, const std::vector<QRect>& rec
   if (toDevice.type() > QTransform::TxTranslate || clip.rectCount() != 1) return false;
   const QPoint shift(qRound(toDevice.dx()), qRound(toDevice.dy()));
   if (QPointF(shift) != QPointF(toDevice.dx(), toDevice.dy())) return false;
-  const QRect allowed = QRect(0, 0, live_->Width(), live_->Height()).translated(shift) & clip.boundingRect() &
-                        target->rect();
+  const QRect area = (rect & QRect(0, 0, live_->Width(), live_->Height())).translated(shift) & clip.boundingRect() &
+                     target->rect();
   uchar* bits = target->bits();
   const qsizetype stride = target->bytesPerLine();
-  for (const QRect& rect : rects) {
-    const QRect area = rect.translated(shift) & allowed;
-    for (int y = area.top(); y <= area.bottom(); ++y)
-      Rgb888ToRgb32(live_->Row(y - shift.y()) + (area.left() - shift.x()) * 3,
-                    reinterpret_cast<uint32_t*>(bits + y * stride) + area.left(), area.width());
-  }
+  for (int y = area.top(); y <= area.bottom(); ++y)
+    Rgb888ToRgb32(live_->Row(y - shift.y()) + (area.left() - shift.x()) * 3,
+                  reinterpret_cast<uint32_t*>(bits + y * stride) + area.left(), area.width());
   return true;
 }
 
 void SkinSurface::paintEvent(QPaintEvent* event) {
   QPainter painter(this);
   const QRect r = event->rect();
-  // When the repaint is exactly the one the flushes asked for, the backing
-  // store still holds the rest of it: only the changed rectangles are
-  // converted. Anything else (an expose, a resize) is painted whole.
-  const bool asked = !pending_.empty() && event->region() == QRegion(pendingBounds_);
-  std::vector<QRect> changed;
-  changed.swap(pending_);
-  pendingBounds_ = {};
-  if (live_ && event->region().rectCount() == 1) {
-    if (!asked) changed.assign(1, r);
-    if (PaintStraight(painter, changed)) return;
-  }
+  // The whole rectangle, not only what the flushes changed: a widget that
+  // was above the surface may have left pixels anywhere in it.
+  if (live_ && event->region().rectCount() == 1 && PaintStraight(painter, r)) return;
   if (live_) {
     const QImage wrapped(live_->Bits(), live_->Width(), live_->Height(), live_->Stride(), QImage::Format_RGB888);
     painter.drawImage(r.topLeft(), wrapped, r);

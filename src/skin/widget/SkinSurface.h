@@ -10,7 +10,6 @@
 
 #include <functional>
 #include <span>
-#include <vector>
 
 namespace q905 {
 
@@ -43,7 +42,7 @@ class SkinSurface : public QWidget {
 
  private:
   void Forward(QMouseEvent* event);
-  bool PaintStraight(QPainter& painter, const std::vector<QRect>& rects);
+  bool PaintStraight(QPainter& painter, const QRect& rect);
 
   QImage image_;
   MouseHandler handler_;
@@ -51,9 +50,6 @@ class SkinSurface : public QWidget {
   bool bandShown_ = false;
   // Painted from while set; image_ is then out of date.
   const RgbBitmap* live_ = nullptr;
-  // Flushed rectangles not painted yet, and their bounds as asked of update().
-  std::vector<QRect> pending_;
-  QRect pendingBounds_;
 };
 
 }  // namespace q905
