@@ -5,12 +5,12 @@
 #   bench/pages-cpu.sh [BUILD]   (default build)
 set -eu
 BUILD=${1:-build}
-DISPLAY_NUMBER=${DISPLAY_NUMBER:-97}
 work=$(mktemp -d)
-export DISPLAY=":$DISPLAY_NUMBER" HOME="$work" XDG_RUNTIME_DIR="$work"
 unset QT_QPA_PLATFORM || true
-Xvfb "$DISPLAY" -screen 0 1400x900x24 >/dev/null 2>&1 & xvfb=$!
-sleep 1
+# The server picks a free display itself, so parallel runs do not collide.
+Xvfb -displayfd 3 -screen 0 1400x900x24 3>"$work/display" >/dev/null 2>&1 & xvfb=$!
+while [ ! -s "$work/display" ]; do sleep 0.1; done
+export DISPLAY=":$(head -n 1 "$work/display")" HOME="$work" XDG_RUNTIME_DIR="$work"
 icewm >/dev/null 2>&1 & wm=$!
 sleep 1
 "$BUILD/bin/q905" "--emulate=$work/keyboard.state" >/dev/null 2>&1 & program=$!

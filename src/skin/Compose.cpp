@@ -78,10 +78,64 @@ void TintWhitePixels(RgbBitmap& dst, const IntRect& rect, uint32_t colour) {
   }
 }
 
+bool MaskCoversPicture(const RgbBitmap* colorMask, const RgbBitmap& dst) {
+  return colorMask && colorMask->Width() >= dst.Width() && colorMask->Height() >= dst.Height();
+}
+
+std::vector<PixelRun> MaskTintRuns(const RgbBitmap& colorMask, const RgbBitmap& dst, const IntRect& rect) {
+  std::vector<PixelRun> runs;
+  const IntRect r = Intersect(rect, Bounds(dst));
+  for (int y = r.top; y < r.bottom; ++y) {
+    const uint8_t* t = colorMask.Row(y);
+    int x = r.left;
+    while (x < r.right) {
+      auto passes = [t](int at) { return t[at * 3] <= 10 && t[at * 3 + 1] <= 10 && t[at * 3 + 2] <= 10; };
+      while (x < r.right && !passes(x)) ++x;
+      const int start = x;
+      while (x < r.right && passes(x)) ++x;
+      if (x > start) runs.push_back({y, start, x});
+    }
+  }
+  return runs;
+}
+
+namespace {
+
+// The per-byte addend a * channel of a tint, laid out for rows of width pixels.
+const uint16_t* TintPattern(uint32_t colour, unsigned a, int width) {
+  thread_local std::vector<uint16_t> add;
+  if (add.size() < size_t(width) * 3) add.resize(size_t(width) * 3);
+  const uint16_t channel[3] = {uint16_t(a * (colour & 0xFF)), uint16_t(a * ((colour >> 8) & 0xFF)),
+                               uint16_t(a * ((colour >> 16) & 0xFF))};
+  for (int i = 0; i < width * 3; ++i) add[size_t(i)] = channel[i % 3];
+  return add.data();
+}
+
+unsigned TintAlpha(int opacity) { return unsigned((opacity >= 0 && opacity <= 255) ? opacity : 100); }
+
+// a * channel + keep * old stays below 65536 since a + keep = 255.
+void BlendInPlace(uint8_t* p, int bytes, const uint16_t* pattern, uint16_t keep) {
+  for (int i = 0; i < bytes; ++i) p[i] = uint8_t((pattern[i] + keep * p[i]) >> 8);
+}
+
+}  // namespace
+
+void TintRuns(RgbBitmap& dst, std::span<const PixelRun> runs, uint32_t colour, int opacity) {
+  if (runs.empty()) return;
+  const unsigned a = TintAlpha(opacity);
+  int widest = 0;
+  for (const PixelRun& run : runs) widest = std::max(widest, run.right - run.left);
+  const uint16_t* pattern = TintPattern(colour, a, widest);
+  for (const PixelRun& run : runs) {
+    uint8_t* p = dst.Row(run.y) + run.left * 3;
+    BlendInPlace(p, (run.right - run.left) * 3, pattern, uint16_t(255 - a));
+  }
+}
+
 void TintColour(RgbBitmap& dst, const RgbBitmap* colorMask, const IntRect& rect, uint32_t colour, int opacity) {
   if (rect.IsEmpty()) return;
   const int a = (opacity >= 0 && opacity <= 255) ? opacity : 100;
-  const bool useMask = colorMask && colorMask->Width() >= dst.Width() && colorMask->Height() >= dst.Height();
+  const bool useMask = MaskCoversPicture(colorMask, dst);
   const int threshold = useMask ? 10 : 50;
   // Unsigned and hoisted: the keyboard view tints every key on every LED frame.
   const unsigned keep = unsigned(255 - a);

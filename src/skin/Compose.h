@@ -5,6 +5,8 @@
 #include "skin/Bitmap.h"
 
 #include <cstdint>
+#include <span>
+#include <vector>
 
 namespace q905 {
 
@@ -36,6 +38,19 @@ void TintWhitePixels(RgbBitmap& dst, const IntRect& rect, uint32_t colour);
 // (from the colour mask with threshold 10 when it covers dst, else dst's own
 // with threshold 50) has every channel at most the threshold.
 void TintColour(RgbBitmap& dst, const RgbBitmap* colorMask, const IntRect& rect, uint32_t colour, int opacity);
+
+// One row's stretch of pixels, right exclusive.
+struct PixelRun {
+  int y = 0, left = 0, right = 0;
+};
+
+// Whether TintColour takes its test pixels from this colour mask over dst.
+bool MaskCoversPicture(const RgbBitmap* colorMask, const RgbBitmap& dst);
+// The pixels of rect (clipped to dst) that TintColour changes when the colour
+// mask covers dst; they depend on the mask alone, so they can be kept.
+std::vector<PixelRun> MaskTintRuns(const RgbBitmap& colorMask, const RgbBitmap& dst, const IntRect& rect);
+// The blend of TintColour over the given runs, with no test per pixel.
+void TintRuns(RgbBitmap& dst, std::span<const PixelRun> runs, uint32_t colour, int opacity);
 
 // Percentage of a progress bar, rounded up and clamped to 0..100.
 int ProgressBarPercent(int value, int minimum, int maximum);

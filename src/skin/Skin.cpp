@@ -117,7 +117,12 @@ void TSkin::RefreshCaptions(const QString& name, bool relayout) {
 
 void TSkin::Flush(bool force) {
   if (!force && !Dirty) return;
-  if (host_->HasSurface()) host_->ShowComposition(Composition);
+  if (host_->HasSurface()) {
+    // Dirty without a recorded area was set by hand: show everything.
+    if (force || changed_.empty()) host_->ShowComposition(Composition);
+    else host_->ShowCompositionPart(Composition, changed_);
+  }
+  changed_.clear();
   Dirty = false;
 }
 

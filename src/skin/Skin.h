@@ -4,6 +4,7 @@
 // step that turns mouse events into item states and events.
 
 #include "skin/Bitmap.h"
+#include "skin/Compose.h"
 #include "skin/SkinButton.h"
 #include "skin/SkinFile.h"
 #include "skin/SkinHost.h"
@@ -15,6 +16,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <unordered_map>
 #include <vector>
 
 namespace q905 {
@@ -142,6 +144,8 @@ class TSkin {
 
   // Recomposes one item into the composition.
   void DrawItem(TSkinButton& item);
+  // Every pixel DrawItem may write for the item in its present state.
+  IntRect DrawnArea(const TSkinButton& item) const;
 
   // Value helpers shared by the tracking and the operations.
   void SetItemChecked(TSkinButton& item, bool checked);
@@ -171,9 +175,25 @@ class TSkin {
   void DrawThumb(TSkinButton& item);
   void DrawProgress(TSkinButton& item);
   void CopyLook(const RgbBitmap* picture, const IntRect& rect, int leftSlant, int rightSlant);
+  void Tint(const TSkinButton& item, const IntRect& rect);
+  // nullptr when the tint does not follow the colour mask.
+  const std::vector<PixelRun>* TintRunsFor(const IntRect& rect);
+  void Changed(const TSkinButton& item);
   std::optional<QRegion> ColourKeyRegion() const;
 
   std::unique_ptr<SkinHost> host_;
+  // Collected by DrawItem so a flush shows only what was recomposed (the
+  // rectangles may overlap); empty when only a whole show is known to be right.
+  std::vector<IntRect> changed_;
+  // Pixels a colour item's tint may change, by rectangle, for the mask they were found in.
+  struct RectHash {
+    size_t operator()(const IntRect& r) const {
+      return std::hash<uint64_t>()((uint64_t(uint16_t(r.left)) << 48) ^ (uint64_t(uint16_t(r.top)) << 32) ^
+                                   (uint64_t(uint16_t(r.right)) << 16) ^ uint64_t(uint16_t(r.bottom)));
+    }
+  };
+  std::unordered_map<IntRect, std::vector<PixelRun>, RectHash> tintRuns_;
+  const uint8_t* tintRunsMask_ = nullptr;
   Timer hoverTimer_{100};
   // Cleared when the skin is destroyed, so a tracking step whose event
   // callback destroyed the skin stops touching it.

@@ -5,12 +5,22 @@
 #include "skin/Skin.h"
 #include "skin/SkinText.h"
 
+#include <algorithm>
+#include <cstdlib>
+#include <numeric>
+
 namespace q905 {
 namespace {
 
 const RgbBitmap* Ptr(const std::optional<RgbBitmap>& p) { return p ? &*p : nullptr; }
 
 IntRect Moved(const IntRect& r, int dx, int dy) { return {r.left + dx, r.top + dy, r.right + dx, r.bottom + dy}; }
+
+IntRect Unite(const IntRect& a, const IntRect& b) {
+  if (b.IsEmpty()) return a;
+  if (a.IsEmpty()) return b;
+  return {std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right), std::max(a.bottom, b.bottom)};
+}
 
 }  // namespace
 
@@ -71,8 +81,7 @@ void TSkin::DrawItem(TSkinButton& item) {
       Composition.Fill(item.CaptionRect, item.Colour);
     }
   }
-  if (item.Kind == KindColour)
-    TintColour(Composition, Ptr(ColorMaskPicture), item.MainPart.rect, item.Colour, item.Opacity);
+  if (item.Kind == KindColour) Tint(item, item.MainPart.rect);
 
   if (!item.LinkRect.IsEmpty()) {
     const RgbBitmap* look;
@@ -81,11 +90,67 @@ void TSkin::DrawItem(TSkinButton& item) {
     else if (item.IsLive() && item.MainPart.hot) look = item.MainPart.pressed ? Ptr(DownPicture) : Ptr(OverPicture);
     else look = &NormalPicture;
     CopyLook(look, item.LinkRect, 0, 0);
-    if (item.Kind == KindColour)
-      TintColour(Composition, Ptr(ColorMaskPicture), item.LinkRect, item.Colour, item.Opacity);
+    if (item.Kind == KindColour) Tint(item, item.LinkRect);
     if (item.LinkedItem) DrawCaption(*item.LinkedItem, &item.Fonts[CaptionLook(item)]);
   }
+  Changed(item);
+}
+
+void TSkin::Changed(const TSkinButton& item) {
+  const IntRect drawn = Intersect(DrawnArea(item), {0, 0, Composition.Width(), Composition.Height()});
+  if (!drawn.IsEmpty()) {
+    // Many items drawn before one flush (a whole refresh) become one area.
+    constexpr size_t MaxAreas = 512;
+    if (changed_.size() >= MaxAreas)
+      changed_ = {Unite(std::accumulate(changed_.begin(), changed_.end(), IntRect{}, Unite), drawn)};
+    else
+      changed_.push_back(drawn);
+  }
   Dirty = true;
+}
+
+const std::vector<PixelRun>* TSkin::TintRunsFor(const IntRect& rect) {
+  if (!MaskCoversPicture(Ptr(ColorMaskPicture), Composition)) return nullptr;
+  // The mask decides alone which pixels take the colour, so the runs are
+  // found once per rectangle: the keyboard view tints its keys every frame.
+  const RgbBitmap& mask = *ColorMaskPicture;
+  if (tintRunsMask_ != mask.Bits()) {
+    tintRuns_.clear();
+    tintRunsMask_ = mask.Bits();
+  }
+  auto [at, added] = tintRuns_.try_emplace(rect);
+  if (added) at->second = MaskTintRuns(mask, Composition, rect);
+  return &at->second;
+}
+
+void TSkin::Tint(const TSkinButton& item, const IntRect& rect) {
+  if (rect.IsEmpty()) return;
+  if (const std::vector<PixelRun>* runs = TintRunsFor(rect)) TintRuns(Composition, *runs, item.Colour, item.Opacity);
+  else TintColour(Composition, nullptr, rect, item.Colour, item.Opacity);
+}
+
+IntRect TSkin::DrawnArea(const TSkinButton& item) const {
+  // A slanted row starts or ends up to the slant (rounded) beyond the rectangle.
+  IntRect area = item.ItemRect;
+  if (!area.IsEmpty()) {
+    area.left -= std::abs(item.LeftSlant) + 1;
+    area.right += std::abs(item.RightSlant) + 1;
+  }
+  area = Unite(area, item.MainPart.rect);
+  area = Unite(area, item.CaptionRect);
+  area = Unite(area, item.LinkRect);
+  if (item.LinkedItem) area = Unite(area, item.LinkedItem->CaptionRect);
+  if (item.Kind == KindSpin) {
+    area = Unite(area, item.SpinValuePart.rect);
+    area = Unite(area, item.SpinUpPart.rect);
+    area = Unite(area, item.SpinDownPart.rect);
+  }
+  if (item.Kind == KindSlider) {
+    area = Unite(area, item.TrackPart.rect);
+    area = Unite(area, item.ThumbPart.rect);
+    area = Unite(area, SliderFillRect(item));
+  }
+  return area;
 }
 
 void TSkin::DrawCaption(TSkinButton& item, const SkinFont* font) {

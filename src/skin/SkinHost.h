@@ -9,6 +9,7 @@
 #include <QRegion>
 
 #include <optional>
+#include <span>
 
 class QObject;
 
@@ -28,6 +29,12 @@ class SkinHost {
   virtual IntPoint SurfaceScreenOrigin() const { return {}; }
   // The surface shows a copy of the picture.
   virtual void ShowComposition(const RgbBitmap& picture) {}
+  // Only the changed rectangles differ from the picture shown last. The
+  // surface may paint from the picture itself until the next show or until
+  // the host goes away, so it must stay alive and in place until then.
+  virtual void ShowCompositionPart(const RgbBitmap& picture, std::span<const IntRect> changed) {
+    ShowComposition(picture);
+  }
   // A 2-pixel white outline on the shown picture until the next show.
   virtual void DrawBandOutline(const IntRect& band) {}
   virtual void RaiseSurface() {}

@@ -52,6 +52,44 @@ TEST(ComposeTest, TintRules) {
   EXPECT_NE(dark.Pixel(0, 0), 0x0B0B0Bu);
 }
 
+// A picture whose every pixel differs from its neighbours.
+RgbBitmap Noise(int w, int h, uint32_t seed) {
+  RgbBitmap b(w, h);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      seed = seed * 1664525u + 1013904223u;
+      b.SetPixel(x, y, seed >> 8);
+    }
+  return b;
+}
+
+TEST(ComposeTest, TintRunsFromTheMaskChangeExactlyWhatTintColourChanges) {
+  // Mask channels around the threshold of 10, in runs of every length.
+  RgbBitmap mask(67, 23);
+  for (int y = 0; y < mask.Height(); ++y)
+    for (int x = 0; x < mask.Width(); ++x) {
+      const int level = ((x * 7 + y * 3) / (1 + y % 5)) % 3 == 0 ? 11 : 10 - (x + y) % 11;
+      const int channel = (x + y) % 3;
+      mask.SetPixel(x, y, (0x0A0A0Au & ~(0xFFu << (8 * channel))) | (uint32_t(level) << (8 * channel)));
+    }
+  const RgbBitmap base = Noise(64, 20, 7);  // the mask covers it
+  for (const IntRect rect : {IntRect{0, 0, 64, 20}, IntRect{3, 2, 40, 17}, IntRect{-5, -3, 10, 4},
+                             IntRect{60, 18, 90, 40}, IntRect{8, 8, 9, 9}}) {
+    const std::vector<PixelRun> runs = MaskTintRuns(mask, base, rect);
+    for (int opacity : {0, 1, 100, 120, 254, 255, -1, 256}) {
+      for (uint32_t colour : {0x000000u, 0xFFFFFFu, 0x12C0FFu}) {
+        RgbBitmap expected = base, actual = base;
+        TintColour(expected, &mask, rect, colour, opacity);
+        TintRuns(actual, runs, colour, opacity);
+        ASSERT_EQ(actual, expected) << rect.left << "," << rect.top << " opacity " << opacity << " colour " << colour;
+      }
+    }
+  }
+  EXPECT_TRUE(MaskCoversPicture(&mask, base));
+  EXPECT_FALSE(MaskCoversPicture(&base, mask));
+  EXPECT_FALSE(MaskCoversPicture(nullptr, base));
+}
+
 TEST(ComposeTest, SpectrumAndTintWhite) {
   RgbBitmap dst(800, 3);
   FillSpectrum(dst, {0, 0, 768, 3});

@@ -5,6 +5,7 @@
 // obtained and the state of the menus it opened.
 
 #include "keyboard/KeyboardPages.h"
+#include "keyboard/KeyMap.h"
 #include "keyboard/KeyboardUi.h"
 #include "keyboard/pages/PageServices.h"
 #include "skin/Skin.h"
@@ -41,6 +42,7 @@ class KeyboardViewSkin final : public KeyboardView {
  private:
   std::unique_ptr<TSkin> skin_;
   std::array<TSkinButton*, 126> keys_{};
+  std::array<TSkinButton*, StatusLedCount> statusLeds_{};
 };
 
 class KeyboardPageSet final : public KeyboardPages {

@@ -13,6 +13,8 @@ uint32_t Rgb(uint8_t red, uint8_t green, uint8_t blue) { return red | (green << 
 
 KeyboardViewSkin::KeyboardViewSkin(std::unique_ptr<TSkin> skin) : skin_(std::move(skin)) {
   for (int k = 0; k < KeyNameCount; ++k) keys_[size_t(k)] = skin_->FindItem(Name(KeyNameTable()[size_t(k)]));
+  for (int led = 0; led < StatusLedCount; ++led)
+    statusLeds_[size_t(led)] = skin_->FindItem(Name(StatusLedItems()[size_t(led)]));
 }
 
 void KeyboardViewSkin::PaintKey(int keyName, uint8_t red, uint8_t green, uint8_t blue, int opacity) {
@@ -27,7 +29,7 @@ void KeyboardViewSkin::PaintKey(int keyName, uint8_t red, uint8_t green, uint8_t
 
 void KeyboardViewSkin::PaintStatusLed(int index, uint8_t red, uint8_t green, uint8_t blue, int opacity) {
   if (index < 0 || index >= StatusLedCount) return;
-  TSkinButton* item = skin_->FindItem(Name(StatusLedItems()[size_t(index)]));
+  TSkinButton* item = statusLeds_[size_t(index)];
   if (!item) return;
   const uint32_t colour = Rgb(red, green, blue);
   if (item->Colour == colour && item->Opacity == opacity) return;

@@ -1,6 +1,10 @@
 #include "skin/widget/SkinSurface.h"
 
+#include "skin/widget/PixelRows.h"
+
 #include <QMouseEvent>
+#include <QPaintEvent>
+#include <QPaintEngine>
 #include <QPainter>
 
 namespace q905 {
@@ -10,26 +14,100 @@ SkinSurface::SkinSurface(QWidget* parent) : QWidget(parent) {
   setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
-void SkinSurface::SetPicture(const RgbBitmap& picture) {
+namespace {
+
+QImage Converted(const RgbBitmap& picture) {
   const QImage wrapped(picture.Bits(), picture.Width(), picture.Height(), picture.Stride(), QImage::Format_RGB888);
+  return wrapped.convertToFormat(QImage::Format_RGB32);
+}
+
+}  // namespace
+
+void SkinSurface::SetPicture(const RgbBitmap& picture) {
   // Converted once here rather than on every paint.
-  image_ = wrapped.convertToFormat(QImage::Format_RGB32);
+  image_ = Converted(picture);
+  live_ = nullptr;
+  bandShown_ = false;
   if (size() != image_.size()) resize(image_.size());
   update();
 }
 
+void SkinSurface::UpdatePicture(const RgbBitmap& picture, std::span<const IntRect> changed) {
+  if (bandShown_ || image_.isNull() || image_.width() != picture.Width() || image_.height() != picture.Height()) {
+    SetPicture(picture);
+    return;
+  }
+  live_ = &picture;
+  const IntRect bounds{0, 0, picture.Width(), picture.Height()};
+  QRect repaint;
+  for (const IntRect& changedRect : changed) {
+    const IntRect r = Intersect(changedRect, bounds);
+    if (r.IsEmpty()) continue;
+    repaint |= QRect(r.left, r.top, r.Width(), r.Height());
+  }
+  if (repaint.isEmpty()) return;
+  // One rectangle: a painter clipped to many rectangles blends pixel by
+  // pixel, which costs more than copying the unchanged pixels between them.
+  update(repaint);
+}
+
+void SkinSurface::KeepPicture() {
+  if (!live_) return;
+  image_ = Converted(*live_);
+  live_ = nullptr;
+}
+
+QImage SkinSurface::Picture() const { return live_ ? Converted(*live_) : image_; }
+
 void SkinSurface::DrawBand(const IntRect& band) {
+  KeepPicture();
   if (image_.isNull()) return;
   QPainter painter(&image_);
   painter.setPen(QPen(Qt::white, 2));
   painter.setBrush(Qt::NoBrush);
   painter.drawRect(QRect(band.left, band.top, band.Width(), band.Height()));
+  bandShown_ = true;
   update();
 }
 
-void SkinSurface::paintEvent(QPaintEvent*) {
+bool SkinSurface::PaintStraight(QPainter& painter, const QRect& rect) {
+  // A raster backing store of 32-bit pixels takes the picture's rows
+  // converted in place, inside the clip the painter was given: no copy of
+  // the whole view in between. Anything else goes through the painter.
+  QPaintEngine* engine = painter.paintEngine();
+  QPaintDevice* device = engine ? engine->paintDevice() : nullptr;
+  if (!device || device->devType() != QInternal::Image) return false;
+  auto* target = static_cast<QImage*>(device);
+  if ((target->format() != QImage::Format_RGB32 && target->format() != QImage::Format_ARGB32_Premultiplied) ||
+      target->devicePixelRatio() != 1.0 || !target->isDetached())
+    return false;
+  const QTransform toDevice = painter.deviceTransform();
+  const QRegion clip = engine->systemClip();
+  if (toDevice.type() > QTransform::TxTranslate || clip.rectCount() != 1) return false;
+  const QPoint shift(qRound(toDevice.dx()), qRound(toDevice.dy()));
+  if (QPointF(shift) != QPointF(toDevice.dx(), toDevice.dy())) return false;
+  const QRect area = (rect & QRect(0, 0, live_->Width(), live_->Height())).translated(shift) & clip.boundingRect() &
+                     target->rect();
+  uchar* bits = target->bits();
+  const qsizetype stride = target->bytesPerLine();
+  for (int y = area.top(); y <= area.bottom(); ++y)
+    Rgb888ToRgb32(live_->Row(y - shift.y()) + (area.left() - shift.x()) * 3,
+                  reinterpret_cast<uint32_t*>(bits + y * stride) + area.left(), area.width());
+  return true;
+}
+
+void SkinSurface::paintEvent(QPaintEvent* event) {
   QPainter painter(this);
-  painter.drawImage(0, 0, image_);
+  const QRect r = event->rect();
+  // The whole rectangle, not only what the flushes changed: a widget that
+  // was above the surface may have left pixels anywhere in it.
+  if (live_ && event->region().rectCount() == 1 && PaintStraight(painter, r)) return;
+  if (live_) {
+    const QImage wrapped(live_->Bits(), live_->Width(), live_->Height(), live_->Stride(), QImage::Format_RGB888);
+    painter.drawImage(r.topLeft(), wrapped, r);
+  } else {
+    painter.drawImage(r.topLeft(), image_, r);
+  }
 }
 
 void SkinSurface::Forward(QMouseEvent* event) {

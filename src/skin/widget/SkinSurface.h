@@ -5,9 +5,11 @@
 #include "skin/Bitmap.h"
 
 #include <QImage>
+#include <QPainter>
 #include <QWidget>
 
 #include <functional>
+#include <span>
 
 namespace q905 {
 
@@ -22,9 +24,15 @@ class SkinSurface : public QWidget {
   void SetMouseHandler(MouseHandler handler) { handler_ = std::move(handler); }
   // Shows a copy of the picture; the surface takes the picture's size.
   void SetPicture(const RgbBitmap& picture);
+  // Repaints only the changed rectangles' bounds, straight from the picture,
+  // which must then stay alive and unmoved until the next SetPicture,
+  // UpdatePicture or KeepPicture; the rest of it must equal what is shown.
+  void UpdatePicture(const RgbBitmap& picture, std::span<const IntRect> changed);
+  // Takes a copy of the picture UpdatePicture pointed at, so it may go away.
+  void KeepPicture();
   // A 2-pixel white outline over the shown picture until the next SetPicture.
   void DrawBand(const IntRect& band);
-  const QImage& Picture() const { return image_; }
+  QImage Picture() const;
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -34,9 +42,14 @@ class SkinSurface : public QWidget {
 
  private:
   void Forward(QMouseEvent* event);
+  bool PaintStraight(QPainter& painter, const QRect& rect);
 
   QImage image_;
   MouseHandler handler_;
+  // The outline is in image_ but not in any picture: the next update must replace all of it.
+  bool bandShown_ = false;
+  // Painted from while set; image_ is then out of date.
+  const RgbBitmap* live_ = nullptr;
 };
 
 }  // namespace q905

@@ -20,6 +20,8 @@ WidgetSkinHost::WidgetSkinHost(QWidget* owner, SkinSurface* surface)
 WidgetSkinHost::~WidgetSkinHost() {
   SetHandCursor(false);
   if (!surface_) return;
+  // The picture it paints from belongs to the skin that owns this host.
+  surface_->KeepPicture();
   surface_->SetMouseHandler({});
   if (!surfaceGiven_) {
     surface_->hide();
@@ -45,6 +47,10 @@ IntPoint WidgetSkinHost::SurfaceScreenOrigin() const {
 
 void WidgetSkinHost::ShowComposition(const RgbBitmap& picture) {
   if (surface_) surface_->SetPicture(picture);
+}
+
+void WidgetSkinHost::ShowCompositionPart(const RgbBitmap& picture, std::span<const IntRect> changed) {
+  if (surface_) surface_->UpdatePicture(picture, changed);
 }
 
 void WidgetSkinHost::DrawBandOutline(const IntRect& band) {

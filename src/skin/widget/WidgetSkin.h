@@ -26,6 +26,7 @@ class WidgetSkinHost : public SkinHost {
   IntPoint SurfacePosition() const override;
   IntPoint SurfaceScreenOrigin() const override;
   void ShowComposition(const RgbBitmap& picture) override;
+  void ShowCompositionPart(const RgbBitmap& picture, std::span<const IntRect> changed) override;
   void DrawBandOutline(const IntRect& band) override;
   void RaiseSurface() override;
   bool HasOwner() const override { return owner_; }
