@@ -180,7 +180,9 @@ class LightSyncDialog : public Dialog {
     hooks.sendLightSync = [this](const LightSyncRecord* record, int mode, uint8_t flag, int type) {
       sent.push_back(record ? std::optional<LightSyncRecord>(*record) : std::nullopt);
       EXPECT_EQ(type, -1);
-      if (record) EXPECT_EQ(mode * 256 + flag, 1);
+      if (record) {
+        EXPECT_EQ(mode * 256 + flag, 1);
+      }
       return 1;
     };
     hooks.lightSyncDevices = [] { return 0x01; };  // only a keyboard

@@ -72,7 +72,9 @@ TEST_F(PagesTest, WithoutAKeyMapNoKeyIsEnabledAndNothingIsPainted) {
   device->ShowPage(AssignmentPage);
   device->PaintLedFrame(false);
   for (int k = 0; k < KeyNameCount; ++k)
-    if (const TSkinButton* key = ViewSkin().FindItem(KeyItem(k))) EXPECT_FALSE(key->Enabled) << k;
+    if (const TSkinButton* key = ViewSkin().FindItem(KeyItem(k))) {
+      EXPECT_FALSE(key->Enabled) << k;
+    }
   EXPECT_EQ(ViewSkin().FindItem(KeyItem(0))->Colour, escColour);
   Click(ViewSkin(), KeyItem(0));
   EXPECT_TRUE(services.assignmentOpens.empty());
@@ -116,8 +118,9 @@ TEST_F(PagesTest, VolumeUpForG1IsWrittenAsG1sBlockAlone) {
   EXPECT_EQ(std::memcmp(&after.userKeys, &before.userKeys, sizeof before.userKeys), 0);
   for (int m = 0; m < ModeCount; ++m)
     for (int k = 0; k < MacroKeyCount; ++k)
-      if (m != mode || k != 0)
+      if (m != mode || k != 0) {
         EXPECT_EQ(std::memcmp(&after.blocks[m][k], &before.blocks[m][k], sizeof before.blocks[m][k]), 0) << m << k;
+      }
 }
 
 TEST_F(PagesTest, MenuChoicesForKeys) {
