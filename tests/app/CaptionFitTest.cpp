@@ -2,20 +2,11 @@
 // item in every language the program offers, in the UI font and size the
 // window draws it with: a cut caption ends in "..." on screen.
 
-#include "app/AppPageServices.h"
-#include "app/AssignmentMenus.h"
-#include "app/ControlRegistry.h"
+#include "PagesWindowFixture.h"
 #include "app/MainWindow.h"
-#include "app/ShellSeams.h"
-#include "app/ShellState.h"
-#include "app/StartupState.h"
 #include "device/DeviceTable.h"
 #include "keyboard/KeyboardDevice.h"
-#include "keyboard/pages/KeyboardPageSet.h"
-#include "skin/widget/SkinMenuStyle.h"
 #include "support/CaptionFit.h"
-#include "support/ConfigFolder.h"
-#include "sys/VirtualClock.h"
 #include "text/Language.h"
 #include "text/TextShell.h"
 
@@ -44,47 +35,19 @@ class WindowRecaption final : public TextShell {
   TForm1& window_;
 };
 
-class CaptionFit : public ::testing::Test {
+class CaptionFit : public test::PagesWindowFixture {
  protected:
   void SetUp() override {
-    StartLanguage(0x0409);
-    window = std::make_unique<TForm1>(devices, shell, start, MainWindowHooks{});
-    ui = std::make_unique<AppKeyboardUi>(devices, shell, *window);
-    uiInstall.emplace(*ui);
-    auto made = std::make_unique<KeyboardDevice>(model, macros);
-    keyboard = made.get();
-    devices.Append(std::move(made));
-    ASSERT_TRUE(window->BuildMainWindow(QStringLiteral(Q905_SKINS_BUILD_DIR "/")));
+    PagesWindowFixture::SetUp();
+    if (HasFatalFailure()) return;
     recaption = std::make_unique<WindowRecaption>(devices, *window);
     recaptionInstall.emplace(*recaption);
   }
   void TearDown() override {
     recaptionInstall.reset();
-    devices.Clear();
-    SetPopupMenuActive(false);
-    ResetLanguageState();
+    PagesWindowFixture::TearDown();
   }
 
-  test::ConfigFolder config;
-  VirtualClock clock;
-  ScopedInstall<EventPump> pump{clock};
-  StartupState start;
-  ShellState shell;
-  AppPageServices services;
-  ScopedInstall<PageServices> servicesInstall{services};
-  WidgetPagesMaker maker;
-  ScopedInstall<KeyboardPagesMaker> makerInstall{maker};
-  ShellMenuSet menus;
-  ScopedInstall<ShellMenuSet> menusInstall{menus};
-  DeviceTable devices;
-  MacroStore macros;
-  KeyboardModel model;
-  KeyboardDevice* keyboard = nullptr;
-  std::unique_ptr<TForm1> window;
-  ControlRegistry registry{[this]() -> QWidget* { return window.get(); }};
-  ScopedInstall<ControlRegistry> registryInstall{registry};
-  std::unique_ptr<AppKeyboardUi> ui;
-  std::optional<ScopedInstall<KeyboardUi>> uiInstall;
   std::unique_ptr<WindowRecaption> recaption;
   std::optional<ScopedInstall<TextShell>> recaptionInstall;
 };

@@ -2,67 +2,16 @@
 // page services: the view the LED timer paints, the picker in the control
 // registry, and the popup flag the keyboard UI reads.
 
-#include "app/AppPageServices.h"
-#include "app/AssignmentMenus.h"
-#include "app/ControlRegistry.h"
-#include "app/MainWindow.h"
-#include "app/ShellSeams.h"
-#include "app/ShellState.h"
-#include "app/StartupState.h"
+#include "PagesWindowFixture.h"
 #include "controls/ColorPanel.h"
-#include "device/DeviceTable.h"
-#include "keyboard/KeyboardDevice.h"
 #include "keyboard/LightingTables.h"
-#include "keyboard/pages/KeyboardPageSet.h"
-#include "skin/widget/SkinMenuStyle.h"
-#include "support/ConfigFolder.h"
-#include "sys/VirtualClock.h"
-#include "text/Language.h"
 
 #include <gtest/gtest.h>
 
 namespace q905 {
 namespace {
 
-class PagesInWindow : public ::testing::Test {
- protected:
-  void SetUp() override {
-    StartLanguage(0x0409);
-    window = std::make_unique<TForm1>(devices, shell, start, MainWindowHooks{});
-    ui = std::make_unique<AppKeyboardUi>(devices, shell, *window);
-    uiInstall.emplace(*ui);
-    auto made = std::make_unique<KeyboardDevice>(model, macros);
-    keyboard = made.get();
-    devices.Append(std::move(made));
-    ASSERT_TRUE(window->BuildMainWindow(QStringLiteral(Q905_SKINS_BUILD_DIR "/")));
-  }
-  void TearDown() override {
-    devices.Clear();
-    SetPopupMenuActive(false);
-    ResetLanguageState();
-  }
-
-  test::ConfigFolder config;
-  VirtualClock clock;
-  ScopedInstall<EventPump> pump{clock};
-  StartupState start;
-  ShellState shell;
-  AppPageServices services;
-  ScopedInstall<PageServices> servicesInstall{services};
-  WidgetPagesMaker maker;
-  ScopedInstall<KeyboardPagesMaker> makerInstall{maker};
-  ShellMenuSet menus;
-  ScopedInstall<ShellMenuSet> menusInstall{menus};
-  DeviceTable devices;
-  MacroStore macros;
-  KeyboardModel model;
-  KeyboardDevice* keyboard = nullptr;
-  std::unique_ptr<TForm1> window;
-  ControlRegistry registry{[this]() -> QWidget* { return window.get(); }};
-  ScopedInstall<ControlRegistry> registryInstall{registry};
-  std::unique_ptr<AppKeyboardUi> ui;
-  std::optional<ScopedInstall<KeyboardUi>> uiInstall;
-};
+using PagesInWindow = test::PagesWindowFixture;
 
 TEST_F(PagesInWindow, TheKeyboardBuildsItsPagesIntoTheWindowAndTheUiHandsOutItsView) {
   ASSERT_NE(keyboard->Pages(), nullptr);

@@ -1,0 +1,67 @@
+#pragma once
+// The main window with the keyboard's pages built into it through the
+// shell's page services, on the virtual clock, offscreen.
+
+#include "app/AppPageServices.h"
+#include "app/AssignmentMenus.h"
+#include "app/ControlRegistry.h"
+#include "app/MainWindow.h"
+#include "app/ShellSeams.h"
+#include "app/ShellState.h"
+#include "app/StartupState.h"
+#include "device/DeviceTable.h"
+#include "keyboard/KeyboardDevice.h"
+#include "keyboard/pages/KeyboardPageSet.h"
+#include "skin/widget/SkinMenuStyle.h"
+#include "support/ConfigFolder.h"
+#include "sys/VirtualClock.h"
+#include "text/Language.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+
+namespace q905::test {
+
+class PagesWindowFixture : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    StartLanguage(0x0409);
+    window = std::make_unique<TForm1>(devices, shell, start, MainWindowHooks{});
+    ui = std::make_unique<AppKeyboardUi>(devices, shell, *window);
+    uiInstall.emplace(*ui);
+    auto made = std::make_unique<KeyboardDevice>(model, macros);
+    keyboard = made.get();
+    devices.Append(std::move(made));
+    ASSERT_TRUE(window->BuildMainWindow(QStringLiteral(Q905_SKINS_BUILD_DIR "/")));
+  }
+  void TearDown() override {
+    devices.Clear();
+    SetPopupMenuActive(false);
+    ResetLanguageState();
+  }
+
+  test::ConfigFolder config;
+  VirtualClock clock;
+  ScopedInstall<EventPump> pump{clock};
+  StartupState start;
+  ShellState shell;
+  AppPageServices services;
+  ScopedInstall<PageServices> servicesInstall{services};
+  WidgetPagesMaker maker;
+  ScopedInstall<KeyboardPagesMaker> makerInstall{maker};
+  ShellMenuSet menus;
+  ScopedInstall<ShellMenuSet> menusInstall{menus};
+  DeviceTable devices;
+  MacroStore macros;
+  KeyboardModel model;
+  KeyboardDevice* keyboard = nullptr;
+  std::unique_ptr<TForm1> window;
+  ControlRegistry registry{[this]() -> QWidget* { return window.get(); }};
+  ScopedInstall<ControlRegistry> registryInstall{registry};
+  std::unique_ptr<AppKeyboardUi> ui;
+  std::optional<ScopedInstall<KeyboardUi>> uiInstall;
+};
+
+}  // namespace q905::test
