@@ -103,7 +103,7 @@ TEST_F(Journey, OkKeepsTheLightingChosenOnThePage) {
 
   // The colour before the brightness: at brightness 0 the view shows no LED.
   Click(window, Page, "Basic Color2", true);
-  const ViewLook orange = lookNow();
+  const ViewLook orange = lookNow(10);
   EXPECT_LT(fast.orange, 0.3) << Shot("light-colour");
   EXPECT_GT(orange.orange, 0.6) << "orange share " << fast.orange << " before, " << orange.orange << " after";
 
