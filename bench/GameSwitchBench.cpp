@@ -4,6 +4,7 @@
 // to the emulated keyboard. BM_ProcScanWith500Processes: one pass of the
 // /proc fallback with 500 processes present (it runs once a second).
 
+#include "KeyboardRig.h"
 #include "app/GameSwitcher.h"
 #include "device/DeviceDiscovery.h"
 #include "emulator/EmulatedController.h"
@@ -93,31 +94,8 @@ class PrivateXvfb {
   QByteArray display_;
 };
 
-struct Rig {
-  QTemporaryDir config;
-  EmulatedController controller;
-  EmulatedKeyboard keyboard{0x1209, 0x0001, 0x0104};
-  KeyboardModel model;
-  MacroStore macros;
-  DeviceTable table;
-  KeyboardDevice* device = nullptr;
-
-  Rig() {
-    SetConfigFolderOverride(config.path() + "/");
-    Installed<HidController>::Install(controller);
-    auto made = std::make_unique<KeyboardDevice>(KeyboardUsbIds{0x1209, 0x0001}, model, macros);
-    device = made.get();
-    table.Append(std::move(made));
-    ConnectDeviceEvents(controller, table);
-    controller.Plug(keyboard);
-    while (!device->SettingsLoaded) Pump().PumpMessages(10);
-  }
-  ~Rig() {
-    DisconnectDeviceEvents(controller);
-    table.Clear();
-    Installed<HidController>::Reset();
-    SetConfigFolderOverride({});
-  }
+struct Rig : bench::KeyboardRig<EmulatedKeyboard> {
+  Rig() : KeyboardRig(uint16_t{0x1209}, uint16_t{0x0001}, uint16_t{0x0104}) { Claim(); }
   // Bound in the profile; the device keeps a copy for matching.
   void Bind(int profile, const QString& path) {
     model.Profile(profile).SetGamePath(path);

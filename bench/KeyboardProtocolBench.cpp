@@ -8,8 +8,7 @@
 // tight_floor_ms counts it so, which is why sequences with commands can come
 // in under floor_ms.
 
-#include "device/DeviceDiscovery.h"
-#include "emulator/EmulatedController.h"
+#include "KeyboardRig.h"
 #include "emulator/EmulatedKeyboard.h"
 #include "keyboard/AssignmentMenu.h"
 #include "keyboard/KeyAssignment.h"
@@ -60,34 +59,7 @@ class SlowKeyboard : public EmulatedKeyboard {
   }
 };
 
-struct Rig {
-  QTemporaryDir config;
-  EmulatedController controller;
-  SlowKeyboard keyboard;
-  KeyboardModel model;
-  MacroStore macros;
-  DeviceTable table;
-  KeyboardDevice* device = nullptr;
-
-  Rig() {
-    SetConfigFolderOverride(config.path() + "/");
-    Installed<HidController>::Install(controller);
-    auto made = std::make_unique<KeyboardDevice>(KeyboardUsbIds{0x1209, 0x0001}, model, macros);
-    device = made.get();
-    table.Append(std::move(made));
-    ConnectDeviceEvents(controller, table);
-  }
-  ~Rig() {
-    DisconnectDeviceEvents(controller);
-    table.Clear();
-    Installed<HidController>::Reset();
-    SetConfigFolderOverride({});
-  }
-  void Claim() {
-    controller.Plug(keyboard);
-    while (!device->SettingsLoaded) Pump().PumpMessages(10);
-  }
-};
+using Rig = bench::KeyboardRig<SlowKeyboard>;
 
 void Report(benchmark::State& state, int transfers, int floorTransfers, int commands) {
   state.counters["transfers"] = transfers;

@@ -30,13 +30,13 @@ bool WakeUpTimer::Arm(uint64_t deadlineUs) {
       [[maybe_unused]] const ssize_t n = ::read(fd, &expiries, sizeof expiries);
     });
   }
-  itimerspec spec{};
+  itimerspec setting{};
   if (deadlineUs > 0) {
-    spec.it_value.tv_sec = static_cast<time_t>(deadlineUs / 1000000u);
-    spec.it_value.tv_nsec = static_cast<long>(deadlineUs % 1000000u) * 1000L;
+    setting.it_value.tv_sec = static_cast<time_t>(deadlineUs / 1000000u);
+    setting.it_value.tv_nsec = static_cast<long>(deadlineUs % 1000000u) * 1000L;
   }
   // Setting the timer also clears an expiry that was not read yet.
-  return timerfd_settime(fd_, deadlineUs > 0 ? TFD_TIMER_ABSTIME : 0, &spec, nullptr) == 0;
+  return timerfd_settime(fd_, deadlineUs > 0 ? TFD_TIMER_ABSTIME : 0, &setting, nullptr) == 0;
 }
 
 }  // namespace q905
