@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace q905 {
 namespace {
 
@@ -113,23 +117,68 @@ const uint16_t* TintPattern(uint32_t colour, unsigned a, int width) {
 
 unsigned TintAlpha(int opacity) { return unsigned((opacity >= 0 && opacity <= 255) ? opacity : 100); }
 
-// a * channel + keep * old stays below 65536 since a + keep = 255.
-void BlendInPlace(uint8_t* p, int bytes, const uint16_t* pattern, uint16_t keep) {
-  for (int i = 0; i < bytes; ++i) p[i] = uint8_t((pattern[i] + keep * p[i]) >> 8);
+// a * channel + keep * old stays below 65536 since a + keep = 255. from may
+// be to itself: every byte is read before it is written.
+void Blend(const uint8_t* from, uint8_t* to, int bytes, const uint16_t* pattern, uint16_t keep) {
+#if defined(__SSE2__)
+  if (bytes >= 16) {
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i factor = _mm_set1_epi16(short(keep));
+    auto blend16 = [&](__m128i in, int at) {
+      const __m128i low = _mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(in, zero), factor),
+                                        _mm_loadu_si128(reinterpret_cast<const __m128i*>(pattern + at)));
+      const __m128i high = _mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(in, zero), factor),
+                                         _mm_loadu_si128(reinterpret_cast<const __m128i*>(pattern + at + 8)));
+      return _mm_packus_epi16(_mm_srli_epi16(low, 8), _mm_srli_epi16(high, 8));
+    };
+    // The last 16 bytes as one step that may overlap the one before it; read
+    // first, so in place it blends the original bytes, and written last.
+    const int last = bytes - 16;
+    const __m128i tail = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + last));
+    for (int i = 0; i < last; i += 16)
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(to + i),
+                       blend16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(from + i)), i));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(to + last), blend16(tail, last));
+    return;
+  }
+#endif
+  for (int i = 0; i < bytes; ++i) to[i] = uint8_t((pattern[i] + keep * from[i]) >> 8);
 }
 
 }  // namespace
 
-void TintRuns(RgbBitmap& dst, std::span<const PixelRun> runs, uint32_t colour, int opacity) {
+void TintRuns(RgbBitmap& dst, std::span<const PixelRun> runs, uint32_t colour, int opacity, const uint8_t* base) {
   if (runs.empty()) return;
   const unsigned a = TintAlpha(opacity);
   int widest = 0;
   for (const PixelRun& run : runs) widest = std::max(widest, run.right - run.left);
   const uint16_t* pattern = TintPattern(colour, a, widest);
-  for (const PixelRun& run : runs) {
-    uint8_t* p = dst.Row(run.y) + run.left * 3;
-    BlendInPlace(p, (run.right - run.left) * 3, pattern, uint16_t(255 - a));
+  // Each run is a different row, mostly out of the cache between two LED
+  // frames: asking for a later run's row early overlaps the waits.
+  constexpr size_t Ahead = 8;
+  for (size_t i = 0; i < runs.size(); ++i) {
+    if (i + Ahead < runs.size()) {
+      const PixelRun& later = runs[i + Ahead];
+      __builtin_prefetch(dst.Row(later.y) + later.left * 3, 1);
+    }
+    const PixelRun& run = runs[i];
+    uint8_t* to = dst.Row(run.y) + run.left * 3;
+    const int bytes = (run.right - run.left) * 3;
+    Blend(base ? base : to, to, bytes, pattern, uint16_t(255 - a));
+    if (base) base += bytes;
   }
+}
+
+std::vector<uint8_t> RunPixels(const RgbBitmap& picture, std::span<const PixelRun> runs) {
+  std::vector<uint8_t> pixels;
+  size_t bytes = 0;
+  for (const PixelRun& run : runs) bytes += size_t(run.right - run.left) * 3;
+  pixels.reserve(bytes);
+  for (const PixelRun& run : runs) {
+    const uint8_t* row = picture.Row(run.y);
+    pixels.insert(pixels.end(), row + run.left * 3, row + run.right * 3);
+  }
+  return pixels;
 }
 
 void TintColour(RgbBitmap& dst, const RgbBitmap* colorMask, const IntRect& rect, uint32_t colour, int opacity) {

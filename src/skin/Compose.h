@@ -49,8 +49,13 @@ bool MaskCoversPicture(const RgbBitmap* colorMask, const RgbBitmap& dst);
 // The pixels of rect (clipped to dst) that TintColour changes when the colour
 // mask covers dst; they depend on the mask alone, so they can be kept.
 std::vector<PixelRun> MaskTintRuns(const RgbBitmap& colorMask, const RgbBitmap& dst, const IntRect& rect);
-// The blend of TintColour over the given runs, with no test per pixel.
-void TintRuns(RgbBitmap& dst, std::span<const PixelRun> runs, uint32_t colour, int opacity);
+// The blend of TintColour over the given runs, with no test per pixel; over
+// base when given (the runs' pixels one after another, as RunPixels gives
+// them), else over dst's own pixels.
+void TintRuns(RgbBitmap& dst, std::span<const PixelRun> runs, uint32_t colour, int opacity,
+              const uint8_t* base = nullptr);
+// The picture's pixels under the runs (which must lie inside it), one after another.
+std::vector<uint8_t> RunPixels(const RgbBitmap& picture, std::span<const PixelRun> runs);
 
 // Percentage of a progress bar, rounded up and clamped to 0..100.
 int ProgressBarPercent(int value, int minimum, int maximum);

@@ -146,6 +146,9 @@ class TSkin {
   void DrawItem(TSkinButton& item);
   // Every pixel DrawItem may write for the item in its present state.
   IntRect DrawnArea(const TSkinButton& item) const;
+  // To be called after changing a picture by hand: the next draw of every
+  // colour item then copies its look again instead of blending its tint only.
+  void ForgetTintBases();
 
   // Value helpers shared by the tracking and the operations.
   void SetItemChecked(TSkinButton& item, bool checked);
@@ -176,9 +179,16 @@ class TSkin {
   void DrawProgress(TSkinButton& item);
   void CopyLook(const RgbBitmap* picture, const IntRect& rect, int leftSlant, int rightSlant);
   void Tint(const TSkinButton& item, const IntRect& rect);
+  bool TintOnlyKeepsTheRest(const TSkinButton& item, const RgbBitmap* look) const;
+  void KeepTintBase(TSkinButton& item);
+  bool Retint(TSkinButton& item);
+  void ForgetTintBases(const IntRect& area, const TSkinButton* except);
+  void DropTintBase(size_t index);
   // nullptr when the tint does not follow the colour mask.
   const std::vector<PixelRun>* TintRunsFor(const IntRect& rect);
   void Changed(const TSkinButton& item);
+  // Records an area a flush must show.
+  void NoteChanged(const IntRect& drawn);
   std::optional<QRegion> ColourKeyRegion() const;
 
   std::unique_ptr<SkinHost> host_;
@@ -194,6 +204,8 @@ class TSkin {
   };
   std::unordered_map<IntRect, std::vector<PixelRun>, RectHash> tintRuns_;
   const uint8_t* tintRunsMask_ = nullptr;
+  // The items whose tint base is kept, by their rectangle.
+  std::vector<std::pair<IntRect, TSkinButton*>> tintBased_;
   Timer hoverTimer_{100};
   // Cleared when the skin is destroyed, so a tracking step whose event
   // callback destroyed the skin stops touching it.

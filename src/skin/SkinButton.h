@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <array>
+#include <vector>
 #include <cstdint>
 
 namespace q905 {
@@ -55,6 +56,25 @@ enum ItemKind : uint8_t {
 
 enum ThumbPairs { ThumbUp = 0, ThumbDown = 1, ThumbLeft = 2, ThumbRight = 3 };
 enum PictureSlot { SlotNormal = 0, SlotHover = 1, SlotPressed = 2, SlotDisabled = 3 };
+
+// What the last whole draw of a colour item left under its tint, while
+// nothing has drawn over its rectangle since: a new colour then needs only
+// the tinted pixels blended again. look is null when that is not known.
+struct PixelRun;
+
+struct TintBaseState {
+  const RgbBitmap* look = nullptr;
+  IntRect rect, part;  // the item's rectangle and main part when drawn
+  // The tinted pixels (the skin's runs for the main part, which stay while
+  // the base is kept), and the look's pixels under them one after another,
+  // so the blend reads them in one stream.
+  const std::vector<PixelRun>* runs = nullptr;
+  std::vector<uint8_t> pixels;
+  // The last area that cleared its neighbours' bases; while cleared holds,
+  // no base has been kept there since.
+  IntRect clearedArea;
+  bool cleared = false;
+};
 
 class TSkinButton {
  public:
@@ -122,6 +142,7 @@ class TSkinButton {
   bool HintWhenCut = true;
   bool CaptionCut = false;
   std::array<QString, 4> PictureFiles;  // PictureSlot order
+  TintBaseState TintBase;  // kept by the skin
 };
 
 }  // namespace q905

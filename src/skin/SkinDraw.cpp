@@ -51,6 +51,7 @@ void TSkin::CopyLook(const RgbBitmap* picture, const IntRect& rect, int leftSlan
 void TSkin::DrawItem(TSkinButton& item) {
   if (item.Kind == KindPicture) return;
   if (!item.Visible && !item.DrawWhenHidden && item.Kind != KindColour) return;
+  if (Retint(item)) return;
 
   switch (item.Kind) {
     case KindSpin:
@@ -94,10 +95,16 @@ void TSkin::DrawItem(TSkinButton& item) {
     if (item.LinkedItem) DrawCaption(*item.LinkedItem, &item.Fonts[CaptionLook(item)]);
   }
   Changed(item);
+  KeepTintBase(item);
 }
 
 void TSkin::Changed(const TSkinButton& item) {
   const IntRect drawn = Intersect(DrawnArea(item), {0, 0, Composition.Width(), Composition.Height()});
+  if (!drawn.IsEmpty()) ForgetTintBases(drawn, &item);
+  NoteChanged(drawn);
+}
+
+void TSkin::NoteChanged(const IntRect& drawn) {
   if (!drawn.IsEmpty()) {
     // Many items drawn before one flush (a whole refresh) become one area.
     constexpr size_t MaxAreas = 512;
@@ -107,20 +114,6 @@ void TSkin::Changed(const TSkinButton& item) {
       changed_.push_back(drawn);
   }
   Dirty = true;
-}
-
-const std::vector<PixelRun>* TSkin::TintRunsFor(const IntRect& rect) {
-  if (!MaskCoversPicture(Ptr(ColorMaskPicture), Composition)) return nullptr;
-  // The mask decides alone which pixels take the colour, so the runs are
-  // found once per rectangle: the keyboard view tints its keys every frame.
-  const RgbBitmap& mask = *ColorMaskPicture;
-  if (tintRunsMask_ != mask.Bits()) {
-    tintRuns_.clear();
-    tintRunsMask_ = mask.Bits();
-  }
-  auto [at, added] = tintRuns_.try_emplace(rect);
-  if (added) at->second = MaskTintRuns(mask, Composition, rect);
-  return &at->second;
 }
 
 void TSkin::Tint(const TSkinButton& item, const IntRect& rect) {

@@ -248,6 +248,7 @@ void TSkin::ShowPicture(const QString& name, const QString& folder, const QStrin
   } else {
     CopyBlock(NormalPicture, Composition, area);
   }
+  ForgetTintBases(area, nullptr);
   Flush(true);
 }
 
@@ -284,6 +285,7 @@ bool TSkin::SetItemPictures(const QString& name, const QString& folder, const QS
     CopyArea(*picture, wholeWindow ? r.left : 0, wholeWindow ? r.top : 0, *target, r);
     copied = true;
   }
+  if (copied) ForgetTintBases();
   if (copied && item->Visible) {
     DrawItem(*item);
     Flush(false);

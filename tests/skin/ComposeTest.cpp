@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace q905 {
 namespace {
 
@@ -82,6 +84,14 @@ TEST(ComposeTest, TintRunsFromTheMaskChangeExactlyWhatTintColourChanges) {
         TintColour(expected, &mask, rect, colour, opacity);
         TintRuns(actual, runs, colour, opacity);
         ASSERT_EQ(actual, expected) << rect.left << "," << rect.top << " opacity " << opacity << " colour " << colour;
+        // Over the base's pixels gathered beforehand, whatever the runs hold now.
+        RgbBitmap over = Noise(64, 20, 9);
+        for (int y = 0; y < over.Height(); ++y)
+          for (int x = 0; x < over.Width(); ++x)
+            if (std::none_of(runs.begin(), runs.end(), [&](const PixelRun& r) { return r.y == y && x >= r.left && x < r.right; }))
+              over.SetPixel(x, y, base.Pixel(x, y));
+        TintRuns(over, runs, colour, opacity, RunPixels(base, runs).data());
+        ASSERT_EQ(over, expected) << rect.left << "," << rect.top << " opacity " << opacity << " from the base";
       }
     }
   }
