@@ -156,11 +156,14 @@ void TintRuns(RgbBitmap& dst, std::span<const PixelRun> runs, uint32_t colour, i
   // Each run is a different row, mostly out of the cache between two LED
   // frames: asking for a later run's row early overlaps the waits.
   constexpr size_t Ahead = 8;
+  auto ask = [&dst](const PixelRun& run) {
+    uint8_t* row = dst.Row(run.y);
+    __builtin_prefetch(row + run.left * 3, 1);
+    __builtin_prefetch(row + run.right * 3 - 1, 1);
+  };
+  for (size_t i = 0; i < std::min(Ahead, runs.size()); ++i) ask(runs[i]);
   for (size_t i = 0; i < runs.size(); ++i) {
-    if (i + Ahead < runs.size()) {
-      const PixelRun& later = runs[i + Ahead];
-      __builtin_prefetch(dst.Row(later.y) + later.left * 3, 1);
-    }
+    if (i + Ahead < runs.size()) ask(runs[i + Ahead]);
     const PixelRun& run = runs[i];
     uint8_t* to = dst.Row(run.y) + run.left * 3;
     const int bytes = (run.right - run.left) * 3;

@@ -98,6 +98,16 @@ TEST_F(PartialShowTest, EveryKindOfChangeShowsWhatAWholeRepaintShows) {
          }
          skin->Flush(false);
        }},
+      {"two keys of one row, one flush",
+       [&] {
+         for (const char* key : {"Key1", "Key2"}) {
+           TSkinButton* item = skin->FindItem(key);
+           item->Colour = 0x8000FF;
+           item->Opacity = 120;
+           skin->DrawItem(*item);
+         }
+         skin->Flush(false);
+       }},
       {"slanted item hidden", [&] { skin->SetItemVisible("Slanted", false); }},
       {"slanted item back", [&] { skin->SetItemVisible("Slanted", true); }},
       {"slider moved", [&] { skin->SetSliderPosition("Slider", 9); }},

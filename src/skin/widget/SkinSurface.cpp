@@ -2,6 +2,9 @@
 
 #include "skin/widget/PixelRows.h"
 
+#include <algorithm>
+#include <vector>
+
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPaintEngine>
@@ -38,16 +41,32 @@ void SkinSurface::UpdatePicture(const RgbBitmap& picture, std::span<const IntRec
     return;
   }
   live_ = &picture;
+  // The changed rectangles of one height and top become one band: an LED
+  // frame's keys give a band per row of keys, which leaves out the gaps
+  // between the rows. Few rectangles, since every one costs the window
+  // system a request; too many bands become their bounding rectangle.
+  constexpr size_t MaxBands = 16;
   const IntRect bounds{0, 0, picture.Width(), picture.Height()};
-  QRect repaint;
+  std::vector<IntRect> bands;
+  IntRect all;
   for (const IntRect& changedRect : changed) {
     const IntRect r = Intersect(changedRect, bounds);
     if (r.IsEmpty()) continue;
-    repaint |= QRect(r.left, r.top, r.Width(), r.Height());
+    all = all.IsEmpty() ? r : IntRect{std::min(all.left, r.left), std::min(all.top, r.top), std::max(all.right, r.right),
+                                      std::max(all.bottom, r.bottom)};
+    const auto band = std::find_if(bands.begin(), bands.end(),
+                                   [&](const IntRect& b) { return b.top == r.top && b.bottom == r.bottom; });
+    if (band == bands.end()) {
+      bands.push_back(r);
+    } else {
+      band->left = std::min(band->left, r.left);
+      band->right = std::max(band->right, r.right);
+    }
   }
-  if (repaint.isEmpty()) return;
-  // One rectangle: a painter clipped to many rectangles blends pixel by
-  // pixel, which costs more than copying the unchanged pixels between them.
+  if (all.IsEmpty()) return;
+  if (bands.size() > MaxBands) bands = {all};
+  QRegion repaint;
+  for (const IntRect& b : bands) repaint += QRect(b.left, b.top, b.Width(), b.Height());
   update(repaint);
 }
 
@@ -70,7 +89,7 @@ void SkinSurface::DrawBand(const IntRect& band) {
   update();
 }
 
-bool SkinSurface::PaintStraight(QPainter& painter, const QRect& rect) {
+bool SkinSurface::PaintStraight(QPainter& painter) {
   // A raster backing store of 32-bit pixels takes the picture's rows
   // converted in place, inside the clip the painter was given: no copy of
   // the whole view in between. Anything else goes through the painter.
@@ -83,25 +102,27 @@ bool SkinSurface::PaintStraight(QPainter& painter, const QRect& rect) {
     return false;
   const QTransform toDevice = painter.deviceTransform();
   const QRegion clip = engine->systemClip();
-  if (toDevice.type() > QTransform::TxTranslate || clip.rectCount() != 1) return false;
+  if (toDevice.type() > QTransform::TxTranslate || clip.isEmpty()) return false;
   const QPoint shift(qRound(toDevice.dx()), qRound(toDevice.dy()));
   if (QPointF(shift) != QPointF(toDevice.dx(), toDevice.dy())) return false;
-  const QRect area = (rect & QRect(0, 0, live_->Width(), live_->Height())).translated(shift) & clip.boundingRect() &
-                     target->rect();
+  // The system clip is the region this paint may touch, in the backing
+  // store's pixels; every part of it inside the picture is converted.
+  const QRect inside = QRect(0, 0, live_->Width(), live_->Height()).translated(shift) & target->rect();
   uchar* bits = target->bits();
   const qsizetype stride = target->bytesPerLine();
-  for (int y = area.top(); y <= area.bottom(); ++y)
-    Rgb888ToRgb32(live_->Row(y - shift.y()) + (area.left() - shift.x()) * 3,
-                  reinterpret_cast<uint32_t*>(bits + y * stride) + area.left(), area.width());
+  for (const QRect& part : clip) {
+    const QRect area = part & inside;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+      Rgb888ToRgb32(live_->Row(y - shift.y()) + (area.left() - shift.x()) * 3,
+                    reinterpret_cast<uint32_t*>(bits + y * stride) + area.left(), area.width());
+  }
   return true;
 }
 
 void SkinSurface::paintEvent(QPaintEvent* event) {
   QPainter painter(this);
   const QRect r = event->rect();
-  // The whole rectangle, not only what the flushes changed: a widget that
-  // was above the surface may have left pixels anywhere in it.
-  if (live_ && event->region().rectCount() == 1 && PaintStraight(painter, r)) return;
+  if (live_ && PaintStraight(painter)) return;
   if (live_) {
     const QImage wrapped(live_->Bits(), live_->Width(), live_->Height(), live_->Stride(), QImage::Format_RGB888);
     painter.drawImage(r.topLeft(), wrapped, r);

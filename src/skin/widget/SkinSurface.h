@@ -24,7 +24,7 @@ class SkinSurface : public QWidget {
   void SetMouseHandler(MouseHandler handler) { handler_ = std::move(handler); }
   // Shows a copy of the picture; the surface takes the picture's size.
   void SetPicture(const RgbBitmap& picture);
-  // Repaints only the changed rectangles' bounds, straight from the picture,
+  // Repaints only the changed rectangles (joined in bands), straight from the picture,
   // which must then stay alive and unmoved until the next SetPicture,
   // UpdatePicture or KeepPicture; the rest of it must equal what is shown.
   void UpdatePicture(const RgbBitmap& picture, std::span<const IntRect> changed);
@@ -42,7 +42,7 @@ class SkinSurface : public QWidget {
 
  private:
   void Forward(QMouseEvent* event);
-  bool PaintStraight(QPainter& painter, const QRect& rect);
+  bool PaintStraight(QPainter& painter);
 
   QImage image_;
   MouseHandler handler_;
