@@ -151,7 +151,11 @@ void TintRuns(RgbBitmap& dst, std::span<const PixelRun> runs, uint32_t colour, i
   if (runs.empty()) return;
   const unsigned a = TintAlpha(opacity);
   int widest = 0;
-  for (const PixelRun& run : runs) widest = std::max(widest, run.right - run.left);
+  size_t total = 0;
+  for (const PixelRun& run : runs) {
+    widest = std::max(widest, run.right - run.left);
+    total += size_t(run.right - run.left) * 3;
+  }
   const uint16_t* pattern = TintPattern(colour, a, widest);
   // Each run is a different row, mostly out of the cache between two LED
   // frames: asking for a later run's row early overlaps the waits.
@@ -162,8 +166,14 @@ void TintRuns(RgbBitmap& dst, std::span<const PixelRun> runs, uint32_t colour, i
     __builtin_prefetch(row + run.right * 3 - 1, 1);
   };
   for (size_t i = 0; i < std::min(Ahead, runs.size()); ++i) ask(runs[i]);
+  // The base is read in one stream, but every item's starts cold.
+  const uint8_t* const baseEnd = base ? base + total : nullptr;
+  constexpr int BaseAhead = 512;
+  if (base)
+    for (const uint8_t* p = base; p < std::min(base + BaseAhead, baseEnd); p += 64) __builtin_prefetch(p);
   for (size_t i = 0; i < runs.size(); ++i) {
     if (i + Ahead < runs.size()) ask(runs[i + Ahead]);
+    if (base && base + BaseAhead < baseEnd) __builtin_prefetch(base + BaseAhead);
     const PixelRun& run = runs[i];
     uint8_t* to = dst.Row(run.y) + run.left * 3;
     const int bytes = (run.right - run.left) * 3;
