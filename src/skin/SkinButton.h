@@ -8,8 +8,8 @@
 #include <QString>
 
 #include <array>
-#include <vector>
 #include <cstdint>
+#include <vector>
 
 namespace q905 {
 
@@ -57,11 +57,11 @@ enum ItemKind : uint8_t {
 enum ThumbPairs { ThumbUp = 0, ThumbDown = 1, ThumbLeft = 2, ThumbRight = 3 };
 enum PictureSlot { SlotNormal = 0, SlotHover = 1, SlotPressed = 2, SlotDisabled = 3 };
 
+struct PixelRun;
+
 // What the last whole draw of a colour item left under its tint, while
 // nothing has drawn over its rectangle since: a new colour then needs only
 // the tinted pixels blended again. look is null when that is not known.
-struct PixelRun;
-
 struct TintBaseState {
   const RgbBitmap* look = nullptr;
   IntRect rect, part;  // the item's rectangle and main part when drawn
