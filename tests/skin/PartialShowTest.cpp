@@ -86,28 +86,20 @@ class PartialShowTest : public ::testing::Test {
 };
 
 TEST_F(PartialShowTest, EveryKindOfChangeShowsWhatAWholeRepaintShows) {
+  // Keys recoloured one after another, then shown in one flush.
+  auto oneFlush = [&](std::initializer_list<const char*> keys, uint32_t colour, int opacity) {
+    for (const char* key : keys) {
+      TSkinButton* item = skin->FindItem(key);
+      item->Colour = colour;
+      item->Opacity = opacity;
+      skin->DrawItem(*item);
+    }
+    skin->Flush(false);
+  };
   const std::vector<std::pair<const char*, std::function<void()>>> steps = {
       {"one key", [&] { skin->SetItemColour("Key1", 0x0000FF, 100, true); }},
-      {"two keys far apart, one flush",
-       [&] {
-         for (const char* key : {"Key2", "Far"}) {
-           TSkinButton* item = skin->FindItem(key);
-           item->Colour = 0x00FF80;
-           item->Opacity = 255;
-           skin->DrawItem(*item);
-         }
-         skin->Flush(false);
-       }},
-      {"two keys of one row, one flush",
-       [&] {
-         for (const char* key : {"Key1", "Key2"}) {
-           TSkinButton* item = skin->FindItem(key);
-           item->Colour = 0x8000FF;
-           item->Opacity = 120;
-           skin->DrawItem(*item);
-         }
-         skin->Flush(false);
-       }},
+      {"two keys far apart, one flush", [&] { oneFlush({"Key2", "Far"}, 0x00FF80, 255); }},
+      {"two keys of one row, one flush", [&] { oneFlush({"Key1", "Key2"}, 0x8000FF, 120); }},
       {"slanted item hidden", [&] { skin->SetItemVisible("Slanted", false); }},
       {"slanted item back", [&] { skin->SetItemVisible("Slanted", true); }},
       {"slider moved", [&] { skin->SetSliderPosition("Slider", 9); }},
