@@ -54,54 +54,71 @@ std::vector<unsigned long> ReadLongs(Display* display, Window window, Atom prope
 
 }  // namespace
 
-bool WindowManagerKeepsClientList(const QString& displayName) {
-  Display* display = OpenDisplay(displayName);
-  if (!display) return false;
-  bool keeps = false;
-  {
-    ErrorsIgnored guard;
-    const Atom supported = XInternAtom(display, "_NET_SUPPORTED", True);
-    const Atom clientList = XInternAtom(display, "_NET_CLIENT_LIST", True);
-    if (supported != None && clientList != None)
-      for (unsigned long atom : ReadLongs(display, DefaultRootWindow(display), supported, XA_ATOM))
-        if (atom == clientList) keeps = true;
-    XSync(display, False);
-  }
-  XCloseDisplay(display);
-  return keeps;
-}
-
 X11ClientWatcher::X11ClientWatcher(QString displayName) : displayName_(std::move(displayName)) {}
 
-X11ClientWatcher::~X11ClientWatcher() { Stop(); }
-
-bool X11ClientWatcher::Start(Listener listener) {
+X11ClientWatcher::~X11ClientWatcher() {
   Stop();
+  notifier_.reset();
+  if (display_) XCloseDisplay(Dpy(display_));
+}
+
+bool X11ClientWatcher::Connect() {
+  if (display_) return true;
   Display* display = OpenDisplay(displayName_);
   if (!display) return false;
   display_ = display;
-  listener_ = std::move(listener);
   root_ = DefaultRootWindow(display);
   clientListAtom_ = XInternAtom(display, "_NET_CLIENT_LIST", False);
   pidAtom_ = XInternAtom(display, "_NET_WM_PID", False);
-  XSelectInput(display, root_, PropertyChangeMask);
-  const std::vector<unsigned long> present = ReadClientList();
-  known_ = {present.begin(), present.end()};
-  XFlush(display);
   notifier_ = std::make_unique<QSocketNotifier>(ConnectionNumber(display), QSocketNotifier::Read);
+  notifier_->setEnabled(false);
   QObject::connect(notifier_.get(), &QSocketNotifier::activated, [this] { HandleEvents(); });
   return true;
 }
 
+bool X11ClientWatcher::ManagerKeepsClientList() {
+  if (!Connect()) return false;
+  ErrorsIgnored guard;
+  Display* display = Dpy(display_);
+  const Atom supported = XInternAtom(display, "_NET_SUPPORTED", True);
+  bool keeps = false;
+  if (supported != None)
+    for (unsigned long atom : ReadLongs(display, root_, supported, XA_ATOM))
+      if (atom == clientListAtom_) keeps = true;
+  XSync(display, False);
+  return keeps;
+}
+
+bool X11ClientWatcher::Start(Listener listener) {
+  Stop();
+  // The connection outlives a pause: game switching pauses around every
+  // write to the keyboard, and a new connection each time costs more than
+  // the write's own work.
+  if (!Connect()) return false;
+  Display* display = Dpy(display_);
+  listener_ = std::move(listener);
+  XSelectInput(display, root_, PropertyChangeMask);
+  // What changed while paused is not news: those events go, and the list
+  // read now is what is already there.
+  XSync(display, True);
+  const std::vector<unsigned long> present = ReadClientList();
+  known_ = {present.begin(), present.end()};
+  XFlush(display);
+  running_ = true;
+  notifier_->setEnabled(true);
+  return true;
+}
+
 void X11ClientWatcher::Stop() {
-  // Stop may run inside the notifier's own signal.
-  if (notifier_) {
-    notifier_->setEnabled(false);
-    notifier_.release()->deleteLater();
-  }
+  if (!running_) return;
+  running_ = false;
+  // Stop may run inside the notifier's own signal; disabling it there is safe.
+  notifier_->setEnabled(false);
   known_.clear();
-  if (display_) XCloseDisplay(Dpy(display_));
-  display_ = nullptr;
+  // Paused, the root window's property changes are not wanted at all:
+  // unread, they would pile up in the connection.
+  XSelectInput(Dpy(display_), root_, NoEventMask);
+  XFlush(Dpy(display_));
 }
 
 std::vector<unsigned long> X11ClientWatcher::ReadClientList() {
@@ -123,13 +140,13 @@ void X11ClientWatcher::HandleEvents() {
   // where the socket notifier would not see them: drain until it is empty.
   for (;;) {
     bool listChanged = false;
-    while (display_ && XPending(Dpy(display_)) > 0) {
+    while (running_ && XPending(Dpy(display_)) > 0) {
       XEvent event;
       XNextEvent(Dpy(display_), &event);
       if (event.type == PropertyNotify && event.xproperty.window == root_ && event.xproperty.atom == clientListAtom_)
         listChanged = true;
     }
-    if (!listChanged || !display_) return;
+    if (!listChanged || !running_) return;
     Refresh();
   }
 }
@@ -146,11 +163,11 @@ void X11ClientWatcher::Refresh() {
   known_ = std::move(current);
   // The listener may stop this watcher (a switch makes the shell busy).
   for (size_t i = 0; i < destroyed.size(); ++i) {
-    if (!display_) return;
+    if (!running_) return;
     if (listener_) listener_(ProgramEvent::WindowDestroyed, 0);
   }
   for (unsigned long window : created) {
-    if (!display_) return;
+    if (!running_) return;
     const pid_t pid = WindowPid(window);
     if (pid > 0 && listener_) listener_(ProgramEvent::WindowCreated, pid);
   }
@@ -166,7 +183,7 @@ class SessionStartSource : public ProgramStartSource {
     Stop();
     const QByteArray session = qgetenv("XDG_SESSION_TYPE");
     const bool wayland = session == "wayland" || !qgetenv("WAYLAND_DISPLAY").isEmpty();
-    if (!wayland && !qgetenv("DISPLAY").isEmpty() && WindowManagerKeepsClientList()) {
+    if (!wayland && !qgetenv("DISPLAY").isEmpty() && x11_.ManagerKeepsClientList()) {
       current_ = &x11_;
       if (x11_.Start(listener)) return true;
     }

@@ -15,22 +15,22 @@ class QSocketNotifier;
 
 namespace q905 {
 
-// True when the display's window manager announces _NET_CLIENT_LIST in
-// _NET_SUPPORTED; false without a display.
-bool WindowManagerKeepsClientList(const QString& displayName = {});
-
 class X11ClientWatcher : public ProgramStartSource {
  public:
   explicit X11ClientWatcher(QString displayName = {});
   ~X11ClientWatcher() override;
 
+  // True when the display's window manager announces _NET_CLIENT_LIST in
+  // _NET_SUPPORTED; asked over the watcher's own connection, opened when
+  // needed. False without a display.
+  bool ManagerKeepsClientList();
   bool Start(Listener listener) override;
   void Stop() override;
-  bool Running() const override { return display_ != nullptr; }
+  bool Running() const override { return running_; }
   QString Name() const override { return QStringLiteral("X11 window list"); }
 
  private:
-  struct Connection;
+  bool Connect();
   void HandleEvents();
   std::vector<unsigned long> ReadClientList();
   pid_t WindowPid(unsigned long window);
@@ -44,6 +44,7 @@ class X11ClientWatcher : public ProgramStartSource {
   std::unique_ptr<QSocketNotifier> notifier_;
   std::set<unsigned long> known_;
   Listener listener_;
+  bool running_ = false;
 };
 
 }  // namespace q905

@@ -60,14 +60,14 @@ class FakeWindowManager : public ::testing::Test {
 };
 
 TEST_F(FakeWindowManager, NewClientWindowsReportTheirProcessesAndClosedOnesAreReportedWithout) {
-  EXPECT_FALSE(WindowManagerKeepsClientList(server_.Display()));
+  X11ClientWatcher watcher(server_.Display());
+  EXPECT_FALSE(watcher.ManagerKeepsClientList());
   Announce();
-  EXPECT_TRUE(WindowManagerKeepsClientList(server_.Display()));
-  EXPECT_FALSE(WindowManagerKeepsClientList(":9999"));
+  EXPECT_TRUE(watcher.ManagerKeepsClientList());
+  EXPECT_FALSE(X11ClientWatcher(QStringLiteral(":9999")).ManagerKeepsClientList());
 
   const Window before = MakeWindow(4000);
   SetClientList({before});
-  X11ClientWatcher watcher(server_.Display());
   std::vector<std::pair<ProgramEvent, pid_t>> events;
   ASSERT_TRUE(watcher.Start([&events](ProgramEvent event, pid_t pid) { events.push_back({event, pid}); }));
   EXPECT_TRUE(watcher.Running());
@@ -88,9 +88,35 @@ TEST_F(FakeWindowManager, NewClientWindowsReportTheirProcessesAndClosedOnesAreRe
 
   watcher.Stop();
   events.clear();
-  SetClientList({before, noPid, MakeWindow(4343)});
+  const Window whilePaused = MakeWindow(4343);
+  SetClientList({before, noPid, whilePaused});
   Pump(200);
   EXPECT_TRUE(events.empty());
+  EXPECT_FALSE(watcher.Running());
+
+  // Started again, what came while it was paused is there already; what
+  // comes now is news again.
+  ASSERT_TRUE(watcher.Start([&events](ProgramEvent event, pid_t pid) { events.push_back({event, pid}); }));
+  Pump(100);
+  EXPECT_TRUE(events.empty());
+  SetClientList({before, noPid, whilePaused, MakeWindow(4444)});
+  Pump(300);
+  ASSERT_EQ(events.size(), 1u);
+  EXPECT_EQ(events[0], std::make_pair(ProgramEvent::WindowCreated, pid_t(4444)));
+}
+
+TEST_F(FakeWindowManager, AListenerThatPausesTheWatcherHearsNoMoreOfThatChange) {
+  Announce();
+  SetClientList({});
+  X11ClientWatcher watcher(server_.Display());
+  std::vector<pid_t> pids;
+  ASSERT_TRUE(watcher.Start([&](ProgramEvent, pid_t pid) {
+    pids.push_back(pid);
+    watcher.Stop();
+  }));
+  SetClientList({MakeWindow(5001), MakeWindow(5002)});
+  Pump(300);
+  EXPECT_EQ(pids.size(), 1u);
   EXPECT_FALSE(watcher.Running());
 }
 

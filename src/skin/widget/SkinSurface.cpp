@@ -35,9 +35,19 @@ void SkinSurface::SetPicture(const RgbBitmap& picture) {
   update();
 }
 
+void SkinSurface::ShowPicture(const RgbBitmap& picture) {
+  live_ = &picture;
+  bandShown_ = false;
+  const QSize pictureSize(picture.Width(), picture.Height());
+  if (size() != pictureSize) resize(pictureSize);
+  update();
+}
+
 void SkinSurface::UpdatePicture(const RgbBitmap& picture, std::span<const IntRect> changed) {
-  if (bandShown_ || image_.isNull() || image_.width() != picture.Width() || image_.height() != picture.Height()) {
-    SetPicture(picture);
+  const bool sameSize = live_ ? live_->Width() == picture.Width() && live_->Height() == picture.Height()
+                              : image_.width() == picture.Width() && image_.height() == picture.Height();
+  if (bandShown_ || (!live_ && image_.isNull()) || !sameSize) {
+    ShowPicture(picture);
     return;
   }
   live_ = &picture;

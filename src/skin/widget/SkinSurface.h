@@ -24,6 +24,8 @@ class SkinSurface : public QWidget {
   void SetMouseHandler(MouseHandler handler) { handler_ = std::move(handler); }
   // Shows a copy of the picture; the surface takes the picture's size.
   void SetPicture(const RgbBitmap& picture);
+  // Repaints all of it straight from the picture, on UpdatePicture's terms.
+  void ShowPicture(const RgbBitmap& picture);
   // Repaints only the changed rectangles (joined in bands), straight from the picture,
   // which must then stay alive and unmoved until the next SetPicture,
   // UpdatePicture or KeepPicture; the rest of it must equal what is shown.

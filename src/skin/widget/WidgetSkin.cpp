@@ -46,7 +46,9 @@ IntPoint WidgetSkinHost::SurfaceScreenOrigin() const {
 }
 
 void WidgetSkinHost::ShowComposition(const RgbBitmap& picture) {
-  if (surface_) surface_->SetPicture(picture);
+  // The composition belongs to the skin that owns this host and outlives
+  // what the surface paints from it (the host keeps a copy when it goes).
+  if (surface_) surface_->ShowPicture(picture);
 }
 
 void WidgetSkinHost::ShowCompositionPart(const RgbBitmap& picture, std::span<const IntRect> changed) {
