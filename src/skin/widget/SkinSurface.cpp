@@ -141,6 +141,14 @@ void SkinSurface::paintEvent(QPaintEvent* event) {
   }
 }
 
+void SkinSurface::changeEvent(QEvent* event) {
+  // The skin draws its disabled items itself; the surface looks the same
+  // enabled or not, so the busy state's disabling of the window does not
+  // repaint all of it twice.
+  if (event->type() == QEvent::EnabledChange) return;
+  QWidget::changeEvent(event);
+}
+
 void SkinSurface::Forward(QMouseEvent* event) {
   if (!handler_) return;
   // Only the point and the left button's state count; the event type does not.
