@@ -108,6 +108,17 @@ TEST_F(PartialShowTest, EveryKindOfChangeShowsWhatAWholeRepaintShows) {
       {"caption changed", [&] { skin->SetItemCaption("Check", "Longer caption"); }},
       {"hover", [&] { skin->HandleMouse(45, 15, false, true); }},
       {"hover away", [&] { skin->HandleMouse(5, 75, false, true); }},
+      {"a whole redraw after an unflushed draw", [&] {
+         TSkinButton* item = skin->FindItem("Key2");
+         item->Colour = 0x123456;
+         skin->DrawItem(*item);
+         skin->Flush(true);
+       }},
+      {"a key recoloured while the window is disabled", [&] {
+         owner.setEnabled(false);
+         skin->SetItemColour("Far", 0xFF0000, 100, true);
+         owner.setEnabled(true);
+       }},
       {"keys dimmed", [&] {
          for (const char* key : {"Key1", "Key2", "Far"}) skin->SetItemColour(key, 0x808080, 0, true);
        }},

@@ -30,6 +30,7 @@ void SkinSurface::SetPicture(const RgbBitmap& picture) {
   // Converted once here rather than on every paint.
   image_ = Converted(picture);
   live_ = nullptr;
+  shownSize_ = image_.size();
   bandShown_ = false;
   if (size() != image_.size()) resize(image_.size());
   update();
@@ -37,16 +38,14 @@ void SkinSurface::SetPicture(const RgbBitmap& picture) {
 
 void SkinSurface::ShowPicture(const RgbBitmap& picture) {
   live_ = &picture;
+  shownSize_ = QSize(picture.Width(), picture.Height());
   bandShown_ = false;
-  const QSize pictureSize(picture.Width(), picture.Height());
-  if (size() != pictureSize) resize(pictureSize);
+  if (size() != shownSize_) resize(shownSize_);
   update();
 }
 
 void SkinSurface::UpdatePicture(const RgbBitmap& picture, std::span<const IntRect> changed) {
-  const bool sameSize = live_ ? live_->Width() == picture.Width() && live_->Height() == picture.Height()
-                              : image_.width() == picture.Width() && image_.height() == picture.Height();
-  if (bandShown_ || (!live_ && image_.isNull()) || !sameSize) {
+  if (bandShown_ || shownSize_.isEmpty() || shownSize_ != QSize(picture.Width(), picture.Height())) {
     ShowPicture(picture);
     return;
   }

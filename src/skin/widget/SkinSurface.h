@@ -53,6 +53,8 @@ class SkinSurface : public QWidget {
   bool bandShown_ = false;
   // Painted from while set; image_ is then out of date.
   const RgbBitmap* live_ = nullptr;
+  // The size of the picture shown last, whichever way it was given.
+  QSize shownSize_;
 };
 
 }  // namespace q905
