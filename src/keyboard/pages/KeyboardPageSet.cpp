@@ -142,8 +142,9 @@ void KeyboardPageSet::PrepareShow(int page) {
   if (repeatEdit_ && page != PerformancePage) repeatEdit_->hide();
   if (view_) {
     view_->ClearKeyMarks();
-    view_->SetKeysEnabled(false);
-    if (page == AssignmentPage && device_.KeyMap().Valid()) view_->SetKeysEnabled(true);
+    // Disabled, then enabled again for the assignment page: set at once, so
+    // a key is not drawn twice on the way.
+    view_->SetKeysEnabled(page == AssignmentPage && device_.KeyMap().Valid());
   }
   device_.StartLedTimer();
 }
