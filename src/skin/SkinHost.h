@@ -27,11 +27,11 @@ class SkinHost {
   virtual IntPoint SurfacePosition() const { return {}; }
   // The surface's top-left corner on the screen.
   virtual IntPoint SurfaceScreenOrigin() const { return {}; }
-  // The surface shows a copy of the picture.
+  // The surface shows all of the picture. Here and below, the surface may
+  // paint from the picture itself until the next show or until the host
+  // goes away, so it must stay alive and in place until then.
   virtual void ShowComposition(const RgbBitmap& picture) {}
-  // Only the changed rectangles differ from the picture shown last. The
-  // surface may paint from the picture itself until the next show or until
-  // the host goes away, so it must stay alive and in place until then.
+  // Only the changed rectangles differ from the picture shown last.
   virtual void ShowCompositionPart(const RgbBitmap& picture, std::span<const IntRect> changed) {
     ShowComposition(picture);
   }

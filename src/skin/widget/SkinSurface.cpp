@@ -26,16 +26,6 @@ QImage Converted(const RgbBitmap& picture) {
 
 }  // namespace
 
-void SkinSurface::SetPicture(const RgbBitmap& picture) {
-  // Converted once here rather than on every paint.
-  image_ = Converted(picture);
-  live_ = nullptr;
-  shownSize_ = image_.size();
-  bandShown_ = false;
-  if (size() != image_.size()) resize(image_.size());
-  update();
-}
-
 void SkinSurface::ShowPicture(const RgbBitmap& picture) {
   live_ = &picture;
   shownSize_ = QSize(picture.Width(), picture.Height());

@@ -22,17 +22,16 @@ class SkinSurface : public QWidget {
   explicit SkinSurface(QWidget* parent = nullptr);
 
   void SetMouseHandler(MouseHandler handler) { handler_ = std::move(handler); }
-  // Shows a copy of the picture; the surface takes the picture's size.
-  void SetPicture(const RgbBitmap& picture);
-  // Repaints all of it straight from the picture, on UpdatePicture's terms.
+  // Repaints all of it straight from the picture, on UpdatePicture's terms;
+  // the surface takes the picture's size.
   void ShowPicture(const RgbBitmap& picture);
   // Repaints only the changed rectangles (joined in bands), straight from the picture,
-  // which must then stay alive and unmoved until the next SetPicture,
+  // which must then stay alive and unmoved until the next ShowPicture,
   // UpdatePicture or KeepPicture; the rest of it must equal what is shown.
   void UpdatePicture(const RgbBitmap& picture, std::span<const IntRect> changed);
   // Takes a copy of the picture UpdatePicture pointed at, so it may go away.
   void KeepPicture();
-  // A 2-pixel white outline over the shown picture until the next SetPicture.
+  // A 2-pixel white outline over the shown picture until the next show.
   void DrawBand(const IntRect& band);
   QImage Picture() const;
 
@@ -53,7 +52,7 @@ class SkinSurface : public QWidget {
   bool bandShown_ = false;
   // Painted from while set; image_ is then out of date.
   const RgbBitmap* live_ = nullptr;
-  // The size of the picture shown last, whichever way it was given.
+  // The size of the picture shown last.
   QSize shownSize_;
 };
 
