@@ -2,17 +2,32 @@
 
 #include <QCoreApplication>
 #include <QTimer>
+#include <QTimerEvent>
 
+#include <algorithm>
+#include <chrono>
 #include <ctime>
 #include <utility>
 
 namespace q905 {
 
-QtEventPump::QtEventPump() : context_(std::make_unique<QObject>()) {
+class QtEventPump::Context : public QObject {
+ public:
+  explicit Context(QtEventPump& pump) : pump_(pump) {}
+
+ protected:
+  void timerEvent(QTimerEvent* event) override { pump_.Fire(event->timerId()); }
+
+ private:
+  QtEventPump& pump_;
+};
+
+QtEventPump::QtEventPump() : context_(std::make_unique<Context>(*this)) {
   if (QCoreApplication* app = QCoreApplication::instance())
     QObject::connect(app, &QCoreApplication::aboutToQuit, context_.get(), [this] { terminating_ = true; });
 }
 
+// The context goes first and takes its Qt timers with it.
 QtEventPump::~QtEventPump() = default;
 
 uint32_t QtEventPump::TickCount() const { return static_cast<uint32_t>(MicroTicks() / 1000); }
@@ -24,7 +39,6 @@ uint64_t QtEventPump::MicroTicks() const {
 }
 
 void QtEventPump::PumpMessagesMicro(uint64_t maxBlockUs) {
-  DropRetired();
   if (!QCoreApplication::instance()) {
     // No event loop to wait in (a bare tool run): just let the time pass.
     const timespec ts{static_cast<time_t>(maxBlockUs / 1000000u), static_cast<long>(maxBlockUs % 1000000u) * 1000L};
@@ -61,41 +75,35 @@ void QtEventPump::PumpWithQtTimer(uint64_t maxBlockUs) {
 }
 
 int QtEventPump::StartTimer(uint32_t intervalMs, bool repeating, std::function<void()> callback) {
-  DropRetired();
+  const uint32_t interval = repeating ? std::max(intervalMs, 1u) : intervalMs;
+  const int qtId = context_->startTimer(std::chrono::milliseconds(std::min<uint32_t>(interval, INT32_MAX)));
+  if (qtId == 0) return 0;
   const int id = nextId_++;
-  auto timer = std::make_unique<QTimer>();
-  timer->setSingleShot(!repeating);
-  timer->setInterval(static_cast<int>(std::min<uint32_t>(repeating ? std::max(intervalMs, 1u) : intervalMs, INT32_MAX)));
-  QObject::connect(timer.get(), &QTimer::timeout, context_.get(), [this, id, repeating, cb = std::move(callback)] {
-    // A single-shot timer is gone before its callback runs, so the callback
-    // may start new timers or stop this id harmlessly.
-    std::function<void()> run = cb;
-    if (!repeating) Retire(id);
-    ++callbackDepth_;
-    if (run) run();
-    --callbackDepth_;
-  });
-  timer->start();
-  timers_.emplace(id, std::move(timer));
+  timers_.emplace(id, TimerEntry{qtId, repeating, std::make_shared<const std::function<void()>>(std::move(callback))});
+  byQtId_.emplace(qtId, id);
   return id;
 }
 
-void QtEventPump::StopTimer(int id) {
-  Retire(id);
+void QtEventPump::Fire(int qtId) {
+  const auto found = byQtId_.find(qtId);
+  if (found == byQtId_.end()) return;
+  const int id = found->second;
+  const TimerEntry& entry = timers_.at(id);
+  // A single-shot timer is gone before its callback runs, so the callback
+  // may start new timers or stop this id harmlessly.
+  const auto run = entry.callback;
+  if (!entry.repeating) Retire(id);
+  if (*run) (*run)();
 }
+
+void QtEventPump::StopTimer(int id) { Retire(id); }
 
 void QtEventPump::Retire(int id) {
-  auto it = timers_.find(id);
+  const auto it = timers_.find(id);
   if (it == timers_.end()) return;
-  // The timer may be the one whose callback is running now, so it is only
-  // destroyed once no timer callback is on the stack.
-  it->second->stop();
-  retired_.push_back(std::move(it->second));
+  context_->killTimer(it->second.qtId);
+  byQtId_.erase(it->second.qtId);
   timers_.erase(it);
-}
-
-void QtEventPump::DropRetired() {
-  if (callbackDepth_ == 0) retired_.clear();
 }
 
 void QtEventPump::Post(std::function<void()> fn) {

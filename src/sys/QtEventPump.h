@@ -7,11 +7,9 @@
 
 #include <QObject>
 
+#include <functional>
 #include <map>
 #include <memory>
-#include <vector>
-
-class QTimer;
 
 namespace q905 {
 
@@ -31,21 +29,31 @@ class QtEventPump : public EventPump {
   void Post(std::function<void()> fn) override;
 
  private:
+  struct TimerEntry {
+    int qtId = 0;
+    bool repeating = false;
+    // Shared with a call in progress, which a stop from inside it must not end.
+    std::shared_ptr<const std::function<void()>> callback;
+  };
+  // Receives the Qt timers' events and posted calls, so they die with the pump.
+  class Context;
+
+  void Fire(int qtId);
   void Retire(int id);
-  void DropRetired();
   // Blocks in a QTimer-bounded pass; for when the wake-up timer is not available.
   void PumpWithQtTimer(uint64_t maxBlockUs);
 
   bool terminating_ = false;
   int nextId_ = 1;
-  std::map<int, std::unique_ptr<QTimer>> timers_;
-  std::vector<std::unique_ptr<QTimer>> retired_;
-  int callbackDepth_ = 0;
+  // Timers are Qt's object timers on the context, not QTimer objects: a
+  // timer started again (the LED timer, around every frame) then costs no
+  // object and no connection.
+  std::map<int, TimerEntry> timers_;
+  std::map<int, int> byQtId_;
   WakeUpTimer wakeUp_;
   // The deadline of the innermost blocking pass; 0 outside any.
   uint64_t wakeUpDeadline_ = 0;
-  // Receives posted calls, so they die with the pump.
-  std::unique_ptr<QObject> context_;
+  std::unique_ptr<Context> context_;
 };
 
 }  // namespace q905

@@ -110,6 +110,34 @@ TEST(QtEventPump, RunsPostedWorkAndTimersWhileWaiting) {
   EXPECT_TRUE(timed);
 }
 
+// Timers on the real loop may end themselves or start the next one from
+// their callbacks: a repeating one stopped inside its own callback (which
+// keeps running with its captures intact) fires no more, and a single shot
+// that starts a timer hands on to it.
+TEST(QtEventPump, TimersStopAndStartTimersFromTheirOwnCallbacks) {
+  QtEventPump pump;
+  ScopedInstall<EventPump> scope(pump);
+  int repeats = 0;
+  int repeatingId = 0;
+  const std::string tag(64, 'x');  // a capture too large to sit inside the function object
+  repeatingId = pump.StartTimer(1, true, [&, tag] {
+    ++repeats;
+    pump.StopTimer(repeatingId);
+    EXPECT_EQ(tag.size(), 64u);
+  });
+  int chained = 0;
+  std::function<void()> next = [&] {
+    if (++chained < 3) pump.StartTimer(1, false, next);
+  };
+  pump.StartTimer(1, false, next);
+  const int stopped = pump.StartTimer(1, false, [&] { ADD_FAILURE() << "a stopped timer fired"; });
+  pump.StopTimer(stopped);
+  pump.StopTimer(12345);  // an id that never was
+  WaitWithMessages(40);
+  EXPECT_EQ(repeats, 1);
+  EXPECT_EQ(chained, 3);
+}
+
 // Microsecond waits end at their bound, on the wake-up timer, and a wait
 // inside a handler of another gives the outer one its bound back.
 TEST(QtEventPump, MicrosecondWaitsEndAtTheirBoundAlsoWhenNested) {
