@@ -342,6 +342,8 @@ soak_rows() {
   rss_end=$(result soak rss_end_kb)
   limit=$(result soak growth_limit_kb)
   cpu=$(result soak cpu_pct)
+  first_min=$(result soak cpu_first_min_pct)
+  last_min=$(result soak cpu_last_min_pct)
   label="\`bench/soak.sh\` for ${minutes:-?} minutes: $what"
   goal="RSS growth after the first minute under ${limit:-2048} kB (\`GROWTH_KB\`), the last change saved"
   if numbers "$changes" "$rss_end" "$limit" "$cpu" "$seconds" && [ -n "$saved" ]; then
@@ -355,7 +357,9 @@ soak_rows() {
     else
       row "$label" "RSS $rss_end kB at the end (the run was shorter than a minute); $checked" "$goal" "—"
     fi
-    row "\`bench/soak.sh\`: CPU over that run" "$(fmt 2 "$cpu") % of one core over $seconds s" \
+    minutes_cpu=""
+    numbers "$first_min" "$last_min" && minutes_cpu=" (the first minute $first_min %, the last $last_min %)"
+    row "\`bench/soak.sh\`: CPU over that run" "$(fmt 2 "$cpu") % of one core over $seconds s$minutes_cpu" \
       "under 2 % (the LED view's goal)" "$(met "$cpu" '<' 2)"
   else failed_row "$label" soak "" "$goal"; fi
 }
