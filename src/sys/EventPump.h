@@ -31,7 +31,8 @@ class EventPump {
   virtual void SetTerminating(bool terminating) = 0;
 
   // Timers call back on the pump's thread. Ids are positive and not reused
-  // while the pump lives; 0 means no timer could be started (no event loop). A repeating timer's interval is at least 1 ms.
+  // while the pump lives; 0 means no timer could be started (no event loop).
+  // A repeating timer's interval is at least 1 ms.
   virtual int StartTimer(uint32_t intervalMs, bool repeating, std::function<void()> callback) = 0;
   virtual void StopTimer(int id) = 0;
 
