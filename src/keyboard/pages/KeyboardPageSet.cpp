@@ -142,8 +142,8 @@ void KeyboardPageSet::PrepareShow(int page) {
   if (repeatEdit_ && page != PerformancePage) repeatEdit_->hide();
   if (view_) {
     view_->ClearKeyMarks();
-    // Disabled, then enabled again for the assignment page: set at once, so
-    // a key is not drawn twice on the way.
+    // Only the assignment page takes clicks on the keys; each key is drawn
+    // once, in its final state.
     view_->SetKeysEnabled(page == AssignmentPage && device_.KeyMap().Valid());
   }
   device_.StartLedTimer();
