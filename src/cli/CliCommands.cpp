@@ -8,16 +8,10 @@
 #include "cli/CliSetupCommands.h"
 #include "cli/ProfileStatus.h"
 #include "keyboard/KeyActionCaption.h"
-#include "keyboard/KeyAssignment.h"
-#include "macro/MacroStore.h"
 #include "keyboard/LightingTables.h"
 #include "macro/DescribeAssignment.h"
-#include "sys/ExportPath.h"
-#include "sys/Paths.h"
 #include "text/Texts.h"
 
-#include <QFile>
-#include <QFileInfo>
 
 #include <algorithm>
 
@@ -41,6 +35,12 @@ int Usage(QString& error, const QString& text) {
 int Failed(QString& error, const QString& text) {
   error = text;
   return ExitFailed;
+}
+
+int Outcome(const ServiceResult& result, QString& error) {
+  if (result.Ok()) return ExitOk;
+  error = result.message;
+  return result.error == ServiceError::InvalidArgument ? ExitUsage : ExitFailed;
 }
 
 namespace {
@@ -88,62 +88,11 @@ int Profile(CliSession& session, const QStringList& args, QString& error) {
     return Usage(error, QStringLiteral("usage: profile activate|reset N, or profile export|import N FILE"));
   const auto p = ProfileArgument(args[2], error);
   if (!p) return ExitUsage;
-  KeyboardDevice& keyboard = session.Keyboard();
-  KeyboardModel& model = session.Model();
-
-  if (withFile) {
-    // The keyboard's own files are recognised by their full path.
-    const QString path = QFileInfo(args[3]).absoluteFilePath();
-    if (!keyboard.IsForeignFile(path))
-      return Failed(error, QStringLiteral("%1 is one of the keyboard's own profile files").arg(path));
-    if (verb == QLatin1String("export")) {
-      const ExportDestination destination = ResolveExportDestination(path, GetConfigPath());
-      if (!destination.error.isEmpty()) return Failed(error, QStringLiteral("cannot export: %1").arg(destination.error));
-      if (!keyboard.TransferProfileFile(false, *p, destination.path))
-        return Failed(error, QStringLiteral("cannot write %1").arg(path));
-      return ExitOk;
-    }
-    // The keyboard holds the active profile: an import into it is written
-    // there as Apply does, so the keyboard cannot give its old settings back
-    // at the next claim.
-    const bool intoActive = *p == keyboard.ActiveProfile;
-    if (intoActive && !session.KeyboardReady()) return Failed(error, session.KeyboardProblem());
-    if (!keyboard.TransferProfileFile(true, *p, path))
-      return Failed(error, QStringLiteral("%1 is not a valid Q905 profile file").arg(path));
-    // The profile's macros join the store, as the program's import does.
-    MacroStore& store = session.Macros();
-    store.LoadMacroStore(true);
-    RegisterImportedProfileMacros(model.Profile(*p), store);
-    if (!store.SaveMacroStore()) return Failed(error, QStringLiteral("cannot write %1").arg(MacroStore::FilePath()));
-    if (!model.SaveProfiles(*p)) return Failed(error, QStringLiteral("cannot write %1").arg(ProfileFilePath(*p)));
-    if (intoActive) {
-      keyboard.SuppressProfileSync = true;
-      keyboard.SelectProfile(*p);
-      keyboard.SuppressProfileSync = false;
-      keyboard.ApplyChanges(true);
-      if (!session.KeyboardHoldsCurrentProfile())
-        return Failed(error, session.WriteProblem());
-    }
-    return ExitOk;
-  }
-
-  if (verb == QLatin1String("reset") && *p != keyboard.ActiveProfile) {
-    // The keyboard holds the active profile only; another one is reset in its file.
-    model.ResetProfile(*p);
-    if (!model.SaveProfiles(*p)) return Failed(error, QStringLiteral("cannot write %1").arg(ProfileFilePath(*p)));
-    return ExitOk;
-  }
-  if (!session.KeyboardReady()) return Failed(error, session.KeyboardProblem());
-  keyboard.SuppressProfileSync = true;
-  keyboard.SelectProfile(*p);
-  keyboard.SuppressProfileSync = false;
-  if (verb == QLatin1String("reset"))
-    keyboard.ResetCurrentProfile();
-  else
-    keyboard.ApplyChanges(true);
-  if (!session.KeyboardHoldsCurrentProfile())
-    return Failed(error, session.WriteProblem());
-  return ExitOk;
+  KeyboardService& service = session.Service();
+  if (verb == QLatin1String("export")) return Outcome(service.ExportProfile(*p, args[3]), error);
+  if (verb == QLatin1String("import")) return Outcome(service.ImportProfile(*p, args[3]), error);
+  if (verb == QLatin1String("reset")) return Outcome(service.ResetProfile(*p), error);
+  return Outcome(service.ActivateProfile(*p), error);
 }
 
 }  // namespace

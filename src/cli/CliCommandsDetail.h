@@ -1,6 +1,8 @@
 #pragma once
 // Shared pieces of the q905ctl commands.
 
+#include "session/ServiceResult.h"
+
 #include <QString>
 #include <QStringList>
 #include <QTextStream>
@@ -16,6 +18,8 @@ std::optional<int> ParseNumber(const QString& word, int first, int last);
 // Sets the error line and returns the usage or failure status.
 int Usage(QString& error, const QString& text);
 int Failed(QString& error, const QString& text);
+// The exit status of a keyboard service result, with its message as the error line.
+int Outcome(const ServiceResult& result, QString& error);
 
 int KeySet(CliSession& session, const QStringList& args, QString& error);
 int LightSet(CliSession& session, const QStringList& args, QString& error);

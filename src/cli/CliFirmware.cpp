@@ -57,7 +57,7 @@ class CliProgress : public FirmwareProgress {
 
 int Check(CliSession& session, const QString& path, QTextStream& out, QString& error) {
   FirmwareImage image;
-  const FirmwareFileVerdict verdict = LoadFirmwareFileFor(session.Keyboard(), image, path);
+  const FirmwareFileVerdict verdict = session.Service().CheckFirmware(path, image);
   out << VerdictLine(verdict) << "\n";
   if (verdict.accepted) return ExitOk;
   return Failed(error, QStringLiteral("%1: %2").arg(path, verdict.reason));
@@ -66,9 +66,10 @@ int Check(CliSession& session, const QString& path, QTextStream& out, QString& e
 int Update(CliSession& session, const QString& path, bool yes, QTextStream& out, QString& error) {
   const bool terminal = ::isatty(STDIN_FILENO) && ::isatty(STDOUT_FILENO);
   if (!yes && !terminal) return Usage(error, QStringLiteral("firmware update needs --yes when not run on a terminal"));
+  KeyboardService& service = session.Service();
   KeyboardDevice& keyboard = session.Keyboard();
   FirmwareImage image;
-  const FirmwareFileVerdict verdict = LoadFirmwareFileFor(keyboard, image, path);
+  const FirmwareFileVerdict verdict = service.CheckFirmware(path, image);
   out << VerdictLine(verdict) << "\n";
   if (!verdict.accepted) return Failed(error, QStringLiteral("%1: %2").arg(path, verdict.reason));
   if (!keyboard.IsOpen()) return Failed(error, session.KeyboardProblem());
@@ -81,10 +82,7 @@ int Update(CliSession& session, const QString& path, bool yes, QTextStream& out,
       return Failed(error, QStringLiteral("not confirmed; nothing was sent"));
   }
   CliProgress progress(out, terminal);
-  const FirmwareRunResult result = RunFirmwareUpdate(keyboard, image, progress);
-  if (!result.started) return Failed(error, result.refusal + QStringLiteral("; nothing was sent"));
-  if (result.statusText == firmware_text::Success) return ExitOk;
-  return Failed(error, GetText(result.statusText));
+  return Outcome(service.UpdateFirmware(image, progress), error);
 }
 
 }  // namespace

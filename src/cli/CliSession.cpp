@@ -2,11 +2,7 @@
 
 #include "cli/CliCommands.h"
 
-#include "device/DeviceDiscovery.h"
-#include "emulator/EmulatedController.h"
 #include "emulator/EmulatedKeyboard.h"
-#include "emulator/SyntheticFirmware.h"
-#include "platform/HidrawController.h"
 #include "sys/AtomicFile.h"
 #include "sys/ConfigLock.h"
 #include "sys/EventPump.h"
@@ -19,7 +15,6 @@
 #include <QFileInfo>
 
 #include <cstdio>
-#include <cstring>
 #include <unistd.h>
 
 namespace q905::cli {
@@ -30,14 +25,8 @@ CliSession::CliSession(const CliOptions& options) : options_(options), debugBefo
 }
 
 CliSession::~CliSession() {
-  if (HidController* controller = GetHidController()) DisconnectDeviceEvents(*controller);
-  table_.Clear();
+  service_.reset();
   SetDebugOutput(debugBefore_);
-}
-
-HidController& CliSession::Controller() {
-  if (emulatedController_) return *emulatedController_;
-  return *hidraw_;
 }
 
 bool CliSession::Start(QString& error) {
@@ -46,48 +35,29 @@ bool CliSession::Start(QString& error) {
     if (!folder.endsWith(QLatin1Char('/'))) folder += QLatin1Char('/');
     SetConfigFolderOverride(folder);
   }
+  KeyboardServiceOptions serviceOptions;
+  serviceOptions.emulate = options_.emulate;
+  service_ = std::make_unique<KeyboardService>(std::move(serviceOptions));
   if (!LockConfigFolder(error)) return false;
   StartLanguage();
 
-  if (options_.emulate) {
-    emulatedController_ = std::make_unique<EmulatedController>();
-    emulatedKeyboard_ = std::make_unique<EmulatedKeyboard>();
-    if (!options_.stateFile.isEmpty() && QFileInfo::exists(options_.stateFile)) {
-      if (!emulatedKeyboard_->LoadState(options_.stateFile)) {
-        error = QStringLiteral("%1 is not an emulator state file").arg(options_.stateFile);
-        return false;
-      }
-      savedState_ = emulatedKeyboard_->State().Serialize();
+  if (EmulatedKeyboard* emulator = service_->Emulator();
+      emulator && !options_.stateFile.isEmpty() && QFileInfo::exists(options_.stateFile)) {
+    if (!emulator->LoadState(options_.stateFile)) {
+      error = QStringLiteral("%1 is not an emulator state file").arg(options_.stateFile);
+      return false;
     }
-    controllerInstall_.emplace(*emulatedController_);
-    emulatedFirmware_.unlock = EmulatedUnlockSequence();
-    emulatedFirmware_.image = SyntheticFirmwareImage();
-    emulatedFirmwareInstall_.emplace(emulatedFirmware_);
-  } else {
-    auto hidraw = std::make_unique<HidrawController>();
-    // Only nodes with the keyboard's ids are opened at all.
-    hidraw->SetNodeFilter([ids = ReadKeyboardUsbIds()](const HidAttributes& attributes) {
-      return attributes.vendorId == ids.vendorId && attributes.productId == ids.productId;
-    });
-    // A node that cannot be opened is named in the one error line of a
-    // command that needs the keyboard, not on a line of its own.
-    hidraw->SetRefusalReporter([this](const QString& devnode, const QString& why) {
-      refusedNodes_ << QStringLiteral("%1: %2").arg(devnode, why);
-    });
-    hidraw_ = std::move(hidraw);
-    controllerInstall_.emplace(*hidraw_);
+    savedState_ = emulator->State().Serialize();
   }
-
-  auto keyboard = std::make_unique<KeyboardDevice>(model_, macros_);
-  keyboard_ = keyboard.get();
-  table_.Append(std::move(keyboard));
-  // All five profiles, as the pages have them at start-up.
-  model_.LoadProfiles(-1);
-  ConnectDeviceEvents(Controller(), table_);
-  if (emulatedKeyboard_) emulatedController_->Plug(*emulatedKeyboard_);
-  Controller().DeviceChange();
+  // A node that cannot be opened is named in the one error line of a
+  // command that needs the keyboard, not on a line of its own.
+  if (!service_->CreateDevices()) {
+    error = QStringLiteral("the keyboard object cannot be made");
+    return false;
+  }
+  service_->Connect();
   Pump().PumpMessages(0);
-  claimedAtStart_ = keyboard_->IsOpen();
+  service_->CheckForChanges();
   return true;
 }
 
@@ -113,23 +83,26 @@ bool CliSession::LockConfigFolder(QString& error) {
 }
 
 int CliSession::Finish(int status, QString& error) {
-  for (const QString& notice : model_.TakeNotices()) std::fprintf(stderr, "q905ctl: %s\n", notice.toLocal8Bit().constData());
-  if (macros_.TakeDamagedReset()) {
+  KeyboardModel& model = service_->Model();
+  MacroStore& macros = service_->Macros();
+  for (const QString& notice : model.TakeNotices()) std::fprintf(stderr, "q905ctl: %s\n", notice.toLocal8Bit().constData());
+  if (macros.TakeDamagedReset()) {
     const QByteArray file = QFile::encodeName(MacroStore::FilePath());
     std::fprintf(stderr, "q905ctl: %s was damaged and has been emptied (kept as %s.damaged)\n", file.constData(),
                  file.constData());
   }
-  QStringList unwritten = model_.TakeWriteFailures();
-  if (macros_.TakeSaveFailure()) unwritten << MacroStore::FilePath();
+  QStringList unwritten = model.TakeWriteFailures();
+  if (macros.TakeSaveFailure()) unwritten << MacroStore::FilePath();
   if (!unwritten.isEmpty() && status == ExitOk) {
     error = QStringLiteral("cannot write %1").arg(unwritten.join(QStringLiteral(", ")));
     status = ExitFailed;
   }
   // The state file changes only when the keyboard's state did.
-  if (emulatedKeyboard_ && !options_.stateFile.isEmpty()) {
-    const QByteArray state = emulatedKeyboard_->State().Serialize();
+  EmulatedKeyboard* emulator = service_->Emulator();
+  if (emulator && !options_.stateFile.isEmpty()) {
+    const QByteArray state = emulator->State().Serialize();
     if (state != savedState_) {
-      if (emulatedKeyboard_->SaveState(options_.stateFile)) {
+      if (emulator->SaveState(options_.stateFile)) {
         savedState_ = state;
       } else if (status == ExitOk) {
         error = QStringLiteral("cannot write the emulator state file %1").arg(options_.stateFile);
@@ -138,38 +111,6 @@ int CliSession::Finish(int status, QString& error) {
     }
   }
   return status;
-}
-
-bool CliSession::KeyboardReady() const {
-  return keyboard_->IsOpen() && keyboard_->Compatible && keyboard_->SettingsLoaded && keyboard_->SettingsRead();
-}
-
-QString CliSession::KeyboardProblem() const {
-  if (!keyboard_->IsOpen()) {
-    if (claimedAtStart_) return QStringLiteral("the keyboard was disconnected");
-    if (!refusedNodes_.isEmpty()) return AccessProblem();
-    return QStringLiteral("no Q905 keyboard is connected");
-  }
-  if (!keyboard_->Compatible)
-    return QStringLiteral("the keyboard's firmware %1 is not supported")
-        .arg(VersionText(uint16_t(keyboard_->DeviceVersion)));
-  return QStringLiteral("the keyboard's settings could not be read");
-}
-
-QString CliSession::AccessProblem() const {
-  return QStringLiteral("cannot open the Q905 keyboard (%1); install the udev rule that \"q905ctl udev-rule\" prints (README: Access to the keyboard)")
-      .arg(refusedNodes_.join(QStringLiteral("; ")));
-}
-
-QString CliSession::WriteProblem() const {
-  if (!KeyboardReady()) return KeyboardProblem();
-  return QStringLiteral("writing profile %1 to the keyboard failed").arg(keyboard_->CurrentProfile + 1);
-}
-
-bool CliSession::KeyboardHoldsCurrentProfile() {
-  if (!KeyboardReady()) return false;
-  const KeyboardImage image = model_.Profile(keyboard_->CurrentProfile).Image();
-  return std::memcmp(&image, &model_.Mirror(), sizeof image) == 0;
 }
 
 }  // namespace q905::cli

@@ -8,23 +8,16 @@
 #include "cli/CliOptions.h"
 #include "cli/HeadlessKeyboardUi.h"
 #include "device/DeviceShell.h"
-#include "device/DeviceTable.h"
 #include "device/FirmwareUpdateState.h"
 #include "keyboard/KeyboardDevice.h"
-#include "macro/MacroStore.h"
+#include "session/KeyboardService.h"
 #include "sys/ConfigLock.h"
 #include "sys/Installed.h"
 #include "sys/QtEventPump.h"
 #include "text/TextState.h"
-#include "update/FirmwareService.h"
 
 #include <memory>
 #include <optional>
-
-namespace q905 {
-class EmulatedController;
-class EmulatedKeyboard;
-}  // namespace q905
 
 namespace q905::cli {
 
@@ -44,23 +37,18 @@ class CliSession {
   // keyboard's state changed. The final exit status.
   int Finish(int status, QString& error);
 
-  KeyboardDevice& Keyboard() { return *keyboard_; }
-  KeyboardModel& Model() { return model_; }
-  MacroStore& Macros() { return macros_; }
-  HidController& Controller();
+  KeyboardService& Service() { return *service_; }
+  KeyboardDevice& Keyboard() { return *service_->Keyboard(); }
+  KeyboardModel& Model() { return service_->Model(); }
+  HidController& Controller() { return *service_->Controller(); }
   // The embedded emulated keyboard with --emulate, else none.
-  EmulatedKeyboard* Emulator() { return emulatedKeyboard_.get(); }
-  // Plugged in, claimed, compatible and its settings loaded.
-  bool KeyboardReady() const;
+  EmulatedKeyboard* Emulator() { return service_->Emulator(); }
+  bool KeyboardReady() const { return service_->KeyboardReady(); }
   // Why the keyboard cannot be used, for an error line.
-  QString KeyboardProblem() const;
-  // After a write: the keyboard is still there and holds the current profile.
-  bool KeyboardHoldsCurrentProfile();
-  // Why a write to the keyboard did not arrive, for an error line.
-  QString WriteProblem() const;
+  QString KeyboardProblem() const { return service_->KeyboardProblem(); }
   // Matching keyboard nodes that could not be opened, with the way to allow access.
-  bool HasRefusedNodes() const { return !refusedNodes_.isEmpty(); }
-  QString AccessProblem() const;
+  bool HasRefusedNodes() const { return !service_->RefusedNodes().isEmpty(); }
+  QString AccessProblem() const { return service_->AccessProblem(); }
 
  private:
   bool LockConfigFolder(QString& error);
@@ -79,23 +67,8 @@ class CliSession {
   ScopedInstall<FirmwareUpdateState> firmwareUpdateInstall_{firmwareUpdate_};
   HeadlessKeyboardUi ui_;
   ScopedInstall<KeyboardUi> uiInstall_{ui_};
-  std::optional<ScopedInstall<HidController>> controllerInstall_;
-  // The built-in firmware image, and with --emulate the emulator's own.
-  InstalledFirmwareSource firmwareSource_;
-  ScopedInstall<BuiltInFirmwareSource> firmwareSourceInstall_{firmwareSource_};
-  EmulatedFirmware emulatedFirmware_;
-  std::optional<ScopedInstall<EmulatedFirmware>> emulatedFirmwareInstall_;
-  // Keyboard nodes that could not be opened, as "NODE: reason".
-  QStringList refusedNodes_;
-  std::unique_ptr<HidController> hidraw_;
-  std::unique_ptr<EmulatedController> emulatedController_;
-  std::unique_ptr<EmulatedKeyboard> emulatedKeyboard_;
+  std::unique_ptr<KeyboardService> service_;
   QByteArray savedState_;  // what the state file holds
-  MacroStore macros_;
-  KeyboardModel model_;
-  DeviceTable table_;
-  KeyboardDevice* keyboard_ = nullptr;
-  bool claimedAtStart_ = false;
 };
 
 }  // namespace q905::cli

@@ -132,6 +132,7 @@ void KeyboardDevice::SetCurrentMode(int mode) {
   ui.RefreshPages();
   ui.RefreshModeSelector();
   LiveChange(0, false, false);
+  NotifyChange();
 }
 
 void KeyboardDevice::ResetCurrentProfile() {
@@ -140,6 +141,7 @@ void KeyboardDevice::ResetCurrentProfile() {
   model_.ResetCurrentProfile();
   RunFactoryResetSequence();
   GetKeyboardUi().RefreshPages();
+  NotifyChange();
 }
 
 void KeyboardDevice::StartSingleShot(Timer& timer) { RestartTimer(timer, true); }

@@ -15,6 +15,7 @@
 #include "sys/EventPump.h"
 
 #include <cstdint>
+#include <functional>
 
 namespace q905 {
 
@@ -132,6 +133,8 @@ class KeyboardDevice : public TClassDevice6170 {
   bool RetryTimerRunning() const { return retryTimer_.Enabled(); }
   bool RereadTimerRunning() const { return rereadTimer_.Enabled(); }
   bool LedTimerRunning() const { return ledTimer_.Enabled(); }
+  // Told after the profile, mode or lighting may have changed by any path.
+  void SetChangeListener(std::function<void()> listener) { changeListener_ = std::move(listener); }
 
  private:
   class Shell;
@@ -149,6 +152,9 @@ class KeyboardDevice : public TClassDevice6170 {
   // takes the parts that reached the keyboard.
   void WriteDifferences(const KeyboardImage& image);
   void WriteHeaderAgainWhileChanged(const KeyboardImage& image);
+  void NotifyChange() {
+    if (changeListener_) changeListener_();
+  }
 
   KeyboardModel& model_;
   MacroStore& macros_;
@@ -163,6 +169,7 @@ class KeyboardDevice : public TClassDevice6170 {
   Timer rereadTimer_;
   Timer ledTimer_;
   std::unique_ptr<KeyboardPages> pages_;
+  std::function<void()> changeListener_;
 };
 
 }  // namespace q905

@@ -59,6 +59,7 @@ void KeyboardDevice::LiveChange(int kind, bool end, bool exiting) {
 
   if (busyEntered) ui.SetBusy(true);
   if (!end) liveActive_ = true;
+  NotifyChange();
 }
 
 void KeyboardDevice::OnPagesOpened() {
@@ -87,6 +88,7 @@ void KeyboardDevice::OnPagesClosed(bool exiting) {
 void KeyboardDevice::ApplyChanges(bool makeActive) {
   if (makeActive) AppliedProfile = CurrentProfile;
   WriteKeyboard(true);
+  NotifyChange();
 }
 
 void KeyboardDevice::PaintLedFrame(bool read) {

@@ -1,0 +1,201 @@
+#include "session/KeyboardService.h"
+
+#include "device/DeviceDiscovery.h"
+#include "emulator/EmulatedController.h"
+#include "emulator/EmulatedKeyboard.h"
+#include "emulator/SyntheticFirmware.h"
+#include "keyboard/KeyboardDevice.h"
+#include "platform/HidrawController.h"
+#include "sys/EventPump.h"
+
+#include <cstring>
+
+namespace q905 {
+
+KeyboardService::KeyboardService(KeyboardServiceOptions options) : options_(std::move(options)) {
+  if (options_.emulate) {
+    emulatedFirmware_.unlock = EmulatedUnlockSequence();
+    emulatedFirmware_.image = SyntheticFirmwareImage();
+    emulatedFirmwareInstall_.emplace(emulatedFirmware_);
+    emulatedKeyboard_ = options_.emulatedKeyboard ? std::move(options_.emulatedKeyboard) : std::make_unique<EmulatedKeyboard>();
+  }
+}
+
+KeyboardService::~KeyboardService() { ReleaseDevices(); }
+
+void KeyboardService::CreateController() {
+  if (controller_) return;
+  if (options_.emulate) {
+    emulatedController_ = std::make_unique<EmulatedController>();
+    controller_ = emulatedController_.get();
+  } else {
+    auto hidraw = std::make_unique<HidrawController>();
+    // Only nodes with the keyboard's ids are opened at all.
+    hidraw->SetNodeFilter([ids = options_.ids.value_or(ReadKeyboardUsbIds())](const HidAttributes& attributes) {
+      return attributes.vendorId == ids.vendorId && attributes.productId == ids.productId;
+    });
+    hidraw->SetRefusalReporter([this](const QString& devnode, const QString& why) {
+      refusedNodes_ << QStringLiteral("%1: %2").arg(devnode, why);
+      if (options_.onRefusedNode) options_.onRefusedNode(devnode, why);
+    });
+    hidraw_ = std::move(hidraw);
+    controller_ = hidraw_.get();
+  }
+  controllerInstall_.emplace(*controller_);
+}
+
+bool KeyboardService::CreateDevices() {
+  CreateController();
+  const bool created = CreateClassDevices(devices_,
+                                          {[this]() -> std::unique_ptr<TClassDevice> {
+                                            if (options_.ids) return std::make_unique<KeyboardDevice>(*options_.ids, model_, macros_);
+                                            return std::make_unique<KeyboardDevice>(model_, macros_);
+                                          }},
+                                          options_.demo);
+  if (!created) return false;
+  keyboard_ = dynamic_cast<KeyboardDevice*>(devices_.Get(0));
+  keyboard_->SetChangeListener([this] { CheckForChanges(); });
+  // All five profiles, as the pages have them at start-up.
+  model_.LoadProfiles(-1);
+  shown_ = Status();
+  return true;
+}
+
+void KeyboardService::Connect() {
+  if (!controller_) return;
+  controller_->SetOnDeviceChange([this] {
+    HidCtrlDeviceChange(devices_);
+    CheckForChanges();
+  });
+  controller_->SetOnDeviceData([this](PlatformHidDevice& device, uint8_t reportId, const uint8_t* data, size_t size) {
+    HidCtrlDeviceData(devices_, device, reportId, data, size);
+    CheckForChanges();
+  });
+  if (emulatedKeyboard_) emulatedController_->Plug(*emulatedKeyboard_);
+  controller_->DeviceChange();
+}
+
+void KeyboardService::ReleaseDevices() {
+  if (controller_) DisconnectDeviceEvents(*controller_);
+  if (keyboard_) keyboard_->SetChangeListener({});
+  keyboard_ = nullptr;
+  devices_.Clear();
+}
+
+void KeyboardService::SetEmulatorPlugged(bool plugged) {
+  if (!emulatedKeyboard_ || !emulatedController_) return;
+  if (plugged)
+    emulatedController_->Plug(*emulatedKeyboard_);
+  else
+    emulatedController_->Unplug(*emulatedKeyboard_);
+}
+
+bool KeyboardService::KeyboardReady() const {
+  return keyboard_ && keyboard_->IsOpen() && keyboard_->Compatible && keyboard_->SettingsLoaded &&
+         keyboard_->SettingsRead();
+}
+
+QString KeyboardService::KeyboardProblem() const {
+  if (!keyboard_ || !keyboard_->IsOpen()) {
+    if (claimedOnce_) return QStringLiteral("the keyboard was disconnected");
+    if (!refusedNodes_.isEmpty()) return AccessProblem();
+    return QStringLiteral("no Q905 keyboard is connected");
+  }
+  if (!keyboard_->Compatible)
+    return QStringLiteral("the keyboard's firmware %1 is not supported").arg(VersionText(uint16_t(keyboard_->DeviceVersion)));
+  return QStringLiteral("the keyboard's settings could not be read");
+}
+
+QString KeyboardService::AccessProblem() const {
+  return QStringLiteral(
+             "cannot open the Q905 keyboard (%1); install the udev rule that \"q905ctl udev-rule\" prints (README: "
+             "Access to the keyboard)")
+      .arg(refusedNodes_.join(QStringLiteral("; ")));
+}
+
+QString KeyboardService::WriteProblem() const {
+  if (!KeyboardReady()) return KeyboardProblem();
+  return QStringLiteral("writing profile %1 to the keyboard failed").arg(keyboard_->CurrentProfile + 1);
+}
+
+bool KeyboardService::KeyboardHoldsCurrentProfile() {
+  if (!KeyboardReady()) return false;
+  const KeyboardImage image = model_.Profile(keyboard_->CurrentProfile).Image();
+  return std::memcmp(&image, &model_.Mirror(), sizeof image) == 0;
+}
+
+ServiceResult KeyboardService::ApplyAndCheck() {
+  keyboard_->ApplyChanges(true);
+  CheckForChanges();
+  if (!KeyboardHoldsCurrentProfile()) return ServiceResult::Fail(ServiceError::Failed, WriteProblem());
+  return ServiceResult::Done();
+}
+
+void KeyboardService::SelectQuietly(int profile) {
+  keyboard_->SuppressProfileSync = true;
+  keyboard_->SelectProfile(profile);
+  keyboard_->SuppressProfileSync = false;
+}
+
+KeyboardStatus KeyboardService::Status() const {
+  KeyboardStatus status;
+  for (int p = 0; p < ProfileCount; ++p) status.profileNames << model_.Profile(p).Name();
+  if (!keyboard_) return status;
+  status.connected = KeyboardReady();
+  status.deviceName = keyboard_->GetDeviceName();
+  status.productName = keyboard_->ProductName;
+  if (status.connected) status.firmwareVersion = VersionText(uint16_t(keyboard_->DeviceVersion));
+  status.activeProfile = keyboard_->ActiveProfile;
+  const uint8_t* header = model_.Profile(status.activeProfile).header.settings;
+  status.currentMode = header[header_byte::CurrentMode];
+  const int mode = std::min<int>(status.currentMode, ModeCount - 1);
+  status.lighting.effect = header[header_byte::Effect0 + mode];
+  status.lighting.brightness = header[header_byte::Brightness];
+  status.lighting.speed = header[header_byte::EffectSpeed];
+  status.lighting.colour = header[header_byte::BasicColor];
+  status.lighting.userMode = header[header_byte::UserMode] != 0;
+  return status;
+}
+
+void KeyboardService::CheckForChanges() {
+  const KeyboardStatus now = Status();
+  if (keyboard_ && keyboard_->IsOpen()) claimedOnce_ = true;
+  const KeyboardStatus before = shown_;
+  shown_ = now;
+  if (now.connected != before.connected) emit connectionChanged(now.connected);
+  if (now.deviceName != before.deviceName) emit deviceNameChanged(now.deviceName);
+  if (now.firmwareVersion != before.firmwareVersion) emit firmwareVersionChanged(now.firmwareVersion);
+  if (now.activeProfile != before.activeProfile) emit profileChanged(now.activeProfile);
+  if (now.currentMode != before.currentMode) emit modeChanged(now.currentMode);
+  if (!(now.lighting == before.lighting)) emit lightingChanged(now.lighting);
+  if (now.profileNames != before.profileNames) emit profileNamesChanged(now.profileNames);
+}
+
+ServiceResult KeyboardService::ActivateProfile(int profile) {
+  if (profile < 0 || profile >= ProfileCount)
+    return ServiceResult::Fail(ServiceError::InvalidArgument, QStringLiteral("profile must be 1 to %1").arg(ProfileCount));
+  if (!KeyboardReady()) return ServiceResult::Fail(ServiceError::NotConnected, KeyboardProblem());
+  SelectQuietly(profile);
+  return ApplyAndCheck();
+}
+
+ServiceResult KeyboardService::ResetProfile(int profile) {
+  if (profile < 0 || profile >= ProfileCount)
+    return ServiceResult::Fail(ServiceError::InvalidArgument, QStringLiteral("profile must be 1 to %1").arg(ProfileCount));
+  if (keyboard_ && profile != keyboard_->ActiveProfile) {
+    // The keyboard holds the active profile only; another one is reset in its file.
+    model_.ResetProfile(profile);
+    CheckForChanges();
+    if (!model_.SaveProfiles(profile))
+      return ServiceResult::Fail(ServiceError::Failed, QStringLiteral("cannot write %1").arg(ProfileFilePath(profile)));
+    return ServiceResult::Done();
+  }
+  if (!KeyboardReady()) return ServiceResult::Fail(ServiceError::NotConnected, KeyboardProblem());
+  SelectQuietly(profile);
+  keyboard_->ResetCurrentProfile();
+  CheckForChanges();
+  if (!KeyboardHoldsCurrentProfile()) return ServiceResult::Fail(ServiceError::Failed, WriteProblem());
+  return ServiceResult::Done();
+}
+
+}  // namespace q905
