@@ -18,13 +18,11 @@
 #include "app/Tray.h"
 #include "device/DeviceDiscovery.h"
 #include "dialogs/SettingDialog.h"
-#include "emulator/EmulatedController.h"
 #include "emulator/EmulatedKeyboard.h"
 #include "app/UpdateSupport.h"
 #include "keyboard/KeyboardDevice.h"
 #include "macro/window/MacroWindow.h"
 #include "macro/window/TextDialog.h"
-#include "platform/HidrawController.h"
 #include "platform/SingleInstance.h"
 #include "platform/XTestTyping.h"
 #include "platform/XkbKeyNames.h"
@@ -76,7 +74,28 @@ int Application::Destroy(bool deleteConfiguration) {
   return 1;
 }
 
-Application::Application(const StartOptions& options) : options_(options) {
+namespace {
+
+KeyboardServiceOptions ServiceOptions(const StartOptions& start,
+                                      std::function<void(const QString&, const QString&)> onRefusedNode) {
+  KeyboardServiceOptions options;
+  options.emulate = start.emulate;
+  options.demo = start.demo;
+  options.onRefusedNode = std::move(onRefusedNode);
+  return options;
+}
+
+}  // namespace
+
+Application::Application(const StartOptions& options)
+    : options_(options),
+      service_(ServiceOptions(options, [this](const QString& devnode, const QString& why) {
+        if (accessNotice_ && accessNotice_->Report(devnode, why)) {
+          Say(AccessNotice::Text({devnode}));
+          return;
+        }
+        Say(QStringLiteral("cannot open the keyboard at %1 (%2)").arg(devnode, why));
+      })) {
   start_.destroy = options.destroy;
   start_.deleteConfiguration = options.deleteConfiguration;
   start_.showAtFirstDevice = options.showAtFirstDevice;
@@ -96,7 +115,6 @@ Application::~Application() {
     Installed<KeyboardUi>::Reset();
     Installed<RepeatSettings>::Reset();
     Installed<SystemKeyNames>::Reset();
-    Installed<HidController>::Reset();
   }
 }
 
@@ -116,7 +134,7 @@ int Application::Run() {
       return settingDialog_->OpenLightSyncDialog(QStringLiteral("skin_synchronize.ini"), working);
     });
   };
-  update_ = std::make_unique<UpdateSupport>(devices_, options_.emulate);
+  update_ = std::make_unique<UpdateSupport>(devices_);
   hooks.openUpdateWindow = [this](bool) { update_->OpenFromMainWindow(); };
   hooks.sendTickCount = [](int device) { SendTickCount(device); };
   hooks.afterApply = [this] { ReportFileProblems(); };
@@ -300,45 +318,25 @@ bool Application::CreateDevices() {
   keyNames_ = XkbKeyNames::ForUser();
   if (keyNames_) Installed<SystemKeyNames>::Install(*keyNames_);
 
-  if (options_.emulate) {
-    emulatedController_ = std::make_unique<EmulatedController>();
-    emulatedKeyboard_ = std::make_unique<EmulatedKeyboard>();
+  if (EmulatedKeyboard* emulator = service_.Emulator()) {
     // A program that runs for hours keeps no transfer log.
-    emulatedKeyboard_->logTransfers = false;
-    if (!options_.stateFile.isEmpty() && QFileInfo::exists(options_.stateFile) &&
-        !emulatedKeyboard_->LoadState(options_.stateFile)) {
+    emulator->logTransfers = false;
+    if (!options_.stateFile.isEmpty() && QFileInfo::exists(options_.stateFile) && !emulator->LoadState(options_.stateFile)) {
       Say(QStringLiteral("%1 is not an emulator state file; the emulated keyboard starts in its factory state and the "
                          "file is left alone")
               .arg(options_.stateFile));
       options_.stateFile.clear();
     }
-    Installed<HidController>::Install(*emulatedController_);
   } else {
-    auto hidraw = std::make_unique<HidrawController>();
-    hidraw->SetNodeFilter([ids = ReadKeyboardUsbIds()](const HidAttributes& attributes) {
-      return attributes.vendorId == ids.vendorId && attributes.productId == ids.productId;
-    });
     AccessNoticeHooks noticeHooks;
     noticeHooks.show = [](const QString& text) {
       ShowMessageBox(QStringLiteral("skin_message_hint.ini"), text, QStringLiteral("V-RWQ905"), QString());
     };
     noticeHooks.boxBusy = [this] { return messageBox_ && messageBox_->IsShowing(); };
     accessNotice_ = std::make_unique<AccessNotice>(std::move(noticeHooks));
-    hidraw->SetRefusalReporter([this](const QString& devnode, const QString& why) {
-      if (accessNotice_->Report(devnode, why)) {
-        Say(AccessNotice::Text({devnode}));
-        return;
-      }
-      Say(QStringLiteral("cannot open the keyboard at %1 (%2)").arg(devnode, why));
-    });
-    hidraw_ = std::move(hidraw);
-    Installed<HidController>::Install(*hidraw_);
   }
-  const bool created = CreateClassDevices(
-      devices_, {[this]() -> std::unique_ptr<TClassDevice> { return std::make_unique<KeyboardDevice>(model_, macros_); }},
-      start_.demo);
+  const bool created = service_.CreateDevices();
   if (!created) return false;
-  model_.LoadProfiles(-1);
   model_.ReapplyStoredRepeat();
   return true;
 }
@@ -349,21 +347,15 @@ void Application::StartRoutine() {
   ChooseUiFont(false);
   tray_->AttachMenu();
   start_.started = true;
-  HidController* controller = GetHidController();
-  ConnectDeviceEvents(*controller, devices_);
-  if (emulatedKeyboard_) {
-    emulatedController_->Plug(*emulatedKeyboard_);
+  if (service_.Emulated()) {
     // Test hook: SIGUSR1 pulls the emulated keyboard's cable, the next one
     // puts it back, so tests can unplug a running program's keyboard.
     plugToggle_ = std::make_unique<SignalNotifier>(std::initializer_list<int>{SIGUSR1}, [this, plugged = true]() mutable {
       plugged = !plugged;
-      if (plugged)
-        emulatedController_->Plug(*emulatedKeyboard_);
-      else
-        emulatedController_->Unplug(*emulatedKeyboard_);
+      service_.SetEmulatorPlugged(plugged);
     });
   }
-  controller->DeviceChange();
+  service_.Connect();
   tray_->SetReacting(true);
   lightSyncTicker_->Start();
   ReportFileProblems();
@@ -403,8 +395,9 @@ void Application::OnInstanceMessage(const InstanceMessage& message) {
 }
 
 void Application::SaveEmulatorState() {
-  if (!emulatedKeyboard_ || options_.stateFile.isEmpty()) return;
-  if (!emulatedKeyboard_->SaveState(options_.stateFile)) Say(QStringLiteral("cannot write the emulator state file %1").arg(options_.stateFile));
+  EmulatedKeyboard* emulator = service_.Emulator();
+  if (!emulator || options_.stateFile.isEmpty()) return;
+  if (!emulator->SaveState(options_.stateFile)) Say(QStringLiteral("cannot write the emulator state file %1").arg(options_.stateFile));
 }
 
 void Application::DeleteConfiguration() {
@@ -427,8 +420,7 @@ void Application::Shutdown() {
   }
   mainWindow_->ReleaseSkins();
   if (start_.constructed && start_.deleteConfiguration) DeleteConfiguration();
-  if (HidController* controller = GetHidController()) DisconnectDeviceEvents(*controller);
-  devices_.Clear();
+  service_.ReleaseDevices();
   instance_.reset();
   configLock_.Release();
   keyActions_.reset();

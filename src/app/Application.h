@@ -17,6 +17,7 @@
 #include "keyboard/KeyboardModel.h"
 #include "keyboard/pages/KeyboardPageSet.h"
 #include "macro/MacroStore.h"
+#include "session/KeyboardService.h"
 #include "sys/ConfigLock.h"
 #include "sys/Installed.h"
 #include "sys/QtEventPump.h"
@@ -39,9 +40,6 @@ class XTestTyping;
 class AppKeyboardUi;
 class AppRecaption;
 class AppSkinShell;
-class EmulatedController;
-class EmulatedKeyboard;
-class HidController;
 class SingleInstance;
 class TForm1;
 class TFormHint;
@@ -94,17 +92,15 @@ class Application {
   std::unique_ptr<SingleInstance> instance_;
   ConfigLock configLock_;
   std::unique_ptr<AccessNotice> accessNotice_;
-  std::unique_ptr<HidController> hidraw_;
-  std::unique_ptr<EmulatedController> emulatedController_;
-  std::unique_ptr<EmulatedKeyboard> emulatedKeyboard_;
   // Before the devices: their pages use these until the devices go.
   AppPageServices pageServices_;
   WidgetPagesMaker pagesMaker_;
   ScopedInstall<PageServices> pageServicesInstall_{pageServices_};
   ScopedInstall<KeyboardPagesMaker> pagesMakerInstall_{pagesMaker_};
-  MacroStore macros_;
-  KeyboardModel model_;
-  DeviceTable devices_;
+  KeyboardService service_;
+  DeviceTable& devices_ = service_.Devices();
+  KeyboardModel& model_ = service_.Model();
+  MacroStore& macros_ = service_.Macros();
   std::unique_ptr<TForm1> mainWindow_;
   std::unique_ptr<TFormHint> messageBox_;
   std::unique_ptr<TFormEdit> settingDialog_;

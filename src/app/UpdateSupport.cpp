@@ -4,7 +4,6 @@
 #include "app/ShellServices.h"
 #include "device/ClassDevice.h"
 #include "device/DeviceTable.h"
-#include "emulator/SyntheticFirmware.h"
 #include "update/window/UpdateWindow.h"
 
 #include <QDesktopServices>
@@ -24,13 +23,7 @@ QString DialogFilter(const QString& filter) {
 
 }  // namespace
 
-UpdateSupport::UpdateSupport(DeviceTable& devices, bool emulated) : devices_(devices) {
-  if (emulated) {
-    emulated_.unlock = EmulatedUnlockSequence();
-    emulated_.image = SyntheticFirmwareImage();
-    emulatedInstall_.emplace(emulated_);
-  }
-}
+UpdateSupport::UpdateSupport(DeviceTable& devices) : devices_(devices) {}
 
 UpdateSupport::~UpdateSupport() = default;
 

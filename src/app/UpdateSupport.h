@@ -1,8 +1,7 @@
 #pragma once
-// The program's side of firmware updates: the built-in image source, the
-// emulator's firmware when the keyboard is emulated, the update window with
-// its hooks into the shell, and the opening of the window from the main
-// window's update items.
+// The program's side of firmware updates: the update window with its hooks
+// into the shell, and the opening of the window from the main window's
+// update items.
 
 #include "sys/Installed.h"
 #include "update/FirmwareService.h"
@@ -18,7 +17,7 @@ class TFormUpdate;
 
 class UpdateSupport {
  public:
-  UpdateSupport(DeviceTable& devices, bool emulated);
+  explicit UpdateSupport(DeviceTable& devices);
   ~UpdateSupport();
   UpdateSupport(const UpdateSupport&) = delete;
   UpdateSupport& operator=(const UpdateSupport&) = delete;
@@ -33,10 +32,6 @@ class UpdateSupport {
 
  private:
   DeviceTable& devices_;
-  InstalledFirmwareSource source_;
-  ScopedInstall<BuiltInFirmwareSource> sourceInstall_{source_};
-  EmulatedFirmware emulated_;
-  std::optional<ScopedInstall<EmulatedFirmware>> emulatedInstall_;
   std::unique_ptr<TFormUpdate> window_;
   int badge_ = 0;
 };
