@@ -18,6 +18,7 @@ KeyboardService::KeyboardService(KeyboardServiceOptions options) : options_(std:
     emulatedFirmware_.image = SyntheticFirmwareImage();
     emulatedFirmwareInstall_.emplace(emulatedFirmware_);
     emulatedKeyboard_ = options_.emulatedKeyboard ? std::move(options_.emulatedKeyboard) : std::make_unique<EmulatedKeyboard>();
+    emulatedController_ = std::make_unique<EmulatedController>();
   }
 }
 
@@ -25,8 +26,7 @@ KeyboardService::~KeyboardService() { ReleaseDevices(); }
 
 void KeyboardService::CreateController() {
   if (controller_) return;
-  if (options_.emulate) {
-    emulatedController_ = std::make_unique<EmulatedController>();
+  if (emulatedController_) {
     controller_ = emulatedController_.get();
   } else {
     auto hidraw = std::make_unique<HidrawController>();
@@ -63,6 +63,13 @@ bool KeyboardService::CreateDevices() {
 
 void KeyboardService::Connect() {
   if (!controller_) return;
+  ConnectEvents();
+  if (emulatedKeyboard_) emulatedController_->Plug(*emulatedKeyboard_);
+  controller_->DeviceChange();
+}
+
+void KeyboardService::ConnectEvents() {
+  if (!controller_) return;
   controller_->SetOnDeviceChange([this] {
     HidCtrlDeviceChange(devices_);
     CheckForChanges();
@@ -71,13 +78,16 @@ void KeyboardService::Connect() {
     HidCtrlDeviceData(devices_, device, reportId, data, size);
     CheckForChanges();
   });
-  if (emulatedKeyboard_) emulatedController_->Plug(*emulatedKeyboard_);
-  controller_->DeviceChange();
+}
+
+KeyboardDevice* KeyboardService::Keyboard() const {
+  // A front end may have emptied the table itself.
+  return keyboard_ && devices_.IndexOf(keyboard_) >= 0 ? keyboard_ : nullptr;
 }
 
 void KeyboardService::ReleaseDevices() {
   if (controller_) DisconnectDeviceEvents(*controller_);
-  if (keyboard_) keyboard_->SetChangeListener({});
+  if (KeyboardDevice* keyboard = Keyboard()) keyboard->SetChangeListener({});
   keyboard_ = nullptr;
   devices_.Clear();
 }
@@ -91,18 +101,18 @@ void KeyboardService::SetEmulatorPlugged(bool plugged) {
 }
 
 bool KeyboardService::KeyboardReady() const {
-  return keyboard_ && keyboard_->IsOpen() && keyboard_->Compatible && keyboard_->SettingsLoaded &&
-         keyboard_->SettingsRead();
+  return Keyboard() && Keyboard()->IsOpen() && Keyboard()->Compatible && Keyboard()->SettingsLoaded &&
+         Keyboard()->SettingsRead();
 }
 
 QString KeyboardService::KeyboardProblem() const {
-  if (!keyboard_ || !keyboard_->IsOpen()) {
+  if (!Keyboard() || !Keyboard()->IsOpen()) {
     if (claimedOnce_) return QStringLiteral("the keyboard was disconnected");
     if (!refusedNodes_.isEmpty()) return AccessProblem();
     return QStringLiteral("no Q905 keyboard is connected");
   }
-  if (!keyboard_->Compatible)
-    return QStringLiteral("the keyboard's firmware %1 is not supported").arg(VersionText(uint16_t(keyboard_->DeviceVersion)));
+  if (!Keyboard()->Compatible)
+    return QStringLiteral("the keyboard's firmware %1 is not supported").arg(VersionText(uint16_t(Keyboard()->DeviceVersion)));
   return QStringLiteral("the keyboard's settings could not be read");
 }
 
@@ -115,37 +125,37 @@ QString KeyboardService::AccessProblem() const {
 
 QString KeyboardService::WriteProblem() const {
   if (!KeyboardReady()) return KeyboardProblem();
-  return QStringLiteral("writing profile %1 to the keyboard failed").arg(keyboard_->CurrentProfile + 1);
+  return QStringLiteral("writing profile %1 to the keyboard failed").arg(Keyboard()->CurrentProfile + 1);
 }
 
 bool KeyboardService::KeyboardHoldsCurrentProfile() {
   if (!KeyboardReady()) return false;
-  const KeyboardImage image = model_.Profile(keyboard_->CurrentProfile).Image();
+  const KeyboardImage image = model_.Profile(Keyboard()->CurrentProfile).Image();
   return std::memcmp(&image, &model_.Mirror(), sizeof image) == 0;
 }
 
 ServiceResult KeyboardService::ApplyAndCheck() {
-  keyboard_->ApplyChanges(true);
+  Keyboard()->ApplyChanges(true);
   CheckForChanges();
   if (!KeyboardHoldsCurrentProfile()) return ServiceResult::Fail(ServiceError::Failed, WriteProblem());
   return ServiceResult::Done();
 }
 
 void KeyboardService::SelectQuietly(int profile) {
-  keyboard_->SuppressProfileSync = true;
-  keyboard_->SelectProfile(profile);
-  keyboard_->SuppressProfileSync = false;
+  Keyboard()->SuppressProfileSync = true;
+  Keyboard()->SelectProfile(profile);
+  Keyboard()->SuppressProfileSync = false;
 }
 
 KeyboardStatus KeyboardService::Status() const {
   KeyboardStatus status;
   for (int p = 0; p < ProfileCount; ++p) status.profileNames << model_.Profile(p).Name();
-  if (!keyboard_) return status;
+  if (!Keyboard()) return status;
   status.connected = KeyboardReady();
-  status.deviceName = keyboard_->GetDeviceName();
-  status.productName = keyboard_->ProductName;
-  if (status.connected) status.firmwareVersion = VersionText(uint16_t(keyboard_->DeviceVersion));
-  status.activeProfile = keyboard_->ActiveProfile;
+  status.deviceName = Keyboard()->GetDeviceName();
+  status.productName = Keyboard()->ProductName;
+  if (status.connected) status.firmwareVersion = VersionText(uint16_t(Keyboard()->DeviceVersion));
+  status.activeProfile = Keyboard()->ActiveProfile;
   const uint8_t* header = model_.Profile(status.activeProfile).header.settings;
   status.currentMode = header[header_byte::CurrentMode];
   const int mode = std::min<int>(status.currentMode, ModeCount - 1);
@@ -159,7 +169,7 @@ KeyboardStatus KeyboardService::Status() const {
 
 void KeyboardService::CheckForChanges() {
   const KeyboardStatus now = Status();
-  if (keyboard_ && keyboard_->IsOpen()) claimedOnce_ = true;
+  if (Keyboard() && Keyboard()->IsOpen()) claimedOnce_ = true;
   const KeyboardStatus before = shown_;
   shown_ = now;
   if (now.connected != before.connected) emit connectionChanged(now.connected);
@@ -182,7 +192,7 @@ ServiceResult KeyboardService::ActivateProfile(int profile) {
 ServiceResult KeyboardService::ResetProfile(int profile) {
   if (profile < 0 || profile >= ProfileCount)
     return ServiceResult::Fail(ServiceError::InvalidArgument, QStringLiteral("profile must be 1 to %1").arg(ProfileCount));
-  if (keyboard_ && profile != keyboard_->ActiveProfile) {
+  if (Keyboard() && profile != Keyboard()->ActiveProfile) {
     // The keyboard holds the active profile only; another one is reset in its file.
     model_.ResetProfile(profile);
     CheckForChanges();
@@ -192,7 +202,7 @@ ServiceResult KeyboardService::ResetProfile(int profile) {
   }
   if (!KeyboardReady()) return ServiceResult::Fail(ServiceError::NotConnected, KeyboardProblem());
   SelectQuietly(profile);
-  keyboard_->ResetCurrentProfile();
+  Keyboard()->ResetCurrentProfile();
   CheckForChanges();
   if (!KeyboardHoldsCurrentProfile()) return ServiceResult::Fail(ServiceError::Failed, WriteProblem());
   return ServiceResult::Done();

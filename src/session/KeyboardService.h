@@ -95,6 +95,8 @@ class KeyboardService : public QObject {
   // Wires the controller's events to the device table, plugs the emulated
   // keyboard in and looks for keyboards.
   void Connect();
+  // Only the wiring: a test plugs its keyboard in when it wants to.
+  void ConnectEvents();
   // Ends the wiring and destroys the device objects; the last thing before
   // the front end goes.
   void ReleaseDevices();
@@ -102,8 +104,8 @@ class KeyboardService : public QObject {
   DeviceTable& Devices() { return devices_; }
   KeyboardModel& Model() { return model_; }
   MacroStore& Macros() { return macros_; }
-  // The keyboard object, none before CreateDevices.
-  KeyboardDevice* Keyboard() const { return keyboard_; }
+  // The keyboard object; none before CreateDevices and once the table was cleared.
+  KeyboardDevice* Keyboard() const;
   HidController* Controller() const { return controller_; }
   // With the emulated keyboard: it and its controller; otherwise none.
   EmulatedKeyboard* Emulator() const { return emulatedKeyboard_.get(); }

@@ -75,7 +75,7 @@ ServiceResult KeyboardService::SetKeyAction(int profile, int mode, int gkey, con
   uint8_t& modeByte = model_.Profile(profile).header.settings[header_byte::CurrentMode];
   const uint8_t shownMode = modeByte;
   modeByte = uint8_t(mode);
-  const int position = keyboard_->MacroKeyPosition(gkey);
+  const int position = Keyboard()->MacroKeyPosition(gkey);
   bool assigned = false;
   if (macro)
     assigned = AssignKeyRecord(model_, gkey, *macro, position);
@@ -105,8 +105,8 @@ ServiceResult KeyboardService::SetLighting(const LightingChange& change) {
   }
   if (!KeyboardReady()) return ServiceResult::Fail(ServiceError::NotConnected, KeyboardProblem());
 
-  SelectQuietly(keyboard_->ActiveProfile);
-  ProfileHeader& header = model_.Profile(keyboard_->ActiveProfile).header;
+  SelectQuietly(Keyboard()->ActiveProfile);
+  ProfileHeader& header = model_.Profile(Keyboard()->ActiveProfile).header;
   uint8_t* settings = header.settings;
   if (change.mode) settings[header_byte::CurrentMode] = uint8_t(*change.mode);
   if (change.effect) {
@@ -119,34 +119,36 @@ ServiceResult KeyboardService::SetLighting(const LightingChange& change) {
   if (change.brightness || change.speed) settings[header_byte::LightingChanged] = 1;
   if (change.colour) settings[header_byte::BasicColor] = uint8_t(*change.colour);
   header.UpdateChecksum();
-  keyboard_->LiveChange(0, false, false);
+  Keyboard()->LiveChange(0, false, false);
   return ApplyAndCheck();
 }
 
 ServiceResult KeyboardService::ExportProfile(int profile, const QString& path) {
+  if (!Keyboard()) return ServiceResult::Fail(ServiceError::NotConnected, KeyboardProblem());
   if (profile < 0 || profile >= ProfileCount) return Invalid(QStringLiteral("profile must be 1 to %1").arg(ProfileCount));
   // The keyboard's own files are recognised by their full path.
   const QString absolute = QFileInfo(path).absoluteFilePath();
-  if (!keyboard_->IsForeignFile(absolute))
+  if (!Keyboard()->IsForeignFile(absolute))
     return Failed(QStringLiteral("%1 is one of the keyboard's own profile files").arg(absolute));
   const ExportDestination destination = ResolveExportDestination(absolute, GetConfigPath());
   if (!destination.error.isEmpty()) return Failed(QStringLiteral("cannot export: %1").arg(destination.error));
-  if (!keyboard_->TransferProfileFile(false, profile, destination.path))
+  if (!Keyboard()->TransferProfileFile(false, profile, destination.path))
     return Failed(QStringLiteral("cannot write %1").arg(absolute));
   return ServiceResult::Done();
 }
 
 ServiceResult KeyboardService::ImportProfile(int profile, const QString& path) {
+  if (!Keyboard()) return ServiceResult::Fail(ServiceError::NotConnected, KeyboardProblem());
   if (profile < 0 || profile >= ProfileCount) return Invalid(QStringLiteral("profile must be 1 to %1").arg(ProfileCount));
   const QString absolute = QFileInfo(path).absoluteFilePath();
-  if (!keyboard_->IsForeignFile(absolute))
+  if (!Keyboard()->IsForeignFile(absolute))
     return Failed(QStringLiteral("%1 is one of the keyboard's own profile files").arg(absolute));
   // The keyboard holds the active profile: an import into it is written
   // there as Apply does, so the keyboard cannot give its old settings back
   // at the next claim.
-  const bool intoActive = profile == keyboard_->ActiveProfile;
+  const bool intoActive = profile == Keyboard()->ActiveProfile;
   if (intoActive && !KeyboardReady()) return ServiceResult::Fail(ServiceError::NotConnected, KeyboardProblem());
-  if (!keyboard_->TransferProfileFile(true, profile, absolute))
+  if (!Keyboard()->TransferProfileFile(true, profile, absolute))
     return Failed(QStringLiteral("%1 is not a valid Q905 profile file").arg(absolute));
   CheckForChanges();
   // The profile's macros join the store, as the windows' import does.
@@ -193,12 +195,14 @@ ServiceResult KeyboardService::ImportMacro(const QString& path, QString* importe
 }
 
 FirmwareFileVerdict KeyboardService::CheckFirmware(const QString& path, FirmwareImage& image) {
-  return LoadFirmwareFileFor(*keyboard_, image, path);
+  KeyboardDevice* keyboard = Keyboard();
+  if (!keyboard) return {false, -1, -1, 0, QStringLiteral("there is no keyboard object to check it for")};
+  return LoadFirmwareFileFor(*keyboard, image, path);
 }
 
 ServiceResult KeyboardService::UpdateFirmware(const FirmwareImage& image, FirmwareProgress& progress) {
-  if (!keyboard_->IsOpen()) return ServiceResult::Fail(ServiceError::NotConnected, KeyboardProblem());
-  const FirmwareRunResult result = RunFirmwareUpdate(*keyboard_, image, progress);
+  if (!Keyboard() || !Keyboard()->IsOpen()) return ServiceResult::Fail(ServiceError::NotConnected, KeyboardProblem());
+  const FirmwareRunResult result = RunFirmwareUpdate(*Keyboard(), image, progress);
   CheckForChanges();
   if (!result.started) return Failed(result.refusal + QStringLiteral("; nothing was sent"));
   if (result.statusText == firmware_text::Success) return ServiceResult::Done();

@@ -1,17 +1,16 @@
 #pragma once
 // The keyboard device against the emulated keyboard on the virtual clock:
-// a private configuration folder, the emulated controller wired to a device
-// table that holds the keyboard object, in-memory repeat settings and
-// windows that record what the protocol asks of them.
+// a private configuration folder, the keyboard service over the emulated
+// keyboard (not plugged in yet), in-memory repeat settings and windows that
+// record what the protocol asks of them.
 
 #include "support/ConfigFolder.h"
-#include "device/DeviceDiscovery.h"
-#include "device/DeviceTable.h"
 #include "device/FirmwareUpdateState.h"
 #include "emulator/EmulatedController.h"
 #include "emulator/EmulatedKeyboard.h"
 #include "keyboard/KeyboardDevice.h"
 #include "keyboard/KeyboardUi.h"
+#include "session/KeyboardService.h"
 #include "sys/Paths.h"
 #include "sys/RepeatSettings.h"
 #include "sys/VirtualClock.h"
@@ -72,24 +71,26 @@ class RecordingUi : public KeyboardUi {
   RecordingView view;
 };
 
+inline KeyboardServiceOptions EmulatedService() {
+  KeyboardServiceOptions options;
+  options.emulate = true;
+  return options;
+}
+
 class ProtocolTest : public ::testing::Test {
  protected:
   ProtocolTest() {
     GetFirmwareUpdateState() = FirmwareUpdateState{};
-    Installed<HidController>::Install(controller);
     Installed<KeyboardUi>::Install(ui);
     Installed<RepeatSettings>::Install(repeat);
-    auto made = std::make_unique<KeyboardDevice>(model, macros);
-    device = made.get();
-    table.Append(std::move(made));
-    ConnectDeviceEvents(controller, table);
+    EXPECT_TRUE(service.CreateDevices());
+    device = service.Keyboard();
+    service.ConnectEvents();
   }
   ~ProtocolTest() override {
-    DisconnectDeviceEvents(controller);
-    table.Clear();
+    service.ReleaseDevices();
     Installed<RepeatSettings>::Reset();
     Installed<KeyboardUi>::Reset();
-    Installed<HidController>::Reset();
     GetFirmwareUpdateState() = FirmwareUpdateState{};
   }
 
@@ -127,12 +128,13 @@ class ProtocolTest : public ::testing::Test {
   VirtualClock clock;
   ScopedInstall<EventPump> pump{clock};
   MemoryRepeatSettings repeat;
-  MacroStore macros;
   RecordingUi ui;
-  EmulatedController controller;
-  EmulatedKeyboard keyboard;
-  KeyboardModel model;
-  DeviceTable table;
+  KeyboardService service{EmulatedService()};
+  EmulatedController& controller = *service.EmulatorController();
+  EmulatedKeyboard& keyboard = *service.Emulator();
+  KeyboardModel& model = service.Model();
+  MacroStore& macros = service.Macros();
+  DeviceTable& table = service.Devices();
   KeyboardDevice* device = nullptr;
 };
 
