@@ -1,15 +1,12 @@
 #pragma once
-// What the keyboard benchmarks run on: a keyboard object over an emulated
-// keyboard, in a configuration folder of its own, on the Qt event pump.
+// What the keyboard benchmarks run on: the keyboard service over an
+// emulated keyboard of the benchmark's kind, in a configuration folder of
+// its own, on the Qt event pump.
 
-#include "device/DeviceDiscovery.h"
-#include "device/DeviceTable.h"
 #include "emulator/EmulatedController.h"
 #include "keyboard/KeyboardDevice.h"
-#include "keyboard/KeyboardModel.h"
-#include "macro/MacroStore.h"
+#include "session/KeyboardService.h"
 #include "sys/EventPump.h"
-#include "sys/Installed.h"
 #include "sys/Paths.h"
 
 #include <QTemporaryDir>
@@ -21,26 +18,29 @@ namespace q905::bench {
 template <typename Keyboard>
 struct KeyboardRig {
   QTemporaryDir config;
-  EmulatedController controller;
-  Keyboard keyboard;
-  KeyboardModel model;
-  MacroStore macros;
-  DeviceTable table;
+  KeyboardService service;
+  Keyboard& keyboard;
+  EmulatedController& controller;
+  KeyboardModel& model;
+  MacroStore& macros;
+  DeviceTable& table;
   KeyboardDevice* device = nullptr;
 
   template <typename... KeyboardArgs>
-  explicit KeyboardRig(KeyboardArgs... keyboardArgs) : keyboard(keyboardArgs...) {
+  explicit KeyboardRig(KeyboardArgs... keyboardArgs)
+      : service(Options(std::make_unique<Keyboard>(keyboardArgs...))),
+        keyboard(static_cast<Keyboard&>(*service.Emulator())),
+        controller(*service.EmulatorController()),
+        model(service.Model()),
+        macros(service.Macros()),
+        table(service.Devices()) {
     SetConfigFolderOverride(config.path() + "/");
-    Installed<HidController>::Install(controller);
-    auto made = std::make_unique<KeyboardDevice>(KeyboardUsbIds{0x1209, 0x0001}, model, macros);
-    device = made.get();
-    table.Append(std::move(made));
-    ConnectDeviceEvents(controller, table);
+    service.CreateDevices();
+    device = service.Keyboard();
+    service.ConnectEvents();
   }
   ~KeyboardRig() {
-    DisconnectDeviceEvents(controller);
-    table.Clear();
-    Installed<HidController>::Reset();
+    service.ReleaseDevices();
     SetConfigFolderOverride({});
   }
   KeyboardRig(const KeyboardRig&) = delete;
@@ -49,6 +49,15 @@ struct KeyboardRig {
   void Claim() {
     controller.Plug(keyboard);
     while (!device->SettingsLoaded) Pump().PumpMessages(10);
+  }
+
+ private:
+  static KeyboardServiceOptions Options(std::unique_ptr<Keyboard> keyboard) {
+    KeyboardServiceOptions options;
+    options.emulate = true;
+    options.emulatedKeyboard = std::move(keyboard);
+    options.ids = KeyboardUsbIds{0x1209, 0x0001};
+    return options;
   }
 };
 

@@ -1,12 +1,12 @@
 // The keyboard pages offscreen against the emulated keyboard: one LED frame
 // from the keyboard's report to the repainted view, and a page switch.
 
-#include "device/DeviceDiscovery.h"
 #include "emulator/EmulatedController.h"
 #include "emulator/EmulatedKeyboard.h"
 #include "keyboard/KeyboardDevice.h"
 #include "keyboard/pages/KeyboardPageSet.h"
 #include "keyboard/pages/WidgetPageHost.h"
+#include "session/KeyboardService.h"
 #include "sys/EventPump.h"
 #include "sys/Paths.h"
 #include "text/Language.h"
@@ -68,11 +68,9 @@ class Ui : public KeyboardUi {
 
 struct Rig {
   QTemporaryDir config;
-  EmulatedController controller;
-  EmulatedKeyboard keyboard;
-  KeyboardModel model;
-  MacroStore macros;
-  DeviceTable table;
+  KeyboardService service{Options()};
+  EmulatedController& controller = *service.EmulatorController();
+  EmulatedKeyboard& keyboard = *service.Emulator();
   KeyboardDevice* device = nullptr;
   BenchServices services;
   WidgetPagesMaker maker;
@@ -82,14 +80,12 @@ struct Rig {
   Rig() {
     StartLanguage(0x0409);
     SetConfigFolderOverride(config.path() + "/");
-    Installed<HidController>::Install(controller);
     Installed<PageServices>::Install(services);
     Installed<KeyboardPagesMaker>::Install(maker);
     Installed<KeyboardUi>::Install(ui);
-    auto made = std::make_unique<KeyboardDevice>(model, macros);
-    device = made.get();
-    table.Append(std::move(made));
-    ConnectDeviceEvents(controller, table);
+    service.CreateDevices();
+    device = service.Keyboard();
+    service.ConnectEvents();
     host.resize(1200, 800);
     host.show();
     device->BuildPages(QStringLiteral(Q905_SKINS_DIR "/"), host);
@@ -99,13 +95,18 @@ struct Rig {
     QApplication::processEvents();
   }
   ~Rig() {
-    DisconnectDeviceEvents(controller);
-    table.Clear();
+    service.ReleaseDevices();
     Installed<KeyboardUi>::Reset();
     Installed<KeyboardPagesMaker>::Reset();
     Installed<PageServices>::Reset();
-    Installed<HidController>::Reset();
     SetConfigFolderOverride({});
+  }
+
+ private:
+  static KeyboardServiceOptions Options() {
+    KeyboardServiceOptions options;
+    options.emulate = true;
+    return options;
   }
 };
 

@@ -9,11 +9,11 @@
 #include "app/ShellSeams.h"
 #include "app/ShellState.h"
 #include "app/StartupState.h"
-#include "device/DeviceTable.h"
 #include "keyboard/KeyboardDevice.h"
 #include "keyboard/pages/KeyboardPageSet.h"
 #include "skin/widget/SkinMenuStyle.h"
 #include "support/ConfigFolder.h"
+#include "support/EmulatedService.h"
 #include "sys/VirtualClock.h"
 #include "text/Language.h"
 
@@ -31,13 +31,12 @@ class PagesWindowFixture : public ::testing::Test {
     window = std::make_unique<TForm1>(devices, shell, start, MainWindowHooks{});
     ui = std::make_unique<AppKeyboardUi>(devices, shell, *window);
     uiInstall.emplace(*ui);
-    auto made = std::make_unique<KeyboardDevice>(model, macros);
-    keyboard = made.get();
-    devices.Append(std::move(made));
+    ASSERT_TRUE(service.CreateDevices());
+    keyboard = service.Keyboard();
     ASSERT_TRUE(window->BuildMainWindow(QStringLiteral(Q905_SKINS_BUILD_DIR "/")));
   }
   void TearDown() override {
-    devices.Clear();
+    service.ReleaseDevices();
     SetPopupMenuActive(false);
     ResetLanguageState();
   }
@@ -53,9 +52,9 @@ class PagesWindowFixture : public ::testing::Test {
   ScopedInstall<KeyboardPagesMaker> makerInstall{maker};
   ShellMenuSet menus;
   ScopedInstall<ShellMenuSet> menusInstall{menus};
-  DeviceTable devices;
-  MacroStore macros;
-  KeyboardModel model;
+  KeyboardService service{EmulatedService()};
+  DeviceTable& devices = service.Devices();
+  KeyboardModel& model = service.Model();
   KeyboardDevice* keyboard = nullptr;
   std::unique_ptr<TForm1> window;
   ControlRegistry registry{[this]() -> QWidget* { return window.get(); }};

@@ -3,10 +3,10 @@
 
 #include "app/ShellContext.h"
 #include "app/ShellServices.h"
-#include "device/DeviceTable.h"
 #include "keyboard/AssignmentMenu.h"
 #include "keyboard/KeyboardDevice.h"
 #include "support/ConfigFolder.h"
+#include "support/EmulatedService.h"
 #include "text/Language.h"
 
 #include <gtest/gtest.h>
@@ -18,7 +18,7 @@ class ShellDialogsTest : public ::testing::Test {
  protected:
   void SetUp() override {
     StartLanguage(0x0409);
-    devices.Append(std::make_unique<KeyboardDevice>(model, macros));
+    ASSERT_TRUE(service.CreateDevices());
     devices.SetCurrentIndex(0);
     context.devices = &devices;
     context.openTextDialog = [this](const QString& skin, const QString& text, const QString& title,
@@ -43,9 +43,9 @@ class ShellDialogsTest : public ::testing::Test {
   bool Edit(const char* entry, int k) { return EditKeyAssignment(entry, k, *AssignmentTemplate(entry)); }
 
   test::ConfigFolder config;
-  MacroStore macros;
-  KeyboardModel model;
-  DeviceTable devices;
+  KeyboardService service{test::EmulatedService()};
+  KeyboardModel& model = service.Model();
+  DeviceTable& devices = service.Devices();
   ShellContext context;
   ScopedInstall<ShellContext> install{context};
   int answer = 1;

@@ -1,18 +1,18 @@
 #pragma once
 // The program's shell around one emulated keyboard on the virtual clock: the
 // real main window and tray offscreen, the device reactions installed, and
-// the keyboard's device in the table (not yet plugged in).
+// the keyboard service with its keyboard object (not yet plugged in).
 
 #include "app/MainWindow.h"
 #include "app/ShellSeams.h"
 #include "app/ShellState.h"
 #include "app/StartupState.h"
 #include "app/Tray.h"
-#include "device/DeviceDiscovery.h"
-#include "device/DeviceTable.h"
 #include "emulator/EmulatedController.h"
 #include "emulator/EmulatedKeyboard.h"
 #include "keyboard/KeyboardDevice.h"
+#include "session/KeyboardService.h"
+#include "support/EmulatedService.h"
 #include "support/ConfigFolder.h"
 #include "sys/VirtualClock.h"
 #include "text/Language.h"
@@ -35,19 +35,17 @@ class ShellFixture : public ::testing::Test {
     tray = std::make_unique<TrayIcon>(devices, shell, start, *window, TrayHooks{});
     reactions = std::make_unique<AppDeviceReactions>(start, *window, *tray, shell);
     deviceShell.emplace(*reactions);
-    controllerInstall.emplace(controller);
-    devices.Append(std::make_unique<KeyboardDevice>(model, macros));
+    ASSERT_TRUE(service.CreateDevices());
     ASSERT_TRUE(window->BuildMainWindow(QStringLiteral(Q905_SKINS_BUILD_DIR "/")));
   }
   // From here the shell reacts to the keyboard coming and going, as after start-up.
   void StartReacting() {
-    ConnectDeviceEvents(controller, devices);
+    service.ConnectEvents();
     start.started = true;
     tray->SetReacting(true);
   }
   void TearDown() override {
-    DisconnectDeviceEvents(controller);
-    devices.Clear();
+    service.ReleaseDevices();
     ResetLanguageState();
   }
 
@@ -56,12 +54,11 @@ class ShellFixture : public ::testing::Test {
   ScopedInstall<EventPump> pump{clock};
   StartupState start;
   ShellState shell;
-  DeviceTable devices;
-  MacroStore macros;
-  KeyboardModel model;
-  EmulatedController controller;
-  EmulatedKeyboard keyboard;
-  std::optional<ScopedInstall<HidController>> controllerInstall;
+  KeyboardService service{test::EmulatedService()};
+  DeviceTable& devices = service.Devices();
+  KeyboardModel& model = service.Model();
+  EmulatedController& controller = *service.EmulatorController();
+  EmulatedKeyboard& keyboard = *service.Emulator();
   std::unique_ptr<TForm1> window;
   std::unique_ptr<TrayIcon> tray;
   std::unique_ptr<AppDeviceReactions> reactions;

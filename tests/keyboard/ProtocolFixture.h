@@ -11,6 +11,7 @@
 #include "keyboard/KeyboardDevice.h"
 #include "keyboard/KeyboardUi.h"
 #include "session/KeyboardService.h"
+#include "support/EmulatedService.h"
 #include "sys/Paths.h"
 #include "sys/RepeatSettings.h"
 #include "sys/VirtualClock.h"
@@ -70,12 +71,6 @@ class RecordingUi : public KeyboardUi {
   bool popupOpen = false;
   RecordingView view;
 };
-
-inline KeyboardServiceOptions EmulatedService() {
-  KeyboardServiceOptions options;
-  options.emulate = true;
-  return options;
-}
 
 class ProtocolTest : public ::testing::Test {
  protected:
