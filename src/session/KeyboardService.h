@@ -195,3 +195,4 @@ class KeyboardService : public QObject {
 };
 
 }  // namespace q905
+Q_DECLARE_METATYPE(q905::KeyboardLighting)
