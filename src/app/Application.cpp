@@ -172,6 +172,7 @@ int Application::Run() {
   skinShell_ = std::make_unique<AppSkinShell>(shell_, *mainWindow_);
   recaption_ = std::make_unique<AppRecaption>(devices_, *mainWindow_, *tray_);
   reactions_ = std::make_unique<AppDeviceReactions>(start_, *mainWindow_, *tray_, shell_);
+  service_.SetDeviceReactions(*reactions_);
   reactions_->recountFirmwareOffers = [this] { update_->RecountOffers(); };
   controls_ = std::make_unique<ControlRegistry>([this]() -> QWidget* { return mainWindow_.get(); });
   menus_ = std::make_unique<ShellMenuSet>();

@@ -2,11 +2,12 @@
 // The program's side of the seams the lower layers declare, one class per
 // concern: the keyboard pages' window state (KeyboardUi), the skin engine's
 // shell services (SkinShell), re-captioning (TextShell) and the reactions
-// to devices arriving and leaving (DeviceShell).
+// to devices arriving and leaving (DeviceReactions, DeviceShell).
 
 #include "controls/BalloonHint.h"
 #include "device/DeviceShell.h"
 #include "keyboard/KeyboardUi.h"
+#include "session/DeviceReactions.h"
 #include "skin/SkinShell.h"
 #include "text/TextShell.h"
 
@@ -76,7 +77,9 @@ class AppRecaption final : public TextShell {
   std::function<void()> menus_;
 };
 
-class AppDeviceReactions final : public DeviceShell {
+// The program's reactions to keyboards arriving and leaving, and what a
+// device object reports to it.
+class AppDeviceReactions final : public DeviceReactions, public DeviceShell {
  public:
   AppDeviceReactions(StartupState& start, TForm1& mainWindow, TrayIcon& tray, ShellState& shell);
   bool IsStarted() override;

@@ -1,6 +1,5 @@
 #include "session/KeyboardService.h"
 
-#include "device/DeviceDiscovery.h"
 #include "emulator/EmulatedController.h"
 #include "emulator/EmulatedKeyboard.h"
 #include "emulator/SyntheticFirmware.h"
@@ -70,14 +69,14 @@ void KeyboardService::Connect() {
 
 void KeyboardService::ConnectEvents() {
   if (!controller_) return;
-  controller_->SetOnDeviceChange([this] {
-    HidCtrlDeviceChange(devices_);
-    CheckForChanges();
-  });
-  controller_->SetOnDeviceData([this](PlatformHidDevice& device, uint8_t reportId, const uint8_t* data, size_t size) {
-    HidCtrlDeviceData(devices_, device, reportId, data, size);
-    CheckForChanges();
-  });
+  ConnectDeviceEvents(*controller_, devices_, *reactions_, [this] { CheckForChanges(); });
+  wired_ = true;
+}
+
+void KeyboardService::SetDeviceReactions(DeviceReactions& reactions) {
+  reactions_ = &reactions;
+  // A wiring already made takes the new reactions.
+  if (wired_) ConnectEvents();
 }
 
 KeyboardDevice* KeyboardService::Keyboard() const {
@@ -87,6 +86,7 @@ KeyboardDevice* KeyboardService::Keyboard() const {
 
 void KeyboardService::ReleaseDevices() {
   if (controller_) DisconnectDeviceEvents(*controller_);
+  wired_ = false;
   if (KeyboardDevice* keyboard = Keyboard()) keyboard->SetChangeListener({});
   keyboard_ = nullptr;
   devices_.Clear();

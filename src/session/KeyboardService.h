@@ -11,6 +11,7 @@
 #include "device/DeviceTable.h"
 #include "keyboard/KeyboardModel.h"
 #include "macro/MacroStore.h"
+#include "session/DeviceReactions.h"
 #include "session/ServiceResult.h"
 #include "sys/Installed.h"
 #include "update/FirmwareProvision.h"
@@ -97,6 +98,9 @@ class KeyboardService : public QObject {
   void Connect();
   // Only the wiring: a test plugs its keyboard in when it wants to.
   void ConnectEvents();
+  // What the front end does when keyboards arrive and leave; without it,
+  // the reactions of a front end without windows. Kept by reference.
+  void SetDeviceReactions(DeviceReactions& reactions);
   // Ends the wiring and destroys the device objects; the last thing before
   // the front end goes.
   void ReleaseDevices();
@@ -189,7 +193,9 @@ class KeyboardService : public QObject {
   KeyboardModel model_;
   DeviceTable devices_;
   KeyboardDevice* keyboard_ = nullptr;
-  bool connected_ = false;
+  DeviceReactions headlessReactions_;
+  DeviceReactions* reactions_ = &headlessReactions_;
+  bool wired_ = false;
   bool claimedOnce_ = false;
   KeyboardStatus shown_;
 };

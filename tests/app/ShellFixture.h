@@ -35,6 +35,7 @@ class ShellFixture : public ::testing::Test {
     tray = std::make_unique<TrayIcon>(devices, shell, start, *window, TrayHooks{});
     reactions = std::make_unique<AppDeviceReactions>(start, *window, *tray, shell);
     deviceShell.emplace(*reactions);
+    service.SetDeviceReactions(*reactions);
     ASSERT_TRUE(service.CreateDevices());
     ASSERT_TRUE(window->BuildMainWindow(QStringLiteral(Q905_SKINS_BUILD_DIR "/")));
   }

@@ -7,6 +7,7 @@
 #include "device/ClassDevice6170.h"
 #include "device/DeviceDiscovery.h"
 #include "device/DeviceShell.h"
+#include "session/DeviceReactions.h"
 #include "device/DeviceTable.h"
 #include "device/FirmwareUpdateState.h"
 #include "emulator/EmulatedController.h"
@@ -21,7 +22,8 @@
 
 namespace q905::testing {
 
-class RecordingShell : public DeviceShell {
+// The device reactions and the device shell in one, recording their calls.
+class RecordingShell : public DeviceReactions, public DeviceShell {
  public:
   QStringList calls;
   bool started = true;
@@ -30,7 +32,7 @@ class RecordingShell : public DeviceShell {
   void ShowPlainMessage(const QString& text) override { calls << "message " + text; }
   void SetTrayConnected(bool connected) override { calls << QString("tray %1").arg(connected); }
   bool SelectDevice(DeviceTable& table, int index, bool force) override {
-    const bool ok = DeviceShell::SelectDevice(table, index, force);
+    const bool ok = DeviceReactions::SelectDevice(table, index, force);
     calls << QString("select %1 %2").arg(index).arg(ok);
     return ok;
   }
@@ -42,7 +44,7 @@ class RecordingShell : public DeviceShell {
   void RefreshLightSyncDevices(int mask) override { calls << QString("lightsync %1").arg(mask); }
   void SendTickCount(DeviceTable& table, int index) override {
     calls << QString("tick %1").arg(index);
-    DeviceShell::SendTickCount(table, index);
+    DeviceReactions::SendTickCount(table, index);
   }
 };
 

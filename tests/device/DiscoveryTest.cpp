@@ -2,6 +2,7 @@
 #include "device/DeviceFixture.h"
 
 #include "emulator/DescriptorBuilder.h"
+#include "session/DeviceReactions.h"
 
 namespace q905 {
 namespace {
@@ -14,7 +15,7 @@ class Discovery : public testing::DeviceFixture {
   CountingKeyboard& MakeTable(bool demo = false) {
     std::vector<DeviceTable::Maker> makers = {[] { return std::make_unique<CountingKeyboard>(); }};
     EXPECT_TRUE(CreateClassDevices(table, makers, demo));
-    ConnectDeviceEvents(controller, table);
+    ConnectDeviceEvents(controller, table, shell);
     return static_cast<CountingKeyboard&>(*table.Get(0));
   }
   // A table with a keyboard of the default ids and one of product id 2.
@@ -23,7 +24,7 @@ class Discovery : public testing::DeviceFixture {
         [] { return std::make_unique<CountingKeyboard>(); },
         [] { return std::make_unique<CountingKeyboard>(KeyboardUsbIds{0x1209, 0x0002}); }};
     EXPECT_TRUE(CreateClassDevices(table, makers, false));
-    ConnectDeviceEvents(controller, table);
+    ConnectDeviceEvents(controller, table, shell);
   }
   // Lets the posted device-change events run.
   void Events() { clock.RunPending(); }
