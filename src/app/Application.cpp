@@ -168,7 +168,19 @@ int Application::Run() {
   tray_ = std::make_unique<TrayIcon>(devices_, shell_, start_, *mainWindow_, std::move(trayHooks));
   update_->CreateWindow(*mainWindow_);
 
-  keyboardUi_ = std::make_unique<AppKeyboardUi>(devices_, shell_, *mainWindow_);
+  typing_ = std::make_unique<XTestTyping>();
+  launcher_ = std::make_unique<DesktopLauncher>();
+  keyActions_ = std::make_unique<KeyActions>(devices_, *typing_, *launcher_, [](TClassDevice& device, int key, bool sendString) {
+    auto* keyboard = dynamic_cast<KeyboardDevice*>(&device);
+    if (!keyboard) return QString();
+    // The key's text in the profile the keyboard has active, in its current mode.
+    uint8_t flag = 0;
+    KeyboardModel& model = keyboard->Model();
+    const Le16* units = sendString ? model.GetKeyString(key, &flag, keyboard->ActiveProfile)
+                                   : model.GetKeyProgram(key, &flag, keyboard->ActiveProfile);
+    return units ? ReadUtf16Field(units, PathUnits) : QString();
+  });
+  keyboardUi_ = std::make_unique<AppKeyboardUi>(devices_, shell_, *mainWindow_, *keyActions_);
   skinShell_ = std::make_unique<AppSkinShell>(shell_, *mainWindow_);
   recaption_ = std::make_unique<AppRecaption>(devices_, *mainWindow_, *tray_);
   reactions_ = std::make_unique<AppDeviceReactions>(start_, *mainWindow_, *tray_, shell_);
@@ -185,23 +197,10 @@ int Application::Run() {
   context_.messageBox = messageBox_.get();
   context_.settingDialog = settingDialog_.get();
   context_.tray = tray_.get();
-  typing_ = std::make_unique<XTestTyping>();
-  launcher_ = std::make_unique<DesktopLauncher>();
-  keyActions_ = std::make_unique<KeyActions>(*typing_, *launcher_, [this](int device, int key, bool sendString) {
-    auto* keyboard = dynamic_cast<KeyboardDevice*>(devices_.Get(device));
-    if (!keyboard) return QString();
-    // The key's text in the profile the keyboard has active, in its current mode.
-    uint8_t flag = 0;
-    KeyboardModel& model = keyboard->Model();
-    const Le16* units = sendString ? model.GetKeyString(key, &flag, keyboard->ActiveProfile)
-                                   : model.GetKeyProgram(key, &flag, keyboard->ActiveProfile);
-    return units ? ReadUtf16Field(units, PathUnits) : QString();
-  });
   lightSyncTicker_ = std::make_unique<LightSyncTicker>(
       [this] { return firmware_.updateInProgress || !shell_.IsIdle() || shell_.IsItemHandlerRunning(); },
       [] { SendTickCount(-1); });
   context_.restartLightSyncTimer = [this] { lightSyncTicker_->Restart(); };
-  context_.postKeyAction = [this](uint32_t word) { keyActions_->Post(uint8_t(word & 0xFF), int(word >> 8), devices_.Count()); };
   Installed<ShellContext>::Install(context_);
   Installed<ControlRegistry>::Install(*controls_);
   Installed<ShellMenuSet>::Install(*menus_);

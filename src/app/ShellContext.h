@@ -32,8 +32,6 @@ struct ShellContext {
   TFormHint* messageBox = nullptr;
   TFormEdit* settingDialog = nullptr;
   TrayIcon* tray = nullptr;
-  // The queued key action (message 1138): action byte + device index x 256.
-  std::function<void(uint32_t)> postKeyAction;
   // SendTickCount also restarts the light-sync tick.
   std::function<void()> restartLightSyncTimer;
   // The macro window (skin file, mode 0..4, record in and out) and the

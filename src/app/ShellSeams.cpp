@@ -1,5 +1,6 @@
 #include "app/ShellSeams.h"
 
+#include "app/KeyActions.h"
 #include "app/MainWindow.h"
 #include "app/ShellContext.h"
 #include "app/ShellMenus.h"
@@ -22,11 +23,11 @@
 
 namespace q905 {
 
-AppKeyboardUi::AppKeyboardUi(DeviceTable& devices, ShellState& shell, TForm1& mainWindow)
-    : devices_(devices), shell_(shell), mainWindow_(mainWindow) {}
+AppKeyboardUi::AppKeyboardUi(DeviceTable& devices, ShellState& shell, TForm1& mainWindow, KeyActions& keyActions)
+    : devices_(devices), shell_(shell), mainWindow_(mainWindow), keyActions_(keyActions) {}
 
 void AppKeyboardUi::SetBusy(bool idle) { shell_.SetBusy(idle); }
-void AppKeyboardUi::PostKeyAction(uint8_t action, TClassDevice& device) { q905::PostKeyAction(action, device); }
+void AppKeyboardUi::PostKeyAction(uint8_t action, TClassDevice& device) { keyActions_.Post(action, device); }
 void AppKeyboardUi::RefreshModeSelector() {
   if (TClassDevice* device = devices_.Current()) mainWindow_.RefreshModeSelector(*device);
 }

@@ -16,6 +16,7 @@
 namespace q905 {
 
 class DeviceTable;
+class KeyActions;
 class ShellState;
 class TForm1;
 class TrayIcon;
@@ -23,7 +24,7 @@ struct StartupState;
 
 class AppKeyboardUi final : public KeyboardUi {
  public:
-  AppKeyboardUi(DeviceTable& devices, ShellState& shell, TForm1& mainWindow);
+  AppKeyboardUi(DeviceTable& devices, ShellState& shell, TForm1& mainWindow, KeyActions& keyActions);
   void SetBusy(bool idle) override;
   void PostKeyAction(uint8_t action, TClassDevice& device) override;
   void RefreshModeSelector() override;
@@ -43,6 +44,7 @@ class AppKeyboardUi final : public KeyboardUi {
   DeviceTable& devices_;
   ShellState& shell_;
   TForm1& mainWindow_;
+  KeyActions& keyActions_;
 };
 
 class AppSkinShell final : public SkinShell {

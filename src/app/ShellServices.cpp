@@ -42,14 +42,6 @@ TClassDevice* GetDevice(int index) { return Devices() ? Devices()->Get(index) : 
 
 TClassDevice* GetCurrentDevice() { return Devices() ? Devices()->Current() : nullptr; }
 
-void PostKeyAction(uint8_t action, TClassDevice& device) {
-  DeviceTable* devices = Devices();
-  if (!devices) return;
-  const int index = devices->IndexOf(&device);
-  if (index < 0) return;
-  if (Context().postKeyAction) Context().postKeyAction(uint32_t(action) + uint32_t(index) * 256);
-}
-
 void SetBusy(bool idle) {
   if (ShellState* state = Context().state) state->SetBusy(idle);
 }

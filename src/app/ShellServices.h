@@ -19,9 +19,6 @@ struct ActionImage;
 int GetDeviceCount();
 TClassDevice* GetDevice(int index);
 TClassDevice* GetCurrentDevice();
-// Queues the key action of a macro key (message 1138 of the original):
-// action byte + device index x 256. Nothing for a device not in the table.
-void PostKeyAction(uint8_t action, TClassDevice& device);
 
 // State and flags.
 void SetBusy(bool idle);

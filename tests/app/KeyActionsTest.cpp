@@ -4,6 +4,10 @@
 
 #include "app/KeyActions.h"
 
+#include "device/ClassDevice6170.h"
+#include "device/DeviceTable.h"
+#include "support/ConfigFolder.h"
+
 #include "sys/Installed.h"
 #include "sys/VirtualClock.h"
 
@@ -22,31 +26,26 @@
 namespace q905 {
 namespace {
 
-TEST(DecodeKeyAction, AppliesTheGuardsOfTheKeyActionWord) {
+TEST(DecodeKeyAction, AppliesTheGuardsOfTheKeyActionByte) {
   struct Case {
-    uint32_t word;
-    int count;
+    uint8_t action;
     std::optional<KeyActionRequest> expected;
   };
   const std::vector<Case> cases = {
-      {0xC2, 1, KeyActionRequest{0, 2, true}},
-      {0x83, 1, KeyActionRequest{0, 3, false}},
-      {0x80, 1, KeyActionRequest{0, 0, false}},
-      {0xBF, 1, KeyActionRequest{0, 0x3F, false}},
-      {0xC2 + 0x100, 2, KeyActionRequest{1, 2, true}},
-      {0xC2 + 0x1F00, 32, KeyActionRequest{31, 2, true}},
-      {0xF2, 1, std::nullopt},  // the keyboard's own profile and driver keys
-      {0xF0, 1, std::nullopt},
-      {0xF1, 1, std::nullopt},
-      {0xF3, 1, std::nullopt},
-      {0xEF, 1, KeyActionRequest{0, 0x2F, true}},
-      {0xF4, 1, KeyActionRequest{0, 0x34, true}},
-      {0x43, 1, std::nullopt},  // bit 0x80 missing
-      {0x03, 1, std::nullopt},
-      {0xC2 + 0x100, 1, std::nullopt},  // device index not below the count
-      {0xC2, 0, std::nullopt},
+      {0xC2, KeyActionRequest{2, true}},
+      {0x83, KeyActionRequest{3, false}},
+      {0x80, KeyActionRequest{0, false}},
+      {0xBF, KeyActionRequest{0x3F, false}},
+      {0xF2, std::nullopt},  // the keyboard's own profile and driver keys
+      {0xF0, std::nullopt},
+      {0xF1, std::nullopt},
+      {0xF3, std::nullopt},
+      {0xEF, KeyActionRequest{0x2F, true}},
+      {0xF4, KeyActionRequest{0x34, true}},
+      {0x43, std::nullopt},  // bit 0x80 missing
+      {0x03, std::nullopt},
   };
-  for (const Case& c : cases) EXPECT_EQ(DecodeKeyAction(c.word, c.count), c.expected) << std::hex << c.word;
+  for (const Case& c : cases) EXPECT_EQ(DecodeKeyAction(c.action), c.expected) << std::hex << int(c.action);
 }
 
 class FakeTyping : public TypingBackEnd {
@@ -71,16 +70,24 @@ class FakeLauncher : public ProgramLauncher {
 
 class KeyActionsTest : public ::testing::Test {
  protected:
+  KeyActionsTest() {
+    devices.Append(std::make_unique<TClassDevice6170>());
+    devices.Append(std::make_unique<TClassDevice6170>());
+  }
   KeyActions::KeyText Texts() {
-    return [this](int device, int key, bool sendString) {
-      asked.emplace_back(device, key, sendString);
-      const auto it = texts.find({device, key, sendString});
+    return [this](TClassDevice& device, int key, bool sendString) {
+      const int index = devices.IndexOf(&device);
+      asked.emplace_back(index, key, sendString);
+      const auto it = texts.find({index, key, sendString});
       return it == texts.end() ? QString() : it->second;
     };
   }
+  TClassDevice& Device(int index) { return *devices.Get(index); }
 
+  test::ConfigFolder config;
   VirtualClock clock;
   ScopedInstall<EventPump> pump{clock};
+  DeviceTable devices;
   FakeTyping typing;
   FakeLauncher launcher;
   std::map<std::tuple<int, int, bool>, QString> texts = {
@@ -89,23 +96,23 @@ class KeyActionsTest : public ::testing::Test {
       {{1, 5, true}, QString::fromUtf8("€1")},
   };
   std::vector<std::tuple<int, int, bool>> asked;
-  KeyActions actions{typing, launcher, Texts()};
+  KeyActions actions{devices, typing, launcher, Texts()};
 };
 
 TEST_F(KeyActionsTest, TypesTheKeysStringOnALaterPassOfTheEventLoop) {
-  actions.Post(0xC2, 0, 1);
+  actions.Post(0xC2, Device(0));
   EXPECT_TRUE(typing.typed.empty());  // queued, not called from the data path
   clock.RunPending();
   EXPECT_EQ(typing.typed, std::vector<QString>{"abc"});
   EXPECT_TRUE(launcher.launched.empty());
 
-  actions.Post(0xC5, 1, 2);
+  actions.Post(0xC5, Device(1));
   clock.RunPending();
   EXPECT_EQ(typing.typed, (std::vector<QString>{"abc", QString::fromUtf8("€1")}));
 }
 
 TEST_F(KeyActionsTest, StartsTheKeysProgram) {
-  actions.Post(0x83, 0, 1);
+  actions.Post(0x83, Device(0));
   clock.RunPending();
   EXPECT_EQ(launcher.launched, std::vector<QString>{"/usr/bin/program"});
   EXPECT_TRUE(typing.typed.empty());
@@ -113,19 +120,22 @@ TEST_F(KeyActionsTest, StartsTheKeysProgram) {
 }
 
 TEST_F(KeyActionsTest, AKeyWithoutStringOrPathDoesNothing) {
-  EXPECT_EQ(actions.Handle(0x82, 1), KeyActionOutcome::NothingToDo);  // key 2 has a string, no path
-  EXPECT_EQ(actions.Handle(0xC3, 1), KeyActionOutcome::NothingToDo);  // key 3 has a path, no string
-  EXPECT_EQ(actions.Handle(0xC9, 1), KeyActionOutcome::NothingToDo);
+  EXPECT_EQ(actions.Handle(0x82, Device(0)), KeyActionOutcome::NothingToDo);  // key 2 has a string, no path
+  EXPECT_EQ(actions.Handle(0xC3, Device(0)), KeyActionOutcome::NothingToDo);  // key 3 has a path, no string
+  EXPECT_EQ(actions.Handle(0xC9, Device(0)), KeyActionOutcome::NothingToDo);
   EXPECT_TRUE(typing.typed.empty());
   EXPECT_TRUE(launcher.launched.empty());
 }
 
-TEST_F(KeyActionsTest, IgnoredWordsAndUnknownDevicesNeverAskForTheKey) {
-  EXPECT_EQ(actions.Handle(0xF2, 1), KeyActionOutcome::Ignored);
-  EXPECT_EQ(actions.Handle(0x42, 1), KeyActionOutcome::Ignored);
-  EXPECT_EQ(actions.Handle(0x1C2, 1), KeyActionOutcome::Ignored);
-  actions.Post(0xC2, -1, 1);   // a device not in the table
-  actions.Post(0xC2, 256, 1);  // no room for it in the word
+TEST_F(KeyActionsTest, IgnoredActionsAndUnknownDevicesNeverAskForTheKey) {
+  EXPECT_EQ(actions.Handle(0xF2, Device(0)), KeyActionOutcome::Ignored);
+  EXPECT_EQ(actions.Handle(0x42, Device(0)), KeyActionOutcome::Ignored);
+  TClassDevice6170 outsider;
+  EXPECT_EQ(actions.Handle(0xC2, outsider), KeyActionOutcome::Ignored);
+  actions.Post(0xC2, outsider);  // a device not in the table
+  // A device that leaves the table before its queued action runs.
+  actions.Post(0xC5, Device(1));
+  devices.Clear();
   clock.RunPending();
   EXPECT_TRUE(asked.empty());
   EXPECT_TRUE(typing.typed.empty());
@@ -134,16 +144,16 @@ TEST_F(KeyActionsTest, IgnoredWordsAndUnknownDevicesNeverAskForTheKey) {
 TEST_F(KeyActionsTest, FailuresAreReported) {
   typing.result = false;
   launcher.result = false;
-  EXPECT_EQ(actions.Handle(0xC2, 1), KeyActionOutcome::Failed);
-  EXPECT_EQ(actions.Handle(0x83, 1), KeyActionOutcome::Failed);
+  EXPECT_EQ(actions.Handle(0xC2, Device(0)), KeyActionOutcome::Failed);
+  EXPECT_EQ(actions.Handle(0x83, Device(0)), KeyActionOutcome::Failed);
   typing.result = true;
-  EXPECT_EQ(actions.Handle(0xC2, 1), KeyActionOutcome::Done);
+  EXPECT_EQ(actions.Handle(0xC2, Device(0)), KeyActionOutcome::Done);
 }
 
 TEST_F(KeyActionsTest, AQueuedActionDiesWithItsReceiver) {
   {
-    KeyActions shortLived(typing, launcher, Texts());
-    shortLived.Post(0xC2, 0, 1);
+    KeyActions shortLived(devices, typing, launcher, Texts());
+    shortLived.Post(0xC2, Device(0));
   }
   clock.RunPending();
   EXPECT_TRUE(typing.typed.empty());

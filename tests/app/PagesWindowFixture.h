@@ -5,6 +5,7 @@
 #include "app/AppPageServices.h"
 #include "app/AssignmentMenus.h"
 #include "app/ControlRegistry.h"
+#include "app/KeyActions.h"
 #include "app/MainWindow.h"
 #include "app/ShellSeams.h"
 #include "app/ShellState.h"
@@ -29,7 +30,7 @@ class PagesWindowFixture : public ::testing::Test {
   void SetUp() override {
     StartLanguage(0x0409);
     window = std::make_unique<TForm1>(devices, shell, start, MainWindowHooks{});
-    ui = std::make_unique<AppKeyboardUi>(devices, shell, *window);
+    ui = std::make_unique<AppKeyboardUi>(devices, shell, *window, keyActions);
     uiInstall.emplace(*ui);
     ASSERT_TRUE(service.CreateDevices());
     keyboard = service.Keyboard();
@@ -59,6 +60,14 @@ class PagesWindowFixture : public ::testing::Test {
   std::unique_ptr<TForm1> window;
   ControlRegistry registry{[this]() -> QWidget* { return window.get(); }};
   ScopedInstall<ControlRegistry> registryInstall{registry};
+  // Macro keys whose actions go nowhere.
+  struct : TypingBackEnd {
+    bool TypeText(const QString&) override { return false; }
+  } typing;
+  struct : ProgramLauncher {
+    bool Launch(const QString&) override { return false; }
+  } launcher;
+  KeyActions keyActions{devices, typing, launcher, {}};
   std::unique_ptr<AppKeyboardUi> ui;
   std::optional<ScopedInstall<KeyboardUi>> uiInstall;
 };
