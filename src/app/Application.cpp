@@ -191,12 +191,9 @@ int Application::Run() {
   recaption_->SetMenuRecaption([] { RecaptionShellMenus(); });
   context_.devices = &devices_;
   context_.state = &shell_;
-  context_.start = &start_;
-  context_.firmware = &firmware_;
   context_.mainWindow = mainWindow_.get();
   context_.messageBox = messageBox_.get();
   context_.settingDialog = settingDialog_.get();
-  context_.tray = tray_.get();
   lightSyncTicker_ = std::make_unique<LightSyncTicker>(
       [this] { return firmware_.updateInProgress || !shell_.IsIdle() || shell_.IsItemHandlerRunning(); },
       [] { SendTickCount(-1); });

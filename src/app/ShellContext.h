@@ -18,20 +18,14 @@ class ShellState;
 class TForm1;
 class TFormEdit;
 class TFormHint;
-class TrayIcon;
-struct FirmwareUpdateState;
 struct MacroRecord;
-struct StartupState;
 
 struct ShellContext {
   DeviceTable* devices = nullptr;
   ShellState* state = nullptr;
-  StartupState* start = nullptr;
-  FirmwareUpdateState* firmware = nullptr;
   TForm1* mainWindow = nullptr;
   TFormHint* messageBox = nullptr;
   TFormEdit* settingDialog = nullptr;
-  TrayIcon* tray = nullptr;
   // SendTickCount also restarts the light-sync tick.
   std::function<void()> restartLightSyncTimer;
   // The macro window (skin file, mode 0..4, record in and out) and the

@@ -36,16 +36,8 @@ DeviceTable* Devices() { return Context().devices; }
 
 }  // namespace
 
-int GetDeviceCount() { return Devices() ? Devices()->Count() : 0; }
-
-TClassDevice* GetDevice(int index) { return Devices() ? Devices()->Get(index) : nullptr; }
-
 TClassDevice* GetCurrentDevice() { return Devices() ? Devices()->Current() : nullptr; }
 
-void SetBusy(bool idle) {
-  if (ShellState* state = Context().state) state->SetBusy(idle);
-}
-bool IsIdle() { return !Context().state || Context().state->IsIdle(); }
 void MarkDialogOpen(bool open) {
   if (ShellState* state = Context().state) state->MarkDialogOpen(open);
 }
@@ -53,15 +45,10 @@ bool IsDialogOpen() { return Context().state && Context().state->IsDialogOpen();
 void MarkItemHandler(bool running) {
   if (ShellState* state = Context().state) state->MarkItemHandler(running);
 }
-bool IsItemHandlerRunning() { return Context().state && Context().state->IsItemHandlerRunning(); }
-bool IsDemoBuild() { return Context().start && Context().start->demo; }
-bool IsBetaBuild() { return Context().start && Context().start->beta; }
 
 void SetGameSwitching(bool on, bool remember) {
   if (ShellState* state = Context().state) state->SetGameSwitching(on, remember);
 }
-bool GameSwitchingWanted() { return Context().state && Context().state->GameSwitchingWanted(); }
-bool GameSwitchingActive() { return Context().state && Context().state->GameSwitchingActive(); }
 
 int ShowMessageBox(const QString& skinFile, const QString& message, const QString& title, const QString& message1) {
   TFormHint* box = Context().messageBox;
@@ -78,22 +65,8 @@ void CloseAllWindows(bool mainToo) {
   if (context.settingDialog && context.settingDialog->IsShowing()) context.settingDialog->hide();
 }
 
-QString GetSkinsPath() { return GetSkinsFolder(); }
-
-QRect GetMainWindowBounds() { return Context().mainWindow ? Context().mainWindow->frameGeometry() : QRect(); }
-
-bool IsMainWindowVisible() { return Context().mainWindow && Context().mainWindow->isVisible(); }
-
 void RefreshProfileSelector() {
   if (TForm1* window = Context().mainWindow) window->RefreshProfileSelector();
-}
-
-void RefreshModeSelector(TClassDevice& device) {
-  if (TForm1* window = Context().mainWindow) window->RefreshModeSelector(device);
-}
-
-void SetUpdateBadge(int count) {
-  if (TForm1* window = Context().mainWindow) window->SetUpdateBadge(count);
 }
 
 void SendTickCount(int deviceIndex) {
@@ -104,8 +77,9 @@ void SendTickCount(int deviceIndex) {
 namespace {
 
 bool EveryDeviceCallsItForeign(const QString& path) {
-  for (int i = 0; i < GetDeviceCount(); ++i)
-    if (!GetDevice(i)->IsForeignFile(path)) return false;
+  DeviceTable* devices = Devices();
+  for (int i = 0; devices && i < devices->Count(); ++i)
+    if (!devices->Get(i)->IsForeignFile(path)) return false;
   return true;
 }
 
@@ -172,42 +146,5 @@ bool EditKeyAssignment(const char* itemName, int key, const ActionImage& image) 
   record->image = image;
   return true;
 }
-
-void BindProgressDisplay(TSkin* skin, const QString& statusItem, const QString& progressItem) {
-  if (ShellState* state = Context().state) state->progress = {skin, statusItem, progressItem};
-}
-
-void UnbindProgressDisplay() {
-  if (ShellState* state = Context().state) state->progress = {};
-}
-
-namespace {
-const ProgressDisplay* BoundProgress() {
-  ShellState* state = Context().state;
-  return state && state->progress.skin ? &state->progress : nullptr;
-}
-}  // namespace
-
-void SetProgress(int minimum, int maximum, int position) {
-  if (const ProgressDisplay* p = BoundProgress()) p->skin->SetProgressRange(p->progressItem, minimum, maximum, position);
-}
-
-void SetProgressPosition(int position) {
-  if (const ProgressDisplay* p = BoundProgress()) p->skin->SetProgressValue(p->progressItem, position);
-}
-
-void CompleteProgress() {
-  if (const ProgressDisplay* p = BoundProgress())
-    if (TSkinButton* item = p->skin->FindItem(p->progressItem)) p->skin->SetProgressValue(p->progressItem, item->ProgressMax);
-}
-
-void ShowProgressStatus(int textIndex) {
-  if (const ProgressDisplay* p = BoundProgress()) p->skin->SetItemCaption(p->statusItem, GetText(textIndex));
-}
-
-bool IsFirmwareUpdating() { return GetFirmwareUpdateState().updateInProgress; }
-bool IsTransferActive() { return GetFirmwareUpdateState().transferActive; }
-void SetTransferActive(bool active) { GetFirmwareUpdateState().transferActive = active; }
-TClassDevice* GetUpdatingDevice() { return GetFirmwareUpdateState().updatingDevice; }
 
 }  // namespace q905

@@ -16,34 +16,20 @@ class TSkin;
 struct ActionImage;
 
 // Devices.
-int GetDeviceCount();
-TClassDevice* GetDevice(int index);
 TClassDevice* GetCurrentDevice();
 
 // State and flags.
-void SetBusy(bool idle);
-bool IsIdle();
 void MarkDialogOpen(bool open);
 bool IsDialogOpen();
 void MarkItemHandler(bool running);
-bool IsItemHandlerRunning();
-bool IsDemoBuild();
-bool IsBetaBuild();
 // With remember, on becomes the wanted state; the watcher runs only when on
 // is given and wanted.
 void SetGameSwitching(bool on, bool remember);
-bool GameSwitchingWanted();
-bool GameSwitchingActive();
 
 // Windows.
 int ShowMessageBox(const QString& skinFile, const QString& message, const QString& title, const QString& message1);
 void CloseAllWindows(bool mainToo);
-QString GetSkinsPath();
-QRect GetMainWindowBounds();
-bool IsMainWindowVisible();
 void RefreshProfileSelector();
-void RefreshModeSelector(TClassDevice& device);
-void SetUpdateBadge(int count);
 // Every chosen device (-1: all) sends its tick report.
 void SendTickCount(int deviceIndex);
 
@@ -59,17 +45,5 @@ int OpenProfileManager(int mode, const QRect& rect);
 // for key k of the current device's current profile. The entries that open
 // a dialog do nothing until their dialog exists, and say so in the trace.
 bool EditKeyAssignment(const char* itemName, int key, const ActionImage& image);
-
-// Firmware update progress display.
-void BindProgressDisplay(TSkin* skin, const QString& statusItem, const QString& progressItem);
-void UnbindProgressDisplay();
-void SetProgress(int minimum, int maximum, int position);
-void SetProgressPosition(int position);
-void CompleteProgress();
-void ShowProgressStatus(int textIndex);
-bool IsFirmwareUpdating();
-bool IsTransferActive();
-void SetTransferActive(bool active);
-TClassDevice* GetUpdatingDevice();
 
 }  // namespace q905

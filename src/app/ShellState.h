@@ -4,21 +4,10 @@
 // and exit are reported to the listeners that act on them (the main window
 // disables its controls, the tray stops reacting, game switching pauses).
 
-#include <QString>
-
 #include <functional>
 #include <vector>
 
 namespace q905 {
-
-class TSkin;
-
-// Where the firmware transfer shows its progress, while it runs.
-struct ProgressDisplay {
-  TSkin* skin = nullptr;
-  QString statusItem;
-  QString progressItem;
-};
 
 class ShellState {
  public:
@@ -44,8 +33,6 @@ class ShellState {
   bool GameSwitchingWanted() const { return gameWanted_; }
   bool GameSwitchingActive() const { return gameActive_; }
   void SetGameSwitchingListener(std::function<void(bool active)> listener) { gameListener_ = std::move(listener); }
-
-  ProgressDisplay progress;
 
  private:
   int busyDepth_ = 0;
