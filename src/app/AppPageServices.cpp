@@ -15,18 +15,21 @@
 
 namespace q905 {
 
+AppPageServices::AppPageServices(ControlRegistry& controls, ShellMenuSet& menus, ShellServices& shell)
+    : controls_(controls), menus_(menus), shell_(shell) {}
+
 bool AppPageServices::CreateEdit(QPointer<QLineEdit>& slot, QWidget* owner) {
-  return CreateShellEdit(slot, false, 0, owner, {}, {});
+  return controls_.CreateEdit(slot, false, 0, owner, {}, {});
 }
 
 bool AppPageServices::CreatePopupMenu(QPointer<QMenu>& slot, QWidget* owner) {
-  return CreateShellPopupMenu(slot, owner);
+  return controls_.CreatePopupMenu(slot, owner);
 }
 
 bool AppPageServices::CreateColorPicker(PagePicker& picker, QWidget* owner, std::function<void()> onColourChange,
                                         std::function<void(QLineEdit& edit)> onEditChange) {
   ColorPickerParts parts;
-  if (!CreateShellColorPicker(parts, owner, std::move(onColourChange), std::move(onEditChange))) return false;
+  if (!CreateShellColorPicker(controls_, parts, owner, std::move(onColourChange), std::move(onEditChange))) return false;
   picker.panel = parts.panel;
   picker.bar = parts.bar;
   picker.edits = parts.edits;
@@ -53,30 +56,25 @@ bool AppPageServices::PopupMenu(QMenu* menu, TSkin* skin, const TSkinButton* ite
 
 bool AppPageServices::PopupAssignmentMenu(TSkin* skin, const TSkinButton* item, TClassDevice& device,
                                           std::function<void(const AssignmentChoice& choice)> choice) {
-  ShellMenuSet* menus = Installed<ShellMenuSet>::Get();
-  if (!menus) return false;
+  // The menu adapted to the device, or its custom-keys menu when it asks for that.
   return PopupChoiceMenu(
-      menus->AssignmentMenu(), skin, item,
+      menus_.MenuFor(device), skin, item,
       [choice = std::move(choice)](int tag) {
         const std::optional<ActionImage> image = TemplateOfTag(tag);
         if (!image) return;
         const AssignmentMenuEntry* entry = AssignmentEntryOfTag(tag);
         choice({entry ? std::string(entry->name) : std::string(), *image});
       },
-      false, &device);
+      false);
 }
 
 bool AppPageServices::EditKeyAssignment(const char* itemName, int key, const ActionImage& image) {
-  return q905::EditKeyAssignment(itemName, key, image);
+  return shell_.EditKeyAssignment(itemName, key, image);
 }
 
 bool AppPageServices::IsPopupMenuOpen() {
   return IsShellPopupMenuOpen() || QApplication::activePopupWidget() != nullptr;
 }
-
-}  // namespace q905
-
-namespace q905 {
 
 bool AppPageServices::CtrlDown() { return QGuiApplication::queryKeyboardModifiers() & Qt::ControlModifier; }
 

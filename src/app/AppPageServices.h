@@ -6,8 +6,15 @@
 
 namespace q905 {
 
+class ControlRegistry;
+class ShellMenuSet;
+class ShellServices;
+
 class AppPageServices final : public PageServices {
  public:
+  // All three outlive this object.
+  AppPageServices(ControlRegistry& controls, ShellMenuSet& menus, ShellServices& shell);
+
   bool CreateEdit(QPointer<QLineEdit>& slot, QWidget* owner) override;
   bool CreatePopupMenu(QPointer<QMenu>& slot, QWidget* owner) override;
   bool CreateColorPicker(PagePicker& picker, QWidget* owner, std::function<void()> onColourChange,
@@ -21,6 +28,11 @@ class AppPageServices final : public PageServices {
   bool EditKeyAssignment(const char* itemName, int key, const ActionImage& image) override;
   bool IsPopupMenuOpen() override;
   bool CtrlDown() override;
+
+ private:
+  ControlRegistry& controls_;
+  ShellMenuSet& menus_;
+  ShellServices& shell_;
 };
 
 }  // namespace q905

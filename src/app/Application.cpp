@@ -95,7 +95,8 @@ Application::Application(const StartOptions& options)
           return;
         }
         Say(QStringLiteral("cannot open the keyboard at %1 (%2)").arg(devnode, why));
-      })) {
+      })),
+      controls_([this]() -> QWidget* { return mainWindow_.get(); }) {
   start_.destroy = options.destroy;
   start_.deleteConfiguration = options.deleteConfiguration;
   start_.showAtFirstDevice = options.showAtFirstDevice;
@@ -105,10 +106,9 @@ Application::Application(const StartOptions& options)
 
 Application::~Application() {
   Shutdown();
+  // Whatever the start reached: the devices and their pages go before the services they use.
+  service_.ReleaseDevices();
   if (installed_) {
-    Installed<ShellContext>::Reset();
-    Installed<ControlRegistry>::Reset();
-    Installed<ShellMenuSet>::Reset();
     Installed<DeviceShell>::Reset();
     Installed<TextShell>::Reset();
     Installed<SkinShell>::Reset();
@@ -123,23 +123,26 @@ int Application::Run() {
   // message box, setting dialog (with its text-entry page), update window.
   MainWindowHooks hooks;
   hooks.formClose = [this] { return tray_->FormClose(); };
-  hooks.messageBox = [](const QString& skin, const QString& message, const QString& title, const QString& message1) {
-    return ShowMessageBox(skin, message, title, message1);
+  hooks.messageBox = [this](const QString& skin, const QString& message, const QString& title, const QString& message1) {
+    return shellServices_.ShowMessageBox(skin, message, title, message1);
   };
-  hooks.exportProfile = [](int profile) { ExportProfile(profile); };
-  hooks.importProfile = [](int profile) { ImportProfile(profile); };
-  hooks.openProfileManager = [](const QRect& rect) { OpenProfileManager(0, rect); };
+  hooks.exportProfile = [this](int profile) { shellServices_.ExportProfile(profile); };
+  hooks.importProfile = [this](int profile) { shellServices_.ImportProfile(profile); };
+  hooks.openProfileManager = [this](const QRect& rect) { shellServices_.OpenProfileManager(0, rect); };
   hooks.openLightSync = [this] {
-    RunLightSyncItem(lightSync_, [this](LightSyncRecord& working) {
-      return settingDialog_->OpenLightSyncDialog(QStringLiteral("skin_synchronize.ini"), working);
-    });
+    RunLightSyncItem(
+        devices_, lightSync_,
+        [this](LightSyncRecord& working) {
+          return settingDialog_->OpenLightSyncDialog(QStringLiteral("skin_synchronize.ini"), working);
+        },
+        [this] { shellServices_.SendTickCount(-1); });
   };
-  update_ = std::make_unique<UpdateSupport>(devices_);
+  update_ = std::make_unique<UpdateSupport>(devices_, shellServices_);
   hooks.openUpdateWindow = [this](bool) { update_->OpenFromMainWindow(); };
-  hooks.sendTickCount = [](int device) { SendTickCount(device); };
+  hooks.sendTickCount = [this](int device) { shellServices_.SendTickCount(device); };
   hooks.afterApply = [this] { ReportFileProblems(); };
   mainWindow_ = std::make_unique<TForm1>(devices_, shell_, start_, std::move(hooks));
-  macroWindow_ = CreateMacroWindow(macros_, shell_, [this] { return mainWindow_->isVisible() ? mainWindow_->frameGeometry() : QRect(); });
+  macroWindow_ = CreateMacroWindow(macros_, shellServices_, [this] { return mainWindow_->isVisible() ? mainWindow_->frameGeometry() : QRect(); });
   MessageBoxHooks boxHooks;
   boxHooks.markDialogOpen = [this](bool open) { shell_.MarkDialogOpen(open); };
   boxHooks.mainWindowRect = [this] { return mainWindow_->isVisible() ? mainWindow_->frameGeometry() : QRect(); };
@@ -148,23 +151,26 @@ int Application::Run() {
   dialogHooks.markDialogOpen = [this](bool open) { shell_.MarkDialogOpen(open); };
   dialogHooks.setGameSwitching = [this](bool on, bool remember) { shell_.SetGameSwitching(on, remember); };
   dialogHooks.mainWindowRect = [this] { return mainWindow_->frameGeometry(); };
-  dialogHooks.openProfileManager = [](int mode) { return OpenProfileManager(mode, QRect()); };
-  dialogHooks.importProfile = [](int profile) { ImportProfile(profile); };
-  dialogHooks.exportProfile = [](int profile) { ExportProfile(profile); };
-  dialogHooks.chooseProgram = [this](const QString& current) { return ChooseGameProgram(settingDialog_.get(), current); };
-  dialogHooks.sendLightSync = [](const LightSyncRecord* record, int mode, uint8_t flag, int type) {
-    return SendLightSync(record, mode, flag, type);
+  dialogHooks.openProfileManager = [this](int mode) { return shellServices_.OpenProfileManager(mode, QRect()); };
+  dialogHooks.importProfile = [this](int profile) { shellServices_.ImportProfile(profile); };
+  dialogHooks.exportProfile = [this](int profile) { shellServices_.ExportProfile(profile); };
+  dialogHooks.chooseProgram = [this](const QString& current) {
+    return ChooseGameProgram(shell_, settingDialog_.get(), current);
   };
-  dialogHooks.lightSyncDevices = [] { return GetLightSyncDevices(); };
-  dialogHooks.sendTickCount = [](int device) { SendTickCount(device); };
+  dialogHooks.sendLightSync = [this](const LightSyncRecord* record, int mode, uint8_t flag, int type) {
+    return SendLightSync(devices_, record, mode, flag, type);
+  };
+  dialogHooks.lightSyncDevices = [this] { return devices_.GetLightSyncDevices(); };
+  dialogHooks.sendTickCount = [this](int device) { shellServices_.SendTickCount(device); };
   dialogHooks.ctrlDown = [] { return QApplication::keyboardModifiers().testFlag(Qt::ControlModifier); };
   settingDialog_ = std::make_unique<TFormEdit>(std::move(dialogHooks));
   textDialog_ = CreateTextDialog(shell_, [this] { return mainWindow_->isVisible() ? mainWindow_->frameGeometry() : QRect(); });
-  ConnectShellDialogs(context_, macroWindow_.get(), textDialog_.get());
+  shellServices_.SetWindows(mainWindow_.get(), messageBox_.get(), settingDialog_.get());
+  ConnectShellDialogs(shellServices_, macroWindow_.get(), textDialog_.get());
   TrayHooks trayHooks;
   trayHooks.removeKeyboardHook = [] { SetKeyboardHook(false); };
-  trayHooks.closeOtherWindows = [] { CloseAllWindows(false); };
-  trayHooks.sendTickCount = [] { SendTickCount(-1); };
+  trayHooks.closeOtherWindows = [this] { shellServices_.CloseAllWindows(false); };
+  trayHooks.sendTickCount = [this] { shellServices_.SendTickCount(-1); };
   tray_ = std::make_unique<TrayIcon>(devices_, shell_, start_, *mainWindow_, std::move(trayHooks));
   update_->CreateWindow(*mainWindow_);
 
@@ -183,24 +189,14 @@ int Application::Run() {
   keyboardUi_ = std::make_unique<AppKeyboardUi>(devices_, shell_, *mainWindow_, *keyActions_);
   skinShell_ = std::make_unique<AppSkinShell>(shell_, *mainWindow_);
   recaption_ = std::make_unique<AppRecaption>(devices_, *mainWindow_, *tray_);
-  reactions_ = std::make_unique<AppDeviceReactions>(start_, *mainWindow_, *tray_, shell_);
+  reactions_ = std::make_unique<AppDeviceReactions>(start_, *mainWindow_, *tray_, shellServices_);
   service_.SetDeviceReactions(*reactions_);
   reactions_->recountFirmwareOffers = [this] { update_->RecountOffers(); };
-  controls_ = std::make_unique<ControlRegistry>([this]() -> QWidget* { return mainWindow_.get(); });
-  menus_ = std::make_unique<ShellMenuSet>();
-  recaption_->SetMenuRecaption([] { RecaptionShellMenus(); });
-  context_.devices = &devices_;
-  context_.state = &shell_;
-  context_.mainWindow = mainWindow_.get();
-  context_.messageBox = messageBox_.get();
-  context_.settingDialog = settingDialog_.get();
+  recaption_->SetMenuRecaption([this] { menus_.Recaption(); });
   lightSyncTicker_ = std::make_unique<LightSyncTicker>(
       [this] { return firmware_.updateInProgress || !shell_.IsIdle() || shell_.IsItemHandlerRunning(); },
-      [] { SendTickCount(-1); });
-  context_.restartLightSyncTimer = [this] { lightSyncTicker_->Restart(); };
-  Installed<ShellContext>::Install(context_);
-  Installed<ControlRegistry>::Install(*controls_);
-  Installed<ShellMenuSet>::Install(*menus_);
+      [this] { shellServices_.SendTickCount(-1); });
+  shellServices_.SetLightSyncRestart([this] { lightSyncTicker_->Restart(); });
   Installed<KeyboardUi>::Install(*keyboardUi_);
   Installed<SkinShell>::Install(*skinShell_);
   Installed<TextShell>::Install(*recaption_);
@@ -326,8 +322,8 @@ bool Application::CreateDevices() {
     }
   } else {
     AccessNoticeHooks noticeHooks;
-    noticeHooks.show = [](const QString& text) {
-      ShowMessageBox(QStringLiteral("skin_message_hint.ini"), text, QStringLiteral("V-RWQ905"), QString());
+    noticeHooks.show = [this](const QString& text) {
+      shellServices_.ShowMessageBox(QStringLiteral("skin_message_hint.ini"), text, QStringLiteral("V-RWQ905"), QString());
     };
     noticeHooks.boxBusy = [this] { return messageBox_ && messageBox_->IsShowing(); };
     accessNotice_ = std::make_unique<AccessNotice>(std::move(noticeHooks));
@@ -367,7 +363,7 @@ void Application::ReportFileProblems() {
   for (const QString& file : unwritten) lines << QStringLiteral("%1 could not be written; the change is kept only until the program ends.").arg(file);
   if (lines.isEmpty()) return;
   for (const QString& line : lines) Say(line);
-  ShowMessageBox(QStringLiteral("skin_message_hint.ini"), lines.join(QStringLiteral("\n")), QStringLiteral("V-RWQ905"), QString());
+  shellServices_.ShowMessageBox(QStringLiteral("skin_message_hint.ini"), lines.join(QStringLiteral("\n")), QStringLiteral("V-RWQ905"), QString());
 }
 
 void Application::OnInstanceMessage(const InstanceMessage& message) {
@@ -424,7 +420,7 @@ void Application::Shutdown() {
   gameSwitcher_.reset();
   if (lightSyncTicker_) lightSyncTicker_->Stop();
   tray_.reset();
-  context_.settingDialog = nullptr;
+  shellServices_.SetWindows(nullptr, nullptr, nullptr);
   settingDialog_.reset();
   SetKeyboardHookTarget({});
   textDialog_.reset();

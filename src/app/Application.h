@@ -8,7 +8,9 @@
 
 #include "app/LightSync.h"
 #include "app/AppPageServices.h"
-#include "app/ShellContext.h"
+#include "app/AssignmentMenus.h"
+#include "app/ControlRegistry.h"
+#include "app/ShellServices.h"
 #include "app/ShellState.h"
 #include "app/StartOptions.h"
 #include "app/StartupState.h"
@@ -32,8 +34,6 @@ class AccessNotice;
 class AppDeviceReactions;
 class SignalNotifier;
 class GameSwitcher;
-class ControlRegistry;
-class ShellMenuSet;
 class DesktopLauncher;
 class KeyActions;
 class XTestTyping;
@@ -92,15 +92,18 @@ class Application {
   std::unique_ptr<SingleInstance> instance_;
   ConfigLock configLock_;
   std::unique_ptr<AccessNotice> accessNotice_;
-  // Before the devices: their pages use these until the devices go.
-  AppPageServices pageServices_;
-  WidgetPagesMaker pagesMaker_;
-  ScopedInstall<PageServices> pageServicesInstall_{pageServices_};
-  ScopedInstall<KeyboardPagesMaker> pagesMakerInstall_{pagesMaker_};
+  // Its devices are released in Shutdown, before anything below goes.
   KeyboardService service_;
   DeviceTable& devices_ = service_.Devices();
   KeyboardModel& model_ = service_.Model();
   MacroStore& macros_ = service_.Macros();
+  ControlRegistry controls_;
+  ShellMenuSet menus_;
+  ShellServices shellServices_{devices_, shell_};
+  AppPageServices pageServices_{controls_, menus_, shellServices_};
+  WidgetPagesMaker pagesMaker_;
+  ScopedInstall<PageServices> pageServicesInstall_{pageServices_};
+  ScopedInstall<KeyboardPagesMaker> pagesMakerInstall_{pagesMaker_};
   std::unique_ptr<TForm1> mainWindow_;
   std::unique_ptr<TFormHint> messageBox_;
   std::unique_ptr<TFormEdit> settingDialog_;
@@ -113,8 +116,6 @@ class Application {
   std::unique_ptr<AppDeviceReactions> reactions_;
   std::unique_ptr<SignalNotifier> quitSignals_;
   std::unique_ptr<SignalNotifier> plugToggle_;
-  std::unique_ptr<ControlRegistry> controls_;
-  std::unique_ptr<ShellMenuSet> menus_;
   std::unique_ptr<UpdateSupport> update_;
   std::unique_ptr<XTestTyping> typing_;
   std::unique_ptr<DesktopLauncher> launcher_;
@@ -122,7 +123,6 @@ class Application {
   std::unique_ptr<GameSwitcher> gameSwitcher_;
   LightSyncStore lightSync_;
   std::unique_ptr<LightSyncTicker> lightSyncTicker_;
-  ShellContext context_;
   bool installed_ = false;
   int exitStatus_ = 0;  // of a start that does not run: 0 for a second start or Destroy
 };

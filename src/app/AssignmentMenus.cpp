@@ -177,8 +177,4 @@ void ShellMenuSet::Recaption() {
   RecaptionMenu(customKeys_);
 }
 
-void RecaptionShellMenus() {
-  if (ShellMenuSet* menus = Installed<ShellMenuSet>::Get()) menus->Recaption();
-}
-
 }  // namespace q905

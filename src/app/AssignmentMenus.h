@@ -64,8 +64,5 @@ class ShellMenuSet {
   QMenu customKeys_;
 };
 
-// Re-captions the installed menu set (Installed<ShellMenuSet>) after a
-// language switch; nothing without one.
-void RecaptionShellMenus();
 
 }  // namespace q905

@@ -30,7 +30,6 @@ const char* TableName(ControlRegistry::Table table) {
     case ControlRegistry::PopupMenus: return "popup menu";
     case ControlRegistry::Edits: return "edit";
     case ControlRegistry::CenterEdits: return "centred edit";
-    case ControlRegistry::Timers: return "timer";
     case ControlRegistry::ColorPickers: return "colour picker";
     default: return "control";
   }
@@ -45,7 +44,6 @@ int ControlRegistry::Count(Table table) const {
     case PopupMenus: return int(menus_.size());
     case Edits: return int(edits_.size());
     case CenterEdits: return int(centerEdits_.size());
-    case Timers: return int(timers_.size());
     case ColorPickers: return int(colorPickers_.size());
     default: return TableCapacity;
   }
@@ -116,21 +114,6 @@ bool ControlRegistry::CreateCenterEdit(QPointer<TCenterEdit>& slot, bool readOnl
   return true;
 }
 
-bool ControlRegistry::CreateTimer(QPointer<QTimer>& slot, int intervalMs, bool enabled, QWidget* owner,
-                                  TimerCallback onTick) {
-  if (slot) return true;
-  owner = OwnerOr(owner);
-  if (!Admit(Timers, owner, "timer")) return false;
-  auto* timer = new QTimer(owner);  // owned by its parent
-  timer->setInterval(std::max(0, intervalMs));
-  if (onTick) QObject::connect(timer, &QTimer::timeout, timer, std::move(onTick));
-  // A form timer with interval 0 never runs; a QTimer would fire on every pass of the loop.
-  if (enabled && intervalMs > 0) timer->start();
-  slot = timer;
-  timers_.push_back(slot);
-  return true;
-}
-
 bool ControlRegistry::RegisterColorPicker(ColorPickerParts parts) {
   if (!HasRoom(ColorPickers)) {
     DebugNote(QStringLiteral("control registry: the colour picker table is full"));
@@ -138,43 +121,6 @@ bool ControlRegistry::RegisterColorPicker(ColorPickerParts parts) {
   }
   colorPickers_.push_back(std::move(parts));
   return true;
-}
-
-namespace {
-
-ControlRegistry* Registry(const char* what) {
-  ControlRegistry* registry = Installed<ControlRegistry>::Get();
-  if (!registry) DebugNote(QStringLiteral("control registry: none installed, no %1 created").arg(what));
-  return registry;
-}
-
-}  // namespace
-
-bool CreateShellPopupMenu(QPointer<QMenu>& slot, QWidget* owner) {
-  if (slot) return true;
-  ControlRegistry* registry = Registry("popup menu");
-  return registry && registry->CreatePopupMenu(slot, owner);
-}
-
-bool CreateShellEdit(QPointer<QLineEdit>& slot, bool readOnly, int maxLength, QWidget* owner,
-                     EditKeyCallback onKey, EditChangeCallback onChange) {
-  if (slot) return true;
-  ControlRegistry* registry = Registry("edit");
-  return registry && registry->CreateEdit(slot, readOnly, maxLength, owner, std::move(onKey), std::move(onChange));
-}
-
-bool CreateShellCenterEdit(QPointer<TCenterEdit>& slot, bool readOnly, int maxLength, QWidget* owner,
-                           EditKeyCallback onKey, EditChangeCallback onChange) {
-  if (slot) return true;
-  ControlRegistry* registry = Registry("centred edit");
-  return registry &&
-         registry->CreateCenterEdit(slot, readOnly, maxLength, owner, std::move(onKey), std::move(onChange));
-}
-
-bool CreateShellTimer(QPointer<QTimer>& slot, int intervalMs, bool enabled, QWidget* owner, TimerCallback onTick) {
-  if (slot) return true;
-  ControlRegistry* registry = Registry("timer");
-  return registry && registry->CreateTimer(slot, intervalMs, enabled, owner, std::move(onTick));
 }
 
 }  // namespace q905

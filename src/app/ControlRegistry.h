@@ -1,18 +1,16 @@
 #pragma once
 // The controls the shell creates for device pages and dialogs: popup menus,
-// edits, centred edits, timers and colour picker sets. Each kind has a table
+// edits, centred edits and colour picker sets. Each kind has a table
 // of at most 256 registrations that lasts as long as the registry; a create
 // call that finds its table full creates nothing. The controls themselves
 // belong to the owner window given at creation (Qt parent); the registry
 // only keeps guarded pointers to them.
 
 #include "controls/CenterEdit.h"
-#include "sys/Installed.h"
 
 #include <QLineEdit>
 #include <QMenu>
 #include <QPointer>
-#include <QTimer>
 #include <QWidget>
 
 #include <array>
@@ -27,7 +25,6 @@ namespace q905 {
 using EditKeyCallback = std::function<bool(QLineEdit& edit, QKeyEvent& event)>;
 // Called after every change of the edit's text, by the user or the program.
 using EditChangeCallback = std::function<void(QLineEdit& edit)>;
-using TimerCallback = std::function<void()>;
 
 // The parts of one colour picker. Its widgets are made by the pages, which
 // register the finished set here.
@@ -42,7 +39,7 @@ struct ColorPickerParts {
 class ControlRegistry {
  public:
   static constexpr int TableCapacity = 256;
-  enum Table { PopupMenus, Edits, CenterEdits, Timers, ColorPickers, TableCount };
+  enum Table { PopupMenus, Edits, CenterEdits, ColorPickers, TableCount };
 
   // mainWindow gives the owner of controls created without one.
   explicit ControlRegistry(std::function<QWidget*()> mainWindow = {});
@@ -56,8 +53,6 @@ class ControlRegistry {
                   EditKeyCallback onKey, EditChangeCallback onChange);
   bool CreateCenterEdit(QPointer<TCenterEdit>& slot, bool readOnly, int maxLength, QWidget* owner,
                         EditKeyCallback onKey, EditChangeCallback onChange);
-  // Runs only when enabled with an interval above 0.
-  bool CreateTimer(QPointer<QTimer>& slot, int intervalMs, bool enabled, QWidget* owner, TimerCallback onTick);
   // False when the table is full.
   bool RegisterColorPicker(ColorPickerParts parts);
 
@@ -73,17 +68,7 @@ class ControlRegistry {
   std::vector<QPointer<QMenu>> menus_;
   std::vector<QPointer<QLineEdit>> edits_;
   std::vector<QPointer<TCenterEdit>> centerEdits_;
-  std::vector<QPointer<QTimer>> timers_;
   std::vector<ColorPickerParts> colorPickers_;
 };
-
-// The services on the installed registry (Installed<ControlRegistry>);
-// without one they create nothing and answer false.
-bool CreateShellPopupMenu(QPointer<QMenu>& slot, QWidget* owner);
-bool CreateShellEdit(QPointer<QLineEdit>& slot, bool readOnly, int maxLength, QWidget* owner,
-                     EditKeyCallback onKey, EditChangeCallback onChange);
-bool CreateShellCenterEdit(QPointer<TCenterEdit>& slot, bool readOnly, int maxLength, QWidget* owner,
-                           EditKeyCallback onKey, EditChangeCallback onChange);
-bool CreateShellTimer(QPointer<QTimer>& slot, int intervalMs, bool enabled, QWidget* owner, TimerCallback onTick);
 
 }  // namespace q905

@@ -1,7 +1,5 @@
 #include "app/LightSync.h"
 
-#include "app/ShellContext.h"
-#include "app/ShellServices.h"
 #include "device/DeviceTable.h"
 #include "macro/Checksum.h"
 #include "sys/AtomicFile.h"
@@ -65,24 +63,15 @@ int SendLightSync(DeviceTable& devices, const LightSyncRecord* record, int modeV
   return devices.Count();
 }
 
-int SendLightSync(const LightSyncRecord* record, int modeValue, uint8_t flag, int typeBit) {
-  ShellContext* context = Installed<ShellContext>::Get();
-  return context && context->devices ? SendLightSync(*context->devices, record, modeValue, flag, typeBit) : 0;
-}
-
-int GetLightSyncDevices() {
-  ShellContext* context = Installed<ShellContext>::Get();
-  return context && context->devices ? context->devices->GetLightSyncDevices() : 0;
-}
-
-void RunLightSyncItem(LightSyncStore& store, const std::function<int(LightSyncRecord& working)>& dialog) {
+void RunLightSyncItem(DeviceTable& devices, LightSyncStore& store,
+                      const std::function<int(LightSyncRecord& working)>& dialog, const std::function<void()>& sendTicks) {
   store.working = store.saved;
   if (dialog && dialog(store.working) == 1) {
     store.saved = store.working;
     store.Save();
-    SendLightSync(&store.working, 1, 0, -1);
+    SendLightSync(devices, &store.working, 1, 0, -1);
   }
-  SendTickCount(-1);
+  if (sendTicks) sendTicks();
 }
 
 LightSyncTicker::LightSyncTicker(std::function<bool()> holdBack, std::function<void()> sendAll)

@@ -45,14 +45,11 @@ class LightSyncStore {
 // record's mask, else none (stop synchronising). The number of devices.
 int SendLightSync(DeviceTable& devices, const LightSyncRecord* record, int modeValue, uint8_t flag, int typeBit);
 
-// The shell services over the installed device table.
-int SendLightSync(const LightSyncRecord* record, int modeValue, uint8_t flag, int typeBit);
-int GetLightSyncDevices();
-
 // The main window's "Light Sync" item: the dialog edits the working copy of
 // the saved record; confirmed (1), it is saved and sent to the devices. The
-// tick count goes out in every case.
-void RunLightSyncItem(LightSyncStore& store, const std::function<int(LightSyncRecord& working)>& dialog);
+// tick count goes out in every case (sendTicks).
+void RunLightSyncItem(DeviceTable& devices, LightSyncStore& store,
+                      const std::function<int(LightSyncRecord& working)>& dialog, const std::function<void()>& sendTicks);
 
 // The timer that makes the devices send their tick counts every 10 seconds,
 // retrying every second while a firmware update, the busy state or an item

@@ -6,8 +6,8 @@
 
 #include "app/MainWindow.h"
 #include "app/ProgramFileDialog.h"
-#include "app/ShellContext.h"
 #include "app/ShellServices.h"
+#include "app/ShellState.h"
 #include "dialogs/SettingDialog.h"
 #include "keyboard/KeyboardDevice.h"
 
@@ -21,17 +21,16 @@ ProfileArea& Scratch() {
 
 }  // namespace
 
-QString ChooseGameProgram(QWidget* parent, const QString& current) {
-  MarkDialogOpen(true);
+QString ChooseGameProgram(ShellState& state, QWidget* parent, const QString& current) {
+  state.MarkDialogOpen(true);
   const QString chosen = ChooseProgramFile(parent, QString(), current);
-  MarkDialogOpen(false);
+  state.MarkDialogOpen(false);
   return chosen;
 }
 
-int OpenProfileManager(int mode, const QRect& rect) {
-  ShellContext* context = Installed<ShellContext>::Get();
-  auto* keyboard = dynamic_cast<KeyboardDevice*>(GetCurrentDevice());
-  if (!context || !keyboard) return -1;
+int ShellServices::OpenProfileManager(int mode, const QRect& rect) {
+  auto* keyboard = dynamic_cast<KeyboardDevice*>(CurrentDevice());
+  if (!keyboard) return -1;
   KeyboardModel& model = keyboard->Model();
   ProfileArea& area = Scratch();
   if (mode < 1) {
@@ -43,8 +42,8 @@ int OpenProfileManager(int mode, const QRect& rect) {
     }
   }
   if (mode == 0) {
-    if (!context->settingDialog ||
-        context->settingDialog->OpenProfileManagerDialog(QStringLiteral("skin_profile_manager.ini"), &area, rect) != 1)
+    if (!settingDialog_ ||
+        settingDialog_->OpenProfileManagerDialog(QStringLiteral("skin_profile_manager.ini"), &area, rect) != 1)
       return -1;
   }
   if (mode >= 0) {
@@ -60,7 +59,7 @@ int OpenProfileManager(int mode, const QRect& rect) {
   }
   RefreshProfileSelector();
   const int selected = std::clamp(area.selected, 0, ProfileAreaProfiles - 1);
-  if (mode >= 0 && context->mainWindow) context->mainWindow->SelectProfile(selected, -1);
+  if (mode >= 0 && mainWindow_) mainWindow_->SelectProfile(selected, -1);
   return selected;
 }
 

@@ -8,7 +8,9 @@ class QWidget;
 
 namespace q905 {
 
+class ShellState;
+
 // The chosen path, or an empty text when cancelled.
-QString ChooseGameProgram(QWidget* parent, const QString& current);
+QString ChooseGameProgram(ShellState& state, QWidget* parent, const QString& current);
 
 }  // namespace q905

@@ -39,11 +39,10 @@ bool DigitsOnly(QLineEdit&, QKeyEvent& event) {
 
 }  // namespace
 
-bool CreateShellColorPicker(ColorPickerParts& slot, QWidget* owner, std::function<void()> onColourChange,
-                            std::function<void(QLineEdit& edit)> onEditChange) {
+bool CreateShellColorPicker(ControlRegistry& registry, ColorPickerParts& slot, QWidget* owner,
+                            std::function<void()> onColourChange, std::function<void(QLineEdit& edit)> onEditChange) {
   if (slot.panel) return true;
-  ControlRegistry* registry = Installed<ControlRegistry>::Get();
-  if (!registry || !owner || !registry->HasRoom(ControlRegistry::ColorPickers)) return false;
+  if (!owner || !registry.HasRoom(ControlRegistry::ColorPickers)) return false;
 
   ColorPickerParts parts;
   std::array<QPointer<TCenterEdit>, 3> edits;
@@ -56,7 +55,7 @@ bool CreateShellColorPicker(ColorPickerParts& slot, QWidget* owner, std::functio
     if (parts.bar) parts.bar->deleteLater();
   };
   for (auto& edit : edits) {
-    const bool made = registry->CreateCenterEdit(edit, false, 3, owner, DigitsOnly, [correcting, editChange](QLineEdit& e) {
+    const bool made = registry.CreateCenterEdit(edit, false, 3, owner, DigitsOnly, [correcting, editChange](QLineEdit& e) {
       if (*correcting) return;
       if (const auto corrected = CorrectedChannelText(e.text())) {
         *correcting = true;
@@ -88,7 +87,7 @@ bool CreateShellColorPicker(ColorPickerParts& slot, QWidget* owner, std::functio
   for (int i = 0; i < 3; ++i) parts.edits[size_t(i)] = edits[size_t(i)].data();
   parts.onColourChange = std::move(onColourChange);
   parts.onEditChange = std::move(onEditChange);
-  if (!registry->RegisterColorPicker(parts)) {
+  if (!registry.RegisterColorPicker(parts)) {
     freeAll();
     return false;
   }

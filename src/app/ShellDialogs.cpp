@@ -1,10 +1,24 @@
 #include "app/ShellDialogs.h"
 
-#include "app/ShellContext.h"
+#include "app/ControlPlacement.h"
+#include "app/KeyboardHook.h"
+#include "app/ProgramFileDialog.h"
+#include "app/ShellMenus.h"
+#include "app/ShellServices.h"
+#include "app/ShellState.h"
 #include "keyboard/AssignmentMenu.h"
 #include "keyboard/KeyboardDevice.h"
 #include "keyboard/ProfileRecord.h"
+#include "macro/window/MacroWindow.h"
+#include "macro/window/TextDialog.h"
+#include "sys/Trace.h"
 #include "text/Texts.h"
+
+#include <QCoreApplication>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QPointer>
+#include <QTimer>
 
 #include <cstring>
 
@@ -28,13 +42,9 @@ constexpr MacroDialog MacroDialogs[] = {
 constexpr int TextProgramPrompt = 169, TextStringPrompt = 170, TextSetupNote = 178;
 constexpr int TextUnits = 520;
 
-ShellContext& Context() {
-  static ShellContext none;
-  return Installed<ShellContext>::GetOr(none);
-}
-
-bool EditInMacroWindow(const MacroDialog& dialog, const ActionImage& image, MacroRecord* record) {
-  const auto& open = Context().openMacroWindow;
+bool EditInMacroWindow(const ShellServices& shell, const MacroDialog& dialog, const ActionImage& image,
+                       MacroRecord* record) {
+  const auto& open = shell.OpenMacroWindow();
   if (!open) return false;
   MacroRecord scratch{};
   if (record) {
@@ -50,9 +60,9 @@ bool EditInMacroWindow(const MacroDialog& dialog, const ActionImage& image, Macr
   return true;
 }
 
-bool EditText(TClassDevice& device, bool program, int key, const char* itemName, const ActionImage& image,
-              MacroRecord* record) {
-  const auto& open = Context().openTextDialog;
+bool EditText(const ShellServices& shell, TClassDevice& device, bool program, int key, const char* itemName,
+              const ActionImage& image, MacroRecord* record) {
+  const auto& open = shell.OpenTextDialog();
   auto* keyboard = dynamic_cast<KeyboardDevice*>(&device);
   if (!open || !keyboard || !record) return false;
   uint8_t flag = 0;
@@ -72,39 +82,6 @@ bool EditText(TClassDevice& device, bool program, int key, const char* itemName,
   return true;
 }
 
-}  // namespace
-
-std::optional<bool> EditKeyAssignmentInDialog(TClassDevice& device, const char* itemName, int key,
-                                              const ActionImage& image, MacroRecord* record) {
-  for (const MacroDialog& dialog : MacroDialogs)
-    if (std::strcmp(itemName, dialog.item) == 0) return EditInMacroWindow(dialog, image, record);
-  if (std::strcmp(itemName, "AssignLaunch") == 0) return EditText(device, true, key, itemName, image, record);
-  if (std::strcmp(itemName, "AssignString") == 0) return EditText(device, false, key, itemName, image, record);
-  return std::nullopt;
-}
-
-}  // namespace q905
-
-#include "app/ControlPlacement.h"
-#include "app/KeyboardHook.h"
-#include "app/ProgramFileDialog.h"
-#include "app/ShellMenus.h"
-#include "app/ShellServices.h"
-#include "app/ShellState.h"
-#include "sys/Trace.h"
-#include "macro/window/MacroWindow.h"
-#include "macro/window/TextDialog.h"
-
-#include <QCoreApplication>
-#include <QFileInfo>
-#include <QFileDialog>
-#include <QPointer>
-#include <QTimer>
-
-namespace q905 {
-
-namespace {
-
 void WireShell(SkinnedWindowHooks& hooks, ShellState& shell, std::function<QRect()> mainRect) {
   hooks.markDialogOpen = [&shell](bool open) { shell.MarkDialogOpen(open); };
   hooks.hideEditControls = [](QWidget* window) { HideEditControls(window); };
@@ -113,13 +90,48 @@ void WireShell(SkinnedWindowHooks& hooks, ShellState& shell, std::function<QRect
   hooks.mainWindowRect = std::move(mainRect);
 }
 
+// Q905_OPEN_ASSIGNMENT=ENTRY:KEY (for example MacroManagement:0) opens that
+// entry's dialog for the key once a keyboard is there; for trying and testing
+// the dialogs before the key assignment page offers them.
+void OpenAssignmentFromEnvironment(ShellServices& shell) {
+  const QString wanted = QString::fromLocal8Bit(qgetenv("Q905_OPEN_ASSIGNMENT"));
+  if (wanted.isEmpty()) return;
+  const QByteArray entry = wanted.section(QLatin1Char(':'), 0, 0).toLatin1();
+  const int key = wanted.section(QLatin1Char(':'), 1, 1).toInt();
+  const std::optional<ActionImage> image = AssignmentTemplate(entry.toStdString());
+  if (!image) return;
+  auto* timer = new QTimer(QCoreApplication::instance());
+  auto tries = std::make_shared<int>(0);
+  QObject::connect(timer, &QTimer::timeout, timer, [&shell, timer, tries, entry, key, image] {
+    if (!shell.CurrentDevice() && ++*tries < 100) return;
+    timer->deleteLater();
+    if (!shell.CurrentDevice()) return;
+    const bool changed = shell.EditKeyAssignment(entry.constData(), key, *image);
+    TraceDeviceEvent(QStringLiteral("%1 for key %2: %3").arg(QLatin1String(entry)).arg(key).arg(changed ? "changed" : "unchanged"));
+  });
+  timer->start(100);
+}
+
+QString BrowseProgram(const QString& current) {
+  return ChooseProgramFile(nullptr, QFileInfo(current).absolutePath(), current);
+}
+
 }  // namespace
 
-std::unique_ptr<TFormSetup> CreateMacroWindow(MacroStore& store, ShellState& shell, std::function<QRect()> mainRect) {
+std::optional<bool> EditKeyAssignmentInDialog(const ShellServices& shell, TClassDevice& device, const char* itemName,
+                                              int key, const ActionImage& image, MacroRecord* record) {
+  for (const MacroDialog& dialog : MacroDialogs)
+    if (std::strcmp(itemName, dialog.item) == 0) return EditInMacroWindow(shell, dialog, image, record);
+  if (std::strcmp(itemName, "AssignLaunch") == 0) return EditText(shell, device, true, key, itemName, image, record);
+  if (std::strcmp(itemName, "AssignString") == 0) return EditText(shell, device, false, key, itemName, image, record);
+  return std::nullopt;
+}
+
+std::unique_ptr<TFormSetup> CreateMacroWindow(MacroStore& store, ShellServices& shell, std::function<QRect()> mainRect) {
   MacroWindowHooks hooks;
-  WireShell(hooks, shell, std::move(mainRect));
-  hooks.messageBox = [](const QString& skin, const QString& text) {
-    return ShowMessageBox(skin, text, GetText(54), QString());
+  WireShell(hooks, shell.State(), std::move(mainRect));
+  hooks.messageBox = [&shell](const QString& skin, const QString& text) {
+    return shell.ShowMessageBox(skin, text, GetText(54), QString());
   };
   hooks.keyboardHook = [](bool on) { SetKeyboardHook(on); };
   hooks.popupAtItem = [](QMenu* menu, TSkin* skin, const TSkinButton* item) {
@@ -142,40 +154,6 @@ std::unique_ptr<TFormSetup> CreateMacroWindow(MacroStore& store, ShellState& she
   return window;
 }
 
-namespace {
-
-// Q905_OPEN_ASSIGNMENT=ENTRY:KEY (for example MacroManagement:0) opens that
-// entry's dialog for the key once a keyboard is there; for trying and testing
-// the dialogs before the key assignment page offers them.
-void OpenAssignmentFromEnvironment() {
-  const QString wanted = QString::fromLocal8Bit(qgetenv("Q905_OPEN_ASSIGNMENT"));
-  if (wanted.isEmpty()) return;
-  const QByteArray entry = wanted.section(QLatin1Char(':'), 0, 0).toLatin1();
-  const int key = wanted.section(QLatin1Char(':'), 1, 1).toInt();
-  const std::optional<ActionImage> image = AssignmentTemplate(entry.toStdString());
-  if (!image) return;
-  auto* timer = new QTimer(QCoreApplication::instance());
-  auto tries = std::make_shared<int>(0);
-  QObject::connect(timer, &QTimer::timeout, timer, [timer, tries, entry, key, image] {
-    if (!GetCurrentDevice() && ++*tries < 100) return;
-    timer->deleteLater();
-    if (!GetCurrentDevice()) return;
-    const bool changed = EditKeyAssignment(entry.constData(), key, *image);
-    TraceDeviceEvent(QStringLiteral("%1 for key %2: %3").arg(QLatin1String(entry)).arg(key).arg(changed ? "changed" : "unchanged"));
-  });
-  timer->start(100);
-}
-
-}  // namespace
-
-namespace {
-
-QString BrowseProgram(const QString& current) {
-  return ChooseProgramFile(nullptr, QFileInfo(current).absolutePath(), current);
-}
-
-}  // namespace
-
 std::unique_ptr<TFormEditText> CreateTextDialog(ShellState& shell, std::function<QRect()> mainRect) {
   TextDialogHooks hooks;
   WireShell(hooks, shell, std::move(mainRect));
@@ -183,20 +161,21 @@ std::unique_ptr<TFormEditText> CreateTextDialog(ShellState& shell, std::function
   return std::make_unique<TFormEditText>(std::move(hooks));
 }
 
-void ConnectShellDialogs(ShellContext& context, TFormSetup* macroWindow, TFormEditText* textDialog) {
+void ConnectShellDialogs(ShellServices& shell, TFormSetup* macroWindow, TFormEditText* textDialog) {
   QPointer<TFormEditText> edit(textDialog);
-  context.openTextDialog = [edit](const QString& skin, const QString& text, const QString& title, const QString& prompt,
-                                  const QString& note, QString& result) {
-    if (!edit) return 2;
-    const int answer = edit->OpenTextDialog(skin, nullptr, text, title, prompt, note);
-    result = edit->Text();
-    return answer;
-  };
   QPointer<TFormSetup> window(macroWindow);
-  context.openMacroWindow = [window](const QString& skin, int mode, MacroRecord& record) {
-    return window ? window->OpenMacroWindow(skin, mode, record) : 2;
-  };
-  OpenAssignmentFromEnvironment();
+  shell.SetDialogOpeners(
+      [window](const QString& skin, int mode, MacroRecord& record) {
+        return window ? window->OpenMacroWindow(skin, mode, record) : 2;
+      },
+      [edit](const QString& skin, const QString& text, const QString& title, const QString& prompt,
+             const QString& note, QString& result) {
+        if (!edit) return 2;
+        const int answer = edit->OpenTextDialog(skin, nullptr, text, title, prompt, note);
+        result = edit->Text();
+        return answer;
+      });
+  OpenAssignmentFromEnvironment(shell);
 }
 
 }  // namespace q905

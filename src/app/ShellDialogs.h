@@ -5,36 +5,30 @@
 
 #include "macro/MacroRecord.h"
 
-#include <optional>
-
-namespace q905 {
-
-class TClassDevice;
-
-// None when the entry opens no dialog; otherwise whether the key changed.
-std::optional<bool> EditKeyAssignmentInDialog(TClassDevice& device, const char* itemName, int key,
-                                              const ActionImage& image, MacroRecord* record);
-
-}  // namespace q905
-
 #include <QRect>
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace q905 {
 
 class MacroStore;
+class ShellServices;
 class ShellState;
+class TClassDevice;
 class TFormEditText;
 class TFormSetup;
-struct ShellContext;
+
+// None when the entry opens no dialog; otherwise whether the key changed.
+std::optional<bool> EditKeyAssignmentInDialog(const ShellServices& shell, TClassDevice& device, const char* itemName,
+                                              int key, const ActionImage& image, MacroRecord* record);
 
 // The macro window on the shell's services; it hears the keyboard hook.
-std::unique_ptr<TFormSetup> CreateMacroWindow(MacroStore& store, ShellState& shell, std::function<QRect()> mainRect);
+std::unique_ptr<TFormSetup> CreateMacroWindow(MacroStore& store, ShellServices& shell, std::function<QRect()> mainRect);
 // The setting dialog's text entry, browsing for programs.
 std::unique_ptr<TFormEditText> CreateTextDialog(ShellState& shell, std::function<QRect()> mainRect);
 // Lets the shell's services open the dialogs.
-void ConnectShellDialogs(ShellContext& context, TFormSetup* macroWindow, TFormEditText* textDialog);
+void ConnectShellDialogs(ShellServices& shell, TFormSetup* macroWindow, TFormEditText* textDialog);
 
 }  // namespace q905

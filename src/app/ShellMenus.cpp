@@ -78,10 +78,7 @@ bool PopupMenuAtItem(QMenu* menu, TSkin* skin, const TSkinButton* item, bool bes
 
 bool IsShellPopupMenuOpen() { return openMenus > 0; }
 
-bool PopupChoiceMenu(QMenu* menu, TSkin* skin, const TSkinButton* item, MenuChoice choice, bool beside,
-                     TClassDevice* device) {
-  ShellMenuSet* menus = Installed<ShellMenuSet>::Get();
-  if (menu && device && menus && menu == menus->AssignmentMenu()) menu = menus->MenuFor(*device);
+bool PopupChoiceMenu(QMenu* menu, TSkin* skin, const TSkinButton* item, MenuChoice choice, bool beside) {
   if (!menu) return false;
   BindMenuClicks(menu, true, std::move(choice));
   return PopupMenuAtItem(menu, skin, item, beside);

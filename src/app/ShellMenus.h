@@ -44,10 +44,6 @@ bool PopupMenuAtItem(QMenu* menu, TSkin* skin, const TSkinButton* item, bool bes
 bool IsShellPopupMenuOpen();
 
 // Binds every leaf to the choice, then opens the menu as PopupMenuAtItem.
-// With a device and the installed assignment menu (ShellMenuSet), the menu
-// is first adapted to the device, or the custom-keys menu opens in its place
-// when the device asks for it.
-bool PopupChoiceMenu(QMenu* menu, TSkin* skin, const TSkinButton* item, MenuChoice choice, bool beside,
-                     TClassDevice* device = nullptr);
+bool PopupChoiceMenu(QMenu* menu, TSkin* skin, const TSkinButton* item, MenuChoice choice, bool beside);
 
 }  // namespace q905

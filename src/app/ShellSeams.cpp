@@ -2,7 +2,6 @@
 
 #include "app/KeyActions.h"
 #include "app/MainWindow.h"
-#include "app/ShellContext.h"
 #include "app/ShellMenus.h"
 #include "app/ShellServices.h"
 #include "app/ShellState.h"
@@ -97,7 +96,7 @@ void AppRecaption::ApplyUiFont(const QString& fontName, int charset) {
   for (int i = 0; i < devices_.Count(); ++i) devices_.Get(i)->SetPagesFont(fontName, charset);
 }
 
-AppDeviceReactions::AppDeviceReactions(StartupState& start, TForm1& mainWindow, TrayIcon& tray, ShellState& shell)
+AppDeviceReactions::AppDeviceReactions(StartupState& start, TForm1& mainWindow, TrayIcon& tray, ShellServices& shell)
     : start_(start), mainWindow_(mainWindow), tray_(tray), shell_(shell) {}
 
 bool AppDeviceReactions::IsStarted() { return start_.started; }
@@ -126,13 +125,10 @@ void AppDeviceReactions::ShowMainWindowAtFirstDevice() {
 
 void AppDeviceReactions::CloseMainWindow() { mainWindow_.hide(); }
 
-void AppDeviceReactions::SetGameSwitching(bool on, bool remember) { shell_.SetGameSwitching(on, remember); }
+void AppDeviceReactions::SetGameSwitching(bool on, bool remember) { shell_.State().SetGameSwitching(on, remember); }
 
-void AppDeviceReactions::SendTickCount(DeviceTable&, int deviceIndex) { q905::SendTickCount(deviceIndex); }
+void AppDeviceReactions::SendTickCount(DeviceTable&, int deviceIndex) { shell_.SendTickCount(deviceIndex); }
 
-void AppDeviceReactions::RefreshLightSyncDevices(int deviceTypeMask) {
-  if (ShellContext* context = Installed<ShellContext>::Get(); context && context->settingDialog)
-    context->settingDialog->RefreshLightSyncDevices(deviceTypeMask, true);
-}
+void AppDeviceReactions::RefreshLightSyncDevices(int deviceTypeMask) { shell_.RefreshLightSyncDevices(deviceTypeMask); }
 
 }  // namespace q905

@@ -17,6 +17,7 @@ namespace q905 {
 
 class DeviceTable;
 class KeyActions;
+class ShellServices;
 class ShellState;
 class TForm1;
 class TrayIcon;
@@ -83,7 +84,7 @@ class AppRecaption final : public TextShell {
 // device object reports to it.
 class AppDeviceReactions final : public DeviceReactions, public DeviceShell {
  public:
-  AppDeviceReactions(StartupState& start, TForm1& mainWindow, TrayIcon& tray, ShellState& shell);
+  AppDeviceReactions(StartupState& start, TForm1& mainWindow, TrayIcon& tray, ShellServices& shell);
   bool IsStarted() override;
   void ShowPlainMessage(const QString& text) override;
   void SetTrayConnected(bool connected) override;
@@ -104,7 +105,7 @@ class AppDeviceReactions final : public DeviceReactions, public DeviceShell {
   StartupState& start_;
   TForm1& mainWindow_;
   TrayIcon& tray_;
-  ShellState& shell_;
+  ShellServices& shell_;
 };
 
 }  // namespace q905

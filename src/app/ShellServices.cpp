@@ -2,7 +2,6 @@
 
 #include "app/MainWindow.h"
 #include "app/MessageBox.h"
-#include "app/ShellContext.h"
 #include "app/ShellDialogs.h"
 #include "app/ShellState.h"
 #include "app/StartupState.h"
@@ -25,69 +24,63 @@
 #include <optional>
 
 namespace q905 {
-namespace {
 
-ShellContext& Context() {
-  static ShellContext none;
-  return Installed<ShellContext>::GetOr(none);
+ShellServices::ShellServices(DeviceTable& devices, ShellState& state) : devices_(devices), state_(state) {}
+
+void ShellServices::SetWindows(TForm1* mainWindow, TFormHint* messageBox, TFormEdit* settingDialog) {
+  mainWindow_ = mainWindow;
+  messageBox_ = messageBox;
+  settingDialog_ = settingDialog;
 }
 
-DeviceTable* Devices() { return Context().devices; }
-
-}  // namespace
-
-TClassDevice* GetCurrentDevice() { return Devices() ? Devices()->Current() : nullptr; }
-
-void MarkDialogOpen(bool open) {
-  if (ShellState* state = Context().state) state->MarkDialogOpen(open);
-}
-bool IsDialogOpen() { return Context().state && Context().state->IsDialogOpen(); }
-void MarkItemHandler(bool running) {
-  if (ShellState* state = Context().state) state->MarkItemHandler(running);
+void ShellServices::SetDialogOpeners(MacroWindowOpener macroWindow, TextDialogOpener textDialog) {
+  openMacroWindow_ = std::move(macroWindow);
+  openTextDialog_ = std::move(textDialog);
 }
 
-void SetGameSwitching(bool on, bool remember) {
-  if (ShellState* state = Context().state) state->SetGameSwitching(on, remember);
+TClassDevice* ShellServices::CurrentDevice() const { return devices_.Current(); }
+
+int ShellServices::ShowMessageBox(const QString& skinFile, const QString& message, const QString& title,
+                                  const QString& message1) const {
+  return messageBox_ ? messageBox_->ShowMessageBox(skinFile, message, title, message1) : 2;
 }
 
-int ShowMessageBox(const QString& skinFile, const QString& message, const QString& title, const QString& message1) {
-  TFormHint* box = Context().messageBox;
-  return box ? box->ShowMessageBox(skinFile, message, title, message1) : 2;
-}
-
-void CloseAllWindows(bool mainToo) {
-  ShellContext& context = Context();
+void ShellServices::CloseAllWindows(bool mainToo) const {
   if (mainToo) {
-    if (context.mainWindow) context.mainWindow->close();
+    if (mainWindow_) mainWindow_->close();
     return;
   }
-  if (context.messageBox && context.messageBox->IsShowing()) context.messageBox->hide();
-  if (context.settingDialog && context.settingDialog->IsShowing()) context.settingDialog->hide();
+  if (messageBox_ && messageBox_->IsShowing()) messageBox_->hide();
+  if (settingDialog_ && settingDialog_->IsShowing()) settingDialog_->hide();
 }
 
-void RefreshProfileSelector() {
-  if (TForm1* window = Context().mainWindow) window->RefreshProfileSelector();
+void ShellServices::RefreshProfileSelector() const {
+  if (mainWindow_) mainWindow_->RefreshProfileSelector();
 }
 
-void SendTickCount(int deviceIndex) {
-  if (DeviceTable* devices = Devices()) devices->SendTickReports(deviceIndex);
-  if (Context().restartLightSyncTimer) Context().restartLightSyncTimer();
+void ShellServices::RefreshLightSyncDevices(int deviceTypeMask) const {
+  if (settingDialog_) settingDialog_->RefreshLightSyncDevices(deviceTypeMask, true);
+}
+
+void ShellServices::SendTickCount(int deviceIndex) const {
+  devices_.SendTickReports(deviceIndex);
+  if (restartLightSync_) restartLightSync_();
 }
 
 namespace {
 
-bool EveryDeviceCallsItForeign(const QString& path) {
-  DeviceTable* devices = Devices();
-  for (int i = 0; devices && i < devices->Count(); ++i)
-    if (!devices->Get(i)->IsForeignFile(path)) return false;
+bool EveryDeviceCallsItForeign(const DeviceTable& devices, const QString& path) {
+  for (int i = 0; i < devices.Count(); ++i)
+    if (!devices.Get(i)->IsForeignFile(path)) return false;
   return true;
 }
 
 // The profile file the user picks in the file dialog, or none when the
 // dialog was cancelled or a device calls the file its own.
-std::optional<QString> ChooseProfileFile(TClassDevice& device, bool save, const QString& suggestedName) {
+std::optional<QString> ChooseProfileFile(const DeviceTable& devices, ShellState& state, QWidget* parent,
+                                         TClassDevice& device, bool save, const QString& suggestedName) {
   const QString extension = device.GetProfileFileExtension();
-  QFileDialog dialog(Context().mainWindow);
+  QFileDialog dialog(parent);
   dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
   if (save)
     dialog.setDefaultSuffix(extension.mid(1));
@@ -96,23 +89,24 @@ std::optional<QString> ChooseProfileFile(TClassDevice& device, bool save, const 
   dialog.setNameFilter(QStringLiteral("%1 (*%2)").arg(device.GetProfileFileDescription(), extension));
   dialog.setDirectory(GetConfigPath());
   if (!suggestedName.isEmpty()) dialog.selectFile(suggestedName + extension);
-  MarkDialogOpen(true);
+  state.MarkDialogOpen(true);
   const bool chosen = dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty();
-  MarkDialogOpen(false);
+  state.MarkDialogOpen(false);
   if (!chosen) return std::nullopt;
   const QString path = dialog.selectedFiles().first();
-  if (!EveryDeviceCallsItForeign(path)) return std::nullopt;
+  if (!EveryDeviceCallsItForeign(devices, path)) return std::nullopt;
   return path;
 }
 
 }  // namespace
 
-void ExportProfile(int profile) {
-  TClassDevice* device = GetCurrentDevice();
+void ShellServices::ExportProfile(int profile) {
+  TClassDevice* device = CurrentDevice();
   if (!device) return;
   Utf16Field ignored;
   ProfileRecord* record = device->GetProfileRecord(profile, ignored);
-  const std::optional<QString> path = ChooseProfileFile(*device, true, record ? record->Name() : QString());
+  const std::optional<QString> path =
+      ChooseProfileFile(devices_, state_, mainWindow_, *device, true, record ? record->Name() : QString());
   if (!path) return;
   const ExportDestination destination = ResolveExportDestination(*path, GetConfigPath());
   if (!destination.error.isEmpty() || !device->TransferProfileFile(false, profile, destination.path))
@@ -122,10 +116,10 @@ void ExportProfile(int profile) {
                    device->GetDeviceName(), QString());
 }
 
-void ImportProfile(int profile) {
-  TClassDevice* device = GetCurrentDevice();
+void ShellServices::ImportProfile(int profile) {
+  TClassDevice* device = CurrentDevice();
   if (!device) return;
-  const std::optional<QString> path = ChooseProfileFile(*device, false, QString());
+  const std::optional<QString> path = ChooseProfileFile(devices_, state_, mainWindow_, *device, false, QString());
   if (!path || !device->TransferProfileFile(true, profile, *path)) return;
   if (auto* keyboard = dynamic_cast<KeyboardDevice*>(device)) {
     MacroStore& store = keyboard->Macros();
@@ -133,14 +127,14 @@ void ImportProfile(int profile) {
     RegisterImportedProfileMacros(keyboard->Model().Profile(profile), store);
     store.SaveMacroStore();
   }
-  if (TForm1* window = Context().mainWindow) window->SelectProfile(device->CurrentProfile, -1);
+  if (mainWindow_) mainWindow_->SelectProfile(device->CurrentProfile, -1);
 }
 
-bool EditKeyAssignment(const char* itemName, int key, const ActionImage& image) {
-  TClassDevice* device = GetCurrentDevice();
+bool ShellServices::EditKeyAssignment(const char* itemName, int key, const ActionImage& image) {
+  TClassDevice* device = CurrentDevice();
   if (!device || key < 0) return false;
   MacroRecord* record = device->GetKeyRecord(key, -1);
-  if (const std::optional<bool> dialog = EditKeyAssignmentInDialog(*device, itemName, key, image, record))
+  if (const std::optional<bool> dialog = EditKeyAssignmentInDialog(*this, *device, itemName, key, image, record))
     return *dialog;
   if (!record) return false;
   record->image = image;

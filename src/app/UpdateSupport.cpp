@@ -2,6 +2,7 @@
 
 #include "app/MainWindow.h"
 #include "app/ShellServices.h"
+#include "app/ShellState.h"
 #include "device/ClassDevice.h"
 #include "device/DeviceTable.h"
 #include "update/window/UpdateWindow.h"
@@ -23,30 +24,32 @@ QString DialogFilter(const QString& filter) {
 
 }  // namespace
 
-UpdateSupport::UpdateSupport(DeviceTable& devices) : devices_(devices) {}
+UpdateSupport::UpdateSupport(DeviceTable& devices, ShellServices& shell) : devices_(devices), shell_(shell) {}
 
 UpdateSupport::~UpdateSupport() = default;
 
 void UpdateSupport::CreateWindow(TForm1& mainWindow) {
   UpdateWindowHooks hooks;
-  hooks.firmware.messageBox = [](const QString& skin, const QString& message, const QString& title,
-                                 const QString& message1) { return ShowMessageBox(skin, message, title, message1); };
-  hooks.firmware.chooseFile = [](const QString& filter) {
-    MarkDialogOpen(true);
+  ShellServices& shell = shell_;
+  ShellState& state = shell.State();
+  hooks.firmware.messageBox = [&shell](const QString& skin, const QString& message, const QString& title,
+                                       const QString& message1) { return shell.ShowMessageBox(skin, message, title, message1); };
+  hooks.firmware.chooseFile = [&state](const QString& filter) {
+    state.MarkDialogOpen(true);
     // Qt's own dialog, which needs no desktop portal or platform theme.
     const QString path = QFileDialog::getOpenFileName(nullptr, QString(), QString(), DialogFilter(filter), nullptr,
                                                       QFileDialog::DontUseNativeDialog);
-    MarkDialogOpen(false);
+    state.MarkDialogOpen(false);
     return path;
   };
-  hooks.firmware.dialogOpen = [] { return IsDialogOpen(); };
+  hooks.firmware.dialogOpen = [&state] { return state.IsDialogOpen(); };
   hooks.firmware.enableMainWindow = [&mainWindow](bool enabled) { mainWindow.setEnabled(enabled); };
   hooks.setUpdateBadge = [this, &mainWindow](int count) {
     badge_ = count;
     mainWindow.SetUpdateBadge(count);
   };
-  hooks.setGameSwitching = [](bool on) { SetGameSwitching(on, false); };
-  hooks.markItemHandler = [](bool running) { MarkItemHandler(running); };
+  hooks.setGameSwitching = [&state](bool on) { state.SetGameSwitching(on, false); };
+  hooks.markItemHandler = [&state](bool running) { state.MarkItemHandler(running); };
   hooks.mainWindowRect = [&mainWindow] { return mainWindow.isVisible() ? mainWindow.frameGeometry() : QRect(); };
   hooks.openPath = [](const QString& path) {
     if (!path.isEmpty()) QDesktopServices::openUrl(QUrl::fromLocalFile(path));

@@ -3,21 +3,21 @@
 // into the shell, and the opening of the window from the main window's
 // update items.
 
-#include "sys/Installed.h"
 #include "update/FirmwareService.h"
 
 #include <memory>
-#include <optional>
 
 namespace q905 {
 
 class DeviceTable;
+class ShellServices;
 class TForm1;
 class TFormUpdate;
 
 class UpdateSupport {
  public:
-  explicit UpdateSupport(DeviceTable& devices);
+  // Both outlive the update support.
+  UpdateSupport(DeviceTable& devices, ShellServices& shell);
   ~UpdateSupport();
   UpdateSupport(const UpdateSupport&) = delete;
   UpdateSupport& operator=(const UpdateSupport&) = delete;
@@ -32,6 +32,7 @@ class UpdateSupport {
 
  private:
   DeviceTable& devices_;
+  ShellServices& shell_;
   std::unique_ptr<TFormUpdate> window_;
   int badge_ = 0;
 };

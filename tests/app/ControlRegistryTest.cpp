@@ -23,7 +23,6 @@ class ControlRegistryTest : public ::testing::Test {
   QWidget owner;
   QWidget mainWindow;
   ControlRegistry registry{[this] { return &mainWindow; }};
-  ScopedInstall<ControlRegistry> install{registry};
 };
 
 // Each create service with an empty slot of its kind; true when it filled it.
@@ -41,30 +40,26 @@ bool Through(QPointer<QObject>& made, F create) {
   return ok && slot;
 }
 
-std::vector<CreateCase> CreateCases() {
+std::vector<CreateCase> CreateCases(ControlRegistry& r) {
   return {
       {"popup menu", ControlRegistry::PopupMenus,
-       [](QWidget* o, QPointer<QObject>& m) {
-         return Through<QMenu>(m, [o](QPointer<QMenu>& s) { return CreateShellPopupMenu(s, o); });
+       [&r](QWidget* o, QPointer<QObject>& m) {
+         return Through<QMenu>(m, [&r, o](QPointer<QMenu>& s) { return r.CreatePopupMenu(s, o); });
        }},
       {"edit", ControlRegistry::Edits,
-       [](QWidget* o, QPointer<QObject>& m) {
-         return Through<QLineEdit>(m, [o](QPointer<QLineEdit>& s) { return CreateShellEdit(s, false, 3, o, {}, {}); });
+       [&r](QWidget* o, QPointer<QObject>& m) {
+         return Through<QLineEdit>(m, [&r, o](QPointer<QLineEdit>& s) { return r.CreateEdit(s, false, 3, o, {}, {}); });
        }},
       {"centred edit", ControlRegistry::CenterEdits,
-       [](QWidget* o, QPointer<QObject>& m) {
+       [&r](QWidget* o, QPointer<QObject>& m) {
          return Through<TCenterEdit>(
-             m, [o](QPointer<TCenterEdit>& s) { return CreateShellCenterEdit(s, false, 3, o, {}, {}); });
-       }},
-      {"timer", ControlRegistry::Timers,
-       [](QWidget* o, QPointer<QObject>& m) {
-         return Through<QTimer>(m, [o](QPointer<QTimer>& s) { return CreateShellTimer(s, 100, false, o, {}); });
+             m, [&r, o](QPointer<TCenterEdit>& s) { return r.CreateCenterEdit(s, false, 3, o, {}, {}); });
        }},
   };
 }
 
 TEST_F(ControlRegistryTest, EachTableTakes256AndThenCreatesNothing) {
-  for (const CreateCase& c : CreateCases()) {
+  for (const CreateCase& c : CreateCases(registry)) {
     SCOPED_TRACE(c.name);
     QWidget window;
     QPointer<QObject> made;
@@ -76,25 +71,25 @@ TEST_F(ControlRegistryTest, EachTableTakes256AndThenCreatesNothing) {
     EXPECT_EQ(registry.Count(c.table), ControlRegistry::TableCapacity);
   }
   // The registrations outlive the controls: the windows above are gone, the tables stay full.
-  QPointer<QTimer> timer;
-  EXPECT_FALSE(CreateShellTimer(timer, 10, true, &owner, {}));
-  EXPECT_TRUE(timer.isNull());
+  QPointer<QMenu> menu;
+  EXPECT_FALSE(registry.CreatePopupMenu(menu, &owner));
+  EXPECT_TRUE(menu.isNull());
   EXPECT_TRUE(registry.HasRoom(ControlRegistry::ColorPickers));
 }
 
 TEST_F(ControlRegistryTest, FilledSlotIsKeptWithoutNewEntry) {
-  QPointer<QTimer> timer;
-  ASSERT_TRUE(CreateShellTimer(timer, 100, false, &owner, {}));
-  QTimer* first = timer;
-  EXPECT_TRUE(CreateShellTimer(timer, 5, true, &owner, {}));
-  EXPECT_EQ(timer.data(), first);
-  EXPECT_EQ(timer->interval(), 100);
-  EXPECT_EQ(registry.Count(ControlRegistry::Timers), 1);
+  QPointer<QLineEdit> edit;
+  ASSERT_TRUE(registry.CreateEdit(edit, false, 3, &owner, {}, {}));
+  QLineEdit* first = edit;
+  EXPECT_TRUE(registry.CreateEdit(edit, true, 5, &owner, {}, {}));
+  EXPECT_EQ(edit.data(), first);
+  EXPECT_EQ(edit->maxLength(), 3);
+  EXPECT_EQ(registry.Count(ControlRegistry::Edits), 1);
 }
 
 TEST_F(ControlRegistryTest, OwnerDefaultsToMainWindowAndIsRequired) {
   QPointer<QMenu> menu;
-  ASSERT_TRUE(CreateShellPopupMenu(menu, nullptr));
+  ASSERT_TRUE(registry.CreatePopupMenu(menu, nullptr));
   EXPECT_EQ(menu->parent(), &mainWindow);
 
   ControlRegistry headless;
@@ -104,18 +99,10 @@ TEST_F(ControlRegistryTest, OwnerDefaultsToMainWindowAndIsRequired) {
   EXPECT_EQ(headless.Count(ControlRegistry::Edits), 0);
 }
 
-TEST(ControlRegistryFaces, WithoutInstalledRegistryNothingIsCreated) {
-  QWidget owner;
-  QPointer<QTimer> timer;
-  EXPECT_FALSE(CreateShellTimer(timer, 100, true, &owner, {}));
-  EXPECT_TRUE(timer.isNull());
-  EXPECT_TRUE(owner.children().isEmpty());
-}
-
 TEST_F(ControlRegistryTest, EditsAreHiddenFramelessWithoutMenuAndWired) {
   QStringList changes;
   QPointer<TCenterEdit> edit;
-  ASSERT_TRUE(CreateShellCenterEdit(
+  ASSERT_TRUE(registry.CreateCenterEdit(
       edit, false, 3, &owner,
       [](QLineEdit&, QKeyEvent& key) { return !key.text().isEmpty() && !key.text()[0].isDigit(); },
       [&changes](QLineEdit& e) { changes << e.text(); }));
@@ -131,21 +118,9 @@ TEST_F(ControlRegistryTest, EditsAreHiddenFramelessWithoutMenuAndWired) {
   EXPECT_EQ(changes, (QStringList{"1", "12", "123", "7"}));
 
   QPointer<QLineEdit> readOnly;
-  ASSERT_TRUE(CreateShellEdit(readOnly, true, 0, &owner, {}, {}));
+  ASSERT_TRUE(registry.CreateEdit(readOnly, true, 0, &owner, {}, {}));
   EXPECT_TRUE(readOnly->isReadOnly());
   EXPECT_EQ(qobject_cast<TCenterEdit*>(readOnly.data()), nullptr);
-}
-
-TEST_F(ControlRegistryTest, TimerRunsOnlyEnabledWithAnInterval) {
-  int ticks = 0;
-  QPointer<QTimer> running, disabled, zero;
-  ASSERT_TRUE(CreateShellTimer(running, 1, true, &owner, [&ticks] { ++ticks; }));
-  ASSERT_TRUE(CreateShellTimer(disabled, 1, false, &owner, [&ticks] { ++ticks; }));
-  ASSERT_TRUE(CreateShellTimer(zero, 0, true, &owner, [&ticks] { ++ticks; }));
-  EXPECT_TRUE(running->isActive());
-  EXPECT_FALSE(disabled->isActive());
-  EXPECT_FALSE(zero->isActive());
-  EXPECT_TRUE(QTest::qWaitFor([&ticks] { return ticks > 0; }, 5000));
 }
 
 TEST(HideEditControlsTest, HidesTheWindowsEditLikeControlsOnly) {

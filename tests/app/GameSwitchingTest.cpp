@@ -3,7 +3,6 @@
 
 #include "ShellFixture.h"
 #include "app/GameSwitcher.h"
-#include "app/ShellContext.h"
 #include "app/ShellServices.h"
 #include "dialogs/SettingDialog.h"
 
@@ -129,12 +128,7 @@ TEST_F(Switching, AProgramBoundInTheProfileManagerIsStoredAndSwitches) {
   SettingDialogHooks hooks;
   hooks.skinsFolder = QStringLiteral(Q905_SKINS_BUILD_DIR);
   TFormEdit dialog(hooks);
-  ShellContext context;
-  context.devices = &devices;
-  context.state = &shell;
-  context.mainWindow = window.get();
-  context.settingDialog = &dialog;
-  ScopedInstall<ShellContext> install(context);
+  shellServices.SetWindows(window.get(), nullptr, &dialog);
 
   QTimer::singleShot(0, [&dialog] {
     dialog.Skin()->FireItem(QStringLiteral("Profile4"));
@@ -144,7 +138,7 @@ TEST_F(Switching, AProgramBoundInTheProfileManagerIsStoredAndSwitches) {
     QTest::keyClick(dialog.PathEdit(), Qt::Key_Return);
     dialog.Skin()->FireItem(QStringLiteral("Ok"));
   });
-  EXPECT_EQ(OpenProfileManager(0, QRect()), 3);
+  EXPECT_EQ(shellServices.OpenProfileManager(0, QRect()), 3);
   clock.RunPending();
   EXPECT_EQ(Current(), 3);
   EXPECT_EQ(model.Profile(3).Name(), QStringLiteral("Racing"));
@@ -159,7 +153,7 @@ TEST_F(Switching, AProgramBoundInTheProfileManagerIsStoredAndSwitches) {
   EXPECT_EQ(Current(), 3);
 
   QTimer::singleShot(0, [&dialog] { dialog.Skin()->FireItem(QStringLiteral("Cancel")); });
-  EXPECT_EQ(OpenProfileManager(0, QRect()), -1);
+  EXPECT_EQ(shellServices.OpenProfileManager(0, QRect()), -1);
 }
 
 }  // namespace

@@ -154,19 +154,23 @@ TEST(LightSyncItem, ConfirmingSavesAndSendsCancellingTouchesNothing) {
   test::ConfigFolder config;
   LightSyncStore store;
   store.Load();
+  DeviceTable devices;
+  int ticks = 0;
+  const auto countTicks = [&ticks] { ++ticks; };
   const QByteArray before = config.Read(LightSyncStore::FilePath());
-  RunLightSyncItem(store, [](LightSyncRecord& working) {
+  RunLightSyncItem(devices, store, [](LightSyncRecord& working) {
     working.effect = 0;
     return 2;
-  });
+  }, countTicks);
   EXPECT_EQ(store.saved, LightSyncRecord{});
   EXPECT_EQ(config.Read(LightSyncStore::FilePath()), before);
 
-  RunLightSyncItem(store, [](LightSyncRecord& working) {
+  RunLightSyncItem(devices, store, [](LightSyncRecord& working) {
     working.effect = 0;
     return 1;
-  });
+  }, countTicks);
   EXPECT_EQ(store.saved.effect, 0);
+  EXPECT_EQ(ticks, 2);  // the tick count goes out either way
   LightSyncStore again;
   again.Load();
   EXPECT_EQ(again.saved.effect, 0);

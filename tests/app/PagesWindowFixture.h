@@ -8,6 +8,7 @@
 #include "app/KeyActions.h"
 #include "app/MainWindow.h"
 #include "app/ShellSeams.h"
+#include "app/ShellServices.h"
 #include "app/ShellState.h"
 #include "app/StartupState.h"
 #include "keyboard/KeyboardDevice.h"
@@ -47,19 +48,18 @@ class PagesWindowFixture : public ::testing::Test {
   ScopedInstall<EventPump> pump{clock};
   StartupState start;
   ShellState shell;
-  AppPageServices services;
-  ScopedInstall<PageServices> servicesInstall{services};
-  WidgetPagesMaker maker;
-  ScopedInstall<KeyboardPagesMaker> makerInstall{maker};
-  ShellMenuSet menus;
-  ScopedInstall<ShellMenuSet> menusInstall{menus};
   KeyboardService service{EmulatedService()};
   DeviceTable& devices = service.Devices();
   KeyboardModel& model = service.Model();
   KeyboardDevice* keyboard = nullptr;
   std::unique_ptr<TForm1> window;
   ControlRegistry registry{[this]() -> QWidget* { return window.get(); }};
-  ScopedInstall<ControlRegistry> registryInstall{registry};
+  ShellMenuSet menus;
+  ShellServices shellServices{devices, shell};
+  AppPageServices services{registry, menus, shellServices};
+  ScopedInstall<PageServices> servicesInstall{services};
+  WidgetPagesMaker maker;
+  ScopedInstall<KeyboardPagesMaker> makerInstall{maker};
   // Macro keys whose actions go nowhere.
   struct : TypingBackEnd {
     bool TypeText(const QString&) override { return false; }

@@ -15,7 +15,6 @@ class ShellColorPickerTest : public ::testing::Test {
  protected:
   QWidget owner;
   ControlRegistry registry{[this] { return &owner; }};
-  ScopedInstall<ControlRegistry> install{registry};
 };
 
 TEST(ChannelText, IsCorrectedIntoTheByteRange) {
@@ -37,7 +36,7 @@ TEST_F(ShellColorPickerTest, MakesHiddenLinkedPartsAndRegistersThemOnce) {
   ColorPickerParts slot;
   int colourChanges = 0;
   std::vector<QString> edited;
-  ASSERT_TRUE(CreateShellColorPicker(slot, &owner, [&] { ++colourChanges; },
+  ASSERT_TRUE(CreateShellColorPicker(registry, slot, &owner, [&] { ++colourChanges; },
                                      [&](QLineEdit& edit) { edited.push_back(edit.text()); }));
   auto* panel = qobject_cast<TColorPanel*>(slot.panel.data());
   auto* bar = qobject_cast<TColorBar*>(slot.bar.data());
@@ -69,19 +68,14 @@ TEST_F(ShellColorPickerTest, MakesHiddenLinkedPartsAndRegistersThemOnce) {
   QTest::keyClicks(slot.edits[1], QStringLiteral("1a2"));
   EXPECT_EQ(slot.edits[1]->text(), QStringLiteral("12"));
 
-  EXPECT_TRUE(CreateShellColorPicker(slot, &owner, {}, {}));  // a filled slot is kept
+  EXPECT_TRUE(CreateShellColorPicker(registry, slot, &owner, {}, {}));  // a filled slot is kept
   EXPECT_EQ(registry.Count(ControlRegistry::ColorPickers), 1);
 }
 
-TEST_F(ShellColorPickerTest, NothingIsMadeWithoutRegistryOrRoom) {
+TEST_F(ShellColorPickerTest, NothingIsMadeWithoutRoom) {
   ColorPickerParts slot;
-  {
-    ScopedInstall<ControlRegistry> none{registry};
-    Installed<ControlRegistry>::Reset();
-    EXPECT_FALSE(CreateShellColorPicker(slot, &owner, {}, {}));
-  }
   for (int i = 0; i < ControlRegistry::TableCapacity; ++i) ASSERT_TRUE(registry.RegisterColorPicker({}));
-  EXPECT_FALSE(CreateShellColorPicker(slot, &owner, {}, {}));
+  EXPECT_FALSE(CreateShellColorPicker(registry, slot, &owner, {}, {}));
   EXPECT_FALSE(slot.panel);
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   EXPECT_TRUE(owner.findChildren<TColorPanel*>().isEmpty());

@@ -1,7 +1,7 @@
 // EditKeyAssignment for the entries that ask first: what the dialogs are
 // handed and what reaches the key, with the dialogs replaced by stubs.
 
-#include "app/ShellContext.h"
+#include "app/ShellState.h"
 #include "app/ShellServices.h"
 #include "keyboard/AssignmentMenu.h"
 #include "keyboard/KeyboardDevice.h"
@@ -20,34 +20,34 @@ class ShellDialogsTest : public ::testing::Test {
     StartLanguage(0x0409);
     ASSERT_TRUE(service.CreateDevices());
     devices.SetCurrentIndex(0);
-    context.devices = &devices;
-    context.openTextDialog = [this](const QString& skin, const QString& text, const QString& title,
-                                    const QString&, const QString&, QString& result) {
-      seenSkin = skin;
-      seenTitle = title;
-      seenText = text;
-      result = typed;
-      return answer;
-    };
-    context.openMacroWindow = [this](const QString& skin, int mode, MacroRecord& record) {
-      seenSkin = skin;
-      seenMode = mode;
-      seenRecord = record;
-      record.image.repeat = 42;
-      return answer;
-    };
+    shell.SetDialogOpeners(
+        [this](const QString& skin, int mode, MacroRecord& record) {
+          seenSkin = skin;
+          seenMode = mode;
+          seenRecord = record;
+          record.image.repeat = 42;
+          return answer;
+        },
+        [this](const QString& skin, const QString& text, const QString& title, const QString&, const QString&,
+               QString& result) {
+          seenSkin = skin;
+          seenTitle = title;
+          seenText = text;
+          result = typed;
+          return answer;
+        });
   }
   void TearDown() override { ResetLanguageState(); }
 
   MacroRecord& Key(int k) { return *model.GetKeyRecord(k); }
-  bool Edit(const char* entry, int k) { return EditKeyAssignment(entry, k, *AssignmentTemplate(entry)); }
+  bool Edit(const char* entry, int k) { return shell.EditKeyAssignment(entry, k, *AssignmentTemplate(entry)); }
 
   test::ConfigFolder config;
   KeyboardService service{test::EmulatedService()};
   KeyboardModel& model = service.Model();
   DeviceTable& devices = service.Devices();
-  ShellContext context;
-  ScopedInstall<ShellContext> install{context};
+  ShellState state;
+  ShellServices shell{devices, state};
   int answer = 1;
   QString typed, seenSkin, seenTitle, seenText;
   int seenMode = -1;

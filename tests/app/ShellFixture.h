@@ -5,6 +5,7 @@
 
 #include "app/MainWindow.h"
 #include "app/ShellSeams.h"
+#include "app/ShellServices.h"
 #include "app/ShellState.h"
 #include "app/StartupState.h"
 #include "app/Tray.h"
@@ -33,7 +34,7 @@ class ShellFixture : public ::testing::Test {
     hooks.formClose = [this] { return tray->FormClose(); };
     window = std::make_unique<TForm1>(devices, shell, start, std::move(hooks));
     tray = std::make_unique<TrayIcon>(devices, shell, start, *window, TrayHooks{});
-    reactions = std::make_unique<AppDeviceReactions>(start, *window, *tray, shell);
+    reactions = std::make_unique<AppDeviceReactions>(start, *window, *tray, shellServices);
     deviceShell.emplace(*reactions);
     service.SetDeviceReactions(*reactions);
     ASSERT_TRUE(service.CreateDevices());
@@ -57,6 +58,7 @@ class ShellFixture : public ::testing::Test {
   ShellState shell;
   KeyboardService service{test::EmulatedService()};
   DeviceTable& devices = service.Devices();
+  ShellServices shellServices{devices, shell};
   KeyboardModel& model = service.Model();
   EmulatedController& controller = *service.EmulatorController();
   EmulatedKeyboard& keyboard = *service.Emulator();

@@ -234,8 +234,8 @@ class PopupChoiceTest : public ShellMenusTest {
       if (QAction* a = leaf(*open)) a->trigger();
       open->close();
     });
-    EXPECT_TRUE(PopupChoiceMenu(menus.AssignmentMenu(), skin.get(), skin->FindItem("Macro Button1"),
-                                [&chosen](int tag) { chosen = tag; }, false, &device));
+    EXPECT_TRUE(PopupChoiceMenu(menus.MenuFor(device), skin.get(), skin->FindItem("Macro Button1"),
+                                [&chosen](int tag) { chosen = tag; }, false));
     EXPECT_FALSE(IsShellPopupMenuOpen());
     return chosen;
   }
@@ -244,7 +244,6 @@ class PopupChoiceTest : public ShellMenusTest {
   QWidget owner;
   std::unique_ptr<TSkin> skin;
   ShellMenuSet menus;
-  ScopedInstall<ShellMenuSet> installMenus{menus};
   QMenu* open = nullptr;
   bool flagWhileOpen = false;
 };
@@ -271,7 +270,6 @@ TEST_F(PopupChoiceTest, CustomKeysMenuOpensWhenTheDeviceAsksForIt) {
 
 TEST_F(ShellMenusTest, RecaptionFollowsTheLanguage) {
   ShellMenuSet menus;
-  ScopedInstall<ShellMenuSet> install(menus);
   TClassDevice6170 keyboard(KeyboardUsbIds{});
   menus.MenuFor(keyboard);
   const QString english = GetText(286);
@@ -279,7 +277,7 @@ TEST_F(ShellMenusTest, RecaptionFollowsTheLanguage) {
   ResetLanguageState();
   StartLanguage(0x0416);
   ASSERT_NE(GetText(286), english);
-  RecaptionShellMenus();
+  menus.Recaption();
   EXPECT_EQ(Submenu(*menus.AssignmentMenu(), "UserKeyUsage")->actions()[0]->text(), GetText(286));
   EXPECT_EQ(menus.CustomKeysMenu()->actions()[0]->text(), GetText(286));
   EXPECT_EQ(FindMenuAction(*menus.AssignmentMenu(), "VolInc")->text(), GetText(28));
