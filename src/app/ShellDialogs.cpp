@@ -116,8 +116,7 @@ QString BrowseProgram(const QString& current) {
   return ChooseProgramFile(nullptr, QFileInfo(current).absolutePath(), current);
 }
 
-}  // namespace
-
+// None when the entry opens no dialog; otherwise whether the key changed.
 std::optional<bool> EditKeyAssignmentInDialog(const ShellServices& shell, TClassDevice& device, const char* itemName,
                                               int key, const ActionImage& image, MacroRecord* record) {
   for (const MacroDialog& dialog : MacroDialogs)
@@ -125,6 +124,19 @@ std::optional<bool> EditKeyAssignmentInDialog(const ShellServices& shell, TClass
   if (std::strcmp(itemName, "AssignLaunch") == 0) return EditText(shell, device, true, key, itemName, image, record);
   if (std::strcmp(itemName, "AssignString") == 0) return EditText(shell, device, false, key, itemName, image, record);
   return std::nullopt;
+}
+
+}  // namespace
+
+bool ShellServices::EditKeyAssignment(const char* itemName, int key, const ActionImage& image) {
+  TClassDevice* device = CurrentDevice();
+  if (!device || key < 0) return false;
+  MacroRecord* record = device->GetKeyRecord(key, -1);
+  if (const std::optional<bool> dialog = EditKeyAssignmentInDialog(*this, *device, itemName, key, image, record))
+    return *dialog;
+  if (!record) return false;
+  record->image = image;
+  return true;
 }
 
 std::unique_ptr<TFormSetup> CreateMacroWindow(MacroStore& store, ShellServices& shell, std::function<QRect()> mainRect) {

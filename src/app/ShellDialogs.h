@@ -1,7 +1,8 @@
 #pragma once
-// The key-assignment menu entries that ask the user first: the macro window
+// The windows that ask the user about a key assignment: the macro window
 // (key combination, fire keys, macros) and the setting dialog's text entry
-// (launch a program, send a string).
+// (launch a program, send a string), and the shell service that opens them
+// for the assignment menu's entries (ShellServices::EditKeyAssignment).
 
 #include "macro/MacroRecord.h"
 
@@ -19,10 +20,6 @@ class ShellState;
 class TClassDevice;
 class TFormEditText;
 class TFormSetup;
-
-// None when the entry opens no dialog; otherwise whether the key changed.
-std::optional<bool> EditKeyAssignmentInDialog(const ShellServices& shell, TClassDevice& device, const char* itemName,
-                                              int key, const ActionImage& image, MacroRecord* record);
 
 // The macro window on the shell's services; it hears the keyboard hook.
 std::unique_ptr<TFormSetup> CreateMacroWindow(MacroStore& store, ShellServices& shell, std::function<QRect()> mainRect);

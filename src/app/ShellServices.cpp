@@ -2,25 +2,17 @@
 
 #include "app/MainWindow.h"
 #include "app/MessageBox.h"
-#include "app/ShellDialogs.h"
 #include "app/ShellState.h"
-#include "app/StartupState.h"
-#include "app/Tray.h"
 #include "device/DeviceTable.h"
 #include "dialogs/SettingDialog.h"
-#include "device/FirmwareUpdateState.h"
-#include "keyboard/AssignmentMenu.h"
 #include "keyboard/KeyboardDevice.h"
 #include "keyboard/KeyAssignment.h"
 #include "macro/MacroStore.h"
 #include "sys/ExportPath.h"
 #include "sys/Paths.h"
-#include "sys/Trace.h"
-#include "text/Texts.h"
 
 #include <QFileDialog>
 
-#include <cstring>
 #include <optional>
 
 namespace q905 {
@@ -128,17 +120,6 @@ void ShellServices::ImportProfile(int profile) {
     store.SaveMacroStore();
   }
   if (mainWindow_) mainWindow_->SelectProfile(device->CurrentProfile, -1);
-}
-
-bool ShellServices::EditKeyAssignment(const char* itemName, int key, const ActionImage& image) {
-  TClassDevice* device = CurrentDevice();
-  if (!device || key < 0) return false;
-  MacroRecord* record = device->GetKeyRecord(key, -1);
-  if (const std::optional<bool> dialog = EditKeyAssignmentInDialog(*this, *device, itemName, key, image, record))
-    return *dialog;
-  if (!record) return false;
-  record->image = image;
-  return true;
 }
 
 }  // namespace q905

@@ -4,6 +4,7 @@
 #include "FakeHost.h"
 #include "skin/widget/WidgetSkin.h"
 
+#include <QApplication>
 #include <QTest>
 #include <QWidget>
 
@@ -43,6 +44,24 @@ TEST(WidgetSkinTest, SurfaceMouseEventsClickItems) {
   skin->PlaceWindow({0, 0, 400, 300}, true, 0xFFFFFF);
   EXPECT_EQ(owner.geometry(), QRect(140, 110, 120, 80));
   skin.reset();
+}
+
+TEST(WidgetSkinTest, TheHandCursorIsTheSurfacesAndLeavesTheWaitCursorAlone) {
+  SkinFolder folder;
+  WriteStandardSkin(folder, "1=Exit,10,10,20,10\n");
+  QWidget owner;
+  auto skin = CreateWidgetSkin(folder.Path(), "skin.ini", &owner, nullptr, {}, 0, 0);
+  ASSERT_TRUE(skin);
+  auto* host = static_cast<WidgetSkinHost*>(&skin->Host());
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  host->SetHandCursor(true);
+  ASSERT_TRUE(QApplication::overrideCursor());
+  EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
+  EXPECT_EQ(host->Surface()->cursor().shape(), Qt::PointingHandCursor);
+  QApplication::restoreOverrideCursor();
+  host->SetHandCursor(false);
+  EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+  EXPECT_EQ(host->Surface()->cursor().shape(), Qt::ArrowCursor);
 }
 
 TEST(WidgetSkinTest, MissingSkinGivesNothingAndKeepsGivenSurface) {

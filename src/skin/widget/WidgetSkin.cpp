@@ -111,12 +111,9 @@ IntPoint WidgetSkinHost::ScreenSize() const {
 }
 
 void WidgetSkinHost::SetHandCursor(bool hand) {
-  // The cursor is application-wide, shared by every skin.
-  static bool handShown = false;
-  if (hand == handShown) return;
-  handShown = hand;
-  if (hand) QGuiApplication::setOverrideCursor(Qt::PointingHandCursor);
-  else QGuiApplication::restoreOverrideCursor();
+  // The surface's own cursor, not an application override: the busy state's
+  // wait cursor is the one override, and it shows over the hand while it lasts.
+  if (surface_) surface_->setCursor(hand ? Qt::PointingHandCursor : Qt::ArrowCursor);
 }
 
 std::unique_ptr<TSkin> CreateWidgetSkin(const QString& skinsFolder, const QString& skinFile, QWidget* owner,
