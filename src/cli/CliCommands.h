@@ -1,6 +1,8 @@
 #pragma once
 // The commands of q905ctl over a started session.
 
+#include "cli/CliExit.h"
+
 #include <QString>
 #include <QStringList>
 #include <QTextStream>
@@ -8,10 +10,6 @@
 namespace q905::cli {
 
 class CliSession;
-
-inline constexpr int ExitOk = 0;
-inline constexpr int ExitFailed = 1;
-inline constexpr int ExitUsage = 2;
 
 // Runs the command; the exit status, with the one-line reason in error
 // unless it is ExitOk.

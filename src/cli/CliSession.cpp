@@ -1,6 +1,6 @@
 #include "cli/CliSession.h"
 
-#include "cli/CliCommands.h"
+#include "cli/CliExit.h"
 
 #include "emulator/EmulatedKeyboard.h"
 #include "sys/AtomicFile.h"

@@ -1,7 +1,7 @@
 #include "cli/CliSetupCommands.h"
 
 #include "cli/Autostart.h"
-#include "cli/CliCommands.h"
+#include "cli/CliExit.h"
 #include "cli/UdevRule.h"
 #include "device/ClassDevice6170.h"
 #include "sys/Paths.h"

@@ -7,26 +7,23 @@
 // whose collection declares the report id.
 
 #include "device/HidController.h"
+#include "emulator/EmulatedDevice.h"
 
 #include <memory>
 #include <vector>
 
 namespace q905 {
 
-class EmulatedDevice;
-
-class EmulatedController : public HidController {
+class EmulatedController : public HidController, public EmulatedPort {
  public:
   EmulatedController();
   ~EmulatedController() override;
 
   // The device must outlive its time in the controller. Plugging a plugged
   // device does nothing.
-  void Plug(EmulatedDevice& device);
-  void Unplug(EmulatedDevice& device);
-
-  // Delivers an input report from the device after the delay, on the pump.
-  void DeliverInput(EmulatedDevice& device, uint8_t reportId, std::vector<uint8_t> data, uint32_t delayMs);
+  void Plug(EmulatedDevice& device) override;
+  void Unplug(EmulatedDevice& device) override;
+  void DeliverInput(EmulatedDevice& device, uint8_t reportId, std::vector<uint8_t> data, uint32_t delayMs) override;
 
  private:
   class Handle;

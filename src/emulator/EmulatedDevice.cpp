@@ -1,6 +1,5 @@
 #include "emulator/EmulatedDevice.h"
 
-#include "emulator/EmulatedController.h"
 #include "sys/EventPump.h"
 
 #include <algorithm>

@@ -13,7 +13,19 @@
 
 namespace q905 {
 
-class EmulatedController;
+class EmulatedDevice;
+
+// What a plugged-in device reaches of the controller it is plugged into.
+class EmulatedPort {
+ public:
+  virtual void Plug(EmulatedDevice& device) = 0;
+  virtual void Unplug(EmulatedDevice& device) = 0;
+  // Delivers an input report from the device after the delay, on the pump.
+  virtual void DeliverInput(EmulatedDevice& device, uint8_t reportId, std::vector<uint8_t> data, uint32_t delayMs) = 0;
+
+ protected:
+  ~EmulatedPort() = default;
+};
 
 struct EmulatedIdentity {
   HidAttributes attributes;
@@ -81,7 +93,7 @@ class EmulatedDevice {
   virtual bool OnGetFeature(uint8_t* buffer, size_t length);
   virtual bool OnSetFeature(const uint8_t* buffer, size_t length);
   // The controller the device is plugged into, or none.
-  EmulatedController* Controller() const { return controller_; }
+  EmulatedPort* Port() const { return controller_; }
   // Sends an input report (data without the id), subject to the answer faults.
   void SendInput(uint8_t reportId, std::vector<uint8_t> data);
 
@@ -95,7 +107,7 @@ class EmulatedDevice {
   std::vector<uint8_t> featureIds_;
   std::vector<TransferRecord> log_;
   int transfers_ = 0;
-  EmulatedController* controller_ = nullptr;
+  EmulatedPort* controller_ = nullptr;
 };
 
 }  // namespace q905

@@ -1,7 +1,6 @@
 // The emulated keyboard's firmware mode: unlock, enter, prepare, write,
 // verify and restart through the firmware feature reports.
 
-#include "emulator/EmulatedController.h"
 #include "emulator/EmulatedKeyboard.h"
 #include "emulator/SyntheticFirmware.h"
 #include "sys/EventPump.h"
@@ -127,7 +126,7 @@ void EmulatedKeyboard::Restart() {
   // The answer to the restart packet is the keyboard leaving, after the call returns.
   Pump().Post([this, alive = std::weak_ptr<bool>(alive_)] {
     if (alive.expired()) return;
-    EmulatedController* controller = Controller();
+    EmulatedPort* controller = Port();
     if (!controller) return;
     controller->Unplug(*this);
     restartTimer_ = Pump().StartTimer(firmwareFaults.restartDelayMs, false, [this, controller] {

@@ -9,7 +9,7 @@
 // changed udev rule that grants access sends "change").
 
 #include "device/HidController.h"
-#include "platform/HidrawDevice.h"
+#include "platform/HidrawNode.h"
 
 #include <QSet>
 #include <QString>

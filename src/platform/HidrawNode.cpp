@@ -1,6 +1,5 @@
 #include "platform/HidrawNode.h"
 
-#include "platform/HidrawDevice.h"
 
 #include <QSocketNotifier>
 
@@ -133,5 +132,27 @@ bool HidrawNode::SetFeature(const uint8_t* buffer, size_t length) {
   if (fd_ < 0 || !buffer || length == 0 || length > 0x3FFF) return false;
   return ::ioctl(fd_, HIDIOCSFEATURE(length), buffer) >= 0;
 }
+
+HidrawDevice::HidrawDevice(std::shared_ptr<HidrawNode> node, size_t collection)
+    : node_(std::move(node)), collection_(collection), caps_(CapsFromCollection(Collection())) {
+  node_->Attach(collection_, this);
+}
+
+HidrawDevice::~HidrawDevice() { node_->Detach(collection_); }
+
+void HidrawDevice::CheckOutChanged(bool) { node_->CheckOutChanged(); }
+
+std::vector<uint8_t> HidrawDevice::ValueCapsReportIds(HidReportType type) const {
+  return Collection().ValueReportIds(type);
+}
+
+int HidrawDevice::WriteOutputReport(const uint8_t* data, size_t length) {
+  return node_->WriteOutputReport(data, length);
+}
+
+bool HidrawDevice::GetFeature(uint8_t* buffer, size_t length) { return node_->GetFeature(buffer, length); }
+
+bool HidrawDevice::SetFeature(const uint8_t* buffer, size_t length) { return node_->SetFeature(buffer, length); }
+
 
 }  // namespace q905

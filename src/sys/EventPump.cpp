@@ -1,23 +1,8 @@
 #include "sys/EventPump.h"
 
-#include "sys/QtEventPump.h"
-
 #include <memory>
 
 namespace q905 {
-namespace {
-
-EventPump& DefaultPump() {
-  static QtEventPump pump;
-  return pump;
-}
-
-}  // namespace
-
-EventPump& Pump() {
-  EventPump* installed = Installed<EventPump>::Get();
-  return installed ? *installed : DefaultPump();
-}
 
 void WaitWithMessages(uint32_t ms) {
   EventPump& pump = Pump();

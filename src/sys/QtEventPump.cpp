@@ -11,6 +11,14 @@
 
 namespace q905 {
 
+// Defined here rather than beside the interface: without an installed pump
+// the Qt one answers, and the interface does not depend on it.
+EventPump& Pump() {
+  static QtEventPump fallback;
+  EventPump* installed = Installed<EventPump>::Get();
+  return installed ? *installed : fallback;
+}
+
 class QtEventPump::Context : public QObject {
  public:
   explicit Context(QtEventPump& pump) : pump_(pump) {}

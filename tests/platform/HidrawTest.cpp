@@ -3,7 +3,7 @@
 #include "emulator/DescriptorBuilder.h"
 #include "emulator/EmulatedKeyboard.h"
 #include "platform/HidrawController.h"
-#include "platform/HidrawDevice.h"
+#include "platform/HidrawNode.h"
 #include "support/ConfigFolder.h"
 #include "sys/EventPump.h"
 
