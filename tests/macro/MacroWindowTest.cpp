@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -276,15 +277,29 @@ TEST_F(MacroWindowTest, InsertPageRecordsAfterTheRowAndInsertsDelays) {
 
 TEST_F(MacroWindowTest, ExportsAndImportsMacroFilesAndRefusesDamagedOnes) {
   AddMacro(QStringLiteral("mine"), {0x0004, 0x4004});
-  const QString exported = folder.File(QStringLiteral("mine.mcr"));
-  const QString damaged = folder.File(QStringLiteral("damaged.mcr"));
+  const QTemporaryDir exchange;
+  const QString exported = exchange.filePath(QStringLiteral("mine.mcr"));
+  const QString damaged = exchange.filePath(QStringLiteral("damaged.mcr"));
+  const QByteArray store_file = test::ConfigFolder::Read(MacroStore::FilePath());
   QString answer;
+  QStringList shown;
   MacroWindowHooks hooks = Hooks();
   hooks.macroFile = [&answer](bool, const QString&) { return answer; };
+  hooks.messageBox = [&shown](const QString&, const QString& text) {
+    shown << text;
+    return 1;
+  };
   TFormSetup manager(store, hooks);
   MacroRecord record{};
   record.SetName(QStringLiteral("mine"));
   QTimer::singleShot(0, &manager, [&] {
+    // The program's own store is no export's destination; the user is told.
+    answer = MacroStore::FilePath();
+    manager.Skin()->FireItem(QStringLiteral("BUTTON_ExportMacro"));
+    EXPECT_EQ(test::ConfigFolder::Read(MacroStore::FilePath()), store_file);
+    EXPECT_EQ(shown.size(), 1);
+    EXPECT_TRUE(shown.join(' ').contains(QLatin1String("configuration folder"))) << shown.join(' ').toStdString();
+
     answer = exported;
     manager.Skin()->FireItem(QStringLiteral("BUTTON_ExportMacro"));
     QByteArray bytes = test::ConfigFolder::Read(exported);

@@ -399,7 +399,11 @@ void TFormSetup::ExportMacro() {
   const QString path = hooks_.macroFile(true, store_.Working().Name());
   WaitForLeftButtonUp();
   if (path.isEmpty()) return;
-  if (!store_.ExportMacro(path)) TraceDeviceEvent(QStringLiteral("the macro could not be written to %1").arg(path));
+  QString why;
+  if (store_.ExportMacro(path, &why)) return;
+  TraceDeviceEvent(QStringLiteral("the macro was not exported: %1").arg(why));
+  if (hooks_.messageBox)
+    hooks_.messageBox(QStringLiteral("skin_message_hint.ini"), QStringLiteral("The macro was not exported: %1.").arg(why));
 }
 
 void TFormSetup::ImportMacro() {
