@@ -91,6 +91,7 @@ std::optional<bool> EditKeyAssignmentInDialog(TClassDevice& device, const char* 
 #include "app/ShellMenus.h"
 #include "app/ShellServices.h"
 #include "app/ShellState.h"
+#include "sys/ExchangeFolder.h"
 #include "sys/Trace.h"
 #include "macro/window/MacroWindow.h"
 #include "macro/window/TextDialog.h"
@@ -130,8 +131,11 @@ std::unique_ptr<TFormSetup> CreateMacroWindow(MacroStore& store, ShellState& she
     dialog.setDefaultSuffix(QStringLiteral("macro"));
     dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    dialog.setDirectory(ExchangeStartFolder());
     if (save) dialog.selectFile(name);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return QString();
+    if (!RememberExchangeFolder(dialog.selectedFiles().constFirst()))
+      TraceDeviceEvent(QStringLiteral("the last folder used could not be kept"));
     return dialog.selectedFiles().constFirst();
   };
   auto window = std::make_unique<TFormSetup>(store, std::move(hooks));

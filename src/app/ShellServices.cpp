@@ -14,6 +14,7 @@
 #include "keyboard/KeyboardDevice.h"
 #include "keyboard/KeyAssignment.h"
 #include "macro/MacroStore.h"
+#include "sys/ExchangeFolder.h"
 #include "sys/ExportPath.h"
 #include "sys/Paths.h"
 #include "sys/Trace.h"
@@ -128,13 +129,14 @@ std::optional<QString> ChooseProfileFile(TClassDevice& device, bool save, const 
   else
     dialog.setFileMode(QFileDialog::ExistingFile);
   dialog.setNameFilter(QStringLiteral("%1 (*%2)").arg(device.GetProfileFileDescription(), extension));
-  dialog.setDirectory(GetConfigPath());
+  dialog.setDirectory(ExchangeStartFolder());
   if (!suggestedName.isEmpty()) dialog.selectFile(suggestedName + extension);
   MarkDialogOpen(true);
   const bool chosen = dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty();
   MarkDialogOpen(false);
   if (!chosen) return std::nullopt;
   const QString path = dialog.selectedFiles().first();
+  if (!RememberExchangeFolder(path)) TraceDeviceEvent(QStringLiteral("the last folder used could not be kept"));
   if (!EveryDeviceCallsItForeign(path)) return std::nullopt;
   return path;
 }
