@@ -184,6 +184,40 @@ TEST_F(MacroWindowTest, ManagerRecordsIntoTheSelectedMacroAndSaves) {
   EXPECT_EQ(Events(reread.Slot(0).image), Events(record.image));
 }
 
+TEST_F(MacroWindowTest, APressLeftOutAtTheLimitIsShownInTheStatusLine) {
+  AddMacro(QStringLiteral("long"), {0x0004, 0x4004});
+  for (int i = 0; i < 61; ++i) {
+    store.Working().image.SetEvent(2 * i + 2, 0x0005);
+    store.Working().image.SetEvent(2 * i + 3, 0x4005);
+  }
+  store.Working().image.eventCount = 124;
+  store.CommitCurrentMacro(0);
+  ASSERT_TRUE(store.SaveMacroStore());
+  MacroRecord record{};
+  record.SetName(QStringLiteral("long"));
+  const QString status = QStringLiteral("Caption Record Status");
+  const int result = Open(QStringLiteral("skin_macro_manager.ini"), 3, record, [&] {
+    ASSERT_EQ(window.Editing().Rows().Count(), 124);
+    Check(QStringLiteral("BUTTON_Delay_OFF"), true);
+    window.Editing().Rows().SelectOnly(123);
+    window.Editing().StartRecordAfter();
+    ASSERT_TRUE(window.Editing().Recording());
+    Hook(0x1E, true, 100);
+    EXPECT_FALSE(window.Editing().Recording());
+    EXPECT_EQ(window.Skin()->FindItem(status)->Caption, kPressLeftOut);
+    EXPECT_EQ(window.Editing().Rows().Count(), 124);
+    Hook(0x1E, false, 200);
+    EXPECT_EQ(window.Editing().Rows().Count(), 124);
+    // A new recording clears the line.
+    window.Editing().Rows().SelectOnly(0);
+    window.Editing().StartRecordBefore();
+    EXPECT_TRUE(window.Skin()->FindItem(status)->Caption.isEmpty());
+    window.Editing().StartRecordBefore();
+    Click(QStringLiteral("Cancel"));
+  });
+  EXPECT_EQ(result, 2);
+}
+
 TEST_F(MacroWindowTest, ATakenNameShowsInFuchsiaAndSelectsThatMacro) {
   AddMacro(QStringLiteral("alpha"), {0x0004, 0x4004});
   AddMacro(QStringLiteral("beta"), {0x0005, 0x4005});

@@ -297,6 +297,7 @@ bool TFormSetup::OnHookKey(const RecordedKey& key) {
   situation.windowActive = isActiveWindow() || QApplication::activeWindow() == this || keyboardGrabber() == this;
   situation.keyCapture = keyEdit_->isVisible() && (keyEdit_->hasFocus() || focusWidget() == keyEdit_);
   const HookOutcome outcome = editing_.OnHookKey(key, situation);
+  if (outcome.pressDropped) ShowRecordStatus(kPressLeftOut);
   if (outcome.captured) {
     keyEdit_->setText(outcome.captureName);
     keyWord_ = outcome.captureName.isEmpty() ? 0 : outcome.captureWord;

@@ -35,6 +35,10 @@ struct MacroWindowHooks : SkinnedWindowHooks {
   std::function<QString(bool save, const QString& name)> macroFile;
 };
 
+// The status line's text when the recording left a press out.
+inline const QString kPressLeftOut =
+    QStringLiteral("A key press was not recorded: the 125 rows leave no room for its release.");
+
 class TFormSetup : public QWidget, private MacroStoreView {
   Q_OBJECT
  public:
@@ -107,6 +111,8 @@ class TFormSetup : public QWidget, private MacroStoreView {
   void OnKeyCombinationItem(const QString& name, TSkinButton* item);
   void StartRecording();
   void RecordingChanged(bool on, bool full);
+  // The status line under the lists; an empty text clears it.
+  void ShowRecordStatus(const QString& text);
   void EnableControls(bool on);
   void UpdateNewButtons();
   void UpdateEventButtons();

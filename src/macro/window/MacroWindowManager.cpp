@@ -246,8 +246,16 @@ void TFormSetup::StartRecording() {
   eventList_->setFocus();
 }
 
+void TFormSetup::ShowRecordStatus(const QString& text) {
+  if (!skin_ || mode_ != DialogMacroManagement) return;
+  skin_->SetItemTextColour(QStringLiteral("Caption Record Status"), text.isEmpty() ? 0x808080 : 0x00FFFF, false);
+  skin_->SetItemCaption(QStringLiteral("Caption Record Status"), text);
+  skin_->Flush(true);
+}
+
 void TFormSetup::RecordingChanged(bool on, bool full) {
   if (!skin_ || mode_ != DialogMacroManagement) return;
+  if (on) ShowRecordStatus(QString());
   if (editing_.InsertPageOpen()) {
     if (!insertSkin_) return;
     insertSkin_->SetItemChecked(QStringLiteral("BUTTON_Start_Record"), on);
