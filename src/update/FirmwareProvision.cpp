@@ -43,7 +43,7 @@ std::optional<UnlockSequence> ParseUnlockSequence(const QByteArray& text) {
 
 QString InstalledFirmwareFolder() {
   if (!FolderOverride().isEmpty()) return FolderOverride();
-  return WithTrailingSlash(QStringLiteral(Q905_INSTALLED_DATA_DIR)) + QStringLiteral("firmware/");
+  return GetFirmwareFolder();
 }
 
 void SetFirmwareFolderOverride(const QString& folder) { FolderOverride() = WithTrailingSlash(folder); }

@@ -31,7 +31,7 @@ inline constexpr const char* kBuiltInFirmwareName = "DX-6170-QB2291F-220124-2.00
 // empty lines and lines starting with '#' are skipped. None when malformed.
 std::optional<UnlockSequence> ParseUnlockSequence(const QByteArray& text);
 
-// The firmware folder of the installed data folder (ending in '/'); tests
+// The data folder's firmware/ (GetFirmwareFolder, ending in '/'); tests
 // point it elsewhere, an empty text removes the override.
 QString InstalledFirmwareFolder();
 void SetFirmwareFolderOverride(const QString& folder);
