@@ -225,11 +225,46 @@ TEST_F(PagesTest, WithoutAKeyboardASliderChangesTheProfileButNotTheSystem) {
   TSkinButton* slider = s.FindItem(QStringLiteral("Repeat Delay"));
   const int before = repeat.delay;
   const IntRect r = slider->MainPart.rect;
-  s.HandleMouse(r.right - 2, (r.top + r.bottom) / 2, true, true);
-  s.HandleMouse(r.right - 2, (r.top + r.bottom) / 2, false, true);
+  s.HandleMouse(r.left + 1, (r.top + r.bottom) / 2, true, true);
+  s.HandleMouse(r.left + 1, (r.top + r.bottom) / 2, false, true);
   EXPECT_EQ(slider->SliderPosition, 3);
   EXPECT_EQ(Current().repeatDelay.Get(), 3);
   EXPECT_EQ(repeat.delay, before);
+}
+
+// Each slider's end beside "fast" gives the fast setting: the shortest delay
+// and the most repeats a second; the end beside "slow" the slow one.
+TEST_F(PagesTest, EachRepeatSliderIsFastAtItsFastLabel) {
+  Open(PerformancePage);
+  TSkin& s = PageSkin(PerformancePage);
+  const struct {
+    const char* slider;
+    const char* fastLabel;
+    const char* caption;
+    const char* fastValue;
+    const char* slowValue;
+  } cases[] = {
+      {"Repeat Delay", "Fast Caption", "Repeat Delay Caption", "...0.25 Sec.", "...1.00 Sec."},
+      {"Repeat Speed", "Repeat Speed Fast Caption", "Repeat Speed Caption", "...30.00 T/S.", "...2.50 T/S."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.slider);
+    const TSkinButton* slider = s.FindItem(QLatin1String(c.slider));
+    const TSkinButton* fast = s.FindItem(QLatin1String(c.fastLabel));
+    ASSERT_NE(slider, nullptr);
+    ASSERT_NE(fast, nullptr);
+    const IntRect r = slider->MainPart.rect;
+    const bool fastOnTheRight = fast->ItemRect.left > r.left;
+    const int fastX = fastOnTheRight ? r.right - 2 : r.left + 1;
+    const int slowX = fastOnTheRight ? r.left + 1 : r.right - 2;
+    for (const auto& [x, value] : {std::pair{fastX, c.fastValue}, std::pair{slowX, c.slowValue}}) {
+      s.HandleMouse(x, (r.top + r.bottom) / 2, false, true);  // the pointer arrives
+      s.HandleMouse(x, (r.top + r.bottom) / 2, true, true);
+      s.HandleMouse(x, (r.top + r.bottom) / 2, false, true);
+      EXPECT_TRUE(s.FindItem(QLatin1String(c.caption))->Caption.endsWith(QLatin1String(value)))
+          << s.FindItem(QLatin1String(c.caption))->Caption.toStdString();
+    }
+  }
 }
 
 TEST_F(PagesTest, ABasicColourClickIsALiveChangeAndWrittenOnApply) {
