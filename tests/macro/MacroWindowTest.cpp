@@ -218,6 +218,58 @@ TEST_F(MacroWindowTest, APressLeftOutAtTheLimitIsShownInTheStatusLine) {
   EXPECT_EQ(result, 2);
 }
 
+// The option groups show the macro's settings, one button ticked a group,
+// on the main page and on the insert page; the file buttons are live for the
+// macro selected when the window opens.
+TEST_F(MacroWindowTest, OptionGroupsShowTheMacrosSettingsAndItsButtonsAreLive) {
+  const struct Case {
+    uint8_t times, untilPress, untilRelease, flags;
+    const char* loop;
+    const char* delay;
+    const char* record;
+  } cases[] = {
+      {1, 0, 0, 0, "BUTTON_LoopTimes", "BUTTON_Delay_OFF", "Record Before"},
+      {0, 1, 0, RecordDelays, "BUTTON_LoopTimes_Until_Press", "BUTTON_Delay_ON", "Record Before"},
+      {0, 0, 1, RecordDelays | RecordFixedDelay | RecordAfter, "BUTTON_LoopTimes_Until_Release", "BUTTON_Delay_ON_FIXED",
+       "Record After"},
+  };
+  const QStringList loops = {"BUTTON_LoopTimes", "BUTTON_LoopTimes_Until_Press", "BUTTON_LoopTimes_Until_Release"};
+  const QStringList delays = {"BUTTON_Delay_ON", "BUTTON_Delay_OFF", "BUTTON_Delay_ON_FIXED"};
+  const QStringList records = {"Record After", "Record Before"};
+  const auto expectOnly = [](TSkin* s, const QStringList& group, const char* ticked, const char* where) {
+    for (const QString& name : group)
+      EXPECT_EQ(s->IsItemChecked(name), name == QLatin1String(ticked)) << where << ": " << name.toStdString();
+  };
+  AddMacro(QStringLiteral("m"), {0x0004, 0x4004});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.loop);
+    MacroRecord record{};
+    record.SetName(QStringLiteral("m"));
+    record.image = store.Slot(0).image;
+    record.header.repeatCount = 1;
+    record.header.fixedDelay.Set(20);
+    record.header.modeTimes = c.times;
+    record.header.modeUntilPress = c.untilPress;
+    record.header.modeUntilRelease = c.untilRelease;
+    record.header.recordFlags = c.flags;
+    Open(QStringLiteral("skin_macro_manager.ini"), 3, record, [&] {
+      TSkin* s = window.Skin();
+      expectOnly(s, loops, c.loop, "main page");
+      expectOnly(s, delays, c.delay, "main page");
+      expectOnly(s, records, c.record, "main page");
+      EXPECT_EQ(s->IsItemChecked("BUTTON_Delay_ON_OFF"), (c.flags & RecordDelays) != 0);
+      for (const char* item : {"BUTTON_Delete", "BUTTON_Copy", "BUTTON_ExportMacro"})
+        EXPECT_TRUE(s->IsItemEnabled(QLatin1String(item))) << item;
+      window.Editing().Rows().SelectOnly(0);
+      window.OpenInsertPage(InsertRecordAfter);
+      // The insert page starts from its own defaults: recorded delays.
+      expectOnly(window.InsertSkin(), delays, "BUTTON_Delay_ON", "insert page");
+      window.InsertSkin()->FireItem(QStringLiteral("Cancel"));
+      Click(QStringLiteral("Cancel"));
+    });
+  }
+}
+
 TEST_F(MacroWindowTest, ATakenNameShowsInFuchsiaAndSelectsThatMacro) {
   AddMacro(QStringLiteral("alpha"), {0x0004, 0x4004});
   AddMacro(QStringLiteral("beta"), {0x0005, 0x4005});

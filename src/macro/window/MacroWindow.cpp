@@ -234,6 +234,8 @@ int TFormSetup::OpenMacroWindow(const QString& skinFile, int mode, MacroRecord& 
     }
     if (shown) {
       building_ = false;
+      // The file and copy buttons waited for the building to end.
+      UpdateNewButtons();
       ShowWorkingRecord();
       if (mode == DialogKeyCombination || mode == DialogKeyboardFire) editing_.SetHooks(true);
       PlaceSkinnedWindow(*this, *skin_, hooks_.mainWindowRect ? hooks_.mainWindowRect() : QRect());
