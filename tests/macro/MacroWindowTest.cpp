@@ -270,6 +270,38 @@ TEST_F(MacroWindowTest, OptionGroupsShowTheMacrosSettingsAndItsButtonsAreLive) {
   }
 }
 
+// The "DELAY TIME" box toggles, and the recording follows it.
+TEST_F(MacroWindowTest, TheDelayTimeBoxTogglesAndTheRecordingFollowsIt) {
+  AddMacro(QStringLiteral("m"), {0x0004, 0x4004});
+  MacroRecord record{};
+  record.SetName(QStringLiteral("m"));
+  record.image = store.Slot(0).image;
+  record.header.repeatCount = 1;
+  record.header.modeTimes = 1;
+  record.header.recordFlags = RecordDelays;
+  Open(QStringLiteral("skin_macro_manager.ini"), 3, record, [&] {
+    TSkin* s = window.Skin();
+    const TSkinButton* box = s->FindItem(QStringLiteral("BUTTON_Delay_ON_OFF"));
+    ASSERT_NE(box, nullptr);
+    ASSERT_TRUE(box->Checked);
+    const IntRect r = box->MainPart.rect;
+    const QPoint centre((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+    QTest::mouseClick(window.Surface(), Qt::LeftButton, {}, centre);
+    EXPECT_FALSE(box->Checked);
+    EXPECT_EQ(store.Working().header.recordFlags & RecordDelays, 0);
+    EXPECT_TRUE(s->IsItemChecked("BUTTON_Delay_OFF"));
+    Click(QStringLiteral("BUTTON_Start_Record"));
+    Hook(0x1E, true, 100);
+    Hook(0x1E, false, 400);
+    Click(QStringLiteral("BUTTON_Start_Record"));
+    EXPECT_EQ(window.Editing().Rows().Words(), (std::vector<uint16_t>{0x0004, 0x4004}));
+    QTest::mouseClick(window.Surface(), Qt::LeftButton, {}, centre);
+    EXPECT_TRUE(box->Checked);
+    EXPECT_NE(store.Working().header.recordFlags & RecordDelays, 0);
+    Click(QStringLiteral("Cancel"));
+  });
+}
+
 TEST_F(MacroWindowTest, ATakenNameShowsInFuchsiaAndSelectsThatMacro) {
   AddMacro(QStringLiteral("alpha"), {0x0004, 0x4004});
   AddMacro(QStringLiteral("beta"), {0x0005, 0x4005});

@@ -55,6 +55,7 @@ class TFormSetup : public QWidget, private MacroStoreView {
   bool IsOpen() const { return open_; }
   int Mode() const { return mode_; }
   TSkin* Skin() const { return skin_.get(); }
+  SkinSurface* Surface() const { return surface_; }
   TSkin* InsertSkin() const { return insertSkin_.get(); }
   QMenu* InsertMenu() const { return insertMenu_; }
   // Opens the insert page for the mode, as the insert menu does.
