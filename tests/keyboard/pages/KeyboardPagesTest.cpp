@@ -153,6 +153,27 @@ TEST_F(PagesTest, ACustomKeyIsNamedWithThePrefixAndMarked) {
   EXPECT_GT(key->HintText.size(), ProgramText(293).size() + 2);
 }
 
+// "Preset key" of the custom keys menu takes a custom usage off again: an
+// ordinary key and a macro key both get their own function back.
+TEST_F(PagesTest, PresetKeyRemovesACustomUsage) {
+  Open(AssignmentPage);
+  const KeyMapState& map = device->KeyMap();
+  const UsageGroup& presetGroup = UsageGroups().back();
+  ASSERT_TRUE(presetGroup.IsSingleEntry());
+  const ActionImage preset = UsageTemplate(presetGroup.entries.front().usage);
+  for (const int key : {PlainAssignableKey(map), map.KeyNameOfMacroKey(1)}) {
+    ASSERT_GE(key, 0);
+    const int position = *map.AssignablePosition(key);
+    Pages().ApplyMenuChoice({"", UsageTemplate(0x0004)}, key);
+    ASSERT_EQ(model.UserKeyUsage(position), 0x0004);
+    ASSERT_TRUE(ViewSkin().FindItem(KeyItem(key))->Checked);
+    Pages().ApplyMenuChoice({"", preset}, key);
+    EXPECT_EQ(model.UserKeyUsage(position), 0) << key;
+    EXPECT_FALSE(ViewSkin().FindItem(KeyItem(key))->Checked) << key;
+  }
+  EXPECT_EQ(model.GetKeyRecord(1)->image, *AssignmentTemplate("KeyDisabled"));
+}
+
 TEST_F(PagesTest, GameModeOptionsAreLiveAndDisWinChangesNothing) {
   Open(AssignmentPage);
   TSkin& s = PageSkin(AssignmentPage);
