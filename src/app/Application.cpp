@@ -117,7 +117,7 @@ int Application::Run() {
     });
   };
   update_ = std::make_unique<UpdateSupport>(devices_, options_.emulate);
-  hooks.openUpdateWindow = [this](bool) { update_->OpenFromMainWindow(); };
+  hooks.openUpdateWindow = [this](bool fromUpdateButton) { update_->OpenFromMainWindow(fromUpdateButton); };
   hooks.sendTickCount = [](int device) { SendTickCount(device); };
   hooks.afterApply = [this] { ReportFileProblems(); };
   mainWindow_ = std::make_unique<TForm1>(devices_, shell_, start_, std::move(hooks));

@@ -67,10 +67,10 @@ void UpdateSupport::RecountOffers() {
   if (window_) window_->RecountOffers();
 }
 
-void UpdateSupport::OpenFromMainWindow() {
+void UpdateSupport::OpenFromMainWindow(bool internal) {
   if (!window_) return;
   TClassDevice* current = devices_.Current();
-  if (badge_ > 0 || (current && current->IsOpen())) window_->ShowUpdateWindow(false, false);
+  if (badge_ > 0 || (current && current->IsOpen())) window_->ShowUpdateWindow(false, internal);
 }
 
 }  // namespace q905
