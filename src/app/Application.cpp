@@ -149,6 +149,7 @@ int Application::Run() {
   trayHooks.sendTickCount = [] { SendTickCount(-1); };
   tray_ = std::make_unique<TrayIcon>(devices_, shell_, start_, *mainWindow_, std::move(trayHooks));
   update_->CreateWindow(*mainWindow_);
+  update_->AddCancelTo(context_);
 
   keyboardUi_ = std::make_unique<AppKeyboardUi>(devices_, shell_, *mainWindow_);
   skinShell_ = std::make_unique<AppSkinShell>(shell_, *mainWindow_);

@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 namespace q905 {
 
@@ -43,6 +44,10 @@ struct ShellContext {
   std::function<int(const QString& skinFile, const QString& text, const QString& title, const QString& prompt,
                     const QString& note, QString& result)>
       openTextDialog;
+  // The Cancel of each window that CloseAllWindows closes besides the
+  // message box and the setting dialog (macro window, text dialog, update
+  // window); each does nothing when its window is not open.
+  std::vector<std::function<void()>> cancelWindows;
 };
 
 }  // namespace q905

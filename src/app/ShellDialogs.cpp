@@ -200,6 +200,12 @@ void ConnectShellDialogs(ShellContext& context, TFormSetup* macroWindow, TFormEd
   context.openMacroWindow = [window](const QString& skin, int mode, MacroRecord& record) {
     return window ? window->OpenMacroWindow(skin, mode, record) : 2;
   };
+  context.cancelWindows.push_back([edit] {
+    if (edit) edit->Finish(2);
+  });
+  context.cancelWindows.push_back([window] {
+    if (window) window->Cancel();
+  });
   OpenAssignmentFromEnvironment();
 }
 

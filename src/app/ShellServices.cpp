@@ -83,6 +83,9 @@ void CloseAllWindows(bool mainToo) {
     if (context.mainWindow) context.mainWindow->close();
     return;
   }
+  // The windows opened last go first: a text dialog over the setting dialog.
+  for (const std::function<void()>& cancel : context.cancelWindows)
+    if (cancel) cancel();
   if (context.messageBox && context.messageBox->IsShowing()) context.messageBox->hide();
   if (context.settingDialog && context.settingDialog->IsShowing()) context.settingDialog->hide();
 }

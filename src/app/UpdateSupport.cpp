@@ -1,6 +1,7 @@
 #include "app/UpdateSupport.h"
 
 #include "app/MainWindow.h"
+#include "app/ShellContext.h"
 #include "app/ShellServices.h"
 #include "device/ClassDevice.h"
 #include "device/DeviceTable.h"
@@ -9,6 +10,7 @@
 
 #include <QDesktopServices>
 #include <QFileDialog>
+#include <QPointer>
 #include <QUrl>
 
 namespace q905 {
@@ -61,6 +63,13 @@ void UpdateSupport::CreateWindow(TForm1& mainWindow) {
   window_ = std::make_unique<TFormUpdate>(devices_, std::move(hooks));
   // Its three recounts follow the start-up's own.
   window_->StartRetryTimer();
+}
+
+void UpdateSupport::AddCancelTo(ShellContext& context) {
+  context.cancelWindows.push_back([window = QPointer<TFormUpdate>(window_.get())] {
+    // Its close is refused while an update runs: the keyboard leaves then on purpose.
+    if (window && window->isVisible()) window->close();
+  });
 }
 
 void UpdateSupport::RecountOffers() {

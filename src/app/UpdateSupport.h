@@ -16,6 +16,8 @@ class DeviceTable;
 class TForm1;
 class TFormUpdate;
 
+struct ShellContext;
+
 class UpdateSupport {
  public:
   UpdateSupport(DeviceTable& devices, bool emulated);
@@ -27,6 +29,8 @@ class UpdateSupport {
   void CreateWindow(TForm1& mainWindow);
   TFormUpdate* Window() const { return window_.get(); }
   void RecountOffers();
+  // Lets CloseAllWindows close the update window (not while an update runs).
+  void AddCancelTo(ShellContext& context);
   // From "Update Tool": the offers, or with none the file update of the
   // current keyboard when it is open. From "Update Button" (internal): the
   // built-in update of the current keyboard, started at once.

@@ -302,6 +302,29 @@ TEST_F(MacroWindowTest, TheDelayTimeBoxTogglesAndTheRecordingFollowsIt) {
   });
 }
 
+// Closed from outside (the keyboard left) in the middle of an insert-page
+// recording: as "Cancel" on both pages, nothing of it is kept.
+TEST_F(MacroWindowTest, CancelFromOutsideKeepsNothingOfAnInsertRecording) {
+  AddMacro(QStringLiteral("m"), {0x0004, 0x4004});
+  const QByteArray stored = test::ConfigFolder::Read(MacroStore::FilePath());
+  MacroRecord record{};
+  record.SetName(QStringLiteral("m"));
+  const int result = Open(QStringLiteral("skin_macro_manager.ini"), 3, record, [this] {
+    window.Editing().Rows().SelectOnly(1);
+    window.OpenInsertPage(InsertRecordAfter);
+    window.InsertSkin()->FireItem(QStringLiteral("BUTTON_Start_Record"));
+    ASSERT_TRUE(window.Editing().Recording());
+    Hook(0x2E, true, 30);
+    window.Cancel();
+  });
+  EXPECT_EQ(result, 2);
+  EXPECT_FALSE(window.Editing().Recording());
+  EXPECT_FALSE(window.Editing().InsertPageOpen());
+  EXPECT_FALSE(hookOn);
+  EXPECT_EQ(Events(store.Slot(0).image), (std::vector<uint16_t>{0x0004, 0x4004}));
+  EXPECT_EQ(test::ConfigFolder::Read(MacroStore::FilePath()), stored);
+}
+
 TEST_F(MacroWindowTest, ATakenNameShowsInFuchsiaAndSelectsThatMacro) {
   AddMacro(QStringLiteral("alpha"), {0x0004, 0x4004});
   AddMacro(QStringLiteral("beta"), {0x0005, 0x4005});

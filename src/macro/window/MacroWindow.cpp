@@ -273,6 +273,16 @@ void TFormSetup::Finish(int result) {
   modal_.Finish(result);
 }
 
+void TFormSetup::Cancel() {
+  if (!modal_.Running()) return;
+  if (editedRow_ >= 0) FinishDelayEdit(true);
+  if (editing_.InsertPageOpen()) {
+    editing_.InsertCancel();
+    CloseInsertPage();
+  }
+  Finish(ResultNo);
+}
+
 void TFormSetup::hideEvent(QHideEvent* event) {
   QWidget::hideEvent(event);
   // Closed by the window system: the same as "Cancel".

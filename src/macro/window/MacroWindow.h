@@ -75,6 +75,8 @@ class TFormSetup : public QWidget, private MacroStoreView {
   void Choose(int tag);
   // Finishes the modal run with the result.
   void Finish(int result);
+  // Closes the open window as its "Cancel" does, the insert page first.
+  void Cancel();
   // The name edit's colour for a typed text (fuchsia when another macro has the name).
   QColor NameColour(const QString& text) const;
   void NameEditEnter();
