@@ -149,8 +149,8 @@ std::unique_ptr<TFormSetup> CreateMacroWindow(MacroStore& store, ShellState& she
 namespace {
 
 // Q905_OPEN_ASSIGNMENT=ENTRY:KEY (for example MacroManagement:0) opens that
-// entry's dialog for the key once a keyboard is there; for trying and testing
-// the dialogs before the key assignment page offers them.
+// entry's dialog for the key once a keyboard is there; the X tests reach the
+// dialogs this way without driving the assignment menu.
 void OpenAssignmentFromEnvironment() {
   const QString wanted = QString::fromLocal8Bit(qgetenv("Q905_OPEN_ASSIGNMENT"));
   if (wanted.isEmpty()) return;
