@@ -42,44 +42,25 @@ TEST(WidgetSkinTest, SurfaceMouseEventsClickItems) {
   QTest::mouseClick(surface, Qt::LeftButton, {}, QPoint(15, 15));
   EXPECT_EQ(events, QStringList{"Exit"});
 
-  skin->PlaceWindow({0, 0, 400, 300}, true, 0xFFFFFF);
-  EXPECT_EQ(owner.geometry(), QRect(140, 110, 120, 80));
-  skin.reset();
-}
-
-// Touchpads, tablets and accessibility tools click without moving: every
-// click at the same spot fires, a double click's second press too. Only a
-// button held down when the handler returns (a dialog closed on its press)
-// is not taken as a new press.
-TEST(WidgetSkinTest, ClicksWithoutMotionBetweenThemEachFire) {
-  SkinFolder folder;
-  WriteStandardSkin(folder, "1=Exit,10,10,20,10\n");
-  QWidget owner;
-  owner.setWindowFlags(Qt::FramelessWindowHint);
-  QStringList events;
-  auto skin = CreateWidgetSkin(folder.Path(), "skin.ini", &owner, nullptr,
-                               [&](TSkin&, TSkinButton* item) { events << item->Name; }, 0, 0);
-  ASSERT_TRUE(skin);
-  SkinSurface* surface = static_cast<WidgetSkinHost*>(&skin->Host())->Surface();
-  owner.show();
-  owner.activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(&owner));
+  // Touchpads, tablets and accessibility tools click without moving: every
+  // click at the same spot fires, a double click's second press too.
   const QPoint at(15, 15);
-  QTest::mouseClick(surface, Qt::LeftButton, {}, at);
   QTest::mouseClick(surface, Qt::LeftButton, {}, at);
   // A double click's second press arrives as its own event type.
   QMouseEvent second(QEvent::MouseButtonDblClick, at, surface->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton, {});
   QApplication::sendEvent(surface, &second);
   QTest::mouseRelease(surface, Qt::LeftButton, {}, at);
   EXPECT_EQ(events.join(" ").toStdString(), "Exit Exit Exit");
-
   // After a firing release, a step that merely reports the button down (no
-  // new press) is still swallowed.
+  // new press: a dialog closed on its own press) is still swallowed.
   events.clear();
   QTest::mouseClick(surface, Qt::LeftButton, {}, at);
   skin->HandleMouse(15, 15, true, true);
   skin->HandleMouse(15, 15, false, true);
   EXPECT_EQ(events, QStringList{"Exit"});
+
+  skin->PlaceWindow({0, 0, 400, 300}, true, 0xFFFFFF);
+  EXPECT_EQ(owner.geometry(), QRect(140, 110, 120, 80));
   skin.reset();
 }
 
