@@ -138,7 +138,7 @@ int Application::Run() {
         [this] { shellServices_.SendTickCount(-1); });
   };
   update_ = std::make_unique<UpdateSupport>(devices_, shellServices_);
-  hooks.openUpdateWindow = [this](bool) { update_->OpenFromMainWindow(); };
+  hooks.openUpdateWindow = [this](bool fromUpdateButton) { update_->OpenFromMainWindow(fromUpdateButton); };
   hooks.sendTickCount = [this](int device) { shellServices_.SendTickCount(device); };
   hooks.afterApply = [this] { ReportFileProblems(); };
   mainWindow_ = std::make_unique<TForm1>(devices_, shell_, start_, std::move(hooks));

@@ -39,6 +39,12 @@ void SetTextCaption(QAction& action, int text) {
 
 void AddCustomKeyGroups(QMenu& menu) {
   for (const UsageGroup& group : UsageGroups()) {
+    if (group.IsSingleEntry()) {
+      QAction* action = menu.addAction(QString());
+      SetTextCaption(*action, group.text);
+      action->setData(CustomKeyTag(group.entries.front()));
+      continue;
+    }
     QMenu* sub = menu.addMenu(QString());
     SetTextCaption(*sub->menuAction(), group.text);
     for (const UsageEntry& entry : group.entries) {

@@ -244,11 +244,10 @@ void TForm1::RefreshProfileSelector() {
   TClassDevice* device = devices_.Current();
   const QList<QAction*> actions = profileMenu_.actions();
   const int current = device ? device->CurrentProfile : -1;
-  for (QAction* action : actions) {
-    QFont font = action->font();
-    font.setBold(action->data().toInt() == current);
-    action->setFont(font);
-  }
+  // The current profile is the menu's default item, drawn as such by the skinned menus.
+  profileMenu_.setDefaultAction(nullptr);
+  for (QAction* action : actions)
+    if (action->data().toInt() == current) profileMenu_.setDefaultAction(action);
   if (skin_ && current >= 0) skin_->SetItemCaption(QStringLiteral("Profile Select"), GetText(86) + QString::number(current + 1));
 }
 

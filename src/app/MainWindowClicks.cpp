@@ -137,11 +137,7 @@ void TForm1::OpenModeMenu() {
   for (int mode = 0; mode < device->GetModeCount(); ++mode) {
     QAction* action = modeMenu_.addAction(MenuSafeText(GetText(285) + QString::number(mode + 1)));
     action->setData(mode);
-    if (mode == current) {
-      QFont font = action->font();
-      font.setBold(true);
-      action->setFont(font);
-    }
+    if (mode == current) modeMenu_.setDefaultAction(action);
   }
   PopupAtItem(modeMenu_, QStringLiteral("Mode Select"), [this](int mode) {
     if (TClassDevice* chosen = devices_.Current()) chosen->SetCurrentMode(mode);

@@ -11,6 +11,7 @@
 #include "keyboard/ProfileRecord.h"
 #include "macro/window/MacroWindow.h"
 #include "macro/window/TextDialog.h"
+#include "sys/ExchangeFolder.h"
 #include "sys/Trace.h"
 #include "text/Texts.h"
 
@@ -91,8 +92,8 @@ void WireShell(SkinnedWindowHooks& hooks, ShellState& shell, std::function<QRect
 }
 
 // Q905_OPEN_ASSIGNMENT=ENTRY:KEY (for example MacroManagement:0) opens that
-// entry's dialog for the key once a keyboard is there; for trying and testing
-// the dialogs before the key assignment page offers them.
+// entry's dialog for the key once a keyboard is there; the X tests reach the
+// dialogs this way without driving the assignment menu.
 void OpenAssignmentFromEnvironment(ShellServices& shell) {
   const QString wanted = QString::fromLocal8Bit(qgetenv("Q905_OPEN_ASSIGNMENT"));
   if (wanted.isEmpty()) return;
@@ -154,8 +155,11 @@ std::unique_ptr<TFormSetup> CreateMacroWindow(MacroStore& store, ShellServices& 
     dialog.setDefaultSuffix(QStringLiteral("macro"));
     dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    dialog.setDirectory(ExchangeStartFolder());
     if (save) dialog.selectFile(name);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return QString();
+    if (!RememberExchangeFolder(dialog.selectedFiles().constFirst()))
+      TraceDeviceEvent(QStringLiteral("the last folder used could not be kept"));
     return dialog.selectedFiles().constFirst();
   };
   auto window = std::make_unique<TFormSetup>(store, std::move(hooks));
@@ -187,6 +191,12 @@ void ConnectShellDialogs(ShellServices& shell, TFormSetup* macroWindow, TFormEdi
         result = edit->Text();
         return answer;
       });
+  shell.AddWindowCancel([edit] {
+    if (edit) edit->Finish(2);
+  });
+  shell.AddWindowCancel([window] {
+    if (window) window->Cancel();
+  });
   OpenAssignmentFromEnvironment(shell);
 }
 

@@ -123,7 +123,11 @@ void AppDeviceReactions::ShowMainWindowAtFirstDevice() {
   if (!start_.noTray) start_.showAtFirstDevice = false;
 }
 
-void AppDeviceReactions::CloseMainWindow() { mainWindow_.hide(); }
+void AppDeviceReactions::CloseMainWindow() {
+  // The windows over the main window have nothing left to edit either.
+  shell_.CloseAllWindows(false);
+  mainWindow_.hide();
+}
 
 void AppDeviceReactions::SetGameSwitching(bool on, bool remember) { shell_.State().SetGameSwitching(on, remember); }
 

@@ -8,7 +8,9 @@
 #include "keyboard/KeyboardDevice.h"
 #include "keyboard/KeyAssignment.h"
 #include "macro/MacroStore.h"
+#include "sys/ExchangeFolder.h"
 #include "sys/ExportPath.h"
+#include "sys/Trace.h"
 #include "sys/Paths.h"
 
 #include <QFileDialog>
@@ -42,6 +44,9 @@ void ShellServices::CloseAllWindows(bool mainToo) const {
     if (mainWindow_) mainWindow_->close();
     return;
   }
+  // The windows opened last go first: a text dialog over the setting dialog.
+  for (const std::function<void()>& cancel : windowCancels_)
+    if (cancel) cancel();
   if (messageBox_ && messageBox_->IsShowing()) messageBox_->hide();
   if (settingDialog_ && settingDialog_->IsShowing()) settingDialog_->hide();
 }
@@ -79,13 +84,14 @@ std::optional<QString> ChooseProfileFile(const DeviceTable& devices, ShellState&
   else
     dialog.setFileMode(QFileDialog::ExistingFile);
   dialog.setNameFilter(QStringLiteral("%1 (*%2)").arg(device.GetProfileFileDescription(), extension));
-  dialog.setDirectory(GetConfigPath());
+  dialog.setDirectory(ExchangeStartFolder());
   if (!suggestedName.isEmpty()) dialog.selectFile(suggestedName + extension);
   state.MarkDialogOpen(true);
   const bool chosen = dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty();
   state.MarkDialogOpen(false);
   if (!chosen) return std::nullopt;
   const QString path = dialog.selectedFiles().first();
+  if (!RememberExchangeFolder(path)) TraceDeviceEvent(QStringLiteral("the last folder used could not be kept"));
   if (!EveryDeviceCallsItForeign(devices, path)) return std::nullopt;
   return path;
 }

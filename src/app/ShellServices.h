@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 namespace q905 {
 
@@ -39,6 +40,10 @@ class ShellServices {
   // The windows, once the root has made them; the root clears them before they go.
   void SetWindows(TForm1* mainWindow, TFormHint* messageBox, TFormEdit* settingDialog);
   void SetDialogOpeners(MacroWindowOpener macroWindow, TextDialogOpener textDialog);
+  // The Cancel of a window that CloseAllWindows closes besides the message
+  // box and the setting dialog (macro window, text dialog, update window);
+  // it does nothing when its window is not open.
+  void AddWindowCancel(std::function<void()> cancel) { windowCancels_.push_back(std::move(cancel)); }
   // Called by SendTickCount: the light-sync tick starts again.
   void SetLightSyncRestart(std::function<void()> restart) { restartLightSync_ = std::move(restart); }
 
@@ -80,6 +85,7 @@ class ShellServices {
   std::function<void()> restartLightSync_;
   MacroWindowOpener openMacroWindow_;
   TextDialogOpener openTextDialog_;
+  std::vector<std::function<void()>> windowCancels_;
 };
 
 }  // namespace q905

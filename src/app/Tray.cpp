@@ -28,8 +28,23 @@ TrayIcon::TrayIcon(DeviceTable& devices, ShellState& shell, StartupState& start,
   // Offered only once start-up succeeded: the update check is not part of this program.
   checkUpdate_->setVisible(false);
   separator2_->setVisible(false);
-  connect(config_, &QAction::triggered, this, [this] { OpenMainWindow(true, false); });
-  connect(exit_, &QAction::triggered, this, [this] { Quit(); });
+  // The menu reacts as the icon does: not while the program is busy (a
+  // write to the keyboard runs); its entries show that while it is open.
+  connect(config_, &QAction::triggered, this, [this] {
+    if (Reacting()) OpenMainWindow(true, false);
+  });
+  connect(exit_, &QAction::triggered, this, [this] {
+    if (Reacting()) Quit();
+  });
+  connect(&menu_, &QMenu::aboutToShow, this, [this] {
+    const bool reacting = Reacting();
+    config_->setEnabled(reacting && connected_);
+    exit_->setEnabled(reacting);
+  });
+  connect(&menu_, &QMenu::aboutToHide, this, [this] {
+    config_->setEnabled(connected_);
+    exit_->setEnabled(true);
+  });
   connect(&icon_, &QSystemTrayIcon::activated, this, &TrayIcon::OnActivated);
   icon_.setToolTip(QStringLiteral("V-RWQ905"));
   Recaption();
@@ -95,8 +110,10 @@ void TrayIcon::SetState(int want) {
                                                      : QApplication::windowIcon());
 }
 
+bool TrayIcon::Reacting() const { return reacting_ && shell_.IsIdle(); }
+
 void TrayIcon::OnActivated(QSystemTrayIcon::ActivationReason reason) {
-  if (!reacting_ || !shell_.IsIdle()) return;
+  if (!Reacting()) return;
   if (reason == QSystemTrayIcon::DoubleClick && config_->isEnabled()) OpenMainWindow(true, false);
 }
 

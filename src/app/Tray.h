@@ -59,6 +59,8 @@ class TrayIcon : public QObject {
   QMenu& Menu() { return menu_; }
 
  private:
+  // After the start routine and while the shell is not busy.
+  bool Reacting() const;
   void OnActivated(QSystemTrayIcon::ActivationReason reason);
   bool AnyPresent() const;
 

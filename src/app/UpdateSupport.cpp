@@ -9,6 +9,7 @@
 
 #include <QDesktopServices>
 #include <QFileDialog>
+#include <QPointer>
 #include <QUrl>
 
 namespace q905 {
@@ -57,16 +58,20 @@ void UpdateSupport::CreateWindow(TForm1& mainWindow) {
   window_ = std::make_unique<TFormUpdate>(devices_, std::move(hooks));
   // Its three recounts follow the start-up's own.
   window_->StartRetryTimer();
+  shell_.AddWindowCancel([window = QPointer<TFormUpdate>(window_.get())] {
+    // Its close is refused while an update runs: the keyboard leaves then on purpose.
+    if (window && window->isVisible()) window->close();
+  });
 }
 
 void UpdateSupport::RecountOffers() {
   if (window_) window_->RecountOffers();
 }
 
-void UpdateSupport::OpenFromMainWindow() {
+void UpdateSupport::OpenFromMainWindow(bool internal) {
   if (!window_) return;
   TClassDevice* current = devices_.Current();
-  if (badge_ > 0 || (current && current->IsOpen())) window_->ShowUpdateWindow(false, false);
+  if (badge_ > 0 || (current && current->IsOpen())) window_->ShowUpdateWindow(false, internal);
 }
 
 }  // namespace q905

@@ -22,13 +22,15 @@ class UpdateSupport {
   UpdateSupport(const UpdateSupport&) = delete;
   UpdateSupport& operator=(const UpdateSupport&) = delete;
 
-  // Creates the update window once the main window exists.
+  // Creates the update window once the main window exists; CloseAllWindows
+  // closes it (not while an update runs).
   void CreateWindow(TForm1& mainWindow);
   TFormUpdate* Window() const { return window_.get(); }
   void RecountOffers();
-  // From "Update Tool" and "Update Button": the offers, or with none the
-  // file update of the current keyboard when it is open.
-  void OpenFromMainWindow();
+  // From "Update Tool": the offers, or with none the file update of the
+  // current keyboard when it is open. From "Update Button" (internal): the
+  // built-in update of the current keyboard, started at once.
+  void OpenFromMainWindow(bool internal);
 
  private:
   DeviceTable& devices_;

@@ -52,7 +52,12 @@ void EmulatedKeyboard::OnOutputReport(const uint8_t* data, size_t length) {
       live_ = false;
       showsOtherProfile_ = false;
       break;
-    case 0x71: state_.RestoreFactoryMemory(); break;
+    case 0x71:
+      // The factory settings are stored at once: the end of a live state
+      // keeps them, as it keeps a write.
+      state_.RestoreFactoryMemory();
+      if (live_) beforeLive_ = state_.memory;
+      break;
     default: break;
   }
   std::vector<uint8_t> answer(kKeyboardInputDataSize, 0);

@@ -59,6 +59,9 @@ struct UsageEntry {
 struct UsageGroup {
   int text = -1;
   std::vector<UsageEntry> entries;
+
+  // A group of one entry captioned as the group is that entry itself in a menu.
+  bool IsSingleEntry() const { return entries.size() == 1 && entries.front().text == text; }
 };
 
 const std::vector<UsageGroup>& UsageGroups();

@@ -58,7 +58,8 @@ std::vector<UsageGroup> BuildGroups() {
   symbol.entries.push_back(UsageEntry{-1, 0x64, "Non-US \\ and |", 0});
   groups.push_back(symbol);
 
-  groups.push_back({292, {}});
+  // "Preset key" is one entry, no group: usage 0 returns the key to its own function.
+  groups.push_back({292, {UsageEntry{292, 0, {}, 0}}});
 
   int row = 0;
   for (UsageGroup& group : groups)

@@ -2,6 +2,8 @@
 #include "macro/Checksum.h"
 #include "macro/MacroStore.h"
 #include "sys/AtomicFile.h"
+#include "sys/ExportPath.h"
+#include "sys/Paths.h"
 #include "sys/RegularFile.h"
 
 #include <QFile>
@@ -59,8 +61,15 @@ bool MacroStore::CanExportMacro(int eventRows) const {
          !working_.Name().isEmpty();
 }
 
-bool MacroStore::ExportMacro(const QString& path) const {
-  return WriteFileAtomically(path, SerializeMacroExport(working_));
+bool MacroStore::ExportMacro(const QString& path, QString* why) const {
+  const ExportDestination destination = ResolveExportDestination(path, GetConfigPath());
+  if (!destination.error.isEmpty()) {
+    if (why) *why = destination.error;
+    return false;
+  }
+  if (WriteFileAtomically(destination.path, SerializeMacroExport(working_))) return true;
+  if (why) *why = QStringLiteral("%1 could not be written").arg(path);
+  return false;
 }
 
 int MacroStore::ImportMacro(const QString& path) {

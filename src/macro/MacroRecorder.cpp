@@ -12,6 +12,13 @@ constexpr int FlagUp = 0x80;
 constexpr int RepeatFlagsMask = 0x91;
 constexpr uint16_t KeyHangul = 0x90;
 constexpr uint16_t KeyHanja = 0x91;
+
+bool Remove(std::vector<uint16_t>& keys, uint16_t key) {
+  const auto found = std::find(keys.begin(), keys.end(), key);
+  if (found == keys.end()) return false;
+  keys.erase(found);
+  return true;
+}
 }  // namespace
 
 KeyConversion ProgramKeyConversion(const RecordedKey& key) {
@@ -20,6 +27,20 @@ KeyConversion ProgramKeyConversion(const RecordedKey& key) {
 }
 
 MacroRecorder::MacroRecorder(MacroEventRows& rows, KeyConverter convert) : rows_(rows), convert_(std::move(convert)) {}
+
+void MacroRecorder::SetRecordingFlag(bool on) {
+  if (on && !recording_) {
+    held_.clear();
+    dropped_.clear();
+  }
+  recording_ = on;
+}
+
+bool MacroRecorder::Fits(int rows, bool delays) const {
+  // A release takes its row and, with delays, the delay row before it.
+  const int reserved = int(held_.size()) * (delays ? 2 : 1);
+  return rows_.Count() + rows + reserved <= MaxEventRows;
+}
 
 void MacroRecorder::ResetHookMemory() {
   lastKey_ = 0;
@@ -88,13 +109,35 @@ HookOutcome MacroRecorder::OnHookKey(const RecordedKey& key, HookSituation situa
     const int32_t fixed = int32_t(settings.fixedDelay.Get());
     delay = fixed > 0 ? std::min<int32_t>(fixed, DelayLimitMs) : 1;
   }
-  if (delays && delay != 0) AddAtCursor(0, true, delay);
+  const int delayRows = delays && delay != 0 ? 1 : 0;
+  // A press goes in only with room for its release (and the releases of the
+  // keys still held): a macro must never end with a key down. Once one is
+  // left out, the recording ends when the last held key is released.
+  if (down) {
+    const int rows = delayRows + (selfReleasing ? (delays ? 3 : 2) : 1 + (delays ? 2 : 1));
+    if (!Fits(rows, delays)) {
+      if (!selfReleasing && std::find(dropped_.begin(), dropped_.end(), k) == dropped_.end()) dropped_.push_back(k);
+      outcome.pressDropped = true;
+      outcome.full = held_.empty();
+      return outcome;
+    }
+  } else if (Remove(dropped_, k)) {
+    outcome.full = held_.empty();
+    return outcome;
+  } else if (!Remove(held_, k) && !Fits(delayRows + 1, delays)) {
+    // The release of a key pressed before the recording began has no
+    // reserved room.
+    return outcome;
+  }
+  if (delayRows) AddAtCursor(0, true, delay);
   const bool added = AddAtCursor(word, false, 0);
   if (added && down && selfReleasing) {
     if (delays) AddAtCursor(0, true, SelfReleaseDelayMs);
     AddAtCursor(uint16_t((word & 0x3FFF) | macro_event::PhaseUp), false, 0);
+  } else if (added && down) {
+    held_.push_back(k);
   }
-  outcome.full = rows_.Count() >= MaxEventRows;
+  outcome.full = rows_.Count() >= MaxEventRows || (!dropped_.empty() && held_.empty());
   return outcome;
 }
 

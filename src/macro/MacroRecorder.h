@@ -11,6 +11,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <vector>
 
 namespace q905 {
 
@@ -42,6 +43,8 @@ struct HookOutcome {
   QString captureName;
   uint16_t captureWord = 0;
   bool full = false;  // the list reached its limit; recording has to stop
+  // A press was left out: the list had no room left for its release.
+  bool pressDropped = false;
 };
 
 // The name and usage code of a keystroke; the program's key name tables by default.
@@ -60,7 +63,7 @@ class MacroRecorder {
   HookOutcome OnHookKey(const RecordedKey& key, HookSituation situation, const MacroHeader& settings);
 
   bool Recording() const { return recording_; }
-  void SetRecordingFlag(bool on) { recording_ = on; }
+  void SetRecordingFlag(bool on);
   // -1 appends; otherwise the row the next recorded row goes to.
   int InsertCursor() const { return cursor_; }
   void SetInsertCursor(int row) { cursor_ = row; }
@@ -70,6 +73,8 @@ class MacroRecorder {
  private:
   // Adds a row at the cursor the way recorded rows go in; false when refused.
   bool AddAtCursor(uint16_t word, bool delay, int ms);
+  // Whether rows more rows fit beside the releases of the keys still held.
+  bool Fits(int rows, bool delays) const;
 
   MacroEventRows& rows_;
   KeyConverter convert_;
@@ -79,6 +84,10 @@ class MacroRecorder {
   int lastFlags_ = 0;
   bool firstEvent_ = true;
   uint32_t lastTime_ = 0;
+  // Keys whose press is in the list and whose release is not yet; keys whose
+  // press was left out, so their release is left out too.
+  std::vector<uint16_t> held_;
+  std::vector<uint16_t> dropped_;
 };
 
 }  // namespace q905

@@ -98,7 +98,9 @@ class MacroStore {
 
   // Export of the working record: the window's conditions, then the file.
   bool CanExportMacro(int eventRows) const;
-  bool ExportMacro(const QString& path) const;
+  // Writes the working macro to an export file; refused (with the reason in
+  // why) for the program's own folder, as every export is.
+  bool ExportMacro(const QString& path, QString* why = nullptr) const;
   bool CanImportMacro() const { return RowCount() < MacroStoreCapacity; }
   // Imports a valid export file: unique name, slot reuse, header settings of
   // the macro being edited. The new slot, or -1 when nothing was imported.

@@ -57,6 +57,26 @@ QString WindowsPathToLinux(const QString& windowsPath, const QString& prefix) {
   return QDir::cleanPath(target + QLatin1Char('/') + rest);
 }
 
+QString LinuxPathToWindows(const QString& linuxPath, const QString& prefix) {
+  const QString path = QDir::cleanPath(linuxPath);
+  QString drive;
+  QString rest = path;
+  if (!prefix.isEmpty()) {
+    qsizetype longest = -1;
+    for (char letter = 'a'; letter < 'z'; ++letter) {
+      const QString root = QFileInfo(prefix + QStringLiteral("/dosdevices/") + QLatin1Char(letter) + QLatin1Char(':'))
+                               .canonicalFilePath();
+      if (root.isEmpty() || root == QLatin1String("/") || root.size() <= longest) continue;
+      if (!path.startsWith(root + QLatin1Char('/'))) continue;
+      longest = root.size();
+      drive = QChar::fromLatin1(letter).toUpper();
+      rest = path.mid(root.size());
+    }
+  }
+  if (drive.isEmpty()) drive = QStringLiteral("Z");
+  return drive + QLatin1Char(':') + QString(rest).replace(QLatin1Char('/'), QLatin1Char('\\'));
+}
+
 QStringList ProgramCandidates(const ProcessFacts& facts, const QString& fallbackHome) {
   QStringList candidates;
   auto add = [&candidates](const QString& path) {
@@ -72,6 +92,17 @@ QStringList ProgramCandidates(const ProcessFacts& facts, const QString& fallback
     add(QLatin1String("Z:") + QDir::cleanPath(program).replace(QLatin1Char('/'), QLatin1Char('\\')));
     return candidates;
   }
+  const bool drivePath = program.size() >= 3 && IsDriveLetter(program[0]) && program[1] == u':';
+  const bool networkPath = program.startsWith(QLatin1String("\\\\"));
+  if (!drivePath && !networkPath) {
+    // Named relative to the folder it was started in.
+    if (facts.cwd.isEmpty()) return candidates;
+    const QString linuxPath =
+        QDir::cleanPath(facts.cwd + QLatin1Char('/') + QString(program).replace(QLatin1Char('\\'), QLatin1Char('/')));
+    add(linuxPath);
+    add(LinuxPathToWindows(linuxPath, WinePrefixOf(facts, fallbackHome)));
+    return candidates;
+  }
   add(program);
   add(WindowsPathToLinux(program, WinePrefixOf(facts, fallbackHome)));
   return candidates;
@@ -84,6 +115,7 @@ std::optional<ProcessFacts> ReadProcessFacts(pid_t pid, const QString& procRoot)
   facts.exe = QFile::symLinkTarget(base + QLatin1String("exe"));
   if (facts.exe.size() < 2) return std::nullopt;
   if (!IsWineLoader(facts.exe)) return facts;
+  facts.cwd = QFile::symLinkTarget(base + QLatin1String("cwd"));
   for (const QByteArray& argument : ReadZeroSeparated(base + QLatin1String("cmdline"), kCommandLineLimit))
     facts.arguments << QString::fromLocal8Bit(argument);
   for (const QByteArray& entry : ReadZeroSeparated(base + QLatin1String("environ"), kEnvironmentLimit)) {

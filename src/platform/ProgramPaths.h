@@ -17,6 +17,7 @@ struct ProcessFacts {
   QStringList arguments;   // /proc/PID/cmdline, split at the zero bytes
   QString winePrefix;      // WINEPREFIX from /proc/PID/environ, or empty
   QString home;            // HOME from /proc/PID/environ, or empty
+  QString cwd;             // target of /proc/PID/cwd (Wine processes only), or empty
 };
 
 // True for the executables that load Windows programs (wine, wine64, their
@@ -36,8 +37,13 @@ QString WinePrefixOf(const ProcessFacts& facts, const QString& fallbackHome);
 // Empty when the text is no drive path or the drive has no link.
 QString WindowsPathToLinux(const QString& windowsPath, const QString& prefix);
 
+// The Windows path of a Linux path inside the prefix: the drive whose link
+// holds it ("C:\\Games\\foo.exe" for prefix/drive_c/Games/foo.exe), else Z:.
+QString LinuxPathToWindows(const QString& linuxPath, const QString& prefix);
+
 // Every form of the process's program that a bound path is compared with,
-// without duplicates, the native executable first.
+// without duplicates, the native executable first. A program named relative
+// to the process's working folder ("wine bar.exe") is resolved against it.
 QStringList ProgramCandidates(const ProcessFacts& facts, const QString& fallbackHome);
 
 // Reads the facts of a process below procRoot ("/proc"); none when its

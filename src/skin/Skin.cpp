@@ -165,7 +165,9 @@ void TSkin::SetItemChecked(TSkinButton& item, bool checked) {
     item.Checked = checked;
     DrawItem(item);
   }
-  if (item.Group >= 0) {
+  // Only ticking unticks the rest of the group: unticking one item must not
+  // clear a group whose ticked item was just shown.
+  if (checked && item.Group >= 0) {
     for (auto& other : Items) {
       if (other.get() == &item || other->Group != item.Group || !other->Checked) continue;
       other->Checked = false;

@@ -27,11 +27,13 @@ using UnlockSequence = std::array<std::array<uint8_t, kUnlockReportSize>, kUnloc
 // The name the built-in image has, installed or emulated.
 inline constexpr const char* kBuiltInFirmwareName = "DX-6170-QB2291F-220124-2.00-0104-6954.hex";
 
-// Nine lines of eight hexadecimal bytes (spaces between them optional);
-// empty lines and lines starting with '#' are skipped. None when malformed.
-std::optional<UnlockSequence> ParseUnlockSequence(const QByteArray& text);
+// Nine lines of eight hexadecimal bytes (spaces between them optional),
+// each a whole unlock report: the report id first, then its seven bytes.
+// Empty lines and lines starting with '#' are skipped. None when malformed,
+// with the reason (naming the line) in why.
+std::optional<UnlockSequence> ParseUnlockSequence(const QByteArray& text, uint8_t reportId, QString* why = nullptr);
 
-// The firmware folder of the installed data folder (ending in '/'); tests
+// The data folder's firmware/ (GetFirmwareFolder, ending in '/'); tests
 // point it elsewhere, an empty text removes the override.
 QString InstalledFirmwareFolder();
 void SetFirmwareFolderOverride(const QString& folder);
@@ -50,7 +52,7 @@ struct TransferPermission {
 };
 
 // Whether the image may go to the device, and with which unlock sequence.
-TransferPermission PermitFirmwareTransfer(const TClassDevice& device, const FirmwareImage& image);
+TransferPermission PermitFirmwareTransfer(TClassDevice& device, const FirmwareImage& image);
 
 inline const QString kUnlockNotInstalled = QStringLiteral("the unlock sequence of this keyboard is not installed");
 inline const QString kSyntheticImageRefused =

@@ -194,6 +194,37 @@ TEST_F(Frame, OpeningWithoutAKeyboardOrBeforeTheStartDoesNothing) {
   EXPECT_FALSE(tray.Opening());
 }
 
+// While the program is busy the tray's menu does nothing, as its icon does:
+// "Configuration" and "Exit" are shown disabled and their triggers ignored.
+TEST_F(Frame, TheTrayMenuWaitsWhileTheProgramIsBusy) {
+  Make();
+  TForm1& window = Window();
+  TrayIcon tray(devices, shell, start, window, {});
+  start.started = true;
+  tray.SetReacting(true);
+  tray.SetState(1);
+  QAction* config = tray.Menu().actions().value(0);
+  QAction* exit = tray.Menu().actions().value(tray.Menu().actions().size() - 1);
+  ASSERT_TRUE(config && exit);
+  shell.SetBusy(false);
+  QMetaObject::invokeMethod(&tray.Menu(), "aboutToShow");
+  EXPECT_FALSE(config->isEnabled());
+  EXPECT_FALSE(exit->isEnabled());
+  config->trigger();
+  exit->trigger();
+  EXPECT_FALSE(window.isVisible());
+  EXPECT_FALSE(start.realQuit);
+  QMetaObject::invokeMethod(&tray.Menu(), "aboutToHide");
+  EXPECT_TRUE(tray.ConfigEnabled());  // still connected
+
+  shell.SetBusy(true);
+  QMetaObject::invokeMethod(&tray.Menu(), "aboutToShow");
+  EXPECT_TRUE(config->isEnabled());
+  EXPECT_TRUE(exit->isEnabled());
+  config->trigger();
+  EXPECT_TRUE(window.isVisible());
+}
+
 TEST(ShellBusy, NestedEntriesAndTheListeners) {
   ShellState shell;
   std::vector<bool> calls;

@@ -6,6 +6,10 @@
 #include "controls/ColorPanel.h"
 #include "keyboard/LightingTables.h"
 
+#include <QApplication>
+#include <QMenu>
+#include <QTimer>
+
 #include <gtest/gtest.h>
 
 namespace q905 {
@@ -39,6 +43,25 @@ TEST_F(PagesInWindow, AnOpenMenuCountsAsAPopupForTheLedTimer) {
   EXPECT_FALSE(ui->IsPopupMenuOpen());
   SetPopupMenuActive(true);
   EXPECT_TRUE(ui->IsPopupMenuOpen());
+}
+
+// The profile and mode menus mark the current entry as the menu's default
+// item, which the skinned menus draw bold in their default colour.
+TEST_F(PagesInWindow, TheCurrentProfileAndModeAreTheirMenusDefaultItems) {
+  window->SelectProfile(2, -1);
+  keyboard->SetCurrentMode(1);
+  for (const auto& [item, current] : {std::pair{"Profile Select", 2}, std::pair{"Mode Select", 1}}) {
+    SCOPED_TRACE(item);
+    int shownDefault = -1;
+    QTimer::singleShot(0, [&shownDefault] {
+      auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+      ASSERT_NE(menu, nullptr);
+      if (QAction* action = menu->defaultAction()) shownDefault = action->data().toInt();
+      menu->close();
+    });
+    window->Skin()->FireItem(QLatin1String(item));
+    EXPECT_EQ(shownDefault, current);
+  }
 }
 
 }  // namespace

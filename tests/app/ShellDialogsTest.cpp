@@ -9,6 +9,13 @@
 #include "support/EmulatedService.h"
 #include "text/Language.h"
 
+#include <QApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QTimer>
+
 #include <gtest/gtest.h>
 
 namespace q905 {
@@ -99,6 +106,38 @@ TEST_F(ShellDialogsTest, MacroWindowGetsTheKeysRecordAsItsModeSays) {
   EXPECT_FALSE(Edit("HotKey", 4));
   EXPECT_EQ(seenMode, 0);
   EXPECT_TRUE(Key(4).image == before.image);
+}
+
+// The profile dialogs open in the home folder, then where the user went last;
+// never in the configuration folder, where every export is refused.
+TEST_F(ShellDialogsTest, ProfileDialogsOpenAtHomeThenInTheLastFolderUsed) {
+  QTemporaryDir home;
+  const QByteArray oldHome = qgetenv("HOME");
+  qputenv("HOME", QFile::encodeName(home.path()));
+  ASSERT_TRUE(QDir(home.path()).mkpath("games"));
+  QStringList openedIn;
+  const auto answerDialog = [&openedIn](const QString& choose) {
+    QTimer::singleShot(0, [&openedIn, choose] {
+      auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+      ASSERT_NE(dialog, nullptr);
+      openedIn << dialog->directory().absolutePath();
+      if (choose.isEmpty()) {
+        dialog->reject();
+        return;
+      }
+      dialog->selectFile(choose);
+      QMetaObject::invokeMethod(dialog, "accept");
+    });
+  };
+  answerDialog(QString());
+  shell.ExportProfile(0);
+  answerDialog(home.path() + "/games/mine.Q905");
+  shell.ExportProfile(0);
+  answerDialog(QString());
+  shell.ImportProfile(1);
+  qputenv("HOME", oldHome);
+  EXPECT_EQ(openedIn.join('|').toStdString(), QStringList({home.path(), home.path(), home.path() + "/games"}).join('|').toStdString());
+  EXPECT_TRUE(QFileInfo::exists(home.path() + "/games/mine.Q905"));
 }
 
 }  // namespace

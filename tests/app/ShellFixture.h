@@ -60,6 +60,7 @@ class ShellFixture : public ::testing::Test {
   DeviceTable& devices = service.Devices();
   ShellServices shellServices{devices, shell};
   KeyboardModel& model = service.Model();
+  MacroStore& macros = service.Macros();
   EmulatedController& controller = *service.EmulatorController();
   EmulatedKeyboard& keyboard = *service.Emulator();
   std::unique_ptr<TForm1> window;

@@ -100,12 +100,18 @@ TEST_F(ShellMenusTest, AssignmentMenuHasTheShapeOfItsDefinition) {
   EXPECT_EQ(FindMenuAction(menu, "VolInc")->text(), GetText(28));
   EXPECT_EQ(FindMenuAction(menu, "KeyDisabled")->text(), GetText(77));
 
-  // The custom-keys submenu: seven groups, the last ("Preset key") empty.
+  // The custom-keys submenu: six groups, then "Preset key", which is an
+  // entry of its own that returns the key to its own function.
   QMenu* custom = Submenu(menu, "UserKeyUsage");
   ASSERT_TRUE(custom);
   ASSERT_EQ(custom->actions().size(), 7);
   for (int i = 0; i < 7; ++i) EXPECT_EQ(custom->actions()[i]->text(), GetText(286 + i));
-  EXPECT_TRUE(QMenu::menuInAction(custom->actions()[6])->actions().isEmpty());
+  QAction* preset = custom->actions()[6];
+  EXPECT_FALSE(QMenu::menuInAction(preset));
+  const std::optional<ActionImage> presetImage = TemplateOfTag(preset->data().toInt());
+  ASSERT_TRUE(presetImage);
+  EXPECT_EQ(presetImage->kind, 0xFF);
+  EXPECT_EQ(GetAssignmentUsage(&*presetImage), 0);
   QMenu* symbols = QMenu::menuInAction(custom->actions()[5]);
   EXPECT_EQ(symbols->actions().last()->text(), QStringLiteral("Non-US \\ and |"));
   EXPECT_TRUE(symbols->actions()[symbols->actions().size() - 3]->isSeparator());

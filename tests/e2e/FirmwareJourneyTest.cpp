@@ -114,5 +114,32 @@ TEST_F(FirmwareJourney, TheOfferedUpdateRunsAndAQuitInItsLastStepsEndsTheProgram
   EXPECT_TRUE(Ctl({"devices"}).contains("firmware 1.04, compatible"));
 }
 
+// "Update Button" beside the firmware version runs the built-in update of
+// the current keyboard at once: the progress view, no offer list to tick.
+TEST_F(FirmwareJourney, TheUpdateButtonRunsTheBuiltInUpdateOfTheCurrentKeyboard) {
+  ASSERT_TRUE(Ctl({"devices"}).contains("firmware 1.03"));
+  const QString trace = Path("trace.txt");
+  QProcess& program = Start({"--debug"}, trace);
+  const QString window = WaitForMainWindow();
+  ASSERT_FALSE(window.isEmpty()) << Shot("update-button-start");
+  const QSize size = SkinSize("skin_update_exe.ini");
+  Click(window, "skin_main.ini", "Update Button");
+  QString progress;
+  ASSERT_TRUE(WaitFor([&] { return !(progress = WindowOfSize(window, size.width(), size.height())).isEmpty(); }, 5000))
+      << Shot("update-button-no-progress");
+  // The update asks first, as every firmware update does.
+  const QSize boxSize = SkinSize("skin_message.ini");
+  QString box;
+  ASSERT_TRUE(WaitFor([&] { return !(box = WindowOfSize(window, boxSize.width(), boxSize.height())).isEmpty(); }, 5000))
+      << Shot("update-button-no-question");
+  Click(box, "skin_message.ini", "Ok");
+  const auto backNewer = [&trace] { return ReadAll(trace).contains("claim: 1209:0001 version 0104"); };
+  ASSERT_TRUE(WaitFor(backNewer, 30000)) << Shot("update-button-progress");
+  const std::string done = Shot("update-button-done");
+  EXPECT_TRUE(ReadAll(trace).contains("SETF id=0x05")) << done;
+  Quit(program);
+  EXPECT_TRUE(Ctl({"devices"}).contains("firmware 1.04, compatible"));
+}
+
 }  // namespace
 }  // namespace q905::e2e

@@ -156,7 +156,7 @@ QString KeyName(uint16_t usage) { return QStringLiteral("K%1").arg(usage, 4, 16,
 TEST(UserKeyUsage, GroupTable) {
   const std::vector<UsageGroup>& groups = UsageGroups();
   ASSERT_EQ(groups.size(), 7u);
-  const size_t sizes[] = {20, 12, 29, 28, 27, 14, 0};
+  const size_t sizes[] = {20, 12, 29, 28, 27, 14, 1};
   const int texts[] = {286, 287, 288, 289, 290, 291, 292};
   int row = 0;
   for (size_t g = 0; g < groups.size(); ++g) {
@@ -169,6 +169,10 @@ TEST(UserKeyUsage, GroupTable) {
   EXPECT_TRUE(groups[0].entries[8].IsSeparator());
   EXPECT_EQ(groups[3].entries[11].usage, 0x53);
   EXPECT_EQ(groups[3].entries[12].usage, 0x59);
+  // "Preset key" is the entry that clears a custom key.
+  EXPECT_TRUE(groups[6].IsSingleEntry());
+  EXPECT_EQ(groups[6].entries[0].usage, 0);
+  EXPECT_FALSE(groups[6].entries[0].IsSeparator());
 }
 
 TEST(UserKeyUsage, NamesAndTemplates) {

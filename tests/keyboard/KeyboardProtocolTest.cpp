@@ -345,6 +345,36 @@ TEST_F(ProtocolTest, FactoryResetRestoresTheKeyboard) {
   EXPECT_EQ(model.Profile(0).keys[0][1].image, *AssignmentTemplate("KeyDisabled"));
 }
 
+// A reset made while live changes were previewed is stored by the keyboard:
+// ending the live state at quit must not bring the old memory back, with or
+// without a save after the reset, and the next claim keeps the factory settings.
+TEST_F(ProtocolTest, FactoryResetSurvivesTheEndOfTheLiveStateAndAReclaim) {
+  for (const bool save : {false, true}) {
+    SCOPED_TRACE(save ? "saved after the reset" : "quit right after the reset");
+    PlugAndClaim();
+    ASSERT_TRUE(AssignKeyAction(model, 1, *AssignmentTemplate("VolInc")));
+    model.Profile(0).header.settings[header_byte::GameMode] = 1;
+    device->ApplyChanges(true);
+    device->OnPagesOpened();
+    device->SetCurrentMode(1);  // a live change: the keyboard previews it
+    ASSERT_TRUE(keyboard.InLiveState());
+
+    device->ResetCurrentProfile();
+    if (save) device->ApplyChanges(true);
+    device->OnPagesClosed(true);
+    clock.RunPending();
+    EXPECT_EQ(keyboard.State().memory, KeyboardState::Factory().memory);
+
+    controller.Unplug(keyboard);
+    clock.RunPending();
+    PlugAndClaim();
+    EXPECT_EQ(model.Profile(0).keys[0][1].image, *AssignmentTemplate("KeyDisabled"));
+    EXPECT_EQ(model.Profile(0).header.settings[header_byte::GameMode], 0);
+    controller.Unplug(keyboard);
+    clock.RunPending();
+  }
+}
+
 TEST_F(ProtocolTest, UnplugDuringAWriteLeavesValidFilesAndTheNextClaimRecovers) {
   PlugAndClaim();
   for (int k = 0; k < 6; ++k) ASSERT_TRUE(AssignKeyAction(model, k, *AssignmentTemplate("Calculator")));

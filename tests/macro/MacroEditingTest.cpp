@@ -160,6 +160,57 @@ TEST_F(MacroEditingTest, TheHundredTwentyFifthRowStopsRecording) {
   EXPECT_EQ(store.Slot(slot).image.eventCount, 125);
 }
 
+// Near the limit a press goes in only with room for its release, so a
+// recorded macro never ends with a key down; a press left out is said so.
+TEST_F(MacroEditingTest, APressWithoutRoomForItsReleaseIsLeftOut) {
+  struct Step {
+    int scan;
+    bool down;
+  };
+  const struct Case {
+    const char* name;
+    int filled;  // delay rows already in the list
+    uint8_t delays;
+    std::vector<Step> steps;
+    Words tail;  // the last rows recorded
+    bool dropped;
+  } cases[] = {
+      // 124 rows: a press would be the 125th row, with no room for its release.
+      {"press at the last row", 124, 0, {{ScanA, true}, {ScanA, false}}, {}, true},
+      // A held while B is pressed: B is left out, A's release still goes in and ends it.
+      {"second key while one is held", 122, 0, {{ScanA, true}, {ScanB, true}, {ScanA, false}, {ScanB, false}},
+       {0x0004, 0x4004}, true},
+      // With delays a release needs its delay row as well.
+      {"delays reserve their row", 122, RecordDelays, {{ScanA, true}, {ScanA, false}}, {0x0004, 0xC028, 0x4004}, false},
+      {"delays leave no room", 123, RecordDelays, {{ScanA, true}, {ScanA, false}}, {}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    editing.Rows().Clear();
+    for (int i = 0; i < c.filled; ++i) ASSERT_TRUE(editing.Rows().AddDelayRow(-1, 5, false));
+    editing.BuildImage();
+    Delays(c.delays);
+    editing.Rows().SelectOnly(c.filled - 1);
+    editing.StartRecordAfter();
+    ASSERT_TRUE(editing.Recording());
+    bool dropped = false;
+    uint32_t time = 1000;
+    for (const Step& step : c.steps) {
+      dropped |= editing.OnHookKey(Key(step.scan, step.down, time += 40), {true, false}).pressDropped;
+    }
+    EXPECT_EQ(dropped, c.dropped);
+    EXPECT_FALSE(editing.Recording());
+    const Words rows = RowWords();
+    ASSERT_GE(rows.size(), size_t(c.filled));
+    EXPECT_EQ(Words(rows.begin() + c.filled, rows.end()), c.tail);
+    // No key is left down.
+    int down = 0;
+    for (uint16_t w : rows) down += (w & 0xC000) == 0 ? 1 : (w & 0xC000) == 0x4000 ? -1 : 0;
+    EXPECT_EQ(down, 0);
+    if (editing.Recording()) editing.StartRecordAfter();
+  }
+}
+
 TEST_F(MacroEditingTest, RecordsBeforeAndAfterTheCursor) {
   uint32_t time = 0;
   editing.ToggleFromMainPage();

@@ -3,6 +3,9 @@
 #include "macro/Checksum.h"
 #include "macro/MacroStore.h"
 
+#include <QFileInfo>
+#include <QTemporaryDir>
+
 #include <gtest/gtest.h>
 
 namespace q905 {
@@ -56,7 +59,8 @@ TEST_F(MacroExchangeTest, ExportThenImportRoundTrip) {
   store.LoadSelectedMacro(0);
   ASSERT_TRUE(store.CanExportMacro(3));
   EXPECT_FALSE(store.CanExportMacro(0));
-  const QString path = folder.File(QStringLiteral("burst.macro"));
+  const QTemporaryDir elsewhere;
+  const QString path = elsewhere.filePath(QStringLiteral("burst.macro"));
   ASSERT_TRUE(store.ExportMacro(path));
   EXPECT_EQ(ConfigFolder::Read(path).size(), 302);
 
@@ -66,6 +70,24 @@ TEST_F(MacroExchangeTest, ExportThenImportRoundTrip) {
   EXPECT_TRUE(store.Slot(1).image.SameEvents(store.Slot(0).image));
   EXPECT_EQ(store.Selected(), 1);
   EXPECT_EQ(store.RowText(1), "burst#1");
+}
+
+// The program's own files are never an export's destination, whatever the
+// name: the store, a profile, an INI file or a new name in that folder.
+TEST_F(MacroExchangeTest, ExportRefusesTheConfigurationFolder) {
+  Add(QStringLiteral("burst"), {0x0004, 0x4004});
+  store.LoadSelectedMacro(0);
+  ASSERT_TRUE(store.SaveMacroStore());
+  const QByteArray stored = ConfigFolder::Read(folder.File(QStringLiteral("macro.vek")));
+  ASSERT_FALSE(stored.isEmpty());
+  for (const char* name : {"macro.vek", "Default1.Q905", "config_main.ini", "new.macro"}) {
+    SCOPED_TRACE(name);
+    QString why;
+    EXPECT_FALSE(store.ExportMacro(folder.File(QLatin1String(name)), &why));
+    EXPECT_TRUE(why.contains(QLatin1String("configuration folder"))) << why.toStdString();
+  }
+  EXPECT_EQ(ConfigFolder::Read(folder.File(QStringLiteral("macro.vek"))), stored);
+  EXPECT_FALSE(QFileInfo::exists(folder.File(QStringLiteral("new.macro"))));
 }
 
 TEST_F(MacroExchangeTest, ImportedMacroTakesTheEditedMacrosSettings) {

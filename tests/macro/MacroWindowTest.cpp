@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -183,6 +184,147 @@ TEST_F(MacroWindowTest, ManagerRecordsIntoTheSelectedMacroAndSaves) {
   EXPECT_EQ(Events(reread.Slot(0).image), Events(record.image));
 }
 
+TEST_F(MacroWindowTest, APressLeftOutAtTheLimitIsShownInTheStatusLine) {
+  AddMacro(QStringLiteral("long"), {0x0004, 0x4004});
+  for (int i = 0; i < 61; ++i) {
+    store.Working().image.SetEvent(2 * i + 2, 0x0005);
+    store.Working().image.SetEvent(2 * i + 3, 0x4005);
+  }
+  store.Working().image.eventCount = 124;
+  store.CommitCurrentMacro(0);
+  ASSERT_TRUE(store.SaveMacroStore());
+  MacroRecord record{};
+  record.SetName(QStringLiteral("long"));
+  const QString status = QStringLiteral("Caption Record Status");
+  const int result = Open(QStringLiteral("skin_macro_manager.ini"), 3, record, [&] {
+    ASSERT_EQ(window.Editing().Rows().Count(), 124);
+    Check(QStringLiteral("BUTTON_Delay_OFF"), true);
+    window.Editing().Rows().SelectOnly(123);
+    window.Editing().StartRecordAfter();
+    ASSERT_TRUE(window.Editing().Recording());
+    Hook(0x1E, true, 100);
+    EXPECT_FALSE(window.Editing().Recording());
+    EXPECT_EQ(window.Skin()->FindItem(status)->Caption, kPressLeftOut);
+    EXPECT_EQ(window.Editing().Rows().Count(), 124);
+    Hook(0x1E, false, 200);
+    EXPECT_EQ(window.Editing().Rows().Count(), 124);
+    // A new recording clears the line.
+    window.Editing().Rows().SelectOnly(0);
+    window.Editing().StartRecordBefore();
+    EXPECT_TRUE(window.Skin()->FindItem(status)->Caption.isEmpty());
+    window.Editing().StartRecordBefore();
+    Click(QStringLiteral("Cancel"));
+  });
+  EXPECT_EQ(result, 2);
+}
+
+// The option groups show the macro's settings, one button ticked a group,
+// on the main page and on the insert page; the file buttons are live for the
+// macro selected when the window opens.
+TEST_F(MacroWindowTest, OptionGroupsShowTheMacrosSettingsAndItsButtonsAreLive) {
+  const struct Case {
+    uint8_t times, untilPress, untilRelease, flags;
+    const char* loop;
+    const char* delay;
+    const char* record;
+  } cases[] = {
+      {1, 0, 0, 0, "BUTTON_LoopTimes", "BUTTON_Delay_OFF", "Record Before"},
+      {0, 1, 0, RecordDelays, "BUTTON_LoopTimes_Until_Press", "BUTTON_Delay_ON", "Record Before"},
+      {0, 0, 1, RecordDelays | RecordFixedDelay | RecordAfter, "BUTTON_LoopTimes_Until_Release", "BUTTON_Delay_ON_FIXED",
+       "Record After"},
+  };
+  const QStringList loops = {"BUTTON_LoopTimes", "BUTTON_LoopTimes_Until_Press", "BUTTON_LoopTimes_Until_Release"};
+  const QStringList delays = {"BUTTON_Delay_ON", "BUTTON_Delay_OFF", "BUTTON_Delay_ON_FIXED"};
+  const QStringList records = {"Record After", "Record Before"};
+  const auto expectOnly = [](TSkin* s, const QStringList& group, const char* ticked, const char* where) {
+    for (const QString& name : group)
+      EXPECT_EQ(s->IsItemChecked(name), name == QLatin1String(ticked)) << where << ": " << name.toStdString();
+  };
+  AddMacro(QStringLiteral("m"), {0x0004, 0x4004});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.loop);
+    MacroRecord record{};
+    record.SetName(QStringLiteral("m"));
+    record.image = store.Slot(0).image;
+    record.header.repeatCount = 1;
+    record.header.fixedDelay.Set(20);
+    record.header.modeTimes = c.times;
+    record.header.modeUntilPress = c.untilPress;
+    record.header.modeUntilRelease = c.untilRelease;
+    record.header.recordFlags = c.flags;
+    Open(QStringLiteral("skin_macro_manager.ini"), 3, record, [&] {
+      TSkin* s = window.Skin();
+      expectOnly(s, loops, c.loop, "main page");
+      expectOnly(s, delays, c.delay, "main page");
+      expectOnly(s, records, c.record, "main page");
+      EXPECT_EQ(s->IsItemChecked("BUTTON_Delay_ON_OFF"), (c.flags & RecordDelays) != 0);
+      for (const char* item : {"BUTTON_Delete", "BUTTON_Copy", "BUTTON_ExportMacro"})
+        EXPECT_TRUE(s->IsItemEnabled(QLatin1String(item))) << item;
+      window.Editing().Rows().SelectOnly(0);
+      window.OpenInsertPage(InsertRecordAfter);
+      // The insert page starts from its own defaults: recorded delays.
+      expectOnly(window.InsertSkin(), delays, "BUTTON_Delay_ON", "insert page");
+      window.InsertSkin()->FireItem(QStringLiteral("Cancel"));
+      Click(QStringLiteral("Cancel"));
+    });
+  }
+}
+
+// The "DELAY TIME" box toggles, and the recording follows it.
+TEST_F(MacroWindowTest, TheDelayTimeBoxTogglesAndTheRecordingFollowsIt) {
+  AddMacro(QStringLiteral("m"), {0x0004, 0x4004});
+  MacroRecord record{};
+  record.SetName(QStringLiteral("m"));
+  record.image = store.Slot(0).image;
+  record.header.repeatCount = 1;
+  record.header.modeTimes = 1;
+  record.header.recordFlags = RecordDelays;
+  Open(QStringLiteral("skin_macro_manager.ini"), 3, record, [&] {
+    TSkin* s = window.Skin();
+    const TSkinButton* box = s->FindItem(QStringLiteral("BUTTON_Delay_ON_OFF"));
+    ASSERT_NE(box, nullptr);
+    ASSERT_TRUE(box->Checked);
+    const IntRect r = box->MainPart.rect;
+    const QPoint centre((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+    QTest::mouseClick(window.Surface(), Qt::LeftButton, {}, centre);
+    EXPECT_FALSE(box->Checked);
+    EXPECT_EQ(store.Working().header.recordFlags & RecordDelays, 0);
+    EXPECT_TRUE(s->IsItemChecked("BUTTON_Delay_OFF"));
+    Click(QStringLiteral("BUTTON_Start_Record"));
+    Hook(0x1E, true, 100);
+    Hook(0x1E, false, 400);
+    Click(QStringLiteral("BUTTON_Start_Record"));
+    EXPECT_EQ(window.Editing().Rows().Words(), (std::vector<uint16_t>{0x0004, 0x4004}));
+    QTest::mouseClick(window.Surface(), Qt::LeftButton, {}, centre);
+    EXPECT_TRUE(box->Checked);
+    EXPECT_NE(store.Working().header.recordFlags & RecordDelays, 0);
+    Click(QStringLiteral("Cancel"));
+  });
+}
+
+// Closed from outside (the keyboard left) in the middle of an insert-page
+// recording: as "Cancel" on both pages, nothing of it is kept.
+TEST_F(MacroWindowTest, CancelFromOutsideKeepsNothingOfAnInsertRecording) {
+  AddMacro(QStringLiteral("m"), {0x0004, 0x4004});
+  const QByteArray stored = test::ConfigFolder::Read(MacroStore::FilePath());
+  MacroRecord record{};
+  record.SetName(QStringLiteral("m"));
+  const int result = Open(QStringLiteral("skin_macro_manager.ini"), 3, record, [this] {
+    window.Editing().Rows().SelectOnly(1);
+    window.OpenInsertPage(InsertRecordAfter);
+    window.InsertSkin()->FireItem(QStringLiteral("BUTTON_Start_Record"));
+    ASSERT_TRUE(window.Editing().Recording());
+    Hook(0x2E, true, 30);
+    window.Cancel();
+  });
+  EXPECT_EQ(result, 2);
+  EXPECT_FALSE(window.Editing().Recording());
+  EXPECT_FALSE(window.Editing().InsertPageOpen());
+  EXPECT_FALSE(hookOn);
+  EXPECT_EQ(Events(store.Slot(0).image), (std::vector<uint16_t>{0x0004, 0x4004}));
+  EXPECT_EQ(test::ConfigFolder::Read(MacroStore::FilePath()), stored);
+}
+
 TEST_F(MacroWindowTest, ATakenNameShowsInFuchsiaAndSelectsThatMacro) {
   AddMacro(QStringLiteral("alpha"), {0x0004, 0x4004});
   AddMacro(QStringLiteral("beta"), {0x0005, 0x4005});
@@ -276,15 +418,29 @@ TEST_F(MacroWindowTest, InsertPageRecordsAfterTheRowAndInsertsDelays) {
 
 TEST_F(MacroWindowTest, ExportsAndImportsMacroFilesAndRefusesDamagedOnes) {
   AddMacro(QStringLiteral("mine"), {0x0004, 0x4004});
-  const QString exported = folder.File(QStringLiteral("mine.mcr"));
-  const QString damaged = folder.File(QStringLiteral("damaged.mcr"));
+  const QTemporaryDir exchange;
+  const QString exported = exchange.filePath(QStringLiteral("mine.mcr"));
+  const QString damaged = exchange.filePath(QStringLiteral("damaged.mcr"));
+  const QByteArray store_file = test::ConfigFolder::Read(MacroStore::FilePath());
   QString answer;
+  QStringList shown;
   MacroWindowHooks hooks = Hooks();
   hooks.macroFile = [&answer](bool, const QString&) { return answer; };
+  hooks.messageBox = [&shown](const QString&, const QString& text) {
+    shown << text;
+    return 1;
+  };
   TFormSetup manager(store, hooks);
   MacroRecord record{};
   record.SetName(QStringLiteral("mine"));
   QTimer::singleShot(0, &manager, [&] {
+    // The program's own store is no export's destination; the user is told.
+    answer = MacroStore::FilePath();
+    manager.Skin()->FireItem(QStringLiteral("BUTTON_ExportMacro"));
+    EXPECT_EQ(test::ConfigFolder::Read(MacroStore::FilePath()), store_file);
+    EXPECT_EQ(shown.size(), 1);
+    EXPECT_TRUE(shown.join(' ').contains(QLatin1String("configuration folder"))) << shown.join(' ').toStdString();
+
     answer = exported;
     manager.Skin()->FireItem(QStringLiteral("BUTTON_ExportMacro"));
     QByteArray bytes = test::ConfigFolder::Read(exported);

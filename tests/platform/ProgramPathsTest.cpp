@@ -77,6 +77,17 @@ TEST_F(WinePrefix, WineProcessesOfferTheirWindowsAndLinuxProgramPaths) {
        {loader, {"C:\\Games\\Foo\\foo.exe"}, {}, Root() + "/home"},
        {loader, "C:\\Games\\Foo\\foo.exe"}},  // that home has no prefix: no Linux form
       {"a loader without a program", {loader, {"wineserver"}, prefix, {}}, {loader}},
+      // "wine bar.exe" in its folder: the name is relative to the working folder.
+      {"relative name inside the prefix's drive",
+       {loader, {"wine", "bar.exe"}, prefix, {}, prefix + "/drive_c/Games/Foo"},
+       {loader, prefix + "/drive_c/Games/Foo/bar.exe", "C:\\Games\\Foo\\bar.exe"}},
+      {"relative name with Windows separators outside the prefix",
+       {loader, {"wine", "Games\\..\\bin\\bar.exe"}, prefix, {}, "/home/u"},
+       {loader, "/home/u/bin/bar.exe", "Z:\\home\\u\\bin\\bar.exe"}},
+      {"relative name on a drive of its own",
+       {loader, {"wine", "./setup.exe"}, prefix, {}, Root() + "/media/disc"},
+       {loader, Root() + "/media/disc/setup.exe", "D:\\setup.exe"}},
+      {"relative name without a working folder", {loader, {"wine", "bar.exe"}, prefix, {}}, {loader}},
   };
   for (const Case& c : cases) EXPECT_EQ(ProgramCandidates(c.facts, "/nonexistent"), c.candidates) << c.what;
 
@@ -110,6 +121,7 @@ TEST_F(FakeProc, ReadsTheExecutableAndForWineItsCommandLineAndPrefix) {
   Add(10, "/usr/games/foo", QByteArray("foo\0-x\0", 7));
   Add(11, "/usr/lib/wine/wine64-preloader", QByteArray("C:\\Games\\foo.exe\0-dx11\0", 23),
       QByteArray("LANG=C\0WINEPREFIX=/p/x\0HOME=/home/u\0", 36));
+  QFile::link("/home/u/Games", Root() + "/11/cwd");
   QDir().mkpath(Root() + "/12");  // its exe cannot be read
 
   const std::optional<ProcessFacts> native = ReadProcessFacts(10, Root());
@@ -121,6 +133,7 @@ TEST_F(FakeProc, ReadsTheExecutableAndForWineItsCommandLineAndPrefix) {
   EXPECT_EQ(wine->arguments, (QStringList{"C:\\Games\\foo.exe", "-dx11"}));
   EXPECT_EQ(wine->winePrefix, "/p/x");
   EXPECT_EQ(wine->home, "/home/u");
+  EXPECT_EQ(wine->cwd, "/home/u/Games");
   EXPECT_FALSE(ReadProcessFacts(12, Root()));
   EXPECT_FALSE(ReadProcessFacts(13, Root()));
   EXPECT_FALSE(ReadProcessFacts(0, Root()));

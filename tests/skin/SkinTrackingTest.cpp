@@ -108,6 +108,24 @@ TEST_F(SkinTrackingTest, RadioAndCheckGroups) {
   EXPECT_FALSE(skin->IsItemChecked("C"));
 }
 
+// Showing settings item by item (tick one, untick the rest) leaves the one
+// ticked: unticking an item leaves the rest of its group as it is.
+TEST_F(SkinTrackingTest, UntickingOneItemOfAGroupKeepsTheOthers) {
+  Build("1=R1,0,0,10,10\n2=R2,20,0,10,10\n3=R3,40,0,10,10\n");
+  skin->MakeCheckGroup({"R1", "R2", "R3"}, 1);
+  const struct {
+    const char* ticked;
+  } cases[] = {{"R1"}, {"R2"}, {"R3"}};
+  for (const auto& c : cases) {
+    for (const char* name : {"R1", "R2", "R3"}) skin->SetItemChecked(name, QLatin1String(name) == QLatin1String(c.ticked));
+    for (const char* name : {"R1", "R2", "R3"})
+      EXPECT_EQ(skin->IsItemChecked(name), QLatin1String(name) == QLatin1String(c.ticked)) << c.ticked << " " << name;
+  }
+  // Ticking still unticks the rest.
+  skin->SetItemChecked("R1", true);
+  EXPECT_FALSE(skin->IsItemChecked("R3"));
+}
+
 TEST_F(SkinTrackingTest, OnceItemIsDisabledWhileItsHandlerRuns) {
   Build("1=Apply,ONCE,10,10,20,10\n");
   int nested = 0;

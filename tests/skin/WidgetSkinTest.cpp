@@ -5,6 +5,7 @@
 #include "skin/widget/WidgetSkin.h"
 
 #include <QApplication>
+#include <QMouseEvent>
 #include <QTest>
 #include <QWidget>
 
@@ -39,6 +40,23 @@ TEST(WidgetSkinTest, SurfaceMouseEventsClickItems) {
   QTest::mouseMove(surface, QPoint(15, 15));
   EXPECT_EQ(surface->Picture().pixel(15, 15), Rgb(OverColour));
   QTest::mouseClick(surface, Qt::LeftButton, {}, QPoint(15, 15));
+  EXPECT_EQ(events, QStringList{"Exit"});
+
+  // Touchpads, tablets and accessibility tools click without moving: every
+  // click at the same spot fires, a double click's second press too.
+  const QPoint at(15, 15);
+  QTest::mouseClick(surface, Qt::LeftButton, {}, at);
+  // A double click's second press arrives as its own event type.
+  QMouseEvent second(QEvent::MouseButtonDblClick, at, surface->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton, {});
+  QApplication::sendEvent(surface, &second);
+  QTest::mouseRelease(surface, Qt::LeftButton, {}, at);
+  EXPECT_EQ(events.join(" ").toStdString(), "Exit Exit Exit");
+  // After a firing release, a step that merely reports the button down (no
+  // new press: a dialog closed on its own press) is still swallowed.
+  events.clear();
+  QTest::mouseClick(surface, Qt::LeftButton, {}, at);
+  skin->HandleMouse(15, 15, true, true);
+  skin->HandleMouse(15, 15, false, true);
   EXPECT_EQ(events, QStringList{"Exit"});
 
   skin->PlaceWindow({0, 0, 400, 300}, true, 0xFFFFFF);

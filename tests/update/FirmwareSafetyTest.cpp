@@ -95,9 +95,13 @@ TEST_F(FirmwareSafetyTest, NothingIsSentWithoutAnInstalledUnlockSequence) {
   const FirmwareRunResult result = RunFirmwareUpdate(target, UntaggedImage(), progress);
   EXPECT_FALSE(result.started);
   EXPECT_EQ(result.refusal, kUnlockNotInstalled);
-  // A malformed file counts as none.
+  // A malformed file is refused, and the refusal says why.
   ASSERT_TRUE(q905::test::ConfigFolder::Write(firmwareDir.path() + "/unlock", "06 01 02\n"));
-  EXPECT_FALSE(RunFirmwareUpdate(target, UntaggedImage(), progress).started);
+  const FirmwareRunResult malformed = RunFirmwareUpdate(target, UntaggedImage(), progress);
+  EXPECT_FALSE(malformed.started);
+  EXPECT_EQ(malformed.refusal.toStdString(), "the installed unlock file is refused (line 1: not 8 bytes)");
+  ASSERT_TRUE(q905::test::ConfigFolder::Write(firmwareDir.path() + "/unlock", QByteArray(5000, '#')));
+  EXPECT_TRUE(RunFirmwareUpdate(target, UntaggedImage(), progress).refusal.contains("larger than 4096 bytes"));
   EXPECT_EQ(hid->sent, 0);
 }
 
@@ -119,16 +123,35 @@ TEST_F(FirmwareSafetyTest, NoBuiltInImageWithoutTheInstalledFile) {
   EXPECT_EQ(target.FirmwareVersion, -1);
 }
 
-TEST(UnlockSequenceTest, ParsesNineLinesOfEightBytes) {
+// Every line is a whole report 6 of eight bytes, or the file is refused
+// with the line that is wrong.
+TEST(UnlockSequenceTest, NineReportSixLinesOfEightBytesOrARefusalWithItsReason) {
   QByteArray text;
   for (int row = 0; row < 9; ++row) text += "06" + QByteArray::number(row, 16).rightJustified(2, '0') + "0203040506 07\r\n";
-  const std::optional<UnlockSequence> sequence = ParseUnlockSequence(text);
+  const std::optional<UnlockSequence> sequence = ParseUnlockSequence("# made by hand\n\n" + text, 6);
   ASSERT_TRUE(sequence);
   EXPECT_EQ((*sequence)[8][1], 8);
   EXPECT_EQ((*sequence)[8][7], 7);
-  EXPECT_FALSE(ParseUnlockSequence(text + "0600000000000000\n"));
-  EXPECT_FALSE(ParseUnlockSequence(text.left(text.size() - 20)));
-  EXPECT_FALSE(ParseUnlockSequence("zz"));
+
+  const QByteArray eight = text.left(text.lastIndexOf("\r\n06") + 2);  // the first eight lines
+  const struct {
+    QByteArray text;
+    const char* reason;
+  } refused[] = {
+      {text + "0600000000000000\n", "line 10: more than 9 reports"},
+      {eight, "8 reports instead of 9"},
+      {eight + "4000000000000000\n", "line 9: not a report 6"},  // a memory request, not an unlock report
+      {eight + "06000000000000\n", "line 9: not 8 bytes"},
+      {eight + "060000000000000000\n", "line 9: not 8 bytes"},
+      {eight + "06+1000000000000\n", "line 9: not hexadecimal"},
+      {eight + "06 0x 00 00 00 00 00 00\n", "line 9: not hexadecimal"},
+      {"zz", "line 1: not 8 bytes"},
+  };
+  for (const auto& c : refused) {
+    QString why;
+    EXPECT_FALSE(ParseUnlockSequence(c.text, 6, &why)) << c.reason;
+    EXPECT_EQ(why.toStdString(), c.reason);
+  }
 }
 
 }  // namespace

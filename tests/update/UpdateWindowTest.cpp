@@ -117,6 +117,20 @@ TEST_F(UpdateWindowTest, RowsFollowTheTicksAndUpdateRunsTheBuiltInImage) {
   window->CloseWindow();
 }
 
+// Each row is a check item of its own: ticking one keyboard leaves the
+// others as they are.
+TEST_F(UpdateWindowTest, RowsAreTickedEachOnItsOwn) {
+  PlugWithVersion(0x0103);
+  ASSERT_TRUE(window->Open(false, false));
+  TSkin* list = window->ListSkin();
+  list->SetItemVisible("DeviceSel2", true);  // as a second offered keyboard's row
+  list->SetItemChecked("DeviceSel2", true);
+  list->SetItemChecked("DeviceSel1", true);
+  EXPECT_TRUE(list->IsItemChecked("DeviceSel2"));
+  for (int row = 1; row <= 10; ++row) EXPECT_EQ(list->FindItem(QStringLiteral("DeviceSel%1").arg(row))->Group, -1) << row;
+  window->CloseWindow();
+}
+
 TEST_F(UpdateWindowTest, WithoutOffersBrowseUpdatesFromAChosenFile) {
   PlugWithVersion(0x0104);
   ASSERT_TRUE(window->Open(false, false));

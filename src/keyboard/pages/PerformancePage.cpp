@@ -33,7 +33,9 @@ void KeyboardPageSet::PreparePerformance(TSkin& s) {
   for (const char* name : {"Slow Caption", "Fast Caption", "Repeat Speed Slow Caption", "Repeat Speed Fast Caption"})
     Caption(s, name, 10, Grey, Centre);
   Caption(s, "Test Repeat Caption", 10, Grey);
-  s.MakeSliderItem(QStringLiteral("Repeat Delay"), 0, 3, 0, false, true, false, 0, 0, 0, 0, false);
+  // A short delay is the fast end: the delay slider runs from 3 beside
+  // "slow" to 0 beside "fast", as the speed slider runs from slow to fast.
+  s.MakeSliderItem(QStringLiteral("Repeat Delay"), 0, 3, 0, true, true, false, 0, 0, 0, 0, false);
   s.MakeSliderItem(QStringLiteral("Repeat Speed"), 0, 31, 0, false, true, false, 0, 0, 0, 0, false);
   CaptionPerformance(s);
 }

@@ -234,6 +234,8 @@ int TFormSetup::OpenMacroWindow(const QString& skinFile, int mode, MacroRecord& 
     }
     if (shown) {
       building_ = false;
+      // The file and copy buttons waited for the building to end.
+      UpdateNewButtons();
       ShowWorkingRecord();
       if (mode == DialogKeyCombination || mode == DialogKeyboardFire) editing_.SetHooks(true);
       PlaceSkinnedWindow(*this, *skin_, hooks_.mainWindowRect ? hooks_.mainWindowRect() : QRect());
@@ -271,6 +273,16 @@ void TFormSetup::Finish(int result) {
   modal_.Finish(result);
 }
 
+void TFormSetup::Cancel() {
+  if (!modal_.Running()) return;
+  if (editedRow_ >= 0) FinishDelayEdit(true);
+  if (editing_.InsertPageOpen()) {
+    editing_.InsertCancel();
+    CloseInsertPage();
+  }
+  Finish(ResultNo);
+}
+
 void TFormSetup::hideEvent(QHideEvent* event) {
   QWidget::hideEvent(event);
   // Closed by the window system: the same as "Cancel".
@@ -297,6 +309,7 @@ bool TFormSetup::OnHookKey(const RecordedKey& key) {
   situation.windowActive = isActiveWindow() || QApplication::activeWindow() == this || keyboardGrabber() == this;
   situation.keyCapture = keyEdit_->isVisible() && (keyEdit_->hasFocus() || focusWidget() == keyEdit_);
   const HookOutcome outcome = editing_.OnHookKey(key, situation);
+  if (outcome.pressDropped) ShowRecordStatus(kPressLeftOut);
   if (outcome.captured) {
     keyEdit_->setText(outcome.captureName);
     keyWord_ = outcome.captureName.isEmpty() ? 0 : outcome.captureWord;

@@ -35,6 +35,10 @@ struct MacroWindowHooks : SkinnedWindowHooks {
   std::function<QString(bool save, const QString& name)> macroFile;
 };
 
+// The status line's text when the recording left a press out.
+inline const QString kPressLeftOut =
+    QStringLiteral("A key press was not recorded: the 125 rows leave no room for its release.");
+
 class TFormSetup : public QWidget, private MacroStoreView {
   Q_OBJECT
  public:
@@ -51,6 +55,7 @@ class TFormSetup : public QWidget, private MacroStoreView {
   bool IsOpen() const { return open_; }
   int Mode() const { return mode_; }
   TSkin* Skin() const { return skin_.get(); }
+  SkinSurface* Surface() const { return surface_; }
   TSkin* InsertSkin() const { return insertSkin_.get(); }
   QMenu* InsertMenu() const { return insertMenu_; }
   // Opens the insert page for the mode, as the insert menu does.
@@ -70,6 +75,8 @@ class TFormSetup : public QWidget, private MacroStoreView {
   void Choose(int tag);
   // Finishes the modal run with the result.
   void Finish(int result);
+  // Closes the open window as its "Cancel" does, the insert page first.
+  void Cancel();
   // The name edit's colour for a typed text (fuchsia when another macro has the name).
   QColor NameColour(const QString& text) const;
   void NameEditEnter();
@@ -107,6 +114,8 @@ class TFormSetup : public QWidget, private MacroStoreView {
   void OnKeyCombinationItem(const QString& name, TSkinButton* item);
   void StartRecording();
   void RecordingChanged(bool on, bool full);
+  // The status line under the lists; an empty text clears it.
+  void ShowRecordStatus(const QString& text);
   void EnableControls(bool on);
   void UpdateNewButtons();
   void UpdateEventButtons();

@@ -57,6 +57,24 @@ const QStringList LoopRadios = {QStringLiteral("BUTTON_LoopTimes"), QStringLiter
 const QStringList RepeatRadios = {QStringLiteral("Repeat Times"), QStringLiteral("Repeat Always"),
                                   QStringLiteral("Repeat Break")};
 const QStringList RecordRadios = {QStringLiteral("Record After"), QStringLiteral("Record Before")};
+
+// The "DELAY TIME" box and the delay radios as the recording flags say.
+void ShowDelayChecks(TSkin& s, uint8_t flags) {
+  s.SetItemChecked(QStringLiteral("BUTTON_Delay_ON_OFF"), flags & RecordDelays);
+  s.SetItemChecked(QStringLiteral("BUTTON_Delay_ON"), (flags & RecordDelays) && !(flags & RecordFixedDelay));
+  s.SetItemChecked(QStringLiteral("BUTTON_Delay_OFF"), !(flags & (RecordDelays | RecordFixedDelay)));
+  s.SetItemChecked(QStringLiteral("BUTTON_Delay_ON_FIXED"), flags & RecordFixedDelay);
+}
+
+// A click on the "DELAY TIME" box or a delay radio: the new flags.
+uint8_t DelayFlagsAfterClick(uint8_t flags, const QString& name, bool boxChecked) {
+  if (name == QStringLiteral("BUTTON_Delay_ON_OFF"))
+    return uint8_t((flags & ~RecordDelays) | (boxChecked ? RecordDelays : 0));
+  flags &= uint8_t(~(RecordDelays | RecordFixedDelay));
+  if (name == QStringLiteral("BUTTON_Delay_ON")) flags |= RecordDelays;
+  if (name == QStringLiteral("BUTTON_Delay_ON_FIXED")) flags |= RecordDelays | RecordFixedDelay;
+  return flags;
+}
 const QStringList RecordButtons = {QStringLiteral("BUTTON_Start_Record"), QStringLiteral("BUTTON_Record_Start"),
                                    QStringLiteral("BUTTON_Record_Stop")};
 
@@ -93,6 +111,8 @@ void TFormSetup::BuildManager() {
   skin_->MakeCheckGroup(LoopRadios, 1);
   skin_->MakeCheckGroup(DelayRadios, 2);
   skin_->MakeCheckGroup(RecordRadios, 3);
+  // The "DELAY TIME" box toggles on its own.
+  skin_->MakeCheckItem(QStringLiteral("BUTTON_Delay_ON_OFF"), -1, false);
   skin_->MakeCheckItem(QStringLiteral("Macro_Item_Insert"), -1, false);
 
   TSkinButton* nameItem = skin_->FindItem(QStringLiteral("Edit_Macro_Name"));
@@ -158,13 +178,10 @@ void TFormSetup::ShowManager() {
   if (fixedName_ || !nameEdit_->isVisible()) nameEdit_->setText(name);
   skin_->SetItemCaption(QStringLiteral("Macro_Select"), name);
   const uint8_t f = h.recordFlags;
-  skin_->SetItemChecked(QStringLiteral("BUTTON_Delay_ON_OFF"), f & RecordDelays);
   skin_->SetItemChecked(QStringLiteral("Repeat Always"), h.modeUntilPress);
   skin_->SetItemChecked(QStringLiteral("Repeat Times"), h.modeTimes);
   skin_->SetItemChecked(QStringLiteral("Repeat Break"), h.modeUntilRelease);
-  skin_->SetItemChecked(QStringLiteral("BUTTON_Delay_ON"), (f & RecordDelays) && !(f & RecordFixedDelay));
-  skin_->SetItemChecked(QStringLiteral("BUTTON_Delay_OFF"), !(f & (RecordDelays | RecordFixedDelay)));
-  skin_->SetItemChecked(QStringLiteral("BUTTON_Delay_ON_FIXED"), f & RecordFixedDelay);
+  ShowDelayChecks(*skin_, f);
   skin_->SetItemChecked(QStringLiteral("Record After"), f & RecordAfter);
   skin_->SetItemChecked(QStringLiteral("Record Before"), !(f & RecordAfter));
   skin_->SetItemChecked(QStringLiteral("BUTTON_LoopTimes"), h.modeTimes);
@@ -197,12 +214,9 @@ void TFormSetup::OnManagerItem(const QString& name, TSkinButton* item) {
     ImportMacro();
   } else if (RecordButtons.contains(name)) {
     StartRecording();
-  } else if (name == QStringLiteral("BUTTON_Delay_ON_OFF")) {
-    h.recordFlags = uint8_t((h.recordFlags & ~RecordDelays) | (item->Checked ? RecordDelays : 0));
-  } else if (DelayRadios.contains(name)) {
-    h.recordFlags &= uint8_t(~(RecordDelays | RecordFixedDelay));
-    if (name == QStringLiteral("BUTTON_Delay_ON")) h.recordFlags |= RecordDelays;
-    if (name == QStringLiteral("BUTTON_Delay_ON_FIXED")) h.recordFlags |= RecordDelays | RecordFixedDelay;
+  } else if (name == QStringLiteral("BUTTON_Delay_ON_OFF") || DelayRadios.contains(name)) {
+    h.recordFlags = DelayFlagsAfterClick(h.recordFlags, name, item->Checked);
+    ShowDelayChecks(*skin_, h.recordFlags);
   } else if (RecordRadios.contains(name)) {
     const bool after = skin_->IsItemChecked(QStringLiteral("Record After"));
     h.recordFlags = uint8_t((h.recordFlags & ~RecordAfter) | (after ? RecordAfter : 0));
@@ -246,8 +260,16 @@ void TFormSetup::StartRecording() {
   eventList_->setFocus();
 }
 
+void TFormSetup::ShowRecordStatus(const QString& text) {
+  if (!skin_ || mode_ != DialogMacroManagement) return;
+  skin_->SetItemTextColour(QStringLiteral("Caption Record Status"), text.isEmpty() ? 0x808080 : 0x00FFFF, false);
+  skin_->SetItemCaption(QStringLiteral("Caption Record Status"), text);
+  skin_->Flush(true);
+}
+
 void TFormSetup::RecordingChanged(bool on, bool full) {
   if (!skin_ || mode_ != DialogMacroManagement) return;
+  if (on) ShowRecordStatus(QString());
   if (editing_.InsertPageOpen()) {
     if (!insertSkin_) return;
     insertSkin_->SetItemChecked(QStringLiteral("BUTTON_Start_Record"), on);
@@ -399,7 +421,11 @@ void TFormSetup::ExportMacro() {
   const QString path = hooks_.macroFile(true, store_.Working().Name());
   WaitForLeftButtonUp();
   if (path.isEmpty()) return;
-  if (!store_.ExportMacro(path)) TraceDeviceEvent(QStringLiteral("the macro could not be written to %1").arg(path));
+  QString why;
+  if (store_.ExportMacro(path, &why)) return;
+  TraceDeviceEvent(QStringLiteral("the macro was not exported: %1").arg(why));
+  if (hooks_.messageBox)
+    hooks_.messageBox(QStringLiteral("skin_message_hint.ini"), QStringLiteral("The macro was not exported: %1.").arg(why));
 }
 
 void TFormSetup::ImportMacro() {
@@ -622,6 +648,7 @@ void TFormSetup::BuildInsertPage(const QString& folder) {
   s.MakeCheckItem(QStringLiteral("BUTTON_Start_Record"), -1, false);
   s.SetItemCaption(QStringLiteral("BUTTON_Start_Record"), GetText(TextStart));
   s.MakeCheckGroup(DelayRadios, 2);
+  s.MakeCheckItem(QStringLiteral("BUTTON_Delay_ON_OFF"), -1, false);
   s.SetItemCaption(QStringLiteral("Caption Delay On"), GetText(160));
   s.SetItemCaption(QStringLiteral("Caption Delay Off"), GetText(161));
   s.SetItemCaption(QStringLiteral("Caption Delay Fixed"), GetText(162));
@@ -659,10 +686,7 @@ void TFormSetup::ShowInsertPage(int mode) {
   s.SetItemEnabled(QStringLiteral("Ok"), delay);
   s.SetItemEnabled(QStringLiteral("BUTTON_Start_Record"), !delay);
   const MacroHeader& h = editing_.InsertSettings();
-  s.SetItemChecked(QStringLiteral("BUTTON_Delay_ON_OFF"), h.recordFlags & RecordDelays);
-  s.SetItemChecked(QStringLiteral("BUTTON_Delay_ON"), (h.recordFlags & RecordDelays) && !(h.recordFlags & RecordFixedDelay));
-  s.SetItemChecked(QStringLiteral("BUTTON_Delay_OFF"), !(h.recordFlags & (RecordDelays | RecordFixedDelay)));
-  s.SetItemChecked(QStringLiteral("BUTTON_Delay_ON_FIXED"), h.recordFlags & RecordFixedDelay);
+  ShowDelayChecks(s, h.recordFlags);
   insertSurface_->show();
   insertSurface_->raise();
   s.Flush(true);
@@ -716,12 +740,9 @@ void TFormSetup::OnInsertItem(TSkinButton* item) {
   } else if (name == QStringLiteral("BUTTON_Start_Record")) {
     editing_.InsertToggleRecording();
     eventList_->setFocus();
-  } else if (name == QStringLiteral("BUTTON_Delay_ON_OFF")) {
-    h.recordFlags = uint8_t((h.recordFlags & ~RecordDelays) | (item->Checked ? RecordDelays : 0));
-  } else if (DelayRadios.contains(name)) {
-    h.recordFlags &= uint8_t(~(RecordDelays | RecordFixedDelay));
-    if (name == QStringLiteral("BUTTON_Delay_ON")) h.recordFlags |= RecordDelays;
-    if (name == QStringLiteral("BUTTON_Delay_ON_FIXED")) h.recordFlags |= RecordDelays | RecordFixedDelay;
+  } else if (name == QStringLiteral("BUTTON_Delay_ON_OFF") || DelayRadios.contains(name)) {
+    h.recordFlags = DelayFlagsAfterClick(h.recordFlags, name, item->Checked);
+    ShowDelayChecks(*insertSkin_, h.recordFlags);
   }
 }
 

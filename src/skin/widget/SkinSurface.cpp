@@ -140,9 +140,12 @@ void SkinSurface::changeEvent(QEvent* event) {
 
 void SkinSurface::Forward(QMouseEvent* event) {
   if (!handler_) return;
-  // Only the point and the left button's state count; the event type does not.
+  // The point and the left button's state drive the tracking; the event type
+  // only tells a new press from a button still held.
   const QPoint p = event->position().toPoint();
-  handler_(p.x(), p.y(), event->buttons() & Qt::LeftButton);
+  const bool newPress = (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick) &&
+                        event->button() == Qt::LeftButton;
+  handler_(p.x(), p.y(), event->buttons() & Qt::LeftButton, newPress);
 }
 
 void SkinSurface::mousePressEvent(QMouseEvent* event) { Forward(event); }

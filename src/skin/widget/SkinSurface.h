@@ -16,8 +16,9 @@ namespace q905 {
 class SkinSurface : public QWidget {
   Q_OBJECT
  public:
-  // x, y in surface coordinates, whether the left button is down now.
-  using MouseHandler = std::function<void(int x, int y, bool leftDown)>;
+  // x, y in surface coordinates, whether the left button is down now, and
+  // whether the event is a new press of it (a double click's second too).
+  using MouseHandler = std::function<void(int x, int y, bool leftDown, bool newPress)>;
 
   explicit SkinSurface(QWidget* parent = nullptr);
 

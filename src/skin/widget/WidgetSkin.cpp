@@ -126,7 +126,10 @@ std::unique_ptr<TSkin> CreateWidgetSkin(const QString& skinsFolder, const QStrin
   if (SkinSurface* s = hostPtr->Surface()) {
     TSkin* raw = skin.get();
     QWidget* ownerWidget = owner;
-    s->SetMouseHandler([raw, ownerWidget](int x, int y, bool leftDown) {
+    s->SetMouseHandler([raw, ownerWidget](int x, int y, bool leftDown, bool newPress) {
+      // A new press is never the rest of a click that fired: clicks without
+      // motion between them (touchpads, tablets, accessibility tools) count.
+      if (newPress) raw->FiredThisPress = false;
       raw->HandleMouse(x, y, leftDown, ownerWidget->isActiveWindow());
     });
   }

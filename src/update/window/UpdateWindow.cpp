@@ -137,7 +137,7 @@ void TFormUpdate::DressList() {
                            ButtonPressed, ButtonDisabled, StyleBold, false, false, false, {});
   rows_.fill(-1);
   for (int row = 0; row < kUpdateRows; ++row) {
-    s.MakeCheckItem(RowName(row), 0, false);
+    s.MakeCheckItem(RowName(row), -1, false);  // each keyboard ticked on its own
     s.SetItemVisible(RowName(row), false);
   }
   int row = 0;

@@ -153,6 +153,27 @@ TEST_F(PagesTest, ACustomKeyIsNamedWithThePrefixAndMarked) {
   EXPECT_GT(key->HintText.size(), ProgramText(293).size() + 2);
 }
 
+// "Preset key" of the custom keys menu takes a custom usage off again: an
+// ordinary key and a macro key both get their own function back.
+TEST_F(PagesTest, PresetKeyRemovesACustomUsage) {
+  Open(AssignmentPage);
+  const KeyMapState& map = device->KeyMap();
+  const UsageGroup& presetGroup = UsageGroups().back();
+  ASSERT_TRUE(presetGroup.IsSingleEntry());
+  const ActionImage preset = UsageTemplate(presetGroup.entries.front().usage);
+  for (const int key : {PlainAssignableKey(map), map.KeyNameOfMacroKey(1)}) {
+    ASSERT_GE(key, 0);
+    const int position = *map.AssignablePosition(key);
+    Pages().ApplyMenuChoice({"", UsageTemplate(0x0004)}, key);
+    ASSERT_EQ(model.UserKeyUsage(position), 0x0004);
+    ASSERT_TRUE(ViewSkin().FindItem(KeyItem(key))->Checked);
+    Pages().ApplyMenuChoice({"", preset}, key);
+    EXPECT_EQ(model.UserKeyUsage(position), 0) << key;
+    EXPECT_FALSE(ViewSkin().FindItem(KeyItem(key))->Checked) << key;
+  }
+  EXPECT_EQ(model.GetKeyRecord(1)->image, *AssignmentTemplate("KeyDisabled"));
+}
+
 TEST_F(PagesTest, GameModeOptionsAreLiveAndDisWinChangesNothing) {
   Open(AssignmentPage);
   TSkin& s = PageSkin(AssignmentPage);
@@ -225,11 +246,46 @@ TEST_F(PagesTest, WithoutAKeyboardASliderChangesTheProfileButNotTheSystem) {
   TSkinButton* slider = s.FindItem(QStringLiteral("Repeat Delay"));
   const int before = repeat.delay;
   const IntRect r = slider->MainPart.rect;
-  s.HandleMouse(r.right - 2, (r.top + r.bottom) / 2, true, true);
-  s.HandleMouse(r.right - 2, (r.top + r.bottom) / 2, false, true);
+  s.HandleMouse(r.left + 1, (r.top + r.bottom) / 2, true, true);
+  s.HandleMouse(r.left + 1, (r.top + r.bottom) / 2, false, true);
   EXPECT_EQ(slider->SliderPosition, 3);
   EXPECT_EQ(Current().repeatDelay.Get(), 3);
   EXPECT_EQ(repeat.delay, before);
+}
+
+// Each slider's end beside "fast" gives the fast setting: the shortest delay
+// and the most repeats a second; the end beside "slow" the slow one.
+TEST_F(PagesTest, EachRepeatSliderIsFastAtItsFastLabel) {
+  Open(PerformancePage);
+  TSkin& s = PageSkin(PerformancePage);
+  const struct {
+    const char* slider;
+    const char* fastLabel;
+    const char* caption;
+    const char* fastValue;
+    const char* slowValue;
+  } cases[] = {
+      {"Repeat Delay", "Fast Caption", "Repeat Delay Caption", "...0.25 Sec.", "...1.00 Sec."},
+      {"Repeat Speed", "Repeat Speed Fast Caption", "Repeat Speed Caption", "...30.00 T/S.", "...2.50 T/S."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.slider);
+    const TSkinButton* slider = s.FindItem(QLatin1String(c.slider));
+    const TSkinButton* fast = s.FindItem(QLatin1String(c.fastLabel));
+    ASSERT_NE(slider, nullptr);
+    ASSERT_NE(fast, nullptr);
+    const IntRect r = slider->MainPart.rect;
+    const bool fastOnTheRight = fast->ItemRect.left > r.left;
+    const int fastX = fastOnTheRight ? r.right - 2 : r.left + 1;
+    const int slowX = fastOnTheRight ? r.left + 1 : r.right - 2;
+    for (const auto& [x, value] : {std::pair{fastX, c.fastValue}, std::pair{slowX, c.slowValue}}) {
+      s.HandleMouse(x, (r.top + r.bottom) / 2, false, true);  // the pointer arrives
+      s.HandleMouse(x, (r.top + r.bottom) / 2, true, true);
+      s.HandleMouse(x, (r.top + r.bottom) / 2, false, true);
+      EXPECT_TRUE(s.FindItem(QLatin1String(c.caption))->Caption.endsWith(QLatin1String(value)))
+          << s.FindItem(QLatin1String(c.caption))->Caption.toStdString();
+    }
+  }
 }
 
 TEST_F(PagesTest, ABasicColourClickIsALiveChangeAndWrittenOnApply) {
