@@ -94,8 +94,9 @@ bool CliSession::Start(QString& error) {
 bool CliSession::LockConfigFolder(QString& error) {
   // The configuration folder itself is the one folder a command creates.
   const QString folder = GetConfigPath();
-  if (!QDir().mkpath(folder)) {
-    error = QStringLiteral("cannot create the configuration folder %1").arg(folder);
+  QString why;
+  if (!EnsureConfigFolder(&why)) {
+    error = QStringLiteral("cannot create the configuration folder %1: %2").arg(folder, why);
     return false;
   }
   configLock_ = ConfigLock::Acquire(folder, ConfigLockHolder::Command, kConfigLockCommandWaitMs);

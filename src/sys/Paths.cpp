@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <sys/stat.h>
 
 namespace q905 {
@@ -69,15 +70,47 @@ QString GetConfigPath() {
   return WithTrailingSlash(QDir::homePath()) + QStringLiteral(".config/q905/");
 }
 
-bool EnsureConfigFolder() {
-  const QString folder = GetConfigPath();
-  if (QFileInfo(folder).isDir()) return true;
-  QString path = folder;
+namespace {
+
+QString WithoutTrailingSlash(QString path) {
   while (path.size() > 1 && path.endsWith(u'/')) path.chop(1);
-  if (!QDir().mkpath(QFileInfo(path).absolutePath())) return false;
-  return ::mkdir(QFile::encodeName(path).constData(), 0700) == 0 || (errno == EEXIST && QFileInfo(folder).isDir());
+  return path;
 }
 
+// Makes folder private to the user, its parent having to exist; true when
+// it is a folder afterwards, else why names the cause.
+bool MakePrivateFolder(const QString& folder, QString* why) {
+  const QByteArray name = QFile::encodeName(folder);
+  if (::mkdir(name.constData(), 0700) == 0 || (errno == EEXIST && QFileInfo(folder).isDir())) return true;
+  const int failure = errno;
+  if (why) {
+    const QString parent = QFileInfo(folder).absolutePath();
+    *why = failure == ENOENT ? QStringLiteral("the folder %1, in which it would be created, does not exist").arg(parent)
+                             : QString::fromLocal8Bit(std::strerror(failure));
+  }
+  return false;
+}
+
+// The base folder of $XDG_CONFIG_HOME (~/.config) when the configuration
+// folder is the one inside it, else empty.
+QString XdgConfigBase(const QString& folder) {
+  if (!ConfigOverride().isEmpty() || QFileInfo(GetAppFolder() + QStringLiteral("config/")).isDir()) return {};
+  return QFileInfo(WithoutTrailingSlash(folder)).absolutePath();
+}
+
+}  // namespace
+
+bool EnsureConfigFolder(QString* why) {
+  const QString folder = WithoutTrailingSlash(GetConfigPath());
+  if (QFileInfo(folder).isDir()) return true;
+  // Only the configuration folder itself is made, never a chain, so a
+  // mistyped --config path fails instead of growing folders. The one
+  // exception is the base folder $XDG_CONFIG_HOME (~/.config) of a fresh
+  // account, which the base-directory rules say to create, private too.
+  const QString base = XdgConfigBase(folder);
+  if (!base.isEmpty() && !QFileInfo(base).isDir() && !MakePrivateFolder(base, why)) return false;
+  return MakePrivateFolder(folder, why);
+}
 QString GetTempFolder() {
   QString tmp = QDir::tempPath();
   if (tmp.isEmpty() || tmp.size() > 260 || !QFileInfo(tmp).isDir()) return {};

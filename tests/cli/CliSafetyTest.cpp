@@ -51,6 +51,26 @@ TEST_F(Q905ctlSafety, ImportIntoTheActiveProfileBringsTheFilesLightingToTheKeybo
   EXPECT_EQ(Line(Finish(other).out, "brightness"), "3");
 }
 
+// The configuration folder is private, and a mistyped --config path fails
+// with its reason instead of growing a chain of folders.
+TEST_F(Q905ctlSafety, TheConfigurationFolderIsPrivateAndNeverAChain) {
+  ASSERT_EQ(Ctl({"status"}).status, 0);
+  struct stat info {};
+  ASSERT_EQ(::stat(QFile::encodeName(Path("config")).constData(), &info), 0);
+  EXPECT_EQ(info.st_mode & 0777, 0700u);
+
+  QProcess deep;
+  deep.setProcessEnvironment(Environment());
+  deep.start(QStringLiteral(Q905CTL_PATH), {"--emulate=" + Path("state"), "--config", Path("x/a/b"), "status"});
+  const CtlRun run = Finish(deep);
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.err.toStdString(), QStringLiteral("q905ctl: cannot create the configuration folder %1/: the folder %2, in "
+                                                  "which it would be created, does not exist\n")
+                                       .arg(Path("x/a/b"), Path("x/a"))
+                                       .toStdString());
+  EXPECT_FALSE(QFileInfo::exists(Path("x")));
+}
+
 TEST_F(Q905ctlSafety, ExportsNeverOverwriteTheProgramsFilesNorCreateFolders) {
   ASSERT_EQ(Ctl({"macro", "list"}).status, 0);
   const QByteArray store = ReadBytes(Path("config/macro.vek"));
