@@ -25,6 +25,7 @@
 #include "macro/window/MacroWindow.h"
 #include "macro/window/TextDialog.h"
 #include "platform/HidrawController.h"
+#include "platform/KeyboardNodes.h"
 #include "platform/SingleInstance.h"
 #include "platform/XTestTyping.h"
 #include "platform/XkbKeyNames.h"
@@ -316,9 +317,7 @@ bool Application::CreateDevices() {
     Installed<HidController>::Install(*emulatedController_);
   } else {
     auto hidraw = std::make_unique<HidrawController>();
-    hidraw->SetNodeFilter([ids = ReadKeyboardUsbIds()](const HidAttributes& attributes) {
-      return attributes.vendorId == ids.vendorId && attributes.productId == ids.productId;
-    });
+    SelectKeyboardNodes(*hidraw, ReadKeyboardUsbIds());
     AccessNoticeHooks noticeHooks;
     noticeHooks.show = [](const QString& text) {
       ShowMessageBox(QStringLiteral("skin_message_hint.ini"), text, QStringLiteral("V-RWQ905"), QString());

@@ -7,6 +7,7 @@
 #include "emulator/EmulatedKeyboard.h"
 #include "emulator/SyntheticFirmware.h"
 #include "platform/HidrawController.h"
+#include "platform/KeyboardNodes.h"
 #include "sys/AtomicFile.h"
 #include "sys/ConfigLock.h"
 #include "sys/EventPump.h"
@@ -65,10 +66,8 @@ bool CliSession::Start(QString& error) {
     emulatedFirmwareInstall_.emplace(emulatedFirmware_);
   } else {
     auto hidraw = std::make_unique<HidrawController>();
-    // Only nodes with the keyboard's ids are opened at all.
-    hidraw->SetNodeFilter([ids = ReadKeyboardUsbIds()](const HidAttributes& attributes) {
-      return attributes.vendorId == ids.vendorId && attributes.productId == ids.productId;
-    });
+    // Only the keyboard's own interface is opened at all.
+    SelectKeyboardNodes(*hidraw, ReadKeyboardUsbIds());
     // A node that cannot be opened is named in the one error line of a
     // command that needs the keyboard, not on a line of its own.
     hidraw->SetRefusalReporter([this](const QString& devnode, const QString& why) {
