@@ -16,6 +16,7 @@
 #include <unistd.h>
 
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace q905::cli {
@@ -51,13 +52,17 @@ TEST_F(Q905ctlSafety, ImportIntoTheActiveProfileBringsTheFilesLightingToTheKeybo
   EXPECT_EQ(Line(Finish(other).out, "brightness"), "3");
 }
 
-// The configuration folder is private, and a mistyped --config path fails
+// The configuration folder and its files are private, and a mistyped --config path fails
 // with its reason instead of growing a chain of folders.
 TEST_F(Q905ctlSafety, TheConfigurationFolderIsPrivateAndNeverAChain) {
-  ASSERT_EQ(Ctl({"status"}).status, 0);
-  struct stat info {};
-  ASSERT_EQ(::stat(QFile::encodeName(Path("config")).constData(), &info), 0);
-  EXPECT_EQ(info.st_mode & 0777, 0700u);
+  ASSERT_EQ(Ctl({"key", "set", "1", "2", "3", "AssignLaunch", "/usr/bin/xterm"}).status, 0);
+  ASSERT_EQ(Ctl({"macro", "list"}).status, 0);
+  // The folder and the files that hold program paths and typed strings.
+  for (const char* name : {"config", "config/Default1.Q905", "config/macro.vek"}) {
+    struct stat info {};
+    ASSERT_EQ(::stat(QFile::encodeName(Path(name)).constData(), &info), 0) << name;
+    EXPECT_EQ(info.st_mode & 0777, name == std::string("config") ? 0700u : 0600u) << name;
+  }
 
   QProcess deep;
   deep.setProcessEnvironment(Environment());
