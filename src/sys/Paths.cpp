@@ -22,6 +22,14 @@ QString& SkinsOverride() {
   return folder;
 }
 
+// $XDG_CONFIG_HOME/q905/, or ~/.config/q905/ without it.
+QString XdgConfigFolder() {
+  const QString xdg = qEnvironmentVariable("XDG_CONFIG_HOME");
+  // Relative values are invalid by the base-directory rules and are ignored.
+  if (!xdg.isEmpty() && QDir::isAbsolutePath(xdg)) return WithTrailingSlash(xdg) + QStringLiteral("q905/");
+  return WithTrailingSlash(QDir::homePath()) + QStringLiteral(".config/q905/");
+}
+
 }  // namespace
 
 QString WithTrailingSlash(const QString& folder) {
@@ -64,10 +72,7 @@ QString GetConfigPath() {
   if (!ConfigOverride().isEmpty()) return ConfigOverride();
   const QString portable = GetAppFolder() + QStringLiteral("config/");
   if (QFileInfo(portable).isDir()) return portable;
-  const QString xdg = qEnvironmentVariable("XDG_CONFIG_HOME");
-  // Relative values are invalid by the base-directory rules and are ignored.
-  if (!xdg.isEmpty() && QDir::isAbsolutePath(xdg)) return WithTrailingSlash(xdg) + QStringLiteral("q905/");
-  return WithTrailingSlash(QDir::homePath()) + QStringLiteral(".config/q905/");
+  return XdgConfigFolder();
 }
 
 namespace {
@@ -91,11 +96,11 @@ bool MakePrivateFolder(const QString& folder, QString* why) {
   return false;
 }
 
-// The base folder of $XDG_CONFIG_HOME (~/.config) when the configuration
-// folder is the one inside it, else empty.
+// The base folder $XDG_CONFIG_HOME (~/.config) when folder is the
+// configuration folder inside it, else empty.
 QString XdgConfigBase(const QString& folder) {
-  if (!ConfigOverride().isEmpty() || QFileInfo(GetAppFolder() + QStringLiteral("config/")).isDir()) return {};
-  return QFileInfo(WithoutTrailingSlash(folder)).absolutePath();
+  const QString xdg = WithoutTrailingSlash(XdgConfigFolder());
+  return QDir::cleanPath(folder) == QDir::cleanPath(xdg) ? QFileInfo(xdg).absolutePath() : QString();
 }
 
 }  // namespace
