@@ -1,6 +1,7 @@
 #include "cli/CliSession.h"
 
 #include "cli/CliCommands.h"
+#include "cli/EmulatedDescriptor.h"
 
 #include "device/DeviceDiscovery.h"
 #include "emulator/EmulatedController.h"
@@ -60,6 +61,8 @@ bool CliSession::Start(QString& error) {
       }
       savedState_ = emulatedKeyboard_->State().Serialize();
     }
+    if (!options_.descriptorFile.isEmpty() && !LoadEmulatedDescriptor(*emulatedKeyboard_, options_.descriptorFile, error))
+      return false;
     controllerInstall_.emplace(*emulatedController_);
     emulatedFirmware_.unlock = EmulatedUnlockSequence();
     emulatedFirmware_.image = SyntheticFirmwareImage();

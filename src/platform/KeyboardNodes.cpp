@@ -41,10 +41,9 @@ NodeVerdict JudgeKeyboardNode(const HidrawNodeInfo& node, const KeyboardUsbIds& 
       mismatches.clear();
       break;
     }
-    mismatches << mismatch;
+    mismatches << QStringLiteral("collection %1: %2").arg(mismatches.size() + 1).arg(mismatch);
   }
-  if (!mismatches.isEmpty())
-    verdict.why << QStringLiteral("no top-level collection is the keyboard's: %1").arg(mismatches.join(QStringLiteral("; ")));
+  if (!mismatches.isEmpty()) verdict.why << QStringLiteral("no top-level collection is the keyboard's") << mismatches;
   verdict.keyboard = verdict.why.isEmpty();
   return verdict;
 }

@@ -16,7 +16,8 @@ namespace q905 {
 
 struct NodeVerdict {
   bool keyboard = false;
-  // When not the keyboard's: every reason, one line each.
+  // When not the keyboard's: every reason, one line each (a descriptor
+  // without the keyboard's collection adds one line per collection).
   QStringList why;
 };
 

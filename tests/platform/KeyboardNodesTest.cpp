@@ -4,10 +4,9 @@
 // a node the verdict refuses.
 
 #include "support/ConfigFolder.h"
+#include "device/HidRecording.h"
 #include "emulator/EmulatedKeyboard.h"
 #include "platform/KeyboardNodes.h"
-
-#include <QFile>
 
 #include <gtest/gtest.h>
 
@@ -19,8 +18,9 @@ QByteArray Bytes(const std::vector<uint8_t>& bytes) {
 }
 
 QByteArray RealDescriptor(const char* name) {
-  QFile file(QStringLiteral(Q905_TEST_DATA_DIR "/hid-descriptors/") + QLatin1String(name));
-  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+  const std::optional<HidRecordedDevice> device =
+      ReadHidRecording(QStringLiteral(Q905_TEST_DATA_DIR "/hid-descriptors/") + QLatin1String(name));
+  return device ? Bytes(device->descriptor) : QByteArray();
 }
 
 HidrawNodeInfo KeyboardNode() {
@@ -50,7 +50,7 @@ TEST(KeyboardNodes, TheVerdictComesFromIdsInterfaceAndDescriptor) {
   HidrawNodeInfo otherIds = KeyboardNode();
   otherIds.attributes.productId = 0x0002;
   HidrawNodeInfo realKeyboard = KeyboardNode();
-  realKeyboard.sysfsDescriptor = RealDescriptor("keyboard-0.bin");
+  realKeyboard.sysfsDescriptor = RealDescriptor("keyboard-0.hid");
   HidrawNodeInfo noDescriptor = KeyboardNode();
   noDescriptor.sysfsDescriptor.clear();
   HidrawNodeInfo malformed = KeyboardNode();
@@ -60,7 +60,7 @@ TEST(KeyboardNodes, TheVerdictComesFromIdsInterfaceAndDescriptor) {
       {"the configured interface", KeyboardNode(), second, true, ""},
       {"another interface", KeyboardNode(), first, false, "USB interface 2, the configured Interface is 0"},
       {"other ids", otherIds, anyInterface, false, "ids 1209:0002 are not the configured 1209:0001"},
-      {"a boot keyboard's collection", realKeyboard, anyInterface, false, "no top-level collection is the keyboard's: usage 0001:0006"},
+      {"a boot keyboard's collection", realKeyboard, anyInterface, false, "no top-level collection is the keyboard's"},
       {"nothing in sysfs", noDescriptor, anyInterface, false, "sysfs shows no report descriptor"},
       {"a malformed descriptor", malformed, anyInterface, false, "malformed report descriptor"},
   };
@@ -72,6 +72,9 @@ TEST(KeyboardNodes, TheVerdictComesFromIdsInterfaceAndDescriptor) {
     EXPECT_EQ(verdict.why.isEmpty(), c.keyboard);
     if (!c.keyboard) EXPECT_TRUE(verdict.why.value(0).startsWith(QLatin1String(c.why))) << verdict.why.join('|').toStdString();
   }
+  // Each collection says why it is not the keyboard's.
+  EXPECT_EQ(JudgeKeyboardNode(realKeyboard, anyInterface).why.value(1).toStdString(),
+            "collection 1: usage 0001:0006 is not the keyboard's ff19:ff19");
 }
 
 // A refused node is never opened, so its input is never read.
@@ -90,7 +93,7 @@ TEST(KeyboardNodes, TheControllerOpensOnlyTheKeyboardsInterface) {
   keystrokes.devnode = QStringLiteral("/dev/hidraw2");
   keystrokes.syspath = QStringLiteral("/sys/class/hidraw/hidraw2");
   keystrokes.interfaceNumber = 0;
-  keystrokes.sysfsDescriptor = RealDescriptor("keyboard-1.bin");
+  keystrokes.sysfsDescriptor = RealDescriptor("keyboard-1.hid");
   controller.HandleNodeEvent(QStringLiteral("add"), keystrokes);
   controller.HandleNodeEvent(QStringLiteral("add"), KeyboardNode());
   EXPECT_EQ(opened, QStringList{"/dev/hidraw3"});
