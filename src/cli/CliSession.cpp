@@ -160,7 +160,7 @@ QString CliSession::KeyboardProblem() const {
 }
 
 QString CliSession::AccessProblem() const {
-  return QStringLiteral("cannot open the Q905 keyboard (%1); install the udev rule that \"q905ctl udev-rule\" prints (README: Access to the keyboard)")
+  return QStringLiteral("cannot open the Q905 keyboard (%1); install the udev rule that \"q905ctl udev-rule\" prints (see q905ctl(1))")
       .arg(refusedNodes_.join(QStringLiteral("; ")));
 }
 
