@@ -61,55 +61,39 @@ bool TClassDevice6170::HandleInputReport(uint8_t reportId, const uint8_t* data, 
   return reportId == kKeyboardReportId && size == kKeyboardInputDataSize && data != nullptr;
 }
 
-CollectionShape ShapeOf(const HidCollectionInfo& collection) {
-  CollectionShape shape;
-  shape.usagePage = collection.usagePage;
-  shape.usage = collection.usage;
-  shape.inputReportByteLength = collection.ReportByteLength(HidReportType::Input);
-  shape.outputReportByteLength = collection.ReportByteLength(HidReportType::Output);
-  auto declares = [&](HidReportType type) {
-    const std::vector<uint8_t> ids = collection.ValueReportIds(type);
-    return std::find(ids.begin(), ids.end(), kKeyboardReportId) != ids.end();
-  };
-  shape.inputDeclaresReportId = declares(HidReportType::Input);
-  shape.outputDeclaresReportId = declares(HidReportType::Output);
-  return shape;
-}
-
-QString KeyboardCollectionMismatch(const CollectionShape& shape) {
-  if (shape.usagePage != kKeyboardUsagePage || shape.usage != kKeyboardUsage)
+QString KeyboardCollectionMismatch(const HidCaps& caps, const std::vector<uint8_t>& inputIds,
+                                   const std::vector<uint8_t>& outputIds) {
+  if (caps.usagePage != kKeyboardUsagePage || caps.usage != kKeyboardUsage)
     return QStringLiteral("usage %1:%2 is not the keyboard's %3:%4")
-        .arg(shape.usagePage, 4, 16, QLatin1Char('0'))
-        .arg(shape.usage, 4, 16, QLatin1Char('0'))
+        .arg(caps.usagePage, 4, 16, QLatin1Char('0'))
+        .arg(caps.usage, 4, 16, QLatin1Char('0'))
         .arg(kKeyboardUsagePage, 4, 16, QLatin1Char('0'))
         .arg(kKeyboardUsage, 4, 16, QLatin1Char('0'));
-  if (shape.inputReportByteLength != kKeyboardReportLength || shape.outputReportByteLength != kKeyboardReportLength)
+  if (caps.inputReportByteLength != kKeyboardReportLength || caps.outputReportByteLength != kKeyboardReportLength)
     return QStringLiteral("input and output reports of %1 and %2 bytes, not %3")
-        .arg(shape.inputReportByteLength)
-        .arg(shape.outputReportByteLength)
+        .arg(caps.inputReportByteLength)
+        .arg(caps.outputReportByteLength)
         .arg(kKeyboardReportLength);
-  if (!shape.inputDeclaresReportId || !shape.outputDeclaresReportId)
+  const auto declares = [](const std::vector<uint8_t>& ids) {
+    return std::find(ids.begin(), ids.end(), kKeyboardReportId) != ids.end();
+  };
+  if (!declares(inputIds) || !declares(outputIds))
     return QStringLiteral("no input and output report %1").arg(kKeyboardReportId);
   return {};
+}
+
+QString KeyboardCollectionMismatch(const HidCollectionInfo& collection) {
+  return KeyboardCollectionMismatch(CapsFromCollection(collection), collection.ValueReportIds(HidReportType::Input),
+                                    collection.ValueReportIds(HidReportType::Output));
 }
 
 bool TClassDevice6170::MatchHidDevice(PlatformHidDevice& device) {
   if (!device.IsPluggedIn()) return false;
   const HidAttributes attributes = device.Attributes();
   if (attributes.vendorId != VendorId || attributes.productId != ProductId) return false;
-  const HidCaps caps = device.Caps();
-  auto declares = [&](HidReportType type) {
-    const std::vector<uint8_t> ids = device.ValueCapsReportIds(type);
-    return std::find(ids.begin(), ids.end(), kKeyboardReportId) != ids.end();
-  };
-  CollectionShape shape;
-  shape.usagePage = caps.usagePage;
-  shape.usage = caps.usage;
-  shape.inputReportByteLength = caps.inputReportByteLength;
-  shape.outputReportByteLength = caps.outputReportByteLength;
-  shape.inputDeclaresReportId = declares(HidReportType::Input);
-  shape.outputDeclaresReportId = declares(HidReportType::Output);
-  return KeyboardCollectionMismatch(shape).isEmpty();
+  return KeyboardCollectionMismatch(device.Caps(), device.ValueCapsReportIds(HidReportType::Input),
+                                    device.ValueCapsReportIds(HidReportType::Output))
+      .isEmpty();
 }
 
 bool TClassDevice6170::IsForeignFile(const QString& path) {

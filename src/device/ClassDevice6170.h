@@ -39,19 +39,12 @@ inline constexpr uint8_t kKeyboardReportId = 8;
 inline constexpr uint16_t kKeyboardReportLength = 64;   // report id byte included
 inline constexpr size_t kKeyboardInputDataSize = 63;
 
-// What the model claims of one top-level collection: the keyboard's usage,
-// 64-byte input and output reports and report id 8 in both.
-struct CollectionShape {
-  uint16_t usagePage = 0;
-  uint16_t usage = 0;
-  uint16_t inputReportByteLength = 0;   // report id byte included
-  uint16_t outputReportByteLength = 0;
-  bool inputDeclaresReportId = false;   // of kKeyboardReportId
-  bool outputDeclaresReportId = false;
-};
-CollectionShape ShapeOf(const HidCollectionInfo& collection);
-// Empty when the model claims a collection of this shape, else why not.
-QString KeyboardCollectionMismatch(const CollectionShape& shape);
+// Empty when the model claims a top-level collection with these
+// capabilities and value report ids (the keyboard's usage, 64-byte input
+// and output reports, report id 8 in both), else why not.
+QString KeyboardCollectionMismatch(const HidCaps& caps, const std::vector<uint8_t>& inputIds,
+                                   const std::vector<uint8_t>& outputIds);
+QString KeyboardCollectionMismatch(const HidCollectionInfo& collection);
 
 class TClassDevice6170 : public TClassDevice {
  public:

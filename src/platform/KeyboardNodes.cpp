@@ -36,7 +36,7 @@ NodeVerdict JudgeKeyboardNode(const HidrawNodeInfo& node, const KeyboardUsbIds& 
   }
   QStringList mismatches;
   for (const HidCollectionInfo& collection : descriptor->collections) {
-    const QString mismatch = KeyboardCollectionMismatch(ShapeOf(collection));
+    const QString mismatch = KeyboardCollectionMismatch(collection);
     if (mismatch.isEmpty()) {
       mismatches.clear();
       break;
