@@ -4,6 +4,7 @@
 #include "CtlFixture.h"
 #include "device/HidRecording.h"
 #include "emulator/EmulatedKeyboard.h"
+#include "emulator/KeyboardState.h"
 
 #include <QDir>
 #include <QFile>
@@ -68,6 +69,40 @@ TEST_F(BringUp, ADescriptorFileThatIsNoRecordingIsRefused) {
     EXPECT_TRUE(run.err.contains(c.says)) << run.err.toStdString();
   }
   EXPECT_EQ(Ctl({"--emulate-descriptor=", "probe"}).status, 2);
+}
+
+// A state file's "descriptor" line does what --emulate-descriptor does, for
+// the program as well; a descriptor file that cannot be used refuses it.
+TEST_F(BringUp, AStateFilesDescriptorLineNamesTheRecording) {
+  ASSERT_EQ(Ctl({"light", "set", "--brightness", "3"}).status, 0);
+  QFile state(Path("state"));
+  ASSERT_TRUE(state.open(QIODevice::ReadOnly));
+  QByteArray text = state.readAll();
+  state.close();
+  ASSERT_TRUE(QFile::copy(kDescriptors + "keyboard-0.hid", Path("real keyboard.hid")));
+  const std::optional<KeyboardState> own = KeyboardState::Parse(text);
+  ASSERT_TRUE(own);
+  EXPECT_TRUE(own->descriptorFile.isEmpty());
+  text.replace("\nleds ", "\ndescriptor real keyboard.hid\nleds ");
+  const std::optional<KeyboardState> named = KeyboardState::Parse(text);
+  ASSERT_TRUE(named);
+  EXPECT_EQ(named->descriptorFile, "real keyboard.hid");
+  EXPECT_EQ(KeyboardState::Parse(named->Serialize())->descriptorFile, "real keyboard.hid");
+  EXPECT_FALSE(KeyboardState::Parse(QByteArray(text).replace("\nleds ", "\ndescriptor again\nleds ")));  // one line only
+  ASSERT_TRUE(state.open(QIODevice::WriteOnly | QIODevice::Truncate));
+  state.write(text);
+  state.close();
+
+  const CtlRun probe = Ctl({"probe"});
+  EXPECT_EQ(probe.status, 0) << probe.err.toStdString();
+  EXPECT_TRUE(probe.out.contains("  collection 1: usage page 0001 usage 0006, ")) << probe.out.toStdString();
+  EXPECT_TRUE(probe.out.contains("  the keyboard's: no\n"));
+  EXPECT_EQ(Ctl({"status"}).status, 1);
+
+  ASSERT_TRUE(QFile::remove(Path("real keyboard.hid")));
+  const CtlRun refused = Ctl({"status"});
+  EXPECT_EQ(refused.status, 1);
+  EXPECT_TRUE(refused.err.contains("real keyboard.hid")) << refused.err.toStdString();
 }
 
 // The recording reads back as a hid-recorder file of the keyboard's node,
