@@ -88,7 +88,11 @@ $lib_cxx $inc $lib_qt_flags -o "$out/make_seeds" "$here/MakeSeeds.cpp" $lib_libs
 images="$root/tests/data/images"
 mkdir -p "$out/corpus/bmp" "$out/corpus/jpeg" "$out/corpus/ini" "$out/corpus/item_line" \
   "$out/corpus/hid_descriptor" "$out/corpus/records" "$out/corpus/emulator_state"
-cp "$root/tests/data/hid-descriptors"/*.bin "$out/corpus/hid_descriptor/" 2>/dev/null || true
+# The descriptors of the hid-recorder files' "R:" lines, as raw seeds.
+for f in "$root/tests/data/hid-descriptors"/*.hid; do
+  for b in $(sed -n 's/^R: [0-9]* //p' "$f"); do printf "\\$(printf %o "0x$b")"; done \
+    > "$out/corpus/hid_descriptor/$(basename "$f" .hid).bin"
+done
 if [ -d "$images" ]; then
   cp "$images"/*.bmp "$out/corpus/bmp/" 2>/dev/null || true
   cp "$images"/*.jpg "$out/corpus/jpeg/" 2>/dev/null || true

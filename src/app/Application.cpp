@@ -272,8 +272,9 @@ bool Application::StartupChecks() {
   if (start_.destroy) return false;
   instance_->Listen([this](const InstanceMessage& message) { OnInstanceMessage(message); });
 
-  if (!EnsureConfigFolder()) {
-    reactions_->ShowPlainMessage(QStringLiteral("The configuration folder %1 cannot be created.").arg(GetConfigPath()));
+  QString why;
+  if (!EnsureConfigFolder(&why)) {
+    reactions_->ShowPlainMessage(QStringLiteral("The configuration folder %1 cannot be created: %2.").arg(GetConfigPath(), why));
     exitStatus_ = 1;
     return false;
   }

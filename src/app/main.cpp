@@ -41,10 +41,10 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "%s\n", display.error.toLocal8Bit().constData());
     return 1;
   }
-  if (!display.platform.isEmpty()) qputenv("QT_QPA_PLATFORM", display.platform.toLatin1());
   if (!display.trace.isEmpty() && q905::DebugOutput()) std::fprintf(stderr, "q905: %s\n", display.trace.toLocal8Bit().constData());
 
-  QApplication app(argc, argv);
+  q905::QtArguments qtArguments(argc, argv, display.platform);
+  QApplication app(qtArguments.Count(), qtArguments.Values());
   QApplication::setApplicationName(QStringLiteral("q905"));
   // Ties the windows to the installed q905.desktop and its icon.
   QGuiApplication::setDesktopFileName(QStringLiteral("q905"));

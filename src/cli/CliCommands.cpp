@@ -3,6 +3,7 @@
 
 #include "cli/CliCommands.h"
 
+#include "cli/CliBringUp.h"
 #include "cli/CliCommandsDetail.h"
 #include "cli/CliSession.h"
 #include "cli/CliSetupCommands.h"
@@ -117,6 +118,7 @@ int RunQ905ctl(const QStringList& arguments, QTextStream& out, QString& error) {
     return ExitOk;
   }
   if (const std::optional<int> status = RunSetupCommand(*options, out, error)) return *status;
+  if (const std::optional<int> status = RunBringUpCommand(*options, out, error)) return *status;
   CliSession session(*options);
   if (!session.Start(error)) return ExitFailed;
   return session.Finish(RunCliCommand(session, options->command, out, error), error);

@@ -15,6 +15,13 @@ std::optional<CliOptions> ParseCliOptions(const QStringList& arguments, QString&
       options.debug = true;
     } else if (word == QLatin1String("--emulate")) {
       options.emulate = true;
+    } else if (word.startsWith(QLatin1String("--emulate-descriptor="))) {
+      options.emulate = true;
+      options.descriptorFile = word.mid(21);
+      if (options.descriptorFile.isEmpty()) {
+        error = QStringLiteral("--emulate-descriptor= needs a hid-recorder file");
+        return std::nullopt;
+      }
     } else if (word.startsWith(QLatin1String("--emulate="))) {
       options.emulate = true;
       options.stateFile = word.mid(10);
@@ -53,7 +60,8 @@ std::optional<CliOptions> ParseCliOptions(const QStringList& arguments, QString&
 
 QString CliHelpText() {
   return QStringLiteral(
-      "Usage: q905ctl [--emulate[=STATEFILE]] [--config DIR] [--debug] COMMAND [ARGUMENTS]\n"
+      "Usage: q905ctl [--emulate[=STATEFILE]] [--emulate-descriptor=FILE] [--config DIR] [--debug]\n"
+      "               COMMAND [ARGUMENTS]\n"
       "\n"
       "Configures the Q905 keyboard without a display. Profiles, modes and G keys\n"
       "are counted from 1.\n"
@@ -61,6 +69,9 @@ QString CliHelpText() {
       "Options:\n"
       "  --emulate[=STATEFILE]  use the emulated keyboard; with a file, its state is\n"
       "                         loaded from and saved to STATEFILE\n"
+      "  --emulate-descriptor=FILE\n"
+      "                         the emulated keyboard declares the report descriptor\n"
+      "                         of a hid-recorder file (implies --emulate)\n"
       "  --config DIR           configuration folder (profiles, macros, settings)\n"
       "  --debug                trace every HID transfer and device event on stderr\n"
       "                         (also with the environment variable Q905_DEBUG=1)\n"
@@ -90,6 +101,10 @@ QString CliHelpText() {
       "  autostart on|off|status         start q905 in the tray when the desktop starts\n"
       "  firmware check FILE             judge a firmware HEX file for the keyboard\n"
       "  firmware update [--yes] FILE    check the file, then update the keyboard's firmware\n"
+      "  probe                           every hidraw node: ids, USB interface, collections,\n"
+      "                                  whether it is the keyboard's and whether it opens\n"
+      "  record [--seconds N] FILE       record the keyboard's node for N seconds (10) in\n"
+      "                                  hid-recorder format, with this run's transfers\n"
       "\n"
       "Exit status: 0 success, 1 the device or a file operation failed, 2 usage error.\n");
 }

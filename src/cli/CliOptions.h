@@ -11,6 +11,7 @@ namespace q905::cli {
 struct CliOptions {
   bool emulate = false;
   QString stateFile;   // with --emulate=FILE
+  QString descriptorFile;  // with --emulate-descriptor=FILE: a hid-recorder file
   QString configDir;   // with --config DIR
   bool help = false;
   bool debug = false;  // with --debug: the transfer trace on stderr

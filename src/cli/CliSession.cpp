@@ -1,6 +1,7 @@
 #include "cli/CliSession.h"
 
 #include "cli/CliExit.h"
+#include "cli/EmulatedDescriptor.h"
 
 #include "emulator/EmulatedKeyboard.h"
 #include "sys/AtomicFile.h"
@@ -49,6 +50,9 @@ bool CliSession::Start(QString& error) {
     }
     savedState_ = emulator->State().Serialize();
   }
+  if (EmulatedKeyboard* emulator = service_->Emulator();
+      emulator && !options_.descriptorFile.isEmpty() && !LoadEmulatedDescriptor(*emulator, options_.descriptorFile, error))
+    return false;
   // A node that cannot be opened is named in the one error line of a
   // command that needs the keyboard, not on a line of its own.
   if (!service_->CreateDevices()) {
@@ -64,8 +68,9 @@ bool CliSession::Start(QString& error) {
 bool CliSession::LockConfigFolder(QString& error) {
   // The configuration folder itself is the one folder a command creates.
   const QString folder = GetConfigPath();
-  if (!QDir().mkpath(folder)) {
-    error = QStringLiteral("cannot create the configuration folder %1").arg(folder);
+  QString why;
+  if (!EnsureConfigFolder(&why)) {
+    error = QStringLiteral("cannot create the configuration folder %1: %2").arg(folder, why);
     return false;
   }
   configLock_ = ConfigLock::Acquire(folder, ConfigLockHolder::Command, kConfigLockCommandWaitMs);

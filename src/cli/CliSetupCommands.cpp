@@ -7,7 +7,10 @@
 #include "sys/Paths.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+
+#include <cstdio>
 
 namespace q905::cli {
 namespace {
@@ -15,7 +18,12 @@ namespace {
 int UdevRule(const CliOptions& options, QTextStream& out) {
   if (!options.configDir.isEmpty()) SetConfigFolderOverride(QDir(options.configDir).absolutePath());
   const KeyboardUsbIds ids = ReadKeyboardUsbIds();
-  out << UdevRuleText(ids.vendorId, ids.productId);
+  out << UdevRuleText(ids.vendorId, ids.productId, ids.interfaceNumber);
+  if (ids.interfaceNumber < 0)
+    std::fprintf(stderr,
+                 "q905ctl: the rule covers every interface of the device; \"q905ctl probe\" shows the keyboard's, "
+                 "for Interface= in the [Device] section of %s\n",
+                 QFile::encodeName(ModelConfigFile()).constData());
   return ExitOk;
 }
 

@@ -22,6 +22,8 @@ KeyboardUsbIds ReadKeyboardUsbIds() {
   // USB ids are 16 bits; anything else in the file is not an id.
   if (vendor >= 0 && vendor <= 0xFFFF) ids.vendorId = static_cast<uint16_t>(vendor);
   if (product >= 0 && product <= 0xFFFF) ids.productId = static_cast<uint16_t>(product);
+  const int interface = ReadIniInteger(file, QStringLiteral("Device"), QStringLiteral("Interface"), -1);
+  if (interface >= 0 && interface <= 0xFF) ids.interfaceNumber = interface;
   return ids;
 }
 
@@ -59,19 +61,39 @@ bool TClassDevice6170::HandleInputReport(uint8_t reportId, const uint8_t* data, 
   return reportId == kKeyboardReportId && size == kKeyboardInputDataSize && data != nullptr;
 }
 
+QString KeyboardCollectionMismatch(const HidCaps& caps, const std::vector<uint8_t>& inputIds,
+                                   const std::vector<uint8_t>& outputIds) {
+  if (caps.usagePage != kKeyboardUsagePage || caps.usage != kKeyboardUsage)
+    return QStringLiteral("usage %1:%2 is not the keyboard's %3:%4")
+        .arg(caps.usagePage, 4, 16, QLatin1Char('0'))
+        .arg(caps.usage, 4, 16, QLatin1Char('0'))
+        .arg(kKeyboardUsagePage, 4, 16, QLatin1Char('0'))
+        .arg(kKeyboardUsage, 4, 16, QLatin1Char('0'));
+  if (caps.inputReportByteLength != kKeyboardReportLength || caps.outputReportByteLength != kKeyboardReportLength)
+    return QStringLiteral("input and output reports of %1 and %2 bytes, not %3")
+        .arg(caps.inputReportByteLength)
+        .arg(caps.outputReportByteLength)
+        .arg(kKeyboardReportLength);
+  const auto declares = [](const std::vector<uint8_t>& ids) {
+    return std::find(ids.begin(), ids.end(), kKeyboardReportId) != ids.end();
+  };
+  if (!declares(inputIds) || !declares(outputIds))
+    return QStringLiteral("no input and output report %1").arg(kKeyboardReportId);
+  return {};
+}
+
+QString KeyboardCollectionMismatch(const HidCollectionInfo& collection) {
+  return KeyboardCollectionMismatch(CapsFromCollection(collection), collection.ValueReportIds(HidReportType::Input),
+                                    collection.ValueReportIds(HidReportType::Output));
+}
+
 bool TClassDevice6170::MatchHidDevice(PlatformHidDevice& device) {
   if (!device.IsPluggedIn()) return false;
   const HidAttributes attributes = device.Attributes();
   if (attributes.vendorId != VendorId || attributes.productId != ProductId) return false;
-  const HidCaps caps = device.Caps();
-  if (caps.usagePage != kKeyboardUsagePage || caps.usage != kKeyboardUsage) return false;
-  if (caps.inputReportByteLength != kKeyboardReportLength || caps.outputReportByteLength != kKeyboardReportLength)
-    return false;
-  auto declares = [&](HidReportType type) {
-    const std::vector<uint8_t> ids = device.ValueCapsReportIds(type);
-    return std::find(ids.begin(), ids.end(), kKeyboardReportId) != ids.end();
-  };
-  return declares(HidReportType::Input) && declares(HidReportType::Output);
+  return KeyboardCollectionMismatch(device.Caps(), device.ValueCapsReportIds(HidReportType::Input),
+                                    device.ValueCapsReportIds(HidReportType::Output))
+      .isEmpty();
 }
 
 bool TClassDevice6170::IsForeignFile(const QString& path) {

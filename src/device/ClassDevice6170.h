@@ -11,10 +11,14 @@ namespace q905 {
 struct KeyboardUsbIds {
   uint16_t vendorId = 0x1209;
   uint16_t productId = 0x0001;
+  // The USB interface that carries the keyboard's own collection; -1 when
+  // unknown, so every interface with the ids counts.
+  int interfaceNumber = -1;
 };
 
 // The keyboard's USB ids from "config_Q905.ini", section "Device", keys
-// "VendorId" and "ProductId" (hexadecimal); the defaults without them.
+// "VendorId" and "ProductId" (hexadecimal) and "Interface" (decimal, empty
+// for unknown); the defaults without them.
 KeyboardUsbIds ReadKeyboardUsbIds();
 // The model configuration file in the configuration folder.
 QString ModelConfigFile();
@@ -34,6 +38,13 @@ inline constexpr uint16_t kKeyboardUsage = 0xFF19;
 inline constexpr uint8_t kKeyboardReportId = 8;
 inline constexpr uint16_t kKeyboardReportLength = 64;   // report id byte included
 inline constexpr size_t kKeyboardInputDataSize = 63;
+
+// Empty when the model claims a top-level collection with these
+// capabilities and value report ids (the keyboard's usage, 64-byte input
+// and output reports, report id 8 in both), else why not.
+QString KeyboardCollectionMismatch(const HidCaps& caps, const std::vector<uint8_t>& inputIds,
+                                   const std::vector<uint8_t>& outputIds);
+QString KeyboardCollectionMismatch(const HidCollectionInfo& collection);
 
 class TClassDevice6170 : public TClassDevice {
  public:

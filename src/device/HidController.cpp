@@ -100,11 +100,12 @@ void HidController::PostDeviceChange() {
 }
 
 void HidController::RaiseDeviceData(PlatformHidDevice& device, uint8_t reportId, const uint8_t* data, size_t size) {
-  if (DebugOutput()) {
-    uint8_t head[16] = {reportId};
-    const size_t shown = data ? std::min<size_t>(size, sizeof head - 1) : 0;
-    if (shown) std::memcpy(head + 1, data, shown);
-    TraceTransfer(TraceDirection::In, head, size + 1, true);
+  if (TransfersTraced()) {
+    // The whole report, its id first, as it would be read from the node.
+    std::vector<uint8_t> report(size + 1, 0);
+    report[0] = reportId;
+    if (data && size) std::memcpy(report.data() + 1, data, size);
+    TraceTransfer(TraceDirection::In, report.data(), report.size(), true);
   }
   if (onDeviceData_) onDeviceData_(device, reportId, data, size);
 }

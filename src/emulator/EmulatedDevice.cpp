@@ -7,12 +7,17 @@
 namespace q905 {
 
 EmulatedDevice::EmulatedDevice(EmulatedIdentity identity) : identity_(std::move(identity)) {
-  if (auto info = ParseReportDescriptor(identity_.reportDescriptor)) {
-    collections_ = std::move(info->collections);
-    for (const HidReportInfo& report : info->Reports(HidReportType::Feature)) featureIds_.push_back(report.id);
-  } else {
-    collections_.resize(1);
-  }
+  if (!ReplaceReportDescriptor(identity_.reportDescriptor)) collections_.resize(1);
+}
+
+bool EmulatedDevice::ReplaceReportDescriptor(std::vector<uint8_t> descriptor) {
+  std::optional<HidDescriptorInfo> info = ParseReportDescriptor(descriptor);
+  if (!info) return false;
+  identity_.reportDescriptor = std::move(descriptor);
+  collections_ = std::move(info->collections);
+  featureIds_.clear();
+  for (const HidReportInfo& report : info->Reports(HidReportType::Feature)) featureIds_.push_back(report.id);
+  return true;
 }
 
 EmulatedDevice::~EmulatedDevice() {

@@ -65,6 +65,10 @@ class EmulatedDevice {
   const EmulatedIdentity& Identity() const { return identity_; }
   // The version number takes effect at the next plug-in.
   void SetVersionNumber(uint16_t version) { identity_.attributes.versionNumber = version; }
+  // Describes the device with another report descriptor (a real device's,
+  // say), so matching and claiming meet it; it takes effect at the next
+  // plug-in. False, with nothing changed, for one the parser refuses.
+  bool ReplaceReportDescriptor(std::vector<uint8_t> descriptor);
   // The descriptor's top-level collections; each is plugged in as a device
   // of its own. A descriptor the parser refuses gives one collection with
   // empty capabilities.

@@ -1,7 +1,14 @@
 #include "emulator/EmulatedKeyboard.h"
 
 #include "device/ClassDevice6170.h"
+#include "device/HidRecording.h"
 #include "emulator/DescriptorBuilder.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <cstdio>
 
 namespace q905 {
 namespace {
@@ -41,7 +48,19 @@ EmulatedKeyboard::EmulatedKeyboard(uint16_t vendorId, uint16_t productId, uint16
 }
 
 bool EmulatedKeyboard::LoadState(const QString& path) {
-  if (!state_.Load(path)) return false;
+  KeyboardState loaded = state_;
+  if (!loaded.Load(path)) return false;
+  if (!loaded.descriptorFile.isEmpty()) {
+    const QString file = QDir(QFileInfo(path).absolutePath()).absoluteFilePath(loaded.descriptorFile);
+    QString why;
+    std::optional<HidRecordedDevice> recorded = ReadHidRecording(file, &why);
+    if (!recorded || !ReplaceReportDescriptor(std::move(recorded->descriptor))) {
+      std::fprintf(stderr, "q905: the descriptor of %s cannot be used: %s\n", QFile::encodeName(path).constData(),
+                   recorded ? "it is malformed" : why.toLocal8Bit().constData());
+      return false;
+    }
+  }
+  state_ = std::move(loaded);
   SetVersionNumber(state_.version);
   ResetFlash();
   return true;

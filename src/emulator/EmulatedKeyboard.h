@@ -70,7 +70,9 @@ class EmulatedKeyboard : public EmulatedDevice {
   const KeyboardState& State() const { return state_; }
   // Damages the stored sums of the header and of the first action block.
   void CorruptChecksums();
-  // The whole state; a loaded version number takes effect at the next plug-in.
+  // The whole state; a loaded version number, and the descriptor of a
+  // state file's "descriptor" line, take effect at the next plug-in. A
+  // descriptor file that cannot be used refuses the whole state file.
   bool SaveState(const QString& path) const { return state_.Save(path); }
   bool LoadState(const QString& path);
   // Live state between commands 0x21 and 0x23.

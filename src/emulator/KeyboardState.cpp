@@ -25,6 +25,7 @@ void PutSum(uint8_t* at, uint16_t sum) {
 }
 
 constexpr int MemoryLineMaxBytes = 32;
+constexpr qsizetype MaxDescriptorPathBytes = 4096;
 
 int HexDigit(char c) {
   if (c >= '0' && c <= '9') return c - '0';
@@ -107,6 +108,7 @@ QByteArray KeyboardState::Serialize() const {
   out += "leds";
   for (uint8_t led : statusLeds) out += ' ' + QByteArray::number(led);
   out += '\n';
+  if (!descriptorFile.isEmpty()) out += "descriptor " + descriptorFile.toUtf8() + '\n';
   for (int offset = 0; offset < EmulatedMemorySize; offset += MemoryLineMaxBytes) {
     out += "memory " + QByteArray::number(offset, 16).rightJustified(4, '0') + ' ';
     out += QByteArray(reinterpret_cast<const char*>(memory.data() + offset), MemoryLineMaxBytes).toHex() + '\n';
@@ -123,6 +125,7 @@ std::optional<KeyboardState> KeyboardState::Parse(const QByteArray& bytes) {
   std::array<bool, EmulatedMemorySize> seen{};
   bool haveVersion = false;
   bool haveLeds = false;
+  bool haveDescriptor = false;
   for (qsizetype i = 1; i < lines.size(); ++i) {
     const QList<QByteArray> words = lines[i].split(' ');
     for (const QByteArray& word : words)
@@ -139,6 +142,12 @@ std::optional<KeyboardState> KeyboardState::Parse(const QByteArray& bytes) {
         state.statusLeds[led] = *value;
       }
       haveLeds = true;
+    } else if (words[0] == "descriptor" && words.size() >= 2 && !haveDescriptor) {
+      // The rest of the line is the path, spaces and all.
+      const QByteArray path = lines[i].mid(11);
+      if (path.size() > MaxDescriptorPathBytes) return std::nullopt;
+      state.descriptorFile = QString::fromUtf8(path);
+      haveDescriptor = true;
     } else if (words[0] == "memory" && words.size() == 3) {
       const auto offset = ParseHexWord(words[1]);
       const auto data = ParseHexBytes(words[2]);

@@ -36,6 +36,10 @@ struct KeyboardState {
   std::array<uint8_t, EmulatedMemorySize> memory{};
   std::array<uint8_t, 5> statusLeds{};
   uint16_t version = 0x0103;
+  // A hid-recorder file whose report descriptor the keyboard declares in
+  // place of its own (the "descriptor" line); empty for its own. A relative
+  // path is relative to the state file's folder.
+  QString descriptorFile;
 
   // The settings the keyboard leaves the factory with.
   static KeyboardState Factory();

@@ -93,7 +93,7 @@ bool KeyboardModel::SaveProfiles(int p) {
     const QByteArray bytes = SerializeProfile(Profile(i));
     if (bytes == onDisk_[size_t(i)]) continue;
     const QString path = ProfileFilePath(i);
-    const bool ok = WriteFileAtomically(path, bytes);
+    const bool ok = WritePrivateFileAtomically(path, bytes);
     NoteWrite(path, ok);
     onDisk_[size_t(i)] = ok ? bytes : QByteArray();
     saved = saved && ok;

@@ -60,7 +60,7 @@ bool MacroStore::LoadMacroStore(bool fillList) {
 }
 
 bool MacroStore::SaveMacroStore() const {
-  return EnsureConfigFolder() && WriteFileAtomically(FilePath(), SerializeStore());
+  return EnsureConfigFolder() && WritePrivateFileAtomically(FilePath(), SerializeStore());
 }
 
 void MacroStore::FillList() {

@@ -1,5 +1,6 @@
 #include "platform/HidrawController.h"
 
+#include <QFile>
 #include <QSocketNotifier>
 
 #include <libudev.h>
@@ -81,6 +82,20 @@ std::optional<HidrawController::OpenedNode> OpenDeviceFile(const QString& devnod
   return HidrawController::OpenedNode{fd, std::move(*descriptor)};
 }
 
+// The HID device's report_descriptor attribute, bounded by the largest
+// descriptor the kernel keeps.
+QByteArray SysfsDescriptor(const QString& hidSyspath) {
+  QFile file(hidSyspath + QStringLiteral("/report_descriptor"));
+  if (!file.open(QIODevice::ReadOnly)) return {};
+  QByteArray bytes;
+  while (bytes.size() <= HID_MAX_DESCRIPTOR_SIZE) {
+    const QByteArray chunk = file.read(HID_MAX_DESCRIPTOR_SIZE + 1 - bytes.size());
+    if (chunk.isEmpty()) break;
+    bytes += chunk;
+  }
+  return bytes.size() > HID_MAX_DESCRIPTOR_SIZE ? QByteArray() : bytes;
+}
+
 // The node's ids and names from its parent HID and USB devices; nullopt for
 // a node without a HID parent or with ids that do not parse.
 std::optional<HidrawNodeInfo> NodeInfo(udev_device* device) {
@@ -92,7 +107,15 @@ std::optional<HidrawNodeInfo> NodeInfo(udev_device* device) {
   std::optional<HidAttributes> attributes = hidraw::ParseHidId(Text(udev_device_get_property_value(hid, "HID_ID")));
   if (!attributes) return std::nullopt;
   node.attributes = *attributes;
+  node.bus = Text(udev_device_get_property_value(hid, "HID_ID")).section(QLatin1Char(':'), 0, 0).toInt(nullptr, 16);
   node.productName = Text(udev_device_get_property_value(hid, "HID_NAME"));
+  node.physicalPath = Text(udev_device_get_property_value(hid, "HID_PHYS"));
+  node.sysfsDescriptor = SysfsDescriptor(Text(udev_device_get_syspath(hid)));
+  if (udev_device* interface = udev_device_get_parent_with_subsystem_devtype(device, "usb", "usb_interface")) {
+    bool ok = false;
+    const int number = Text(udev_device_get_sysattr_value(interface, "bInterfaceNumber")).trimmed().toInt(&ok, 16);
+    if (ok && number >= 0 && number <= 0xFF) node.interfaceNumber = number;
+  }
   if (udev_device* usb = udev_device_get_parent_with_subsystem_devtype(device, "usb", "usb_device")) {
     node.attributes.versionNumber = hidraw::ParseBcd(Text(udev_device_get_sysattr_value(usb, "bcdDevice")));
     const QString usbProduct = Text(udev_device_get_sysattr_value(usb, "product"));
@@ -102,6 +125,27 @@ std::optional<HidrawNodeInfo> NodeInfo(udev_device* device) {
 }
 
 }  // namespace
+
+std::vector<HidrawNodeInfo> hidraw::ListNodes() {
+  std::vector<HidrawNodeInfo> nodes;
+  udev* context = udev_new();
+  if (!context) return nodes;
+  {
+    std::unique_ptr<udev_enumerate, EnumerateDeleter> enumerate(udev_enumerate_new(context));
+    if (enumerate && udev_enumerate_add_match_subsystem(enumerate.get(), "hidraw") >= 0 &&
+        udev_enumerate_scan_devices(enumerate.get()) >= 0) {
+      udev_list_entry* entry = nullptr;
+      udev_list_entry_foreach(entry, udev_enumerate_get_list_entry(enumerate.get())) {
+        std::unique_ptr<udev_device, DeviceDeleter> device(
+            udev_device_new_from_syspath(context, udev_list_entry_get_name(entry)));
+        if (!device) continue;
+        if (std::optional<HidrawNodeInfo> node = NodeInfo(device.get())) nodes.push_back(std::move(*node));
+      }
+    }
+  }
+  udev_unref(context);
+  return nodes;
+}
 
 HidrawController::HidrawController() : opener_(OpenDeviceFile) {
   udev_ = udev_new();
@@ -147,6 +191,7 @@ bool HidrawController::AddNode(const HidrawNodeInfo& node) {
   for (const HidDeviceRef& known : Devices())
     if (static_cast<HidrawDevice&>(*known).Node().syspath == node.syspath) return false;
   if (filter_ && !filter_(node.attributes)) return false;
+  if (selector_ && !selector_(node)) return false;
 
   QString why;
   std::optional<OpenedNode> opened = opener_(node.devnode, why);

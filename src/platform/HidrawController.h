@@ -17,6 +17,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 class QSocketNotifier;
 struct udev;
@@ -35,6 +36,11 @@ class HidrawController : public HidController {
   ~HidrawController() override;
 
   void SetNodeFilter(NodeFilter filter) { filter_ = std::move(filter); }
+  // Decides from all that udev and sysfs tell of a node (ids, USB interface,
+  // report descriptor), before it is opened, whether it is opened; with
+  // both set, a node must pass both.
+  using NodeSelector = std::function<bool(const HidrawNodeInfo& node)>;
+  void SetNodeSelector(NodeSelector selector) { selector_ = std::move(selector); }
   // Hears once per node which node could not be opened and why; without
   // one, the controller says it on stderr.
   using RefusalReporter = std::function<void(const QString& devnode, const QString& why)>;
@@ -76,6 +82,7 @@ class HidrawController : public HidController {
   udev_monitor* monitor_ = nullptr;
   std::unique_ptr<QSocketNotifier> monitorNotifier_;
   NodeFilter filter_;
+  NodeSelector selector_;
   NodeOpener opener_;
   RefusalReporter reporter_;
   QSet<QString> reported_;
@@ -87,6 +94,8 @@ namespace hidraw {
 std::optional<HidAttributes> ParseHidId(const QString& hidId);
 // bcdDevice as udev gives it ("0104") -> 0x0104; 0 when it is not hex.
 uint16_t ParseBcd(const QString& text);
+// Every hidraw node udev knows, as NodeInfo reads it; none is opened.
+std::vector<HidrawNodeInfo> ListNodes();
 }  // namespace hidraw
 
 }  // namespace q905

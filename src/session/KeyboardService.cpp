@@ -5,6 +5,7 @@
 #include "emulator/SyntheticFirmware.h"
 #include "keyboard/KeyboardDevice.h"
 #include "platform/HidrawController.h"
+#include "platform/KeyboardNodes.h"
 #include "sys/EventPump.h"
 
 #include <cstring>
@@ -29,10 +30,8 @@ void KeyboardService::CreateController() {
     controller_ = emulatedController_.get();
   } else {
     auto hidraw = std::make_unique<HidrawController>();
-    // Only nodes with the keyboard's ids are opened at all.
-    hidraw->SetNodeFilter([ids = options_.ids.value_or(ReadKeyboardUsbIds())](const HidAttributes& attributes) {
-      return attributes.vendorId == ids.vendorId && attributes.productId == ids.productId;
-    });
+    // Only the keyboard's own interface is opened at all.
+    SelectKeyboardNodes(*hidraw, options_.ids.value_or(ReadKeyboardUsbIds()));
     hidraw->SetRefusalReporter([this](const QString& devnode, const QString& why) {
       refusedNodes_ << QStringLiteral("%1: %2").arg(devnode, why);
       if (options_.onRefusedNode) options_.onRefusedNode(devnode, why);
@@ -118,8 +117,8 @@ QString KeyboardService::KeyboardProblem() const {
 
 QString KeyboardService::AccessProblem() const {
   return QStringLiteral(
-             "cannot open the Q905 keyboard (%1); install the udev rule that \"q905ctl udev-rule\" prints (README: "
-             "Access to the keyboard)")
+             "cannot open the Q905 keyboard (%1); install the udev rule that \"q905ctl udev-rule\" prints (see "
+             "q905ctl(1))")
       .arg(refusedNodes_.join(QStringLiteral("; ")));
 }
 

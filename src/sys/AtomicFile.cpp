@@ -153,7 +153,9 @@ bool MayFollowLink(uid_t linkOwner, uid_t folderOwner, mode_t folderMode, uid_t 
   return !shared || linkOwner == self || linkOwner == folderOwner;
 }
 
-bool WriteFileAtomically(const QString& path, const QByteArray& bytes, QString* error) {
+namespace {
+
+bool WriteAtomically(const QString& path, const QByteArray& bytes, QString* error, mode_t newFileMode) {
   const std::optional<Target> target = ResolveTarget(QFile::encodeName(path), error);
   if (!target) return false;
   if (NameOf(target->path).isEmpty()) {
@@ -172,7 +174,7 @@ bool WriteFileAtomically(const QString& path, const QByteArray& bytes, QString* 
   }
 
   // Keep the mode of the file being replaced; a new file gets the usual one.
-  const mode_t mode = target->mode.value_or(0666 & ~CurrentUmask());
+  const mode_t mode = target->mode.value_or(newFileMode);
   bool ok = ::fchmod(fd, mode) == 0 && WriteAll(fd, bytes.constData(), bytes.size()) && ::fsync(fd) == 0;
   int failure = ok ? 0 : errno;
   if (::close(fd) != 0 && ok) {
@@ -195,6 +197,16 @@ bool WriteFileAtomically(const QString& path, const QByteArray& bytes, QString* 
     ::close(dirFd);
   }
   return true;
+}
+
+}  // namespace
+
+bool WriteFileAtomically(const QString& path, const QByteArray& bytes, QString* error) {
+  return WriteAtomically(path, bytes, error, 0666 & ~CurrentUmask());
+}
+
+bool WritePrivateFileAtomically(const QString& path, const QByteArray& bytes, QString* error) {
+  return WriteAtomically(path, bytes, error, 0600);
 }
 
 }  // namespace q905

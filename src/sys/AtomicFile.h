@@ -14,6 +14,11 @@ namespace q905 {
 // the target untouched and, when error is given, one line saying why.
 bool WriteFileAtomically(const QString& path, const QByteArray& bytes, QString* error = nullptr);
 
+// The same for a file of the configuration folder that holds what the user
+// typed or a program path (profiles, the macro store): a new file is made
+// 0600 instead of after the umask; a replaced one keeps its mode.
+bool WritePrivateFileAtomically(const QString& path, const QByteArray& bytes, QString* error = nullptr);
+
 // Removes the temporary files a write that never finished left in the
 // folder (".NAME.XXXXXX" as WriteFileAtomically makes them): regular files
 // of exactly that pattern whose last change is more than olderThanSeconds

@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <sys/stat.h>
 
 namespace q905 {
@@ -19,6 +20,14 @@ QString& ConfigOverride() {
 QString& SkinsOverride() {
   static QString folder;
   return folder;
+}
+
+// $XDG_CONFIG_HOME/q905/, or ~/.config/q905/ without it.
+QString XdgConfigFolder() {
+  const QString xdg = qEnvironmentVariable("XDG_CONFIG_HOME");
+  // Relative values are invalid by the base-directory rules and are ignored.
+  if (!xdg.isEmpty() && QDir::isAbsolutePath(xdg)) return WithTrailingSlash(xdg) + QStringLiteral("q905/");
+  return WithTrailingSlash(QDir::homePath()) + QStringLiteral(".config/q905/");
 }
 
 }  // namespace
@@ -63,21 +72,50 @@ QString GetConfigPath() {
   if (!ConfigOverride().isEmpty()) return ConfigOverride();
   const QString portable = GetAppFolder() + QStringLiteral("config/");
   if (QFileInfo(portable).isDir()) return portable;
-  const QString xdg = qEnvironmentVariable("XDG_CONFIG_HOME");
-  // Relative values are invalid by the base-directory rules and are ignored.
-  if (!xdg.isEmpty() && QDir::isAbsolutePath(xdg)) return WithTrailingSlash(xdg) + QStringLiteral("q905/");
-  return WithTrailingSlash(QDir::homePath()) + QStringLiteral(".config/q905/");
+  return XdgConfigFolder();
 }
 
-bool EnsureConfigFolder() {
-  const QString folder = GetConfigPath();
-  if (QFileInfo(folder).isDir()) return true;
-  QString path = folder;
+namespace {
+
+QString WithoutTrailingSlash(QString path) {
   while (path.size() > 1 && path.endsWith(u'/')) path.chop(1);
-  if (!QDir().mkpath(QFileInfo(path).absolutePath())) return false;
-  return ::mkdir(QFile::encodeName(path).constData(), 0700) == 0 || (errno == EEXIST && QFileInfo(folder).isDir());
+  return path;
 }
 
+// Makes folder private to the user, its parent having to exist; true when
+// it is a folder afterwards, else why names the cause.
+bool MakePrivateFolder(const QString& folder, QString* why) {
+  const QByteArray name = QFile::encodeName(folder);
+  if (::mkdir(name.constData(), 0700) == 0 || (errno == EEXIST && QFileInfo(folder).isDir())) return true;
+  const int failure = errno;
+  if (why) {
+    const QString parent = QFileInfo(folder).absolutePath();
+    *why = failure == ENOENT ? QStringLiteral("the folder %1, in which it would be created, does not exist").arg(parent)
+                             : QString::fromLocal8Bit(std::strerror(failure));
+  }
+  return false;
+}
+
+// The base folder $XDG_CONFIG_HOME (~/.config) when folder is the
+// configuration folder inside it, else empty.
+QString XdgConfigBase(const QString& folder) {
+  const QString xdg = WithoutTrailingSlash(XdgConfigFolder());
+  return QDir::cleanPath(folder) == QDir::cleanPath(xdg) ? QFileInfo(xdg).absolutePath() : QString();
+}
+
+}  // namespace
+
+bool EnsureConfigFolder(QString* why) {
+  const QString folder = WithoutTrailingSlash(GetConfigPath());
+  if (QFileInfo(folder).isDir()) return true;
+  // Only the configuration folder itself is made, never a chain, so a
+  // mistyped --config path fails instead of growing folders. The one
+  // exception is the base folder $XDG_CONFIG_HOME (~/.config) of a fresh
+  // account, which the base-directory rules say to create, private too.
+  const QString base = XdgConfigBase(folder);
+  if (!base.isEmpty() && !QFileInfo(base).isDir() && !MakePrivateFolder(base, why)) return false;
+  return MakePrivateFolder(folder, why);
+}
 QString GetTempFolder() {
   QString tmp = QDir::tempPath();
   if (tmp.isEmpty() || tmp.size() > 260 || !QFileInfo(tmp).isDir()) return {};

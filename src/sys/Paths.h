@@ -21,9 +21,11 @@ QString GetFirmwareFolder();
 // <app folder>/config/ when it exists (portable use), else
 // $XDG_CONFIG_HOME/q905/ (~/.config/q905/ without it). The folder may not exist yet.
 QString GetConfigPath();
-// Creates the configuration folder when missing (its parents as usual, the
-// folder itself private to the user); true when it is there afterwards.
-bool EnsureConfigFolder();
+// Creates the configuration folder when missing, private to the user (0700);
+// true when it is there afterwards. Its parent must exist, except that the
+// base folder $XDG_CONFIG_HOME (~/.config) of the default folder is made
+// too. On failure why (when given) says what is missing or the system's error.
+bool EnsureConfigFolder(QString* why = nullptr);
 // The system's temporary folder; empty when it cannot be read.
 QString GetTempFolder();
 

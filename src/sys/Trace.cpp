@@ -20,6 +20,11 @@ const char* DirectionWord(TraceDirection direction) {
   return "?";
 }
 
+TransferObserver& Observer() {
+  static TransferObserver observer;
+  return observer;
+}
+
 void Emit(const QString& line) { std::fprintf(stderr, "q905: %s\n", line.toLocal8Bit().constData()); }
 
 }  // namespace
@@ -37,9 +42,15 @@ QString FormatTransferTrace(uint32_t tickMs, TraceDirection direction, const uin
 }
 
 void TraceTransfer(TraceDirection direction, const uint8_t* bytes, size_t length, bool ok) {
-  if (!DebugOutput()) return;
-  Emit(FormatTransferTrace(Pump().TickCount(), direction, bytes, length, ok));
+  if (!TransfersTraced()) return;
+  const uint32_t tick = Pump().TickCount();
+  if (Observer()) Observer()(tick, direction, bytes, length, ok);
+  if (DebugOutput()) Emit(FormatTransferTrace(tick, direction, bytes, length, ok));
 }
+
+void SetTransferObserver(TransferObserver observer) { Observer() = std::move(observer); }
+
+bool TransfersTraced() { return DebugOutput() || Observer() != nullptr; }
 
 void TraceDeviceEvent(const QString& what) {
   if (!DebugOutput()) return;

@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 
 namespace q905 {
 
@@ -16,6 +17,14 @@ enum class TraceDirection { Out, In, GetFeature, SetFeature };
 QString FormatTransferTrace(uint32_t tickMs, TraceDirection direction, const uint8_t* bytes, size_t length, bool ok);
 
 void TraceTransfer(TraceDirection direction, const uint8_t* bytes, size_t length, bool ok);
+
+// Hears every traced transfer whole, whether or not the trace is on (a
+// recording of the keyboard); an empty function removes it.
+using TransferObserver =
+    std::function<void(uint32_t tickMs, TraceDirection direction, const uint8_t* bytes, size_t length, bool ok)>;
+void SetTransferObserver(TransferObserver observer);
+// True while the trace is on or an observer listens.
+bool TransfersTraced();
 void TraceDeviceEvent(const QString& what);
 
 // Turns the trace (and the system helpers' debug texts) on when the

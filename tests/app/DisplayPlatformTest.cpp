@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 namespace q905 {
 namespace {
 
@@ -34,6 +37,26 @@ TEST(DisplayPlatform, ChoiceByEnvironment) {
       EXPECT_EQ(choice.error.toStdString(), "q905 needs an X11 display; under Wayland it runs through XWayland");
     }
   }
+}
+
+// The chosen platform reaches Qt on the command line; the environment that
+// launched programs inherit is left as the user's session had it.
+TEST(DisplayPlatform, ThePlatformGoesToQtAsAnArgumentNotIntoTheEnvironment) {
+  char program[] = "q905";
+  char word[] = "Hide";
+  char* argv[] = {program, word, nullptr};
+  const QByteArray before = qgetenv("QT_QPA_PLATFORM");
+  QtArguments chosen(2, argv, QStringLiteral("xcb"));
+  ASSERT_EQ(chosen.Count(), 4);
+  const std::vector<std::string> words(chosen.Values(), chosen.Values() + chosen.Count());
+  EXPECT_EQ(words, (std::vector<std::string>{"q905", "-platform", "xcb", "Hide"}));
+  EXPECT_EQ(chosen.Values()[4], nullptr);
+  EXPECT_EQ(qgetenv("QT_QPA_PLATFORM"), before);
+
+  QtArguments unchanged(2, argv, QString());
+  ASSERT_EQ(unchanged.Count(), 2);
+  EXPECT_EQ(unchanged.Values()[0], program);
+  EXPECT_EQ(unchanged.Values()[1], word);
 }
 
 }  // namespace

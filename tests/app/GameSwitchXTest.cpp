@@ -7,6 +7,7 @@
 #include "keyboard/ProfileRecord.h"
 
 #include <QElapsedTimer>
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -37,6 +38,7 @@ class GameOnX : public ::testing::Test {
   // Binds profile p (1..5) of the factory profile files to the path.
   void Bind(int p, const QString& path) {
     const QString config = Path("config/q905");
+    QDir().mkpath(Path("config"));  // q905ctl makes the last folder only
     QProcess ctl;
     ctl.setProcessEnvironment(environment_);
     ctl.start(Q905CTL_PATH, {"--emulate", "--config", config, "status"});

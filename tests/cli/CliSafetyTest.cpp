@@ -16,6 +16,7 @@
 #include <unistd.h>
 
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace q905::cli {
@@ -49,6 +50,30 @@ TEST_F(Q905ctlSafety, ImportIntoTheActiveProfileBringsTheFilesLightingToTheKeybo
   other.setProcessEnvironment(Environment());
   other.start(QStringLiteral(Q905CTL_PATH), {"--emulate=" + Path("state"), "--config", Path("fresh"), "status"});
   EXPECT_EQ(Line(Finish(other).out, "brightness"), "3");
+}
+
+// The configuration folder and its files are private, and a mistyped --config path fails
+// with its reason instead of growing a chain of folders.
+TEST_F(Q905ctlSafety, TheConfigurationFolderIsPrivateAndNeverAChain) {
+  ASSERT_EQ(Ctl({"key", "set", "1", "2", "3", "AssignLaunch", "/usr/bin/xterm"}).status, 0);
+  ASSERT_EQ(Ctl({"macro", "list"}).status, 0);
+  // The folder and the files that hold program paths and typed strings.
+  for (const char* name : {"config", "config/Default1.Q905", "config/macro.vek"}) {
+    struct stat info {};
+    ASSERT_EQ(::stat(QFile::encodeName(Path(name)).constData(), &info), 0) << name;
+    EXPECT_EQ(info.st_mode & 0777, name == std::string("config") ? 0700u : 0600u) << name;
+  }
+
+  QProcess deep;
+  deep.setProcessEnvironment(Environment());
+  deep.start(QStringLiteral(Q905CTL_PATH), {"--emulate=" + Path("state"), "--config", Path("x/a/b"), "status"});
+  const CtlRun run = Finish(deep);
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.err.toStdString(), QStringLiteral("q905ctl: cannot create the configuration folder %1/: the folder %2, in "
+                                                  "which it would be created, does not exist\n")
+                                       .arg(Path("x/a/b"), Path("x/a"))
+                                       .toStdString());
+  EXPECT_FALSE(QFileInfo::exists(Path("x")));
 }
 
 TEST_F(Q905ctlSafety, ExportsNeverOverwriteTheProgramsFilesNorCreateFolders) {

@@ -45,6 +45,30 @@ TEST(UdevRule, RuleLineForIdPairs) {
   }
 }
 
+// With the interface known, the ids (the USB device's attributes) lead to
+// a line of their own for the interface number (its interface's): udev
+// matches the ATTRS of one line against one device.
+TEST(UdevRule, AKnownInterfaceLimitsTheRuleToIt) {
+  const QString rule = UdevRuleText(0x046D, 0xC33C, 2);
+  QStringList rules;
+  for (const QString& line : rule.split(QLatin1Char('\n')))
+    if (!line.isEmpty() && !line.startsWith(QLatin1Char('#'))) rules << line;
+  EXPECT_EQ(rules.join('\n').toStdString(),
+            "SUBSYSTEM==\"hidraw\", ATTRS{idVendor}==\"046d\", ATTRS{idProduct}==\"c33c\", GOTO=\"q905_keyboard\"\n"
+            "GOTO=\"q905_end\"\n"
+            "LABEL=\"q905_keyboard\"\n"
+            "ATTRS{bInterfaceNumber}==\"02\", TAG+=\"uaccess\"\n"
+            "LABEL=\"q905_end\"");
+  EXPECT_TRUE(rule.contains("interface 2"));
+  EXPECT_TRUE(UdevRuleText(0x1209, 0x0001, 11).contains("ATTRS{bInterfaceNumber}==\"0b\""));
+  // Without it, the comment says the rule covers every interface and how
+  // to find the keyboard's.
+  const QString every = UdevRuleText(0x1209, 0x0001);
+  EXPECT_TRUE(every.contains("on every USB interface"));
+  EXPECT_TRUE(every.contains("\"q905ctl probe\""));
+  EXPECT_TRUE(every.contains("Interface=N"));
+}
+
 TEST(UdevRule, PackagedRuleIsTheDefaultPairs) {
   QFile file(QStringLiteral(Q905_SOURCE_DIR "/packaging/70-q905.rules"));
   ASSERT_TRUE(file.open(QIODevice::ReadOnly));
@@ -61,6 +85,13 @@ TEST_F(Q905ctl, UdevRuleFollowsTheConfiguredIds) {
   const CtlRun run = Ctl({"udev-rule"});
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(run.out.toStdString(), UdevRuleText(0x046D, 0xC33C).toStdString());
+  EXPECT_TRUE(run.err.contains("q905ctl probe")) << run.err.toStdString();
+  ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+  ini.write("[Device]\r\nVendorId=046D\r\nProductId=C33C\r\nInterface=1\r\n");
+  ini.close();
+  const CtlRun limited = Ctl({"udev-rule"});
+  EXPECT_EQ(limited.out.toStdString(), UdevRuleText(0x046D, 0xC33C, 1).toStdString());
+  EXPECT_TRUE(limited.err.isEmpty()) << limited.err.toStdString();
   // The command needs no keyboard and leaves no state file behind.
   EXPECT_FALSE(QFileInfo::exists(Path("state")));
 }

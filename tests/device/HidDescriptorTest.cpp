@@ -1,5 +1,6 @@
 #include "device/HidController.h"
 #include "device/HidDescriptor.h"
+#include "device/HidRecording.h"
 #include "emulator/DescriptorBuilder.h"
 #include "emulator/EmulatedKeyboard.h"
 
@@ -19,11 +20,12 @@ namespace {
 
 const QString kDescriptorDir = QStringLiteral(Q905_TEST_DATA_DIR "/hid-descriptors/");
 
+// The descriptor of a hid-recorder file, as the emulator loads it.
 std::vector<uint8_t> ReadFile(const QString& path) {
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) return {};
-  const QByteArray bytes = file.readAll();
-  return std::vector<uint8_t>(bytes.begin(), bytes.end());
+  QString error;
+  const std::optional<HidRecordedDevice> device = ReadHidRecording(path, &error);
+  EXPECT_TRUE(device) << error.toStdString();
+  return device ? device->descriptor : std::vector<uint8_t>();
 }
 
 using ReportList = std::vector<std::pair<int, int>>;  // (id, data bytes)
@@ -50,7 +52,7 @@ struct Rounding {
   int id;
   int bytes;
 };
-constexpr Rounding kRoundedUp[] = {{"hid_core-0.bin", HidReportType::Feature, 18, 1}};
+constexpr Rounding kRoundedUp[] = {{"hid_core-0.hid", HidReportType::Feature, 18, 1}};
 
 const char* const kTypeKeys[3] = {"input", "output", "feature"};
 
@@ -74,16 +76,16 @@ struct CollectionLayout {
   std::vector<int> ids[3];  // input, output, feature
 };
 const std::map<QString, std::vector<CollectionLayout>> kCollections = {
-    {"apple_keyboard-0.bin",
+    {"apple_keyboard-0.hid",
      {{0x0001, 0x0006, {{1}, {1}, {}}}, {0x000C, 0x0001, {{71}, {}, {}}}, {0x000C, 0x0001, {{17, 18, 19}, {}, {9}}}}},
-    {"ite_keyboard-0.bin",
+    {"ite_keyboard-0.hid",
      {{0xFF85, 0x0095, {{}, {}, {90}}},
       {0x0001, 0x0006, {{1}, {1}, {}}},
       {0x000C, 0x0001, {{2}, {}, {}}},
       {0x0001, 0x000C, {{3}, {}, {}}},
       {0x0088, 0x0001, {{4}, {}, {}}},
       {0x0001, 0x0080, {{5}, {}, {}}}}},
-    {"mouse-3.bin", {{0x0001, 0x0002, {{1, 2}, {}, {}}}, {0x000C, 0x0001, {{3}, {}, {}}}}},
+    {"mouse-3.hid", {{0x0001, 0x0002, {{1, 2}, {}, {}}}, {0x000C, 0x0001, {{3}, {}, {}}}}},
 };
 
 int LengthOf(const ReportList& reports) {
@@ -293,7 +295,7 @@ TEST(HidDescriptor, DeepNestingAndLongPushChainsAreBounded) {
 // back as a result or a refusal, never as a crash or a hang.
 TEST(HidDescriptor, DamagedInputNeverCrashes) {
   std::mt19937 random(905);
-  const QStringList files = {"hid-0.bin", "apple_keyboard-0.bin", "hid_core-0.bin", "wacom_generic-1.bin"};
+  const QStringList files = {"hid-0.hid", "apple_keyboard-0.hid", "hid_core-0.hid", "wacom_generic-1.hid"};
   for (const QString& name : files) {
     const std::vector<uint8_t> bytes = ReadFile(kDescriptorDir + name);
     ASSERT_FALSE(bytes.empty()) << name.toStdString();

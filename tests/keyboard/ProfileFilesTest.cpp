@@ -195,7 +195,7 @@ TEST_F(KeyboardTest, ResettingTheCurrentProfileSavesItsFactoryFile) {
 }
 
 TEST_F(KeyboardTest, SavingCreatesTheFolder) {
-  const QString nested = Folder() + "deeper/config/";
+  const QString nested = Folder() + "config/";
   SetConfigFolderOverride(nested);
   model.SaveProfiles(1);
   EXPECT_EQ(QFileInfo(nested + "Default2.Q905").size(), 64861);

@@ -132,6 +132,22 @@ TEST(WriteFileAtomically, NeverCreatesFolders) {
   EXPECT_EQ(ReadAll(dir.filePath("made")), "x");
 }
 
+TEST(WriteFileAtomically, PrivateFilesAreMade0600AndReplacedFilesKeepTheirMode) {
+  QTemporaryDir dir;
+  const auto mode = [](const QString& path) {
+    struct stat info {};
+    return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? info.st_mode & 07777 : 07777u;
+  };
+  const mode_t before = ::umask(022);
+  ASSERT_TRUE(WritePrivateFileAtomically(dir.filePath("private"), "typed"));
+  EXPECT_EQ(mode(dir.filePath("private")), 0600u);
+  ASSERT_TRUE(WriteFileAtomically(dir.filePath("usual"), "x"));
+  EXPECT_EQ(mode(dir.filePath("usual")), 0644u);
+  ASSERT_TRUE(WritePrivateFileAtomically(dir.filePath("usual"), "y"));
+  EXPECT_EQ(mode(dir.filePath("usual")), 0644u);
+  ::umask(before);
+}
+
 // Sets a file's (or a link's own) modification time to seconds ago.
 bool Age(const QString& path, qint64 seconds) {
   const timespec then{::time(nullptr) - seconds, 0};

@@ -118,24 +118,50 @@ TEST(Paths, FoldersEndInSlashAndFollowTheRules) {
   EXPECT_EQ(GetConfigPath(), QDir::homePath() + "/.config/q905/");
 }
 
-TEST(Paths, EnsureConfigFolderMakesAPrivateFolder) {
+TEST(Paths, EnsureConfigFolderMakesOnlyTheLastFolderPrivate) {
   QTemporaryDir dir;
-  const QString folder = dir.path() + "/home/.config/q905/";
+  const QString folder = dir.path() + "/q905/";
   SetConfigFolderOverride(folder);
   EXPECT_TRUE(EnsureConfigFolder());
-  EXPECT_TRUE(QFileInfo(folder).isDir());
   struct stat info {};
   ASSERT_EQ(::stat(QFile::encodeName(folder).constData(), &info), 0);
   EXPECT_EQ(info.st_mode & 0777, 0700u);
   EXPECT_TRUE(EnsureConfigFolder());  // already there
+
+  // A missing parent is named, and nothing of the chain is made.
+  QString why;
+  SetConfigFolderOverride(dir.path() + "/a/b");
+  EXPECT_FALSE(EnsureConfigFolder(&why));
+  EXPECT_EQ(why.toStdString(), QStringLiteral("the folder %1/a, in which it would be created, does not exist").arg(dir.path()).toStdString());
+  EXPECT_FALSE(QFileInfo::exists(dir.path() + "/a"));
 
   // Below a plain file no folder can be made.
   QFile blocker(dir.path() + "/file");
   ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
   blocker.close();
   SetConfigFolderOverride(dir.path() + "/file/q905");
-  EXPECT_FALSE(EnsureConfigFolder());
+  EXPECT_FALSE(EnsureConfigFolder(&why));
+  EXPECT_FALSE(why.isEmpty());
   SetConfigFolderOverride({});
+}
+
+// A fresh account has no ~/.config yet: the base-directory rules make it,
+// private like the configuration folder, but nothing above it.
+TEST(Paths, EnsureConfigFolderMakesAMissingXdgBase) {
+  QTemporaryDir dir;
+  const QByteArray saved = qgetenv("XDG_CONFIG_HOME");
+  qputenv("XDG_CONFIG_HOME", QFile::encodeName(dir.path() + "/config"));
+  EXPECT_TRUE(EnsureConfigFolder());
+  for (const char* folder : {"/config", "/config/q905"}) {
+    struct stat info {};
+    ASSERT_EQ(::stat(QFile::encodeName(dir.path() + folder).constData(), &info), 0) << folder;
+    EXPECT_EQ(info.st_mode & 0777, 0700u) << folder;
+  }
+  qputenv("XDG_CONFIG_HOME", QFile::encodeName(dir.path() + "/missing/config"));
+  EXPECT_FALSE(EnsureConfigFolder());
+  EXPECT_FALSE(QFileInfo::exists(dir.path() + "/missing"));
+  if (saved.isNull()) qunsetenv("XDG_CONFIG_HOME");
+  else qputenv("XDG_CONFIG_HOME", saved);
 }
 
 }  // namespace
