@@ -1,6 +1,6 @@
 #include "app/ControlRegistry.h"
 
-#include "app/DebugNote.h"
+#include "sys/Trace.h"
 
 #include <QKeyEvent>
 
@@ -58,11 +58,12 @@ QWidget* ControlRegistry::OwnerOr(QWidget* owner) const {
 
 bool ControlRegistry::Admit(Table table, QWidget* owner, const char* what) const {
   if (!HasRoom(table)) {
-    DebugNote(QStringLiteral("control registry: the %1 table is full, no %2 created").arg(TableName(table), what));
+    TraceLine(lcShell(),
+              QStringLiteral("control registry: the %1 table is full, no %2 created").arg(TableName(table), what));
     return false;
   }
   if (!owner) {
-    DebugNote(QStringLiteral("control registry: no owner window, no %1 created").arg(what));
+    TraceLine(lcShell(), QStringLiteral("control registry: no owner window, no %1 created").arg(what));
     return false;
   }
   return true;
@@ -133,7 +134,7 @@ bool ControlRegistry::CreateTimer(QPointer<QTimer>& slot, int intervalMs, bool e
 
 bool ControlRegistry::RegisterColorPicker(ColorPickerParts parts) {
   if (!HasRoom(ColorPickers)) {
-    DebugNote(QStringLiteral("control registry: the colour picker table is full"));
+    TraceLine(lcShell(), QStringLiteral("control registry: the colour picker table is full"));
     return false;
   }
   colorPickers_.push_back(std::move(parts));
@@ -144,7 +145,7 @@ namespace {
 
 ControlRegistry* Registry(const char* what) {
   ControlRegistry* registry = Installed<ControlRegistry>::Get();
-  if (!registry) DebugNote(QStringLiteral("control registry: none installed, no %1 created").arg(what));
+  if (!registry) TraceLine(lcShell(), QStringLiteral("control registry: none installed, no %1 created").arg(what));
   return registry;
 }
 

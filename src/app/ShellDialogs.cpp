@@ -161,7 +161,10 @@ void OpenAssignmentFromEnvironment() {
     timer->deleteLater();
     if (!GetCurrentDevice()) return;
     const bool changed = EditKeyAssignment(entry.constData(), key, *image);
-    TraceDeviceEvent(QStringLiteral("%1 for key %2: %3").arg(QLatin1String(entry)).arg(key).arg(changed ? "changed" : "unchanged"));
+    TraceEvent(lcKeyboard(), QStringLiteral("%1 for key %2: %3")
+                                 .arg(QLatin1String(entry))
+                                 .arg(key)
+                                 .arg(changed ? "changed" : "unchanged"));
   });
   timer->start(100);
 }

@@ -42,7 +42,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   if (!display.platform.isEmpty()) qputenv("QT_QPA_PLATFORM", display.platform.toLatin1());
-  if (!display.trace.isEmpty() && q905::DebugOutput()) std::fprintf(stderr, "q905: %s\n", display.trace.toLocal8Bit().constData());
+  if (!display.trace.isEmpty()) q905::TraceLine(q905::lcDisplay(), QStringLiteral("q905: ") + display.trace);
 
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("q905"));

@@ -72,12 +72,13 @@ void HidController::AddDevice(HidDeviceRef device) {
   device->pluggedIn_ = true;
   device->checkedOut_ = false;
   device->identity_ = nextIdentity_++;
-  if (DebugOutput()) TraceDeviceEvent(QStringLiteral("arrival: %1").arg(DescribeHidDevice(*device)));
+  if (lcHid().isDebugEnabled()) TraceEvent(lcHid(), QStringLiteral("arrival: %1").arg(DescribeHidDevice(*device)));
   devices_.push_back(std::move(device));
 }
 
 HidDeviceRef HidController::RemoveDevice(PlatformHidDevice& device) {
-  if (DebugOutput() && device.pluggedIn_) TraceDeviceEvent(QStringLiteral("removal: %1").arg(DescribeHidDevice(device)));
+  if (lcHid().isDebugEnabled() && device.pluggedIn_)
+    TraceEvent(lcHid(), QStringLiteral("removal: %1").arg(DescribeHidDevice(device)));
   device.pluggedIn_ = false;
   HidDeviceRef removed;
   auto it = std::find_if(devices_.begin(), devices_.end(), [&](const HidDeviceRef& d) { return d.get() == &device; });
@@ -100,11 +101,11 @@ void HidController::PostDeviceChange() {
 }
 
 void HidController::RaiseDeviceData(PlatformHidDevice& device, uint8_t reportId, const uint8_t* data, size_t size) {
-  if (DebugOutput()) {
+  if (lcHid().isDebugEnabled()) {
     uint8_t head[16] = {reportId};
     const size_t shown = data ? std::min<size_t>(size, sizeof head - 1) : 0;
     if (shown) std::memcpy(head + 1, data, shown);
-    TraceTransfer(TraceDirection::In, head, size + 1, true);
+    TraceTransfer(lcHid(), TraceDirection::In, head, size + 1, true);
   }
   if (onDeviceData_) onDeviceData_(device, reportId, data, size);
 }

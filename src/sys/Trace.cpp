@@ -1,14 +1,17 @@
 #include "sys/Trace.h"
 
 #include "sys/EventPump.h"
-#include "sys/SystemHelpers.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 
 namespace q905 {
 namespace {
+
+bool debugOutput = false;
+QtMessageHandler nextHandler = nullptr;
 
 const char* DirectionWord(TraceDirection direction) {
   switch (direction) {
@@ -20,7 +23,20 @@ const char* DirectionWord(TraceDirection direction) {
   return "?";
 }
 
-void Emit(const QString& line) { std::fprintf(stderr, "q905: %s\n", line.toLocal8Bit().constData()); }
+// The trace's lines keep the form users and tests read; every other
+// message goes on to the handler that was there before.
+void WriteMessage(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+  if (context.category && std::strncmp(context.category, "q905.", 5) == 0) {
+    std::fprintf(stderr, "%s\n", message.toLocal8Bit().constData());
+    return;
+  }
+  if (nextHandler) nextHandler(type, context, message);
+}
+
+void InstallMessageHandler() {
+  static std::once_flag once;
+  std::call_once(once, [] { nextHandler = qInstallMessageHandler(WriteMessage); });
+}
 
 }  // namespace
 
@@ -36,17 +52,29 @@ QString FormatTransferTrace(uint32_t tickMs, TraceDirection direction, const uin
   return line;
 }
 
-void TraceTransfer(TraceDirection direction, const uint8_t* bytes, size_t length, bool ok) {
-  if (!DebugOutput()) return;
-  Emit(FormatTransferTrace(Pump().TickCount(), direction, bytes, length, ok));
+void TraceTransfer(const QLoggingCategory& category, TraceDirection direction, const uint8_t* bytes, size_t length,
+                   bool ok) {
+  if (!category.isDebugEnabled()) return;
+  TraceLine(category, QStringLiteral("q905: ") + FormatTransferTrace(Pump().TickCount(), direction, bytes, length, ok));
 }
 
-void TraceDeviceEvent(const QString& what) {
-  if (!DebugOutput()) return;
-  Emit(QStringLiteral("[%1] %2").arg(Pump().TickCount()).arg(what));
+void TraceEvent(const QLoggingCategory& category, const QString& what) {
+  if (!category.isDebugEnabled()) return;
+  TraceLine(category, QStringLiteral("q905: [%1] %2").arg(Pump().TickCount()).arg(what));
 }
+
+void TraceLine(const QLoggingCategory& category, const QString& line) { qCDebug(category).noquote() << line; }
+
+void SetDebugOutput(bool on) {
+  InstallMessageHandler();
+  debugOutput = on;
+  QLoggingCategory::setFilterRules(on ? QStringLiteral("q905.*.debug=true") : QString());
+}
+
+bool DebugOutput() { return debugOutput; }
 
 void EnableDebugFromEnvironment() {
+  InstallMessageHandler();
   const char* value = std::getenv("Q905_DEBUG");
   if (value && std::strcmp(value, "1") == 0) SetDebugOutput(true);
 }

@@ -399,7 +399,8 @@ void TFormSetup::ExportMacro() {
   const QString path = hooks_.macroFile(true, store_.Working().Name());
   WaitForLeftButtonUp();
   if (path.isEmpty()) return;
-  if (!store_.ExportMacro(path)) TraceDeviceEvent(QStringLiteral("the macro could not be written to %1").arg(path));
+  if (!store_.ExportMacro(path))
+    TraceEvent(lcMacro(), QStringLiteral("the macro could not be written to %1").arg(path));
 }
 
 void TFormSetup::ImportMacro() {
@@ -410,7 +411,7 @@ void TFormSetup::ImportMacro() {
   QString why;
   const std::optional<MacroRecord> record = ReadMacroExportFile(path, &why);
   if (!record) {
-    TraceDeviceEvent(QStringLiteral("macro file %1 refused: %2").arg(path, why));
+    TraceEvent(lcMacro(), QStringLiteral("macro file %1 refused: %2").arg(path, why));
     return;
   }
   const int slot = store_.ImportMacroRecord(*record);
