@@ -7,6 +7,7 @@
 #include "app/ShellState.h"
 #include "app/StartupState.h"
 #include "device/DeviceTable.h"
+#include "device/KeyboardLimits.h"
 #include "device/FirmwareUpdateState.h"
 #include "skin/widget/WidgetSkin.h"
 #include "sys/EventPump.h"
@@ -128,7 +129,7 @@ void TForm1::DressItems() {
 
   profileMenu_.clear();
   if (s.FindItem(QStringLiteral("Profile Select"))) {
-    for (int p = 0; p < 5; ++p) {
+    for (int p = 0; p < ProfileCount; ++p) {
       QAction* action = profileMenu_.addAction(
           MenuSafeText(GetText(86) + QString::number(p + 1)));
       action->setData(p);
@@ -330,7 +331,8 @@ void TForm1::RefreshUpdateToolButton() {
 void TForm1::PostSelectProfileAndApply(int deviceIndex, int profile) {
   QPointer<TForm1> self(this);
   Pump().Post([self, deviceIndex, profile] {
-    if (!self || deviceIndex < 0 || deviceIndex >= self->devices_.Count() || profile < 0 || profile >= 5) return;
+    if (!self || deviceIndex < 0 || deviceIndex >= self->devices_.Count() || profile < 0 || profile >= ProfileCount)
+      return;
     self->SelectProfile(profile, deviceIndex);
     self->devices_.Get(deviceIndex)->ApplyChanges(false);
     if (self->hooks_.sendTickCount) self->hooks_.sendTickCount(deviceIndex);

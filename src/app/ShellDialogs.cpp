@@ -1,6 +1,7 @@
 #include "app/ShellDialogs.h"
 
 #include "app/ShellContext.h"
+#include "device/KeyboardLimits.h"
 #include "keyboard/AssignmentMenu.h"
 #include "keyboard/KeyboardDevice.h"
 #include "keyboard/ProfileRecord.h"
@@ -26,7 +27,6 @@ constexpr MacroDialog MacroDialogs[] = {
 };
 
 constexpr int TextProgramPrompt = 169, TextStringPrompt = 170, TextSetupNote = 178;
-constexpr int TextUnits = 520;
 
 ShellContext& Context() {
   static ShellContext none;
@@ -63,10 +63,10 @@ bool EditText(TClassDevice& device, bool program, int key, const char* itemName,
   const QString title = entry ? GetText(entry->captionText) : QString();
   QString text;
   const int result = open(QString::fromLatin1(program ? "skin_lanuch_program.ini" : "skin_send_string.ini"),
-                          ReadUtf16Field(destination, TextUnits), title,
+                          ReadUtf16Field(destination, PathMaxChars), title,
                           GetText(program ? TextProgramPrompt : TextStringPrompt), GetText(TextSetupNote), text);
   if (result != 1 || text.isEmpty()) return false;
-  WriteUtf16Field(destination, TextUnits + 1, TextUnits, text.left(TextUnits));
+  WriteUtf16Field(destination, PathUnits, PathMaxChars, text.left(PathMaxChars));
   record->image = image;
   record->image.SetEvent(0, uint16_t(record->image.Event(0) | flag));
   return true;
