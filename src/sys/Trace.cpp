@@ -2,6 +2,7 @@
 
 #include "sys/EventPump.h"
 
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -11,7 +12,8 @@ namespace q905 {
 namespace {
 
 bool debugOutput = false;
-QtMessageHandler nextHandler = nullptr;
+// Set just after ours is installed; a message in between is written as Qt would.
+std::atomic<QtMessageHandler> nextHandler{nullptr};
 
 const char* DirectionWord(TraceDirection direction) {
   switch (direction) {
@@ -30,7 +32,8 @@ void WriteMessage(QtMsgType type, const QMessageLogContext& context, const QStri
     std::fprintf(stderr, "%s\n", message.toLocal8Bit().constData());
     return;
   }
-  if (nextHandler) nextHandler(type, context, message);
+  if (const QtMessageHandler next = nextHandler.load()) next(type, context, message);
+  else std::fprintf(stderr, "%s\n", qFormatLogMessage(type, context, message).toLocal8Bit().constData());
 }
 
 void InstallMessageHandler() {
