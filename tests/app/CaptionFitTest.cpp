@@ -53,7 +53,7 @@ TEST_F(CaptionFit, NoCaptionOfTheMainWindowOrItsPagesIsCutInAnyOfferedLanguage) 
   };
   const auto pages = [this](std::string& cuts) {
     auto& set = static_cast<KeyboardPageSet&>(*keyboard->Pages());
-    for (int p = 0; p < 3; ++p) {
+    for (int p = 0; p < KeyboardPageCount; ++p) {
       ASSERT_NE(set.Page(p), nullptr);
       // Hidden pages keep their captions; they are checked as if shown.
       cuts += test::CutCaptions(*set.Page(p), QStringLiteral("page %1").arg(p));
