@@ -1,7 +1,5 @@
 #include "app/AccessNotice.h"
 
-#include <QTimer>
-
 #include <cerrno>
 #include <cstring>
 #include <utility>
@@ -14,7 +12,13 @@ constexpr int kBusyRetryMs = 500;
 
 }  // namespace
 
-AccessNotice::AccessNotice(AccessNoticeHooks hooks, QObject* parent) : QObject(parent), hooks_(std::move(hooks)) {}
+AccessNotice::AccessNotice(AccessNoticeHooks hooks, QObject* parent)
+    : QObject(parent), hooks_(std::move(hooks)), busyRetry_(kBusyRetryMs, [this] {
+        busyRetry_.Stop();
+        ShowPending();
+      }) {}
+
+AccessNotice::~AccessNotice() { *alive_ = false; }
 
 bool AccessNotice::IsPermissionRefusal(const QString& why) {
   // The controller passes strerror's text of the failed open().
@@ -34,14 +38,17 @@ bool AccessNotice::Report(const QString& devnode, const QString& why) {
   pending_ << devnode;
   if (!scheduled_) {
     scheduled_ = true;
-    QTimer::singleShot(0, this, [this] { ShowPending(); });
+    std::weak_ptr<bool> alive = alive_;
+    Pump().Post([this, alive] {
+      if (auto flag = alive.lock(); flag && *flag) ShowPending();
+    });
   }
   return true;
 }
 
 void AccessNotice::ShowPending() {
   if (hooks_.boxBusy && hooks_.boxBusy()) {
-    QTimer::singleShot(kBusyRetryMs, this, [this] { ShowPending(); });
+    busyRetry_.Start();
     return;
   }
   scheduled_ = false;

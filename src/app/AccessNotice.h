@@ -1,8 +1,10 @@
 #pragma once
 // The notice that the keyboard's hidraw node exists but the user may not
 // open it: shown once per node for the whole run of the program, in the
-// skinned notice box, on a later pass of the event loop (the refusal is
+// skinned notice box, on a later pass of the event pump (the refusal is
 // heard in the middle of a device enumeration, no place for a modal box).
+
+#include "sys/EventPump.h"
 
 #include <QObject>
 #include <QSet>
@@ -10,6 +12,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 
 namespace q905 {
 
@@ -24,6 +27,7 @@ class AccessNotice : public QObject {
   Q_OBJECT
  public:
   explicit AccessNotice(AccessNoticeHooks hooks, QObject* parent = nullptr);
+  ~AccessNotice() override;
 
   // A node that could not be opened. True when it was for lack of
   // permission (the notice for it is then queued, unless it was shown
@@ -41,6 +45,10 @@ class AccessNotice : public QObject {
   QSet<QString> noticed_;
   QStringList pending_;
   bool scheduled_ = false;
+  // Tries again while another box is open; stops with the notice.
+  Timer busyRetry_;
+  // Cleared when the notice goes, so a posted show does nothing then.
+  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
 }  // namespace q905

@@ -1,6 +1,6 @@
 #include "app/ControlRegistry.h"
 
-#include "app/DebugNote.h"
+#include "sys/Trace.h"
 
 #include <QKeyEvent>
 
@@ -56,11 +56,11 @@ QWidget* ControlRegistry::OwnerOr(QWidget* owner) const {
 
 bool ControlRegistry::Admit(Table table, QWidget* owner, const char* what) const {
   if (!HasRoom(table)) {
-    DebugNote(QStringLiteral("control registry: the %1 table is full, no %2 created").arg(TableName(table), what));
+    TraceLine(lcShell(), QStringLiteral("control registry: the %1 table is full, no %2 created").arg(TableName(table), what));
     return false;
   }
   if (!owner) {
-    DebugNote(QStringLiteral("control registry: no owner window, no %1 created").arg(what));
+    TraceLine(lcShell(), QStringLiteral("control registry: no owner window, no %1 created").arg(what));
     return false;
   }
   return true;
@@ -116,7 +116,7 @@ bool ControlRegistry::CreateCenterEdit(QPointer<TCenterEdit>& slot, bool readOnl
 
 bool ControlRegistry::RegisterColorPicker(ColorPickerParts parts) {
   if (!HasRoom(ColorPickers)) {
-    DebugNote(QStringLiteral("control registry: the colour picker table is full"));
+    TraceLine(lcShell(), QStringLiteral("control registry: the colour picker table is full"));
     return false;
   }
   colorPickers_.push_back(std::move(parts));

@@ -33,11 +33,11 @@ void GameSwitcher::SetActive(bool active) {
   if (!source_ || active == source_->Running()) return;
   if (!active) {
     source_->Stop();
-    TraceDeviceEvent(QStringLiteral("game switching paused"));
+    TraceEvent(lcGame(), QStringLiteral("game switching paused"));
     return;
   }
   const bool started = source_->Start([this](ProgramEvent event, pid_t pid) { OnProgramEvent(event, pid); });
-  TraceDeviceEvent(started ? QStringLiteral("game switching watches the %1").arg(source_->Name())
+  TraceEvent(lcGame(), started ? QStringLiteral("game switching watches the %1").arg(source_->Name())
                            : QStringLiteral("game switching cannot watch the %1").arg(source_->Name()));
 }
 
@@ -48,7 +48,7 @@ void GameSwitcher::OnProgramEvent(ProgramEvent event, pid_t pid) {
   if (!facts) return;
   const QStringList candidates = ProgramCandidates(*facts, QDir::homePath());
   for (const ProfileMatch& match : MatchBoundProfiles(devices_, candidates)) {
-    TraceDeviceEvent(QStringLiteral("game switching: %1 (pid %2) selects profile %3 of device %4")
+    TraceEvent(lcGame(), QStringLiteral("game switching: %1 (pid %2) selects profile %3 of device %4")
                          .arg(candidates.join(QStringLiteral(" | ")))
                          .arg(pid)
                          .arg(match.profile + 1)

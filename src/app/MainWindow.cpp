@@ -7,6 +7,7 @@
 #include "app/ShellState.h"
 #include "app/StartupState.h"
 #include "device/DeviceTable.h"
+#include "device/KeyboardLimits.h"
 #include "device/FirmwareUpdateState.h"
 #include "skin/widget/WidgetSkin.h"
 #include "sys/EventPump.h"
@@ -26,7 +27,7 @@ constexpr uint32_t Grey = 0x808080, LightGrey = 0xC0C0C0, Dark = 0x4B4B4B, Green
                    Red = 0x0000FF;
 constexpr int Centre = 0, Left = -1, Right = 1;
 
-const QString PageTabNames[4] = {"Page1", "Page2", "Page3", "Page4"};
+const QString PageTabNames[kPageSlotCount] = {"Page1", "Page2", "Page3", "Page4"};
 
 // The frame's fixed captions and their text entries.
 struct FrameText {
@@ -119,7 +120,7 @@ void TForm1::DressItems() {
   s.MakePictureItem(QStringLiteral("Device Image"), QString());
 
   QStringList tabs;
-  for (int i = 0; i < 4; ++i) {
+  for (int i = 0; i < kPageSlotCount; ++i) {
     tabs << PageTabNames[i];
     pageTabs_[size_t(i)] = s.FindItem(PageTabNames[i]);
   }
@@ -128,7 +129,7 @@ void TForm1::DressItems() {
 
   profileMenu_.clear();
   if (s.FindItem(QStringLiteral("Profile Select"))) {
-    for (int p = 0; p < 5; ++p) {
+    for (int p = 0; p < ProfileCount; ++p) {
       QAction* action = profileMenu_.addAction(
           MenuSafeText(GetText(86) + QString::number(p + 1)));
       action->setData(p);
@@ -163,8 +164,8 @@ void TForm1::RefreshPageTabs() {
     count = device->GetPageTable(table);
     if (device->SupportsLightSync()) ++count;
   }
-  count = std::min(count, 4);
-  for (int n = 0; n < 4; ++n) {
+  count = std::min(count, kPageSlotCount);
+  for (int n = 0; n < kPageSlotCount; ++n) {
     TSkinButton* tab = pageTabs_[size_t(n)];
     if (!tab) continue;
     const int text = n < int(table.size()) ? table[size_t(n)].tabText : -1;
@@ -224,7 +225,7 @@ void TForm1::ShowPage(int page) {
   TClassDevice* device = devices_.Current();
   if (!device) return;
   if (page == -1) page = device->RequestedPage >= 0 ? device->RequestedPage : device->ActivePage;
-  if (!skin_ || page < 0 || page > 3) return;
+  if (!skin_ || page < 0 || page >= kPageSlotCount) return;
   device->ShowPage(page);
   const QString& tab = PageTabNames[page];
   if (!skin_->IsItemChecked(tab)) skin_->SetItemChecked(tab, true);
@@ -329,7 +330,8 @@ void TForm1::RefreshUpdateToolButton() {
 void TForm1::PostSelectProfileAndApply(int deviceIndex, int profile) {
   QPointer<TForm1> self(this);
   Pump().Post([self, deviceIndex, profile] {
-    if (!self || deviceIndex < 0 || deviceIndex >= self->devices_.Count() || profile < 0 || profile >= 5) return;
+    if (!self || deviceIndex < 0 || deviceIndex >= self->devices_.Count() || profile < 0 || profile >= ProfileCount)
+      return;
     self->SelectProfile(profile, deviceIndex);
     self->devices_.Get(deviceIndex)->ApplyChanges(false);
     if (self->hooks_.sendTickCount) self->hooks_.sendTickCount(deviceIndex);

@@ -5,6 +5,7 @@
 // EXPORT buttons, version captions, language, update and light-sync
 // buttons) and hosts the pages the device objects build into it.
 
+#include "device/ClassDevice.h"
 #include "keyboard/pages/WidgetPageHost.h"
 #include "skin/Skin.h"
 #include "skin/widget/SkinSurface.h"
@@ -107,7 +108,7 @@ class TForm1 : public QWidget, public WidgetPageHost {
   QString skinsFolder_;
   SkinSurface* surface_;  // owned by this window
   std::unique_ptr<TSkin> skin_;
-  std::array<TSkinButton*, 4> pageTabs_{};
+  std::array<TSkinButton*, kPageSlotCount> pageTabs_{};
   IntPoint pageOrigin_;
   QMenu deviceMenu_;
   QMenu profileMenu_;

@@ -79,7 +79,7 @@ void TForm1::OnItemClick(TSkinButton* item) {
     case Click::ModeSelect: OpenModeMenu(); return;
     case Click::None: break;
   }
-  for (int page = 0; page < 4; ++page)
+  for (int page = 0; page < kPageSlotCount; ++page)
     if (item == pageTabs_[size_t(page)] && item->Name == QStringLiteral("Page%1").arg(page + 1)) ShowPage(page);
 }
 

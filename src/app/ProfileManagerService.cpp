@@ -36,7 +36,7 @@ int ShellServices::OpenProfileManager(int mode, const QRect& rect) {
   if (mode < 1) {
     area = ProfileArea{};
     area.selected = keyboard->CurrentProfile;
-    for (int p = 0; p < ProfileAreaProfiles; ++p) {
+    for (int p = 0; p < ProfileCount; ++p) {
       area.SetName(p, model.Profile(p).Name());
       area.SetPath(p, model.Profile(p).GamePath());
     }
@@ -47,7 +47,7 @@ int ShellServices::OpenProfileManager(int mode, const QRect& rect) {
       return -1;
   }
   if (mode >= 0) {
-    for (int p = 0; p < ProfileAreaProfiles; ++p) {
+    for (int p = 0; p < ProfileCount; ++p) {
       ProfileRecord& record = model.Profile(p);
       if (record.Name() == area.Name(p) && record.GamePath() == area.Path(p)) continue;
       record.SetName(area.Name(p));
@@ -58,7 +58,7 @@ int ShellServices::OpenProfileManager(int mode, const QRect& rect) {
     model.SaveProfiles(-1);
   }
   RefreshProfileSelector();
-  const int selected = std::clamp(area.selected, 0, ProfileAreaProfiles - 1);
+  const int selected = std::clamp(area.selected, 0, ProfileCount - 1);
   if (mode >= 0 && mainWindow_) mainWindow_->SelectProfile(selected, -1);
   return selected;
 }

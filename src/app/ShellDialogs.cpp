@@ -6,6 +6,7 @@
 #include "app/ShellMenus.h"
 #include "app/ShellServices.h"
 #include "app/ShellState.h"
+#include "device/KeyboardLimits.h"
 #include "keyboard/AssignmentMenu.h"
 #include "keyboard/KeyboardDevice.h"
 #include "keyboard/ProfileRecord.h"
@@ -41,7 +42,6 @@ constexpr MacroDialog MacroDialogs[] = {
 };
 
 constexpr int TextProgramPrompt = 169, TextStringPrompt = 170, TextSetupNote = 178;
-constexpr int TextUnits = 520;
 
 bool EditInMacroWindow(const ShellServices& shell, const MacroDialog& dialog, const ActionImage& image,
                        MacroRecord* record) {
@@ -74,10 +74,10 @@ bool EditText(const ShellServices& shell, TClassDevice& device, bool program, in
   const QString title = entry ? GetText(entry->captionText) : QString();
   QString text;
   const int result = open(QString::fromLatin1(program ? "skin_lanuch_program.ini" : "skin_send_string.ini"),
-                          ReadUtf16Field(destination, TextUnits), title,
+                          ReadUtf16Field(destination, PathMaxChars), title,
                           GetText(program ? TextProgramPrompt : TextStringPrompt), GetText(TextSetupNote), text);
   if (result != 1 || text.isEmpty()) return false;
-  WriteUtf16Field(destination, TextUnits + 1, TextUnits, text.left(TextUnits));
+  WriteUtf16Field(destination, PathUnits, PathMaxChars, text.left(PathMaxChars));
   record->image = image;
   record->image.SetEvent(0, uint16_t(record->image.Event(0) | flag));
   return true;
@@ -108,7 +108,7 @@ void OpenAssignmentFromEnvironment(ShellServices& shell) {
     timer->deleteLater();
     if (!shell.CurrentDevice()) return;
     const bool changed = shell.EditKeyAssignment(entry.constData(), key, *image);
-    TraceDeviceEvent(QStringLiteral("%1 for key %2: %3").arg(QLatin1String(entry)).arg(key).arg(changed ? "changed" : "unchanged"));
+    TraceEvent(lcKeyboard(), QStringLiteral("%1 for key %2: %3").arg(QLatin1String(entry)).arg(key).arg(changed ? "changed" : "unchanged"));
   });
   timer->start(100);
 }
@@ -159,7 +159,7 @@ std::unique_ptr<TFormSetup> CreateMacroWindow(MacroStore& store, ShellServices& 
     if (save) dialog.selectFile(name);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return QString();
     if (!RememberExchangeFolder(dialog.selectedFiles().constFirst()))
-      TraceDeviceEvent(QStringLiteral("the last folder used could not be kept"));
+      TraceEvent(lcShell(), QStringLiteral("the last folder used could not be kept"));
     return dialog.selectedFiles().constFirst();
   };
   auto window = std::make_unique<TFormSetup>(store, std::move(hooks));

@@ -91,7 +91,7 @@ std::optional<QString> ChooseProfileFile(const DeviceTable& devices, ShellState&
   state.MarkDialogOpen(false);
   if (!chosen) return std::nullopt;
   const QString path = dialog.selectedFiles().first();
-  if (!RememberExchangeFolder(path)) TraceDeviceEvent(QStringLiteral("the last folder used could not be kept"));
+  if (!RememberExchangeFolder(path)) TraceEvent(lcShell(), QStringLiteral("the last folder used could not be kept"));
   if (!EveryDeviceCallsItForeign(devices, path)) return std::nullopt;
   return path;
 }

@@ -41,7 +41,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "%s\n", display.error.toLocal8Bit().constData());
     return 1;
   }
-  if (!display.trace.isEmpty() && q905::DebugOutput()) std::fprintf(stderr, "q905: %s\n", display.trace.toLocal8Bit().constData());
+  if (!display.trace.isEmpty()) q905::TraceLine(q905::lcDisplay(), QStringLiteral("q905: ") + display.trace);
 
   q905::QtArguments qtArguments(argc, argv, display.platform);
   QApplication app(qtArguments.Count(), qtArguments.Values());

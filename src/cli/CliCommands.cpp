@@ -8,6 +8,7 @@
 #include "cli/CliSession.h"
 #include "cli/CliSetupCommands.h"
 #include "cli/ProfileStatus.h"
+#include "device/KeyboardLimits.h"
 #include "keyboard/KeyActionCaption.h"
 #include "keyboard/LightingTables.h"
 #include "macro/DescribeAssignment.h"
@@ -77,7 +78,8 @@ int Status(CliSession& session, QTextStream& out, QString& error) {
 // Profile N of the command, or none with the usage error.
 std::optional<int> ProfileArgument(const QString& word, QString& error) {
   const auto number = ParseNumber(word, 1, ProfileCount);
-  if (!number) error = QStringLiteral("profile must be 1 to 5, not \"%1\"").arg(word);
+  if (!number)
+    error = QStringLiteral("profile must be 1 to %1, not \"%2\"").arg(QString::number(ProfileCount), word);
   return number ? std::optional<int>(*number - 1) : std::nullopt;
 }
 

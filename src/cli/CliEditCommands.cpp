@@ -4,6 +4,7 @@
 #include "cli/CliCommandsDetail.h"
 #include "cli/CliSession.h"
 #include "device/KeyboardLimits.h"
+#include "keyboard/LightingTables.h"
 
 namespace q905::cli {
 
@@ -13,9 +14,13 @@ int KeySet(CliSession& session, const QStringList& args, QString& error) {
   const auto p = ParseNumber(args[2], 1, ProfileCount);
   const auto m = ParseNumber(args[3], 1, ModeCount);
   const auto g = ParseNumber(args[4], 1, MacroKeyCount);
-  if (!p) return Usage(error, QStringLiteral("profile must be 1 to 5, not \"%1\"").arg(args[2]));
-  if (!m) return Usage(error, QStringLiteral("mode must be 1 to 4, not \"%1\"").arg(args[3]));
-  if (!g) return Usage(error, QStringLiteral("G key must be 1 to 6, not \"%1\"").arg(args[4]));
+  const auto outside = [&error](const char* what, int last, const QString& word) {
+    return Usage(error, QStringLiteral("%1 must be 1 to %2, not \"%3\"")
+                            .arg(QLatin1String(what), QString::number(last), word));
+  };
+  if (!p) return outside("profile", ProfileCount, args[2]);
+  if (!m) return outside("mode", ModeCount, args[3]);
+  if (!g) return outside("G key", MacroKeyCount, args[4]);
   const std::optional<QString> value = args.size() == 7 ? std::optional<QString>(args[6]) : std::nullopt;
   return Outcome(session.Service().SetKeyAction(*p - 1, *m - 1, *g - 1, args[5], value), error);
 }
@@ -32,8 +37,12 @@ int LightSet(CliSession& session, const QStringList& args, QString& error) {
       const char* name;
       std::optional<int>* value;
       int first, last;
-    } fields[] = {{"--mode", &mode, 1, 4},       {"--effect", &effect, 1, 7}, {"--brightness", &brightness, 0, 5},
-                  {"--speed", &speed, 0, 5},     {"--colour", &colour, 1, 9}, {"--color", &colour, 1, 9}};
+    } fields[] = {{"--mode", &mode, 1, ModeCount},
+                  {"--effect", &effect, 1, int(LightingEffects.size())},
+                  {"--brightness", &brightness, 0, MaxBrightness},
+                  {"--speed", &speed, 0, MaxEffectSpeed},
+                  {"--colour", &colour, 1, int(BasicColors.size())},
+                  {"--color", &colour, 1, int(BasicColors.size())}};
     bool known = false;
     for (const Field& field : fields) {
       if (option != QLatin1String(field.name)) continue;

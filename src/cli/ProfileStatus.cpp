@@ -3,6 +3,7 @@
 #include "keyboard/KeyActionCaption.h"
 #include "keyboard/KeyboardModel.h"
 #include "keyboard/LightingTables.h"
+#include "sys/RepeatSettings.h"
 #include "text/Texts.h"
 
 #include <QStringList>
@@ -44,9 +45,9 @@ void WriteProfileStatus(KeyboardModel& model, int p, bool presetKeyCaption, QTex
   // worked out in double, where no value overflows.
   const int32_t delay = profile.repeatDelay.Get();
   const int32_t speed = profile.repeatSpeed.Get();
-  out << "repeat delay: " << delay << QStringLiteral(" (%1 s)").arg((double(delay) + 1) * 0.25, 0, 'f', 2) << "\n";
+  out << "repeat delay: " << delay << QStringLiteral(" (%1 s)").arg(RepeatDelaySeconds(delay), 0, 'f', 2) << "\n";
   out << "repeat speed: " << speed
-      << QStringLiteral(" (%1 characters/s)").arg(double(speed) * 27.5 / 31 + 2.5, 0, 'f', 2) << "\n";
+      << QStringLiteral(" (%1 characters/s)").arg(RepeatCharactersPerSecond(speed), 0, 'f', 2) << "\n";
   for (int k = 0; k < MacroKeyCount; ++k)
     out << "G" << k + 1 << ": " << DescribeKeyAction(model, k, p, presetKeyCaption).text << "\n";
 }

@@ -52,10 +52,10 @@ ProfileRecord* TClassDevice::GetProfileRecord(int profile, Utf16Field& programPa
 
 int TClassDevice::GetPageTable(PageTable& table) {
   // The shared three pages: performance, backlight, assignment.
-  static constexpr int kCaptions[3] = {87, 88, 89};
+  static constexpr int kCaptions[KeyboardPageCount] = {87, 88, 89};
   table = PageTable{};
-  for (int page = 0; page < 3; ++page) table[page] = PageCaptions{kCaptions[page], kCaptions[page]};
-  return 3;
+  for (int page = 0; page < KeyboardPageCount; ++page) table[page] = PageCaptions{kCaptions[page], kCaptions[page]};
+  return KeyboardPageCount;
 }
 
 int TClassDevice::MatchProfileProgram(int profile, const QString& path) {

@@ -39,9 +39,9 @@ struct PageCaptions {
   int tabText = -1;
   int pageText = -1;
 };
-using PageTable = std::array<PageCaptions, 4>;
-
 inline constexpr int kPageSlotCount = 4;
+using PageTable = std::array<PageCaptions, kPageSlotCount>;
+
 inline constexpr size_t kMaxCommandPayload = 251;
 inline constexpr size_t kOutputReportBufferSize = 256;
 inline constexpr size_t kFixedFeatureBufferSize = 1025;

@@ -34,7 +34,7 @@ ModelConfig ReadModelConfig() {
   if (config.activeProfile < 0 || config.activeProfile >= ProfileCount) config.activeProfile = 0;
   config.activePage = ReadIniInteger(file, QStringLiteral("Setting"), QStringLiteral("ActivePage"), 2);
   // The keyboard has the three shared pages.
-  if (config.activePage < 0 || config.activePage >= 3) config.activePage = 2;
+  if (config.activePage < 0 || config.activePage >= KeyboardPageCount) config.activePage = 2;
   return config;
 }
 

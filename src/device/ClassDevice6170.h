@@ -69,7 +69,7 @@ class TClassDevice6170 : public TClassDevice {
   bool HasUserKeyUsage() override { return true; }
   bool HasPresetKeyCaption() override { return true; }
   QString GetFirmwareFileDescription() override { return QStringLiteral("Q905 F/W file"); }
-  int GetModeCount() override { return 4; }
+  int GetModeCount() override { return ModeCount; }
 
   void DeleteConfigFiles() override;
   QString GetDeviceImageFile() override { return QStringLiteral("Q905/Device_Image.bmp"); }

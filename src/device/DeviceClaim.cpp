@@ -7,7 +7,7 @@
 namespace q905 {
 
 void TClassDevice::ReleaseLostDevice() {
-  TraceDeviceEvent(QStringLiteral("release: %1 lost its device").arg(GetDeviceName()));
+  TraceEvent(lcDevice(), QStringLiteral("release: %1 lost its device").arg(GetDeviceName()));
   if (HidController* controller = GetHidController())
     controller->CheckIn(HidDevice);
   else
@@ -34,7 +34,7 @@ void TClassDevice::CompleteClaim() {
     DeviceVersion = HidDevice->Attributes().versionNumber;
     ProductName = HidDevice->ProductName();
     Compatible = GetMinDeviceVersion() <= DeviceVersion && DeviceVersion <= GetMaxDeviceVersion();
-    TraceDeviceEvent(QStringLiteral("claim: %1 by %2%3")
+    TraceEvent(lcDevice(), QStringLiteral("claim: %1 by %2%3")
                          .arg(DescribeHidDevice(*HidDevice), GetDeviceName(),
                               Compatible ? QString() : QStringLiteral(" (firmware not supported)")));
     LoadBuiltInFirmwareInfo();

@@ -54,7 +54,7 @@ bool TClassDevice::SendCommand(uint8_t command, uint16_t parameter, const uint8_
       const int count = fits ? HidDevice->WriteOutputReport(report.data(), reportLength) : -1;
       StampTransferTime();
       written = count >= 0 && static_cast<size_t>(count) == reportLength;
-      if (fits) TraceTransfer(TraceDirection::Out, report.data(), reportLength, written);
+      if (fits) TraceTransfer(lcHid(), TraceDirection::Out, report.data(), reportLength, written);
     } else {
       StampTransferTime();
     }
@@ -112,7 +112,7 @@ bool TClassDevice::GetFeatureReport(uint8_t reportId, uint8_t* destination, uint
   bool result = false;
   if (WaitTransferGap()) {
     const bool got = HidDevice->GetFeature(buffer.data(), buffer.size());
-    TraceTransfer(TraceDirection::GetFeature, buffer.data(), buffer.size(), got);
+    TraceTransfer(lcHid(), TraceDirection::GetFeature, buffer.data(), buffer.size(), got);
     if (got && buffer.data()[0] == reportId) {
       if (destination) std::memcpy(destination, buffer.data() + 1, length);
       result = true;
@@ -133,7 +133,7 @@ bool TClassDevice::SetFeatureReport(uint8_t reportId, const uint8_t* data, uint1
   bool result = false;
   if (WaitTransferGap()) {
     result = HidDevice->SetFeature(buffer.data(), buffer.size());
-    TraceTransfer(TraceDirection::SetFeature, buffer.data(), buffer.size(), result);
+    TraceTransfer(lcHid(), TraceDirection::SetFeature, buffer.data(), buffer.size(), result);
   }
   StampTransferTime();
   TransferGeneration = ClaimGeneration;

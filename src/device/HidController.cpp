@@ -72,12 +72,13 @@ void HidController::AddDevice(HidDeviceRef device) {
   device->pluggedIn_ = true;
   device->checkedOut_ = false;
   device->identity_ = nextIdentity_++;
-  if (DebugOutput()) TraceDeviceEvent(QStringLiteral("arrival: %1").arg(DescribeHidDevice(*device)));
+  if (lcHid().isDebugEnabled()) TraceEvent(lcHid(), QStringLiteral("arrival: %1").arg(DescribeHidDevice(*device)));
   devices_.push_back(std::move(device));
 }
 
 HidDeviceRef HidController::RemoveDevice(PlatformHidDevice& device) {
-  if (DebugOutput() && device.pluggedIn_) TraceDeviceEvent(QStringLiteral("removal: %1").arg(DescribeHidDevice(device)));
+  if (lcHid().isDebugEnabled() && device.pluggedIn_)
+    TraceEvent(lcHid(), QStringLiteral("removal: %1").arg(DescribeHidDevice(device)));
   device.pluggedIn_ = false;
   HidDeviceRef removed;
   auto it = std::find_if(devices_.begin(), devices_.end(), [&](const HidDeviceRef& d) { return d.get() == &device; });
@@ -100,12 +101,12 @@ void HidController::PostDeviceChange() {
 }
 
 void HidController::RaiseDeviceData(PlatformHidDevice& device, uint8_t reportId, const uint8_t* data, size_t size) {
-  if (TransfersTraced()) {
+  if (TransfersTraced(lcHid())) {
     // The whole report, its id first, as it would be read from the node.
     std::vector<uint8_t> report(size + 1, 0);
     report[0] = reportId;
     if (data && size) std::memcpy(report.data() + 1, data, size);
-    TraceTransfer(TraceDirection::In, report.data(), report.size(), true);
+    TraceTransfer(lcHid(), TraceDirection::In, report.data(), report.size(), true);
   }
   if (onDeviceData_) onDeviceData_(device, reportId, data, size);
 }

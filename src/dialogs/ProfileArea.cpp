@@ -19,7 +19,7 @@ void Write(std::array<char16_t, N>& field, const QString& text) {
   for (size_t i = 0; i < units; ++i) field[i] = text.at(qsizetype(i)).unicode();
 }
 
-bool Valid(int p) { return p >= 0 && p < ProfileAreaProfiles; }
+bool Valid(int p) { return p >= 0 && p < ProfileCount; }
 
 }  // namespace
 

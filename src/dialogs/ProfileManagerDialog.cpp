@@ -23,7 +23,7 @@ int TFormEdit::OpenProfileManagerDialog(const QString& skinFile, ProfileArea* ar
   use_ = Use::ProfileManager;
   callerArea_ = area;
   scratch_ = area ? *area : ProfileArea{};
-  if (scratch_.selected < 0 || scratch_.selected >= ProfileAreaProfiles) scratch_.selected = 0;
+  if (scratch_.selected < 0 || scratch_.selected >= ProfileCount) scratch_.selected = 0;
   int result = 2;
   if (BuildSkin(skinFile, rect)) {
     DressProfileManager();
@@ -58,7 +58,7 @@ void TFormEdit::DressProfileManager() {
     s.DressItemFourColours(name, GetText(text), 0, 10, ButtonNormal, ButtonHot, ButtonPressed, ButtonDisabled,
                            StyleBold, false, false, false, {});
   QStringList group;
-  for (int p = 0; p < ProfileAreaProfiles; ++p) {
+  for (int p = 0; p < ProfileCount; ++p) {
     group << ProfileItem(p);
     s.DressItemFourColours(ProfileItem(p), scratch_.Name(p), 0, 12, ButtonNormal, ButtonHot, ButtonPressed,
                            ButtonDisabled, StyleBold, false, false, false, {});
@@ -72,7 +72,7 @@ void TFormEdit::DressProfileManager() {
 }
 
 void TFormEdit::ShowProfile(int p) {
-  if (p < 0 || p >= ProfileAreaProfiles) return;
+  if (p < 0 || p >= ProfileCount) return;
   scratch_.selected = p;
   nameEdit_->setText(scratch_.Name(p));
   pathEdit_->setText(scratch_.Path(p));
@@ -92,7 +92,7 @@ void TFormEdit::CommitPath() {
 }
 
 void TFormEdit::OnProfileItem(const QString& name) {
-  for (int p = 0; p < ProfileAreaProfiles; ++p) {
+  for (int p = 0; p < ProfileCount; ++p) {
     if (name == ProfileItem(p) || name == ProfileItem(p) + QStringLiteral("_1")) {
       ShowProfile(p);
       return;

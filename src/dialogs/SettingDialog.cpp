@@ -38,8 +38,8 @@ TFormEdit::TFormEdit(SettingDialogHooks hooks, QWidget* parent)
     // Their context menus do nothing.
     edit->setContextMenuPolicy(Qt::NoContextMenu);
   }
-  nameEdit_->setMaxLength(ProfileAreaNameChars);
-  pathEdit_->setMaxLength(ProfileAreaPathChars);
+  nameEdit_->setMaxLength(ProfileNameMaxChars);
+  pathEdit_->setMaxLength(PathMaxChars);
   connect(nameEdit_, &QLineEdit::returnPressed, this, [this] { CommitName(); });
   connect(pathEdit_, &QLineEdit::returnPressed, this, [this] { CommitPath(); });
   for (int channel = 0; channel < 3; ++channel) {

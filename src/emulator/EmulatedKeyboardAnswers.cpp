@@ -172,8 +172,8 @@ void EmulatedKeyboard::ChangeSettingOnKeyboard(int headerByte, uint8_t value) {
 }
 
 bool EmulatedKeyboard::PressMacroKey(int key) {
-  if (key < 0 || key >= 6) return false;
-  const int mode = std::min<int>(state_.Header()[7], 3);
+  if (key < 0 || key >= MacroKeyCount) return false;
+  const int mode = std::min<int>(state_.Header()[7], ModeCount - 1);
   const uint8_t* block = state_.Block(mode, key);
   // Keyboard functions (kind 9) with event 0x3080 + k or 0x30C0 + k belong
   // to the computer: the keyboard hands their low byte over.

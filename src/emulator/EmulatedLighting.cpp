@@ -41,7 +41,7 @@ Rgb Hue(double degrees) {
 std::array<uint8_t, EmulatedLedFrameSize> ComputeLedFrame(const KeyboardState& state, uint32_t tick) {
   std::array<uint8_t, EmulatedLedFrameSize> frame{};
   const uint8_t* header = state.Header();
-  const int mode = std::min<int>(header[7], 3);
+  const int mode = std::min<int>(header[7], ModeCount - 1);
   const int effect = header[8 + mode];
   const double speed = 0.25 + 0.35 * std::min<int>(header[5], 5);  // cycles per second
   const double level = std::min<int>(header[2], 5) / 5.0;

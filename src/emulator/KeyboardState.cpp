@@ -89,8 +89,8 @@ KeyboardState KeyboardState::Factory() {
 void KeyboardState::RestoreFactoryMemory() {
   memory.fill(0);
   std::memcpy(Header(), FactoryHeader, sizeof FactoryHeader);
-  for (int mode = 0; mode < 4; ++mode)
-    for (int key = 0; key < 6; ++key) std::memcpy(Block(mode, key), PresetKeyAction, sizeof PresetKeyAction);
+  for (int mode = 0; mode < ModeCount; ++mode)
+    for (int key = 0; key < MacroKeyCount; ++key) std::memcpy(Block(mode, key), PresetKeyAction, sizeof PresetKeyAction);
   UpdateChecksums();
 }
 
@@ -98,8 +98,8 @@ void KeyboardState::UpdateChecksums() {
   using namespace emulated_memory;
   PutSum(Header() + 18, KeyboardSum(Header(), 18));
   PutSum(memory.data() + UserKeys + 384, KeyboardSum(memory.data() + UserKeys, 384));
-  for (int mode = 0; mode < 4; ++mode)
-    for (int key = 0; key < 6; ++key) PutSum(Block(mode, key) + 254, KeyboardSum(Block(mode, key), 254));
+  for (int mode = 0; mode < ModeCount; ++mode)
+    for (int key = 0; key < MacroKeyCount; ++key) PutSum(Block(mode, key) + 254, KeyboardSum(Block(mode, key), 254));
 }
 
 QByteArray KeyboardState::Serialize() const {

@@ -3,6 +3,8 @@
 // at 0, user key table at 256, key action blocks at 768), its key map and
 // the five status LEDs. It can be saved to and loaded from a state file.
 
+#include "device/KeyboardLimits.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -49,7 +51,7 @@ struct KeyboardState {
   uint8_t* Header() { return memory.data() + emulated_memory::Header; }
   const uint8_t* Header() const { return memory.data() + emulated_memory::Header; }
   uint8_t* Block(int mode, int key) {
-    return memory.data() + emulated_memory::Blocks + emulated_memory::BlockSize * (mode * 6 + key);
+    return memory.data() + emulated_memory::Blocks + emulated_memory::BlockSize * (mode * MacroKeyCount + key);
   }
   // Recomputes the sums of the header, the user key table and every block.
   void UpdateChecksums();

@@ -22,8 +22,8 @@ bool AssignKeyAction(KeyboardModel& model, int key, const ActionImage& image, in
 // A whole record (a stored macro) becomes the key's record, as above.
 bool AssignKeyRecord(KeyboardModel& model, int key, const MacroRecord& record, int userKeyPosition = -1);
 
-// A confirmed launch-program or send-string dialog: the text (cut to 520
-// characters) becomes the key's path or string, the template its action with
+// A confirmed launch-program or send-string dialog: the text (cut to
+// PathMaxChars characters) becomes the key's path or string, the template its action with
 // the key index ORed into its first event. False, changing nothing, for an
 // empty text or a missing key.
 bool AssignKeyText(KeyboardModel& model, int key, bool sendString, const QString& text,

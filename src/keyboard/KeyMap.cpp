@@ -70,7 +70,7 @@ std::optional<int> KeyMapState::AssignablePosition(int keyName) const {
   const uint8_t entry = Entry(keyName);
   if (entry >= FirstInertEntry && entry <= LastInertEntry) return std::nullopt;
   const int position = columns_ * place->row + place->column;
-  if (position >= 48) return std::nullopt;
+  if (position >= KeyPositionCount) return std::nullopt;
   return position;
 }
 

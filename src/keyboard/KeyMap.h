@@ -4,6 +4,8 @@
 // report 0x12 and the LED frame, and the rules that turn a map entry into a
 // matrix place, a key position and a macro key.
 
+#include "device/KeyboardLimits.h"
+
 #include <array>
 #include <cstdint>
 #include <optional>
@@ -30,7 +32,7 @@ const std::array<std::string_view, StatusLedCount>& StatusLedItems();
 
 // The map entries of the six macro keys (macro keys 0..5 in this order), and
 // the entries whose keys never take part in assignment.
-inline constexpr std::array<uint8_t, 6> MacroKeyEntries = {8, 16, 24, 32, 9, 22};
+inline constexpr std::array<uint8_t, MacroKeyCount> MacroKeyEntries = {8, 16, 24, 32, 9, 22};
 inline constexpr uint8_t FirstInertEntry = 41;
 inline constexpr uint8_t LastInertEntry = 46;
 
@@ -65,7 +67,7 @@ class KeyMapState {
   // The matrix place of a key name when its entry is non-zero and valid.
   std::optional<MatrixPlace> Place(int keyName) const;
   // The key position (columns x row + column) of a key that takes part in
-  // assignment: a valid place, a position below 48 and not an inert entry.
+  // assignment: a valid place, a position below KeyPositionCount and not an inert entry.
   std::optional<int> AssignablePosition(int keyName) const;
   // The macro key 0..5 of a key name, or -1.
   int MacroKeyOf(int keyName) const;

@@ -12,7 +12,7 @@ const QString DelayKey = QStringLiteral("RepeatDelay");
 const QString SpeedKey = QStringLiteral("RepeatSpeed");
 
 bool InRange(RepeatValue which, int value) {
-  return value >= 0 && value <= (which == RepeatValue::Delay ? 3 : 31);
+  return value >= 0 && value <= MaxRepeatValue(which);
 }
 }  // namespace
 

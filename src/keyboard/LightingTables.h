@@ -7,6 +7,10 @@
 
 namespace q905 {
 
+// The highest brightness (header byte 2) and effect speed (header byte 5).
+inline constexpr int MaxBrightness = 5;
+inline constexpr int MaxEffectSpeed = 5;
+
 struct LightingEffect {
   int captionText;  // text table index
   bool speedApplies;

@@ -1,6 +1,8 @@
 #include "keyboard/ProfileRanges.h"
 
+#include "keyboard/LightingTables.h"
 #include "keyboard/ProfileRecord.h"
+#include "sys/RepeatSettings.h"
 
 namespace q905 {
 namespace {
@@ -14,14 +16,14 @@ struct HeaderRange {
 
 constexpr HeaderRange HeaderRanges[] = {
     {header_byte::GameMode, 1, 0, "game mode"},
-    {header_byte::Brightness, 5, 5, "brightness"},
-    {header_byte::BasicColor, 8, 8, "colour"},
-    {header_byte::EffectSpeed, 5, 2, "effect speed"},
+    {header_byte::Brightness, MaxBrightness, 5, "brightness"},
+    {header_byte::BasicColor, int(BasicColors.size()) - 1, 8, "colour"},
+    {header_byte::EffectSpeed, MaxEffectSpeed, 2, "effect speed"},
     {header_byte::CurrentMode, ModeCount - 1, 0, "current mode"},
-    {header_byte::Effect0, 6, 0, "mode 1 effect"},
-    {header_byte::Effect0 + 1, 6, 1, "mode 2 effect"},
-    {header_byte::Effect0 + 2, 6, 2, "mode 3 effect"},
-    {header_byte::Effect0 + 3, 6, 4, "mode 4 effect"},
+    {header_byte::Effect0, int(LightingEffects.size()) - 1, 0, "mode 1 effect"},
+    {header_byte::Effect0 + 1, int(LightingEffects.size()) - 1, 1, "mode 2 effect"},
+    {header_byte::Effect0 + 2, int(LightingEffects.size()) - 1, 2, "mode 3 effect"},
+    {header_byte::Effect0 + 3, int(LightingEffects.size()) - 1, 4, "mode 4 effect"},
 };
 
 void RepairWord(Le32& field, int last, int factory, const char* name, QStringList& repaired) {
@@ -42,8 +44,8 @@ QStringList RepairProfileRanges(ProfileRecord& record) {
     settings[range.byte] = range.factory;
   }
   if (!repaired.isEmpty()) record.header.UpdateChecksum();
-  RepairWord(record.repeatDelay, 3, 1, "repeat delay", repaired);
-  RepairWord(record.repeatSpeed, 31, 31, "repeat speed", repaired);
+  RepairWord(record.repeatDelay, MaxRepeatDelay, 1, "repeat delay", repaired);
+  RepairWord(record.repeatSpeed, MaxRepeatSpeed, 31, "repeat speed", repaired);
   if (record.userColor > 8) {
     repaired << QStringLiteral("user colour %1 (now 0)").arg(record.userColor);
     record.userColor = 0;

@@ -73,8 +73,8 @@ struct ProfileRecord {
   KeyActionBlock blocks[ModeCount][MacroKeyCount];
   ProfileHeader header;
   UserKeyTable userKeys;
-  Le32 repeatDelay;  // 0..3
-  Le32 repeatSpeed;  // 0..31
+  Le32 repeatDelay;  // 0..MaxRepeatDelay
+  Le32 repeatSpeed;  // 0..MaxRepeatSpeed
   uint8_t userColor;
   Le16 checksum;
 

@@ -23,7 +23,7 @@ enum EventKind : uint8_t {
   EventMouseUp = 4,
 };
 
-inline constexpr int MaxEventRows = 125;
+inline constexpr int MaxEventRows = MaxMacroEvents;
 inline constexpr int DelayLimitMs = 0x3FFF;
 
 struct EventRow {

@@ -50,7 +50,8 @@ QString MacroRecordRangeProblem(const MacroRecord& record) {
   if (h.repeatCount < 1) return QStringLiteral("its repeat count is 0");
   if (h.recordFlags & ~0x07) return QStringLiteral("its recording flags 0x%1 are not known").arg(h.recordFlags, 2, 16, QLatin1Char('0'));
   const int32_t delay = int32_t(h.fixedDelay.Get());
-  if (delay < 1 || delay > 1000) return QStringLiteral("its fixed delay %1 ms is outside 1..1000").arg(delay);
+  if (delay < 1 || delay > MaxFixedDelayMs)
+    return QStringLiteral("its fixed delay %1 ms is outside 1..%2").arg(delay).arg(MaxFixedDelayMs);
   const uint8_t flags[] = {h.modeTimes, h.modeUntilPress, h.modeUntilRelease, h.comboNone,
                            h.comboCtrl, h.comboShift,     h.comboAlt,         h.comboWin};
   for (uint8_t flag : flags)

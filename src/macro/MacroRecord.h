@@ -13,6 +13,7 @@
 namespace q905 {
 
 inline constexpr int MaxMacroEvents = 125;
+inline constexpr int MaxFixedDelayMs = 1000;
 inline constexpr int MacroNameUnits = 16;     // 15 characters and a terminator
 inline constexpr int MacroNameMaxChars = 15;
 
@@ -86,7 +87,7 @@ struct ActionImage {
   uint8_t Kind() const { return kind & 0x7F; }
   uint16_t Event(int i) const { return events[i].Get(); }
   void SetEvent(int i, uint16_t word) { events[i].Set(word); }
-  // The event count limited to the 125 words the image holds.
+  // The event count limited to the MaxMacroEvents words the image holds.
   int UsedEvents() const { return std::min<int>(eventCount, MaxMacroEvents); }
   // Event count and the used event words compared (kind, function and
   // repeat are not), the way stored macros are matched.
@@ -98,7 +99,7 @@ struct MacroHeader {
   Le16 name[MacroNameUnits];
   uint8_t repeatCount;  // used with repeat mode "times", 1..255
   uint8_t recordFlags;  // bit 0 record delays, bit 1 fixed delay, bit 2 record after
-  Le32 fixedDelay;      // ms, 1..1000
+  Le32 fixedDelay;      // ms, 1..MaxFixedDelayMs
   uint8_t modeTimes;
   uint8_t modeUntilPress;
   uint8_t modeUntilRelease;

@@ -1,5 +1,6 @@
 #include "platform/XTestTyping.h"
 
+#include "device/KeyboardLimits.h"
 #include "sys/EventPump.h"
 
 #include <xkbcommon/xkbcommon.h>
@@ -17,8 +18,6 @@
 
 namespace q905 {
 namespace {
-
-constexpr int kMaxUnits = 520;
 
 struct DisplayCloser {
   void operator()(Display* display) const { XCloseDisplay(display); }
@@ -174,7 +173,7 @@ void EmptyKey(Display* display, KeyCode kc) {
 
 std::vector<TypedCharacter> CharactersToType(const QString& text) {
   std::vector<TypedCharacter> out;
-  const int n = std::min<int>(int(text.size()), kMaxUnits);
+  const int n = std::min<int>(int(text.size()), PathMaxChars);
   for (int i = 0; i < n; ++i) {
     char32_t cp = text.at(i).unicode();
     if (QChar::isHighSurrogate(cp)) {

@@ -22,8 +22,8 @@ struct TypedCharacter {
   bool operator==(const TypedCharacter&) const = default;
 };
 
-// The characters of a UTF-16 text, at most the first 520 units (the size of
-// a key's string buffer). A surrogate pair is one character; lone
+// The characters of a UTF-16 text, at most the first PathMaxChars units
+// (what a key's string buffer holds). A surrogate pair is one character; lone
 // surrogates and control characters other than tab and line ends are
 // dropped; CR, LF and CR LF each become one Return.
 std::vector<TypedCharacter> CharactersToType(const QString& text);

@@ -13,19 +13,19 @@ namespace q905 {
 int RepeatDelayMs(int delay) { return (delay + 1) * 250; }
 
 int RepeatIntervalMs(int speed) {
-  return int(std::lround(1000.0 / (speed * 27.5 / 31.0 + 2.5)));
+  return int(std::lround(1000.0 / RepeatCharactersPerSecond(speed)));
 }
 
 int NearestRepeatDelay(int delayMs) {
   int best = 0;
-  for (int d = 1; d <= 3; ++d)
+  for (int d = 1; d <= MaxRepeatDelay; ++d)
     if (std::abs(RepeatDelayMs(d) - delayMs) < std::abs(RepeatDelayMs(best) - delayMs)) best = d;
   return best;
 }
 
 int NearestRepeatSpeed(int intervalMs) {
   int best = 0;
-  for (int s = 1; s <= 31; ++s)
+  for (int s = 1; s <= MaxRepeatSpeed; ++s)
     if (std::abs(RepeatIntervalMs(s) - intervalMs) < std::abs(RepeatIntervalMs(best) - intervalMs))
       best = s;
   return best;
@@ -71,7 +71,7 @@ std::optional<int> XkbRepeatSettings::Read(RepeatValue which) {
 }
 
 bool XkbRepeatSettings::Write(RepeatValue which, int value) {
-  if (value < 0 || value > (which == RepeatValue::Delay ? 3 : 31)) return false;
+  if (value < 0 || value > MaxRepeatValue(which)) return false;
   Connection* c = Open();
   if (!c) return false;
   unsigned int delay = 0;

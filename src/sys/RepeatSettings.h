@@ -1,5 +1,5 @@
 #pragma once
-// The system's keyboard repeat delay (0..3) and speed (0..31), in the units
+// The system's keyboard repeat delay and speed, in the steps
 // the profiles store. A back end (X11/XKB on Linux) is installed by the
 // program as Installed<RepeatSettings>; without one every read fails and
 // every write does nothing.
@@ -11,6 +11,16 @@
 namespace q905 {
 
 enum class RepeatValue { Delay, Speed };
+
+inline constexpr int MaxRepeatDelay = 3;
+inline constexpr int MaxRepeatSpeed = 31;
+
+// The seconds before the first repeat at a delay step, and the characters a
+// second at a speed step (taken as double: a profile file may hold any value).
+constexpr double RepeatDelaySeconds(double delay) { return (delay + 1) * 0.25; }
+constexpr double RepeatCharactersPerSecond(double speed) { return speed * 27.5 / MaxRepeatSpeed + 2.5; }
+// The highest step of the value.
+constexpr int MaxRepeatValue(RepeatValue which) { return which == RepeatValue::Delay ? MaxRepeatDelay : MaxRepeatSpeed; }
 
 class RepeatSettings {
  public:

@@ -1,12 +1,12 @@
 #include "sys/SystemHelpers.h"
 
+#include "sys/Trace.h"
 #include "sys/Version.h"
 
 #include <QFile>
 #include <QFileInfo>
 
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 #include <ctime>
 #include <grp.h>
@@ -19,11 +19,10 @@
 namespace q905 {
 namespace {
 
-bool debugOutput = false;
-
 void Debug(const char* outcome, const char* detail = nullptr) {
-  if (!debugOutput) return;
-  std::fprintf(stderr, "VekWindow_IsProcessExist---return %s%s\n", outcome, detail ? detail : "");
+  if (!lcProcess().isDebugEnabled()) return;
+  TraceLine(lcProcess(), QStringLiteral("VekWindow_IsProcessExist---return %1%2")
+                             .arg(QString::fromLocal8Bit(outcome), QString::fromLocal8Bit(detail ? detail : "")));
 }
 
 // A zombie has ended even though its pid is still taken.
@@ -83,9 +82,6 @@ int ComputeSystemOrService() {
 }
 
 }  // namespace
-
-void SetDebugOutput(bool on) { debugOutput = on; }
-bool DebugOutput() { return debugOutput; }
 
 bool IsProcessRunning(pid_t pid, uint32_t ms) {
   if (pid <= 0) return false;

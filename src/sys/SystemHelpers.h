@@ -10,11 +10,9 @@
 namespace q905 {
 
 // Waits up to ms for the process to end; true exactly when the wait timed
-// out (the process still runs). pid <= 0: false. With the debug switch on,
-// every outcome is written to stderr.
+// out (the process still runs). pid <= 0: false. Every outcome goes to the
+// debug trace (q905.process).
 bool IsProcessRunning(pid_t pid, uint32_t ms);
-void SetDebugOutput(bool on);
-bool DebugOutput();
 
 // Records the message as accepted (or no longer accepted) from other
 // processes of the user over the local socket. Always succeeds.

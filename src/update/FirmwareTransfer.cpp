@@ -32,7 +32,7 @@ int FirmwareUpdater::Transfer(FirmwarePacket packet) {
     const HidDeviceRef hid = device_.HidDevice;
     if (!hid || !device_.IsOpen()) break;
     const bool ok = hid->SetFeature(packet.bytes.data(), packet.bytes.size());
-    TraceTransfer(TraceDirection::SetFeature, packet.bytes.data(), packet.bytes.size(), ok);
+    TraceTransfer(lcUpdate(), TraceDirection::SetFeature, packet.bytes.data(), packet.bytes.size(), ok);
     if (ok) {
       sent = true;
       break;
@@ -55,7 +55,7 @@ int FirmwareUpdater::Transfer(FirmwarePacket packet) {
     answer.bytes[0] = packet.bytes[0];
     answer.bytes[1] = static_cast<uint8_t>(~packet.Command());
     const bool got = hid->GetFeature(answer.bytes.data(), answer.bytes.size());
-    TraceTransfer(TraceDirection::GetFeature, answer.bytes.data(), answer.bytes.size(), got);
+    TraceTransfer(lcUpdate(), TraceDirection::GetFeature, answer.bytes.data(), answer.bytes.size(), got);
     if (got && answer.bytes[0] == packet.bytes[0] && answer.Command() == packet.Command()) {
       answered = true;
       break;
@@ -78,8 +78,8 @@ bool FirmwareUpdater::Unlock() {
     const HidDeviceRef hid = device_.HidDevice;
     const bool ok = hid && device_.IsOpen() && hid->SetFeature(unlock_[index].data(), unlock_[index].size());
     // The packager's unlock bytes stay out of the trace.
-    TraceDeviceEvent(
-        QStringLiteral("firmware: unlock report %1 %2").arg(index + 1).arg(QLatin1String(ok ? "sent" : "failed")));
+    TraceEvent(
+        lcUpdate(), QStringLiteral("firmware: unlock report %1 %2").arg(index + 1).arg(QLatin1String(ok ? "sent" : "failed")));
     return ok;
   };
   if (!send(0)) return true;

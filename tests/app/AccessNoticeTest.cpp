@@ -1,16 +1,15 @@
 // The notice that the keyboard's node cannot be opened for lack of
 // permission: once per node for the whole run, in the skinned notice box,
-// with a hidraw controller whose node refuses to open.
+// with a hidraw controller whose node refuses to open, on the virtual clock.
 
 #include "app/AccessNotice.h"
 #include "app/MessageBox.h"
 #include "platform/HidrawController.h"
 
 #include "support/ConfigFolder.h"
+#include "sys/VirtualClock.h"
 #include "text/Language.h"
 
-#include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -43,10 +42,6 @@ class AccessNoticeTest : public ::testing::Test {
     node.attributes = HidAttributes{0x1209, 0x0001, 0x0104};
     return node;
   }
-  void Pump(int ms) {
-    const QDeadlineTimer deadline(ms);
-    while (!deadline.hasExpired()) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-  }
   // Closes the box once it shows and notes which skin it showed.
   void Show(const QString& text) {
     QTimer::singleShot(0, &box, [this] {
@@ -57,6 +52,8 @@ class AccessNoticeTest : public ::testing::Test {
     box.ShowMessageBox(QStringLiteral("skin_message_hint.ini"), text, QStringLiteral("V-RWQ905"), QString());
   }
 
+  VirtualClock clock;
+  ScopedInstall<EventPump> pump{clock};
   test::ConfigFolder config;
   TFormHint box{[] {
     MessageBoxHooks hooks;
@@ -76,7 +73,7 @@ TEST_F(AccessNoticeTest, OncePerNodeInTheSkinnedBox) {
   controller.HandleNodeEvent(QStringLiteral("change"), Node(7));
   controller.HandleNodeEvent(QStringLiteral("add"), Node(8));
   EXPECT_TRUE(shown.isEmpty());  // not in the middle of the enumeration
-  Pump(50);
+  clock.Advance(50);
   ASSERT_EQ(shown.size(), 1);
   EXPECT_TRUE(skinShown);
   EXPECT_EQ(shown[0], AccessNotice::Text({"/dev/hidraw7", "/dev/hidraw8"}));
@@ -87,12 +84,12 @@ TEST_F(AccessNoticeTest, OncePerNodeInTheSkinnedBox) {
   // the user has been told about it already.
   controller.HandleNodeEvent(QStringLiteral("remove"), Node(7));
   controller.HandleNodeEvent(QStringLiteral("add"), Node(7));
-  Pump(50);
+  clock.Advance(50);
   EXPECT_EQ(shown.size(), 1);
 
   // A refusal for another reason is not about permissions.
   controller.HandleNodeEvent(QStringLiteral("add"), Node(9));
-  Pump(50);
+  clock.Advance(50);
   EXPECT_EQ(shown.size(), 1);
   EXPECT_EQ(others, QStringList{"/dev/hidraw9"});
 }
@@ -100,10 +97,10 @@ TEST_F(AccessNoticeTest, OncePerNodeInTheSkinnedBox) {
 TEST_F(AccessNoticeTest, WaitsForAnotherBoxToClose) {
   busy = true;
   controller.HandleNodeEvent(QStringLiteral("add"), Node(3));
-  Pump(100);
+  clock.Advance(100);
   EXPECT_TRUE(shown.isEmpty());
   busy = false;
-  Pump(1200);
+  clock.Advance(1200);
   EXPECT_EQ(shown, QStringList{AccessNotice::Text({"/dev/hidraw3"})});
 }
 

@@ -4,10 +4,10 @@
 
 #include "PagesWindowFixture.h"
 #include "app/MainWindow.h"
-#include "device/DeviceTable.h"
+#include "app/ShellSeams.h"
+#include "app/Tray.h"
 #include "keyboard/KeyboardDevice.h"
 #include "support/CaptionFit.h"
-#include "text/Language.h"
 #include "text/TextShell.h"
 
 #include <gtest/gtest.h>
@@ -15,50 +15,31 @@
 namespace q905 {
 namespace {
 
-// The program's re-captioning without the tray: the main window, the
-// keyboard's pages and the UI font for both.
-class WindowRecaption final : public TextShell {
- public:
-  WindowRecaption(DeviceTable& devices, TForm1& window) : devices_(devices), window_(window) {}
-  void RecaptionAll() override {
-    window_.Recaption();
-    for (int i = 0; i < devices_.Count(); ++i) devices_.Get(i)->RefreshPageTexts();
-  }
-  void ShowCurrentPage() override { window_.ShowPage(-1); }
-  void ApplyUiFont(const QString& fontName, int charset) override {
-    if (TSkin* skin = window_.Skin()) skin->SetFont(fontName, charset, true);
-    for (int i = 0; i < devices_.Count(); ++i) devices_.Get(i)->SetPagesFont(fontName, charset);
-  }
-
- private:
-  DeviceTable& devices_;
-  TForm1& window_;
-};
-
+// The languages are switched as the user does, so the window is re-captioned
+// by the program's own re-captioning (tray, main window, pages, UI font).
 class CaptionFit : public test::PagesWindowFixture {
  protected:
   void SetUp() override {
     PagesWindowFixture::SetUp();
     if (HasFatalFailure()) return;
-    recaption = std::make_unique<WindowRecaption>(devices, *window);
+    tray = std::make_unique<TrayIcon>(devices, shell, start, *window, TrayHooks{});
+    recaption = std::make_unique<AppRecaption>(devices, *window, *tray);
     recaptionInstall.emplace(*recaption);
   }
   void TearDown() override {
     recaptionInstall.reset();
+    recaption.reset();
+    tray.reset();
     PagesWindowFixture::TearDown();
   }
 
-  std::unique_ptr<WindowRecaption> recaption;
+  std::unique_ptr<TrayIcon> tray;
+  std::unique_ptr<AppRecaption> recaption;
   std::optional<ScopedInstall<TextShell>> recaptionInstall;
 };
 
 TEST_F(CaptionFit, NoCaptionOfTheMainWindowOrItsPagesIsCutInAnyOfferedLanguage) {
-  const std::vector<OfferedLanguage> languages = GetOfferedLanguages();
-  ASSERT_GE(languages.size(), 2u);
-  // Portuguese first, so that the switch back to English is checked as well.
-  for (auto it = languages.rbegin(); it != languages.rend(); ++it) {
-    SCOPED_TRACE(it->caption.toStdString());
-    ASSERT_TRUE(SwitchLanguage(it->languageId));
+  const auto mainWindow = [this](std::string& cuts) {
     const TSkin* skin = window->Skin();
     ASSERT_NE(skin, nullptr);
     ASSERT_FALSE(skin->FontFamily.isEmpty());
@@ -68,16 +49,18 @@ TEST_F(CaptionFit, NoCaptionOfTheMainWindowOrItsPagesIsCutInAnyOfferedLanguage) 
       ASSERT_NE(item, nullptr) << shown;
       EXPECT_TRUE(item->Visible && !item->Caption.isEmpty()) << shown;
     }
-    std::string cuts = test::CutCaptions(*skin, QStringLiteral("main"));
-    auto& pages = static_cast<KeyboardPageSet&>(*keyboard->Pages());
-    for (int p = 0; p < 3; ++p) {
-      ASSERT_NE(pages.Page(p), nullptr);
+    cuts += test::CutCaptions(*skin, QStringLiteral("main"));
+  };
+  const auto pages = [this](std::string& cuts) {
+    auto& set = static_cast<KeyboardPageSet&>(*keyboard->Pages());
+    for (int p = 0; p < KeyboardPageCount; ++p) {
+      ASSERT_NE(set.Page(p), nullptr);
       // Hidden pages keep their captions; they are checked as if shown.
-      cuts += test::CutCaptions(*pages.Page(p), QStringLiteral("page %1").arg(p));
+      cuts += test::CutCaptions(*set.Page(p), QStringLiteral("page %1").arg(p));
     }
-    EXPECT_EQ(cuts, "") << "in " << it->caption.toStdString() << " with font "
-                        << skin->FontFamily.toStdString();
-  }
+  };
+  test::ExpectNoCutCaptionInAnyOfferedLanguage(test::LanguageChange::Switch,
+                                               {{"main window", mainWindow}, {"keyboard pages", pages}});
 }
 
 }  // namespace

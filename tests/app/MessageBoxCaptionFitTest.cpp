@@ -17,35 +17,36 @@ struct Message {
   int second;  // -1: none
 };
 
+// The reset question, the macro questions and notices, the firmware
+// update's questions and failures, and the device notices.
+constexpr Message Messages[] = {{138, 90, 139}, {141, -1, -1}, {180, -1, -1}, {140, -1, -1}, {193, -1, -1},
+                                {178, -1, -1},  {179, -1, -1}, {219, -1, -1}, {220, -1, -1}, {221, -1, -1},
+                                {264, -1, -1},  {265, -1, -1}, {284, -1, -1}};
+
+// Every message in the box of the skin.
+test::CaptionWindow Box(const char* skin) {
+  return {skin, [skin](std::string& cuts) {
+            MessageBoxHooks hooks;
+            hooks.skinsFolder = QStringLiteral(Q905_SKINS_BUILD_DIR "/");
+            TFormHint box(hooks);
+            for (const Message& m : Messages) {
+              QTimer::singleShot(0, &box, [&] {
+                if (box.Skin()) cuts += test::CutCaptions(*box.Skin(), QStringLiteral("%1 %2").arg(skin).arg(m.text));
+                else cuts += std::string(skin) + " did not open\n";
+                box.close();
+              });
+              box.ShowMessageBox(QString::fromLatin1(skin), GetText(m.text), m.title < 0 ? QString() : GetText(m.title),
+                                 m.second < 0 ? QString() : GetText(m.second));
+            }
+          }};
+}
+
 TEST(MessageBoxCaptionFit, NoQuestionOrNoticeIsCutInAnyOfferedLanguage) {
   test::ConfigFolder config;
   test::UiFontShell shell;
   ScopedInstall<SkinShell> install(shell);
-  // The reset question, the macro questions and notices, the firmware
-  // update's questions and failures, and the device notices.
-  static const Message messages[] = {{138, 90, 139}, {141, -1, -1}, {180, -1, -1}, {140, -1, -1}, {193, -1, -1},
-                                     {178, -1, -1},  {179, -1, -1}, {219, -1, -1}, {220, -1, -1}, {221, -1, -1},
-                                     {264, -1, -1},  {265, -1, -1}, {284, -1, -1}};
-  for (const int system : test::OfferedSystemLanguages) {
-    test::StartFirstLanguage(system);
-    MessageBoxHooks hooks;
-    hooks.skinsFolder = QStringLiteral(Q905_SKINS_BUILD_DIR "/");
-    TFormHint box(hooks);
-    std::string cuts;
-    for (const char* skin : {"skin_message.ini", "skin_message_hint.ini"}) {
-      for (const Message& m : messages) {
-        QTimer::singleShot(0, &box, [&] {
-          if (box.Skin()) cuts += test::CutCaptions(*box.Skin(), QStringLiteral("%1 %2").arg(skin).arg(m.text));
-          else cuts += std::string(skin) + " did not open\n";
-          box.close();
-        });
-        box.ShowMessageBox(QString::fromLatin1(skin), GetText(m.text), m.title < 0 ? QString() : GetText(m.title),
-                           m.second < 0 ? QString() : GetText(m.second));
-      }
-    }
-    EXPECT_EQ(cuts, "") << "in " << GetText(1).toStdString() << " with font " << GetMainFontName().toStdString();
-  }
-  ResetLanguageState();
+  test::ExpectNoCutCaptionInAnyOfferedLanguage(test::LanguageChange::FirstStart,
+                                               {Box("skin_message.ini"), Box("skin_message_hint.ini")});
 }
 
 }  // namespace

@@ -7,6 +7,8 @@
 #include "sys/Trace.h"
 
 #include <QFile>
+#include <QProcess>
+#include <QProcessEnvironment>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTextStream>
@@ -77,6 +79,47 @@ TEST(Trace, StatusWithDebugTracesEveryTransferTheKeyboardSaw) {
   EXPECT_EQ(size_t(transferLines), transfers) << trace.left(2000).toStdString();
   EXPECT_TRUE(claimed);
   EXPECT_TRUE(trace.contains(QStringLiteral("arrival: 1209:0001")));
+}
+
+TEST(Trace, TheSwitchesChooseWhichCategoriesOfTheTraceAreWritten) {
+  const QRegularExpression transfer(QStringLiteral("^q905: \\[\\d+\\] (OUT|IN|GETF|SETF) id=0x[0-9a-f]{2} len=\\d+ "),
+                                    QRegularExpression::MultilineOption);
+  const QRegularExpression claim(QStringLiteral("^q905: \\[\\d+\\] claim: 1209:0001"),
+                                 QRegularExpression::MultilineOption);
+  const struct {
+    const char* name;
+    bool debugOption;
+    const char* q905Debug;
+    const char* loggingRules;
+    bool claims, transfers;
+  } cases[] = {
+      {"no switch", false, nullptr, nullptr, false, false},
+      {"--debug", true, nullptr, nullptr, true, true},
+      {"Q905_DEBUG=1", false, "1", nullptr, true, true},
+      {"Q905_DEBUG=0", false, "0", nullptr, false, false},
+      {"the rules pick one category", false, nullptr, "q905.device.debug=true", true, false},
+      {"the rules win over --debug", true, nullptr, "q905.hid.debug=false", true, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    QTemporaryDir dir;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove(QStringLiteral("Q905_DEBUG"));
+    environment.remove(QStringLiteral("QT_LOGGING_RULES"));
+    if (c.q905Debug) environment.insert(QStringLiteral("Q905_DEBUG"), QString::fromLatin1(c.q905Debug));
+    if (c.loggingRules) environment.insert(QStringLiteral("QT_LOGGING_RULES"), QString::fromLatin1(c.loggingRules));
+    QStringList arguments = {QStringLiteral("--emulate"), QStringLiteral("--config"), dir.path() + "/config",
+                             QStringLiteral("status")};
+    if (c.debugOption) arguments.prepend(QStringLiteral("--debug"));
+    QProcess ctl;
+    ctl.setProcessEnvironment(environment);
+    ctl.start(QStringLiteral(Q905CTL_PATH), arguments);
+    ASSERT_TRUE(ctl.waitForFinished(30000));
+    EXPECT_EQ(ctl.exitCode(), 0);
+    const QString trace = QString::fromLocal8Bit(ctl.readAllStandardError());
+    EXPECT_EQ(trace.contains(claim), c.claims) << trace.left(2000).toStdString();
+    EXPECT_EQ(trace.contains(transfer), c.transfers) << trace.left(2000).toStdString();
+  }
 }
 
 TEST(Trace, LineShowsDirectionReportIdLengthAndTheFirstSixteenBytes) {

@@ -13,34 +13,38 @@
 namespace q905 {
 namespace {
 
+// The dialog of the skin, opened by open on a fresh setting dialog.
+test::CaptionWindow Dialog(const char* skin, std::function<void(TFormEdit&)> open) {
+  return {skin, [skin, open](std::string& cuts) {
+            SettingDialogHooks hooks;
+            hooks.skinsFolder = QStringLiteral(Q905_SKINS_BUILD_DIR);
+            hooks.setGameSwitching = [](bool, bool) {};
+            TFormEdit dialog(hooks);
+            QTimer::singleShot(0, [&dialog, &cuts, skin] {
+              if (dialog.Skin()) cuts += test::CutCaptions(*dialog.Skin(), QString::fromLatin1(skin));
+              else cuts += std::string(skin) + " did not open\n";
+              if (dialog.IsShowing()) dialog.Finish(2);
+            });
+            open(dialog);
+          }};
+}
+
 TEST(DialogCaptionFit, NoCaptionOfTheSettingDialogIsCutInAnyOfferedLanguage) {
   test::ConfigFolder folder;
   test::UiFontShell shell;
   ScopedInstall<SkinShell> install(shell);
-  for (const int system : test::OfferedSystemLanguages) {
-    test::StartFirstLanguage(system);
-    SettingDialogHooks hooks;
-    hooks.skinsFolder = QStringLiteral(Q905_SKINS_BUILD_DIR);
-    hooks.setGameSwitching = [](bool, bool) {};
-    TFormEdit dialog(hooks);
-    std::string cuts;
-    const auto check = [&](const char* name) {
-      QTimer::singleShot(0, [&dialog, &cuts, name] {
-        if (dialog.Skin()) cuts += test::CutCaptions(*dialog.Skin(), QString::fromLatin1(name));
-        else cuts += std::string(name) + " did not open\n";
-        if (dialog.IsShowing()) dialog.Finish(2);
-      });
-    };
+  const auto profileManager = [](TFormEdit& dialog) {
     ProfileArea area;
-    for (int p = 0; p < 5; ++p) area.SetName(p, QStringLiteral("Profile %1").arg(p + 1));
-    check("skin_profile_manager.ini");
+    for (int p = 0; p < ProfileCount; ++p) area.SetName(p, QStringLiteral("Profile %1").arg(p + 1));
     dialog.OpenProfileManagerDialog(QStringLiteral("skin_profile_manager.ini"), &area, QRect());
+  };
+  const auto lightSync = [](TFormEdit& dialog) {
     LightSyncRecord record;
-    check("skin_synchronize.ini");
     dialog.OpenLightSyncDialog(QStringLiteral("skin_synchronize.ini"), record);
-    EXPECT_EQ(cuts, "") << "in " << GetText(1).toStdString() << " with font " << GetMainFontName().toStdString();
-  }
-  ResetLanguageState();
+  };
+  test::ExpectNoCutCaptionInAnyOfferedLanguage(
+      test::LanguageChange::FirstStart,
+      {Dialog("skin_profile_manager.ini", profileManager), Dialog("skin_synchronize.ini", lightSync)});
 }
 
 }  // namespace

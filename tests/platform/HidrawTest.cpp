@@ -6,6 +6,9 @@
 #include "platform/HidrawNode.h"
 #include "support/ConfigFolder.h"
 #include "sys/EventPump.h"
+#include "sys/VirtualClock.h"
+
+#include <QCoreApplication>
 
 #include <gtest/gtest.h>
 
@@ -49,11 +52,17 @@ class HostController : public HidController {
   using HidController::AddDevice;
 };
 
-// Runs the event loop until the condition holds or a second has passed.
+// Runs until the condition holds or a second has passed on the installed
+// virtual clock. What the test wrote to a node's socket is readable at once,
+// so each step hands the ready sockets to the nodes (Qt's event loop), then
+// runs the controller's posted work; nothing waits on the real clock.
 template <typename Condition>
 bool PumpUntil(Condition condition) {
   const uint32_t start = Pump().TickCount();
-  while (!condition() && Pump().TickCount() - start < 1000) Pump().PumpMessages(50);
+  while (!condition() && Pump().TickCount() - start < 1000) {
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+    Pump().PumpMessages(50);
+  }
   return condition();
 }
 
@@ -94,6 +103,8 @@ class HidrawNodeTest : public ::testing::Test {
     if (peer >= 0) ::close(peer);
   }
 
+  VirtualClock clock;
+  ScopedInstall<EventPump> pump{clock};
   int peer = -1;
   HostController host;
   HidDeviceRef slot;
@@ -214,6 +225,8 @@ class HidrawControllerTest : public ::testing::Test {
     uint8_t id;
     uint8_t first;
   };
+  VirtualClock clock;
+  ScopedInstall<EventPump> pump{clock};
   q905::test::ConfigFolder config;
   HidrawController controller;
   std::vector<uint8_t> descriptor = EmulatedKeyboard::ReportDescriptor();

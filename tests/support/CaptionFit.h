@@ -9,9 +9,13 @@
 #include "text/Texts.h"
 #include "text/UiFont.h"
 
+#include <gtest/gtest.h>
+
+#include <functional>
 #include <set>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace q905::test {
 
@@ -64,5 +68,43 @@ inline void StartFirstLanguage(int systemLanguageId) {
 
 // Portuguese and English as system languages: the offered tables.
 inline constexpr int OfferedSystemLanguages[] = {0x0816, 0x0409};
+
+// One window of a caption check: opens it in the current language, adds the
+// cut captions of its skins (CutCaptions) to cuts and closes it again.
+struct CaptionWindow {
+  const char* name;
+  std::function<void(std::string& cuts)> check;
+};
+
+// How each language is put in place: as at a first start with it as the
+// system language (the state is reset afterwards), or by switching the
+// running program to it from its language menu, Portuguese first so that
+// the way back to English is checked as well.
+enum class LanguageChange { FirstStart, Switch };
+
+// Every offered language, every window of the table: no caption is cut.
+inline void ExpectNoCutCaptionInAnyOfferedLanguage(LanguageChange change, const std::vector<CaptionWindow>& windows) {
+  std::vector<int> languages;
+  if (change == LanguageChange::FirstStart) {
+    languages.assign(std::begin(OfferedSystemLanguages), std::end(OfferedSystemLanguages));
+  } else {
+    const std::vector<OfferedLanguage> offered = GetOfferedLanguages();
+    ASSERT_GE(offered.size(), 2u);
+    for (auto it = offered.rbegin(); it != offered.rend(); ++it) languages.push_back(it->languageId);
+  }
+  for (const int language : languages) {
+    if (change == LanguageChange::FirstStart) StartFirstLanguage(language);
+    else ASSERT_TRUE(SwitchLanguage(language));
+    SCOPED_TRACE(GetText(1).toStdString());
+    for (const CaptionWindow& window : windows) {
+      SCOPED_TRACE(window.name);
+      std::string cuts;
+      window.check(cuts);
+      if (::testing::Test::HasFatalFailure()) return;
+      EXPECT_EQ(cuts, "") << "in " << GetText(1).toStdString() << " with font " << GetMainFontName().toStdString();
+    }
+  }
+  if (change == LanguageChange::FirstStart) ResetLanguageState();
+}
 
 }  // namespace q905::test

@@ -29,8 +29,7 @@ TEST_F(UpdateCaptionFit, NoCaptionOfTheUpdateWindowIsCutInAnyOfferedLanguage) {
   controller.Plug(keyboard);
   clock.RunPending();
   ASSERT_TRUE(device.IsOpen());
-  for (const int system : test::OfferedSystemLanguages) {
-    test::StartFirstLanguage(system);
+  const auto updateWindow = [this](std::string& cuts) {
     UpdateWindowHooks hooks;
     hooks.skinsFolder = QStringLiteral(Q905_SKINS_BUILD_DIR "/");
     hooks.setUpdateBadge = [](int) {};
@@ -38,7 +37,6 @@ TEST_F(UpdateCaptionFit, NoCaptionOfTheUpdateWindowIsCutInAnyOfferedLanguage) {
     hooks.firmware.chooseFile = [](const QString&) { return QString(); };
     TFormUpdate window(table, std::move(hooks));
     ASSERT_TRUE(window.Open(false, false));
-    std::string cuts;
     // The progress page is dressed with the list, so both are checked.
     for (TSkin* skin : {window.ListSkin(), window.ProgressSkin()}) {
       ASSERT_NE(skin, nullptr);
@@ -46,8 +44,8 @@ TEST_F(UpdateCaptionFit, NoCaptionOfTheUpdateWindowIsCutInAnyOfferedLanguage) {
       cuts += test::CutCaptions(*skin, name);
     }
     window.CloseWindow();
-    EXPECT_EQ(cuts, "") << "in " << GetText(1).toStdString() << " with font " << GetMainFontName().toStdString();
-  }
+  };
+  test::ExpectNoCutCaptionInAnyOfferedLanguage(test::LanguageChange::FirstStart, {{"update window", updateWindow}});
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 
 #include "keyboard/pages/KeyboardPageSet.h"
 
+#include "device/KeyboardLimits.h"
 #include "keyboard/AssignmentMenu.h"
 #include "keyboard/KeyActionCaption.h"
 #include "keyboard/KeyboardDevice.h"
@@ -31,7 +32,7 @@ constexpr OptionItem Options[] = {
 }  // namespace
 
 void KeyboardPageSet::PrepareAssignment(TSkin& s) {
-  for (int k = 0; k < 6; ++k) {
+  for (int k = 0; k < MacroKeyCount; ++k) {
     s.LinkItems(MacroButton(k), QStringLiteral("MacroExtRect%1").arg(k + 1), true, true, false);
     s.DressItemFourColours(MacroButton(k), QString(), Centre, 10, Grey, LightGrey, White, DarkGrey, StyleBold, false,
                            false, false, {});
@@ -142,7 +143,7 @@ void KeyboardPageSet::OnAssignmentItem(TSkin& skin, TSkinButton* item) {
   if (!record) return;
   uint8_t* h = record->header.settings;
   const QString& name = item->Name;
-  for (int k = 0; k < 6; ++k) {
+  for (int k = 0; k < MacroKeyCount; ++k) {
     if (name != MacroButton(k)) continue;
     const int keyName = device_.KeyMap().KeyNameOfMacroKey(k);
     if (keyName >= 0) OpenAssignmentMenu(keyName, skin, item);

@@ -12,7 +12,7 @@ namespace q905 {
 
 namespace {
 
-const char* const PageSkinFiles[3] = {"Q905/skin_performance.ini", "Q905/skin_backlight.ini",
+const char* const PageSkinFiles[KeyboardPageCount] = {"Q905/skin_performance.ini", "Q905/skin_backlight.ini",
                                       "Q905/skin_assignment.ini"};
 const char* const ViewSkinFile = "Q905/skin_keyboard.ini";
 const char* const ViewExtraItems[] = {"KEY_G6",         "KEY_G7",         "KEY_G8",
@@ -70,7 +70,7 @@ int KeyboardPageSet::Build(const QString& skinsFolder, PageHost& host) {
 
   int built = 0;
   const std::weak_ptr<bool> alive = alive_;
-  for (int p = 0; p < 3; ++p) {
+  for (int p = 0; p < KeyboardPageCount; ++p) {
     auto skin = CreateWidgetSkin(
         skinsFolder, QString::fromLatin1(PageSkinFiles[p]), window, nullptr,
         [this, alive, p](TSkin& s, TSkinButton* item) {

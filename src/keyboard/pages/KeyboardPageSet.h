@@ -4,6 +4,7 @@
 // the device's page slots; the set keeps the view, the shell controls it
 // obtained and the state of the menus it opened.
 
+#include "device/KeyboardLimits.h"
 #include "keyboard/KeyboardPages.h"
 #include "keyboard/KeyMap.h"
 #include "keyboard/KeyboardUi.h"
@@ -60,7 +61,7 @@ class KeyboardPageSet final : public KeyboardPages {
   KeyboardView* View() override { return view_.get(); }
   int MenuKey() const override { return menuKey_; }
 
-  TSkin* Page(int page) const { return page >= 0 && page < 3 ? pages_[size_t(page)] : nullptr; }
+  TSkin* Page(int page) const { return page >= 0 && page < KeyboardPageCount ? pages_[size_t(page)] : nullptr; }
   KeyboardViewSkin* ViewSkin() { return view_.get(); }
   QLineEdit* RepeatEdit() const { return repeatEdit_; }
   QMenu* EffectMenu() const { return effectMenu_; }
@@ -103,7 +104,7 @@ class KeyboardPageSet final : public KeyboardPages {
   KeyboardDevice& device_;
   KeyboardModel& model_;
   PageServices& services_;
-  std::array<TSkin*, 3> pages_{};  // owned by the device's page slots
+  std::array<TSkin*, KeyboardPageCount> pages_{};  // owned by the device's page slots
   std::unique_ptr<KeyboardViewSkin> view_;
   QPointer<QLineEdit> repeatEdit_;
   QPointer<QMenu> effectMenu_;

@@ -3,6 +3,7 @@
 
 #include "keyboard/pages/KeyboardPageSet.h"
 
+#include "device/KeyboardLimits.h"
 #include "keyboard/KeyboardDevice.h"
 #include "keyboard/LightingTables.h"
 #include "macro/DescribeAssignment.h"
@@ -60,8 +61,8 @@ void KeyboardPageSet::PrepareLighting(TSkin& s) {
   }
   s.MakeSwatchItem(L("Color Preview"), false);
   for (const char* name : ComponentSliders) s.MakeSliderItem(L(name), 0, 255, 0, false, true, false, 0, 0, 0, 0, false);
-  s.MakeSliderItem(L("Brightness"), 0, 5, 0, false, true, false, 0, 0, 0, 0, false);
-  s.MakeSliderItem(L("Speed"), 0, 5, 0, false, true, false, 0, 0, 0, 0, false);
+  s.MakeSliderItem(L("Brightness"), 0, MaxBrightness, 0, false, true, false, 0, 0, 0, 0, false);
+  s.MakeSliderItem(L("Speed"), 0, MaxEffectSpeed, 0, false, true, false, 0, 0, 0, 0, false);
   CaptionLighting(s);
 }
 
@@ -103,7 +104,7 @@ void KeyboardPageSet::RefreshLighting() {
   TSkin& s = *sp;
   const uint8_t* h = record->header.settings;
   const int mode = model_.GetCurrentMode();
-  const int e = h[header_byte::Effect0 + std::clamp(mode, 0, 3)];
+  const int e = h[header_byte::Effect0 + std::clamp(mode, 0, ModeCount - 1)];
   const LightingEffect* effect = e >= 0 && e < int(LightingEffects.size()) ? &LightingEffects[size_t(e)] : nullptr;
   const bool userMode = h[header_byte::UserMode] != 0;
 
@@ -201,15 +202,16 @@ void KeyboardPageSet::OnLightingItem(TSkin& skin, TSkinButton* item) {
           ProfileRecord* r = alive.expired() || !*alive.lock() ? nullptr : Current();
           if (!r || tag < 0 || tag >= int(LightingEffects.size())) return;
           r->header.settings[header_byte::UserMode] = 0;
-          r->header.settings[header_byte::Effect0 + std::clamp(model_.GetCurrentMode(), 0, 3)] = uint8_t(tag);
+          r->header.settings[header_byte::Effect0 + std::clamp(model_.GetCurrentMode(), 0, ModeCount - 1)] = uint8_t(tag);
           RefreshLighting();
           device_.LiveChange(0, false, false);
         },
         false);
   } else if (name == QLatin1String("Brightness") || name == QLatin1String("Speed")) {
     h[header_byte::LightingChanged] = 1;
-    h[name == QLatin1String("Speed") ? header_byte::EffectSpeed : header_byte::Brightness] =
-        uint8_t(std::clamp(item->SliderPosition, 0, 5));
+    const bool speed = name == QLatin1String("Speed");
+    h[speed ? header_byte::EffectSpeed : header_byte::Brightness] =
+        uint8_t(std::clamp(item->SliderPosition, 0, speed ? MaxEffectSpeed : MaxBrightness));
     device_.LiveChange(0, false, false);
   } else if (name.startsWith(QLatin1String("Basic Color")) && name.size() == 12) {
     const int i = name.back().digitValue();
@@ -225,7 +227,7 @@ void KeyboardPageSet::OnPickerColourChange() {
   const ProfileRecord* record = Current();
   if (!record || writingEdits_ || !picker_.colour) return;
   const uint8_t* h = record->header.settings;
-  const int e = h[header_byte::Effect0 + std::clamp(model_.GetCurrentMode(), 0, 3)];
+  const int e = h[header_byte::Effect0 + std::clamp(model_.GetCurrentMode(), 0, ModeCount - 1)];
   if (e < 0 || e >= int(LightingEffects.size()) || !LightingEffects[size_t(e)].colorApplies) return;
   const int c = h[header_byte::BasicColor];
   if (c >= int(BasicColors.size())) return;

@@ -5,6 +5,7 @@
 
 #include "keyboard/KeyboardDevice.h"
 #include "macro/DescribeAssignment.h"
+#include "sys/RepeatSettings.h"
 
 namespace q905 {
 
@@ -18,12 +19,12 @@ void Caption(TSkin& s, const char* name, int size, uint32_t colour, int alignmen
 }  // namespace
 
 QString KeyboardPageSet::RepeatDelayCaption(int delay) {
-  const float seconds = float((delay + 1) * 0.25);
+  const float seconds = float(RepeatDelaySeconds(delay));
   return ProgramText(95) + QString::asprintf("...%.2f Sec.", double(seconds));
 }
 
 QString KeyboardPageSet::RepeatSpeedCaption(int speed) {
-  const float perSecond = float(speed * 27.5 / 31 + 2.5);
+  const float perSecond = float(RepeatCharactersPerSecond(speed));
   return ProgramText(100) + QString::asprintf("...%.2f T/S.", double(perSecond));
 }
 
@@ -33,10 +34,10 @@ void KeyboardPageSet::PreparePerformance(TSkin& s) {
   for (const char* name : {"Slow Caption", "Fast Caption", "Repeat Speed Slow Caption", "Repeat Speed Fast Caption"})
     Caption(s, name, 10, Grey, Centre);
   Caption(s, "Test Repeat Caption", 10, Grey);
-  // A short delay is the fast end: the delay slider runs from 3 beside
-  // "slow" to 0 beside "fast", as the speed slider runs from slow to fast.
-  s.MakeSliderItem(QStringLiteral("Repeat Delay"), 0, 3, 0, true, true, false, 0, 0, 0, 0, false);
-  s.MakeSliderItem(QStringLiteral("Repeat Speed"), 0, 31, 0, false, true, false, 0, 0, 0, 0, false);
+  // A short delay is the fast end: the delay slider runs from its maximum
+  // beside "slow" to 0 beside "fast", as the speed slider runs from slow to fast.
+  s.MakeSliderItem(QStringLiteral("Repeat Delay"), 0, MaxRepeatDelay, 0, true, true, false, 0, 0, 0, 0, false);
+  s.MakeSliderItem(QStringLiteral("Repeat Speed"), 0, MaxRepeatSpeed, 0, false, true, false, 0, 0, 0, 0, false);
   CaptionPerformance(s);
 }
 

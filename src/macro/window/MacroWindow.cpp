@@ -2,6 +2,8 @@
 
 #include "macro/AssignmentDialogs.h"
 #include "macro/DescribeAssignment.h"
+#include "macro/MacroEditing.h"
+#include "macro/MacroRecord.h"
 #include "skin/widget/SkinnedModal.h"
 #include "text/Texts.h"
 
@@ -84,9 +86,9 @@ TFormSetup::TFormSetup(MacroStore& store, MacroWindowHooks hooks, QWidget* paren
   insertMenu_ = new QMenu(this);
   insertFixedEdit_ = NewEntry(4);
   insertDelayEdit_ = NewEntry(4);
-  insertDelayEdit_->setText(QStringLiteral("20"));
+  insertDelayEdit_->setText(QString::number(InsertedDelayMs));
   connect(insertFixedEdit_, &QLineEdit::textEdited, this, [this] {
-    ClampEdit(insertFixedEdit_, 1, 1000);
+    ClampEdit(insertFixedEdit_, 1, MaxFixedDelayMs);
     editing_.InsertSettings().fixedDelay.Set(insertFixedEdit_->text().toInt());
   });
   connect(insertDelayEdit_, &QLineEdit::textEdited, this, [this] { ClampEdit(insertDelayEdit_, 1, 1000); });
@@ -109,7 +111,7 @@ TFormSetup::TFormSetup(MacroStore& store, MacroWindowHooks hooks, QWidget* paren
   connect(repeatEdit_, &QLineEdit::textEdited, this, [this] { ClampEdit(repeatEdit_, mode_ == 3 ? 1 : 0, 255); });
   connect(speedEdit_, &QLineEdit::textEdited, this, [this] { ClampEdit(speedEdit_, 1, 255); });
   connect(fixedDelayEdit_, &QLineEdit::textEdited, this, [this] {
-    ClampEdit(fixedDelayEdit_, mode_ == 3 ? 1 : 0, mode_ == 3 ? 1000 : 255);
+    ClampEdit(fixedDelayEdit_, mode_ == 3 ? 1 : 0, mode_ == 3 ? MaxFixedDelayMs : 255);
     store_.Working().header.fixedDelay.Set(fixedDelayEdit_->text().toInt());
   });
   connect(eventList_, &QWidget::customContextMenuRequested, this,

@@ -423,7 +423,7 @@ void TFormSetup::ExportMacro() {
   if (path.isEmpty()) return;
   QString why;
   if (store_.ExportMacro(path, &why)) return;
-  TraceDeviceEvent(QStringLiteral("the macro was not exported: %1").arg(why));
+  TraceEvent(lcMacro(), QStringLiteral("the macro was not exported: %1").arg(why));
   if (hooks_.messageBox)
     hooks_.messageBox(QStringLiteral("skin_message_hint.ini"), QStringLiteral("The macro was not exported: %1.").arg(why));
 }
@@ -436,7 +436,7 @@ void TFormSetup::ImportMacro() {
   QString why;
   const std::optional<MacroRecord> record = ReadMacroExportFile(path, &why);
   if (!record) {
-    TraceDeviceEvent(QStringLiteral("macro file %1 refused: %2").arg(path, why));
+    TraceEvent(lcMacro(), QStringLiteral("macro file %1 refused: %2").arg(path, why));
     return;
   }
   const int slot = store_.ImportMacroRecord(*record);

@@ -34,7 +34,7 @@ TFormEditText::TFormEditText(TextDialogHooks hooks, QWidget* parent)
     (*edit)->installEventFilter(this);
   }
   nameEdit_->setMaxLength(20);
-  // Longer texts are taken over cut to 520 units; the edit holds what was pasted.
+  // Longer texts are taken over cut to PathMaxChars units; the edit holds what was pasted.
   exeEdit_->setMaxLength(32767);
 }
 
@@ -96,7 +96,7 @@ void TFormEditText::EndEditing(bool apply) {
   QLineEdit* edit = qobject_cast<QLineEdit*>(focusWidget());
   if (edit == exeEdit_) {
     if (!apply) exeEdit_->setText(before_);
-    exeEdit_->setText(exeEdit_->text().left(TextEntryUnits));
+    exeEdit_->setText(exeEdit_->text().left(PathMaxChars));
     before_ = exeEdit_->text();
   }
   if (edit == exeEdit_ || edit == nameEdit_) setFocus();
@@ -112,7 +112,7 @@ void TFormEditText::OnItem(TSkinButton* item) {
   } else if (name == QStringLiteral("browser") && hooks_.browseProgram) {
     const QString chosen = hooks_.browseProgram(exeEdit_->text());
     if (!chosen.isEmpty()) {
-      exeEdit_->setText(chosen.left(TextEntryUnits));
+      exeEdit_->setText(chosen.left(PathMaxChars));
       before_ = exeEdit_->text();
     }
   }

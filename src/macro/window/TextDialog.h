@@ -1,9 +1,10 @@
 #pragma once
 // TFormEditText, the setting dialog's text entry (apart from the setting
 // dialog's other pages, which live in src/dialogs): a program to launch or a
-// string to send for a key, at most 520 UTF-16 units, with a browse button
+// string to send for a key, at most PathMaxChars UTF-16 units, with a browse button
 // on the program skin. Modal; 1 when confirmed, 2 otherwise.
 
+#include "device/KeyboardLimits.h"
 #include "skin/Skin.h"
 #include "skin/widget/SkinSurface.h"
 #include "skin/widget/SkinnedModal.h"
@@ -16,8 +17,6 @@
 #include <memory>
 
 namespace q905 {
-
-inline constexpr int TextEntryUnits = 520;
 
 struct TextDialogHooks : SkinnedWindowHooks {
   // A program file chosen from the current path; empty when cancelled.
@@ -37,8 +36,8 @@ class TFormEditText : public QWidget {
   // name: the text of the name edit, or none.
   int OpenTextDialog(const QString& skinFile, const QString* name, const QString& text, const QString& title,
                      const QString& prompt, const QString& note);
-  // The confirmed text, cut to 520 units.
-  QString Text() const { return exeEdit_->text().left(TextEntryUnits); }
+  // The confirmed text, cut to PathMaxChars units.
+  QString Text() const { return exeEdit_->text().left(PathMaxChars); }
 
   TSkin* Skin() const { return skin_.get(); }
   QLineEdit* NameEdit() const { return nameEdit_; }

@@ -96,7 +96,7 @@ int UpdateDeviceFirmware(TClassDevice& device, QLineEdit* edit, TSkin* skin, boo
       declined = true;
     }
   } else if (!declined) {
-    TraceDeviceEvent(QStringLiteral("firmware: %1 refused (%2): %3")
+    TraceEvent(lcUpdate(), QStringLiteral("firmware: %1 refused (%2): %3")
                          .arg(file, verdict.reason, GetText(firmware_text::FileError)));
     if (hooks.messageBox)
       hooks.messageBox(QStringLiteral("skin_message_hint.ini"), GetText(firmware_text::FileError),
