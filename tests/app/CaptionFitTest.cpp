@@ -6,7 +6,7 @@
 #include "app/MainWindow.h"
 #include "device/DeviceTable.h"
 #include "keyboard/KeyboardDevice.h"
-#include "support/CaptionFit.h"
+#include "support/CaptionContrast.h"
 #include "text/Language.h"
 #include "text/TextShell.h"
 
@@ -52,7 +52,7 @@ class CaptionFit : public test::PagesWindowFixture {
   std::optional<ScopedInstall<TextShell>> recaptionInstall;
 };
 
-TEST_F(CaptionFit, NoCaptionOfTheMainWindowOrItsPagesIsCutInAnyOfferedLanguage) {
+TEST_F(CaptionFit, NoCaptionOfTheMainWindowOrItsPagesIsCutOrDimInAnyOfferedLanguage) {
   const std::vector<OfferedLanguage> languages = GetOfferedLanguages();
   ASSERT_GE(languages.size(), 2u);
   // Portuguese first, so that the switch back to English is checked as well.
@@ -69,12 +69,15 @@ TEST_F(CaptionFit, NoCaptionOfTheMainWindowOrItsPagesIsCutInAnyOfferedLanguage) 
       EXPECT_TRUE(item->Visible && !item->Caption.isEmpty()) << shown;
     }
     std::string cuts = test::CutCaptions(*skin, QStringLiteral("main"));
+    std::string dim = test::LowContrastCaptions(*skin, QStringLiteral("main"));
     auto& pages = static_cast<KeyboardPageSet&>(*keyboard->Pages());
     for (int p = 0; p < 3; ++p) {
       ASSERT_NE(pages.Page(p), nullptr);
       // Hidden pages keep their captions; they are checked as if shown.
       cuts += test::CutCaptions(*pages.Page(p), QStringLiteral("page %1").arg(p));
+      dim += test::LowContrastCaptions(*pages.Page(p), QStringLiteral("page %1").arg(p));
     }
+    EXPECT_EQ(dim, "") << "in " << it->caption.toStdString();
     EXPECT_EQ(cuts, "") << "in " << it->caption.toStdString() << " with font "
                         << skin->FontFamily.toStdString();
   }

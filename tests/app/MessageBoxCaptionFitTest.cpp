@@ -1,7 +1,7 @@
 // The skinned message box's title, messages and buttons fit their items in
 // every language the program offers, for the questions and notices it asks.
 #include "app/MessageBox.h"
-#include "support/CaptionFit.h"
+#include "support/CaptionContrast.h"
 #include "support/ConfigFolder.h"
 
 #include <QTimer>
@@ -17,7 +17,7 @@ struct Message {
   int second;  // -1: none
 };
 
-TEST(MessageBoxCaptionFit, NoQuestionOrNoticeIsCutInAnyOfferedLanguage) {
+TEST(MessageBoxCaptionFit, NoQuestionOrNoticeIsCutOrDimInAnyOfferedLanguage) {
   test::ConfigFolder config;
   test::UiFontShell shell;
   ScopedInstall<SkinShell> install(shell);
@@ -31,18 +31,21 @@ TEST(MessageBoxCaptionFit, NoQuestionOrNoticeIsCutInAnyOfferedLanguage) {
     MessageBoxHooks hooks;
     hooks.skinsFolder = QStringLiteral(Q905_SKINS_BUILD_DIR "/");
     TFormHint box(hooks);
-    std::string cuts;
+    std::string cuts, dim;
     for (const char* skin : {"skin_message.ini", "skin_message_hint.ini"}) {
       for (const Message& m : messages) {
         QTimer::singleShot(0, &box, [&] {
-          if (box.Skin()) cuts += test::CutCaptions(*box.Skin(), QStringLiteral("%1 %2").arg(skin).arg(m.text));
-          else cuts += std::string(skin) + " did not open\n";
+          if (box.Skin()) {
+            cuts += test::CutCaptions(*box.Skin(), QStringLiteral("%1 %2").arg(skin).arg(m.text));
+            dim += test::LowContrastCaptions(*box.Skin(), QStringLiteral("%1 %2").arg(skin).arg(m.text));
+          } else cuts += std::string(skin) + " did not open\n";
           box.close();
         });
         box.ShowMessageBox(QString::fromLatin1(skin), GetText(m.text), m.title < 0 ? QString() : GetText(m.title),
                            m.second < 0 ? QString() : GetText(m.second));
       }
     }
+    EXPECT_EQ(dim, "") << "in " << GetText(1).toStdString();
     EXPECT_EQ(cuts, "") << "in " << GetText(1).toStdString() << " with font " << GetMainFontName().toStdString();
   }
   ResetLanguageState();

@@ -1,7 +1,7 @@
 // The captions of the game profile manager and the light synchronisation
 // dialog fit their items in every language the program offers.
 #include "dialogs/SettingDialog.h"
-#include "support/CaptionFit.h"
+#include "support/CaptionContrast.h"
 #include "support/ConfigFolder.h"
 
 #include <QTimer>
@@ -13,7 +13,7 @@
 namespace q905 {
 namespace {
 
-TEST(DialogCaptionFit, NoCaptionOfTheSettingDialogIsCutInAnyOfferedLanguage) {
+TEST(DialogCaptionFit, NoCaptionOfTheSettingDialogIsCutOrDimInAnyOfferedLanguage) {
   test::ConfigFolder folder;
   test::UiFontShell shell;
   ScopedInstall<SkinShell> install(shell);
@@ -23,11 +23,13 @@ TEST(DialogCaptionFit, NoCaptionOfTheSettingDialogIsCutInAnyOfferedLanguage) {
     hooks.skinsFolder = QStringLiteral(Q905_SKINS_BUILD_DIR);
     hooks.setGameSwitching = [](bool, bool) {};
     TFormEdit dialog(hooks);
-    std::string cuts;
+    std::string cuts, dim;
     const auto check = [&](const char* name) {
-      QTimer::singleShot(0, [&dialog, &cuts, name] {
-        if (dialog.Skin()) cuts += test::CutCaptions(*dialog.Skin(), QString::fromLatin1(name));
-        else cuts += std::string(name) + " did not open\n";
+      QTimer::singleShot(0, [&dialog, &cuts, &dim, name] {
+        if (dialog.Skin()) {
+          cuts += test::CutCaptions(*dialog.Skin(), QString::fromLatin1(name));
+          dim += test::LowContrastCaptions(*dialog.Skin(), QString::fromLatin1(name));
+        } else cuts += std::string(name) + " did not open\n";
         if (dialog.IsShowing()) dialog.Finish(2);
       });
     };
@@ -38,6 +40,7 @@ TEST(DialogCaptionFit, NoCaptionOfTheSettingDialogIsCutInAnyOfferedLanguage) {
     LightSyncRecord record;
     check("skin_synchronize.ini");
     dialog.OpenLightSyncDialog(QStringLiteral("skin_synchronize.ini"), record);
+    EXPECT_EQ(dim, "") << "in " << GetText(1).toStdString();
     EXPECT_EQ(cuts, "") << "in " << GetText(1).toStdString() << " with font " << GetMainFontName().toStdString();
   }
   ResetLanguageState();

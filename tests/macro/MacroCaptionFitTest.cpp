@@ -3,7 +3,7 @@
 // in the UI font they draw with.
 #include "macro/window/MacroWindow.h"
 #include "macro/window/TextDialog.h"
-#include "support/CaptionFit.h"
+#include "support/CaptionContrast.h"
 #include "support/ConfigFolder.h"
 
 #include <QTest>
@@ -20,7 +20,7 @@ struct WindowMode {
   uint8_t kind;
 };
 
-TEST(MacroCaptionFit, NoFixedCaptionOfTheMacroWindowIsCutInAnyOfferedLanguage) {
+TEST(MacroCaptionFit, NoFixedCaptionOfTheMacroWindowIsCutOrDimInAnyOfferedLanguage) {
   test::ConfigFolder folder;
   test::UiFontShell shell;
   ScopedInstall<SkinShell> install(shell);
@@ -42,15 +42,20 @@ TEST(MacroCaptionFit, NoFixedCaptionOfTheMacroWindowIsCutInAnyOfferedLanguage) {
       TFormSetup window{store, hooks};
       MacroRecord record{};
       record.image.kind = w.kind;
-      std::string cuts;
+      std::string cuts, dim;
       QTimer::singleShot(0, &window, [&] {
         ASSERT_NE(window.Skin(), nullptr);
         EXPECT_FALSE(window.Skin()->FontFamily.isEmpty());
         cuts = test::CutCaptions(*window.Skin(), QString::fromLatin1(w.skin));
-        if (window.InsertSkin()) cuts += test::CutCaptions(*window.InsertSkin(), QStringLiteral("insert page"));
+        dim = test::LowContrastCaptions(*window.Skin(), QString::fromLatin1(w.skin));
+        if (window.InsertSkin()) {
+          cuts += test::CutCaptions(*window.InsertSkin(), QStringLiteral("insert page"));
+          dim += test::LowContrastCaptions(*window.InsertSkin(), QStringLiteral("insert page"));
+        }
         window.Skin()->FireItem(QStringLiteral("Cancel"));
       });
       window.OpenMacroWindow(QString::fromLatin1(w.skin), w.mode, record);
+      EXPECT_EQ(dim, "") << "in " << GetText(1).toStdString();
       EXPECT_EQ(cuts, "") << "in " << GetText(1).toStdString() << " with font " << GetMainFontName().toStdString();
     }
   }
@@ -62,7 +67,7 @@ struct TextWindow {
   int title, prompt;  // the texts the key assignment opens it with
 };
 
-TEST(MacroCaptionFit, NoCaptionOfTheTextEntryDialogIsCutInAnyOfferedLanguage) {
+TEST(MacroCaptionFit, NoCaptionOfTheTextEntryDialogIsCutOrDimInAnyOfferedLanguage) {
   test::ConfigFolder folder;
   test::UiFontShell shell;
   ScopedInstall<SkinShell> install(shell);
@@ -74,14 +79,16 @@ TEST(MacroCaptionFit, NoCaptionOfTheTextEntryDialogIsCutInAnyOfferedLanguage) {
       hooks.skinsFolder = QStringLiteral(Q905_SKINS_BUILD_DIR "/");
       hooks.browseProgram = [](const QString&) { return QString(); };
       TFormEditText dialog{hooks};
-      std::string cuts;
+      std::string cuts, dim;
       QTimer::singleShot(0, &dialog, [&] {
         ASSERT_NE(dialog.Skin(), nullptr);
         cuts = test::CutCaptions(*dialog.Skin(), QString::fromLatin1(w.skin));
+        dim = test::LowContrastCaptions(*dialog.Skin(), QString::fromLatin1(w.skin));
         dialog.Skin()->FireItem(QStringLiteral("Cancel"));
       });
       dialog.OpenTextDialog(QString::fromLatin1(w.skin), nullptr, QString(), GetText(w.title), GetText(w.prompt),
                             GetText(178));
+      EXPECT_EQ(dim, "") << "in " << GetText(1).toStdString();
       EXPECT_EQ(cuts, "") << "in " << GetText(1).toStdString() << " with font " << GetMainFontName().toStdString();
     }
   }

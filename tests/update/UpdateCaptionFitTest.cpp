@@ -3,7 +3,7 @@
 
 #include "UpdateFixture.h"
 #include "device/DeviceTable.h"
-#include "support/CaptionFit.h"
+#include "support/CaptionContrast.h"
 #include "update/window/UpdateWindow.h"
 
 namespace q905::testing {
@@ -20,7 +20,7 @@ class UpdateCaptionFit : public UpdateFixture {
   DeviceTable table;
 };
 
-TEST_F(UpdateCaptionFit, NoCaptionOfTheUpdateWindowIsCutInAnyOfferedLanguage) {
+TEST_F(UpdateCaptionFit, NoCaptionOfTheUpdateWindowIsCutOrDimInAnyOfferedLanguage) {
   auto made = std::make_unique<TClassDevice6170>();
   TClassDevice6170& device = *made;
   table.Append(std::move(made));
@@ -38,14 +38,16 @@ TEST_F(UpdateCaptionFit, NoCaptionOfTheUpdateWindowIsCutInAnyOfferedLanguage) {
     hooks.firmware.chooseFile = [](const QString&) { return QString(); };
     TFormUpdate window(table, std::move(hooks));
     ASSERT_TRUE(window.Open(false, false));
-    std::string cuts;
+    std::string cuts, dim;
     // The progress page is dressed with the list, so both are checked.
     for (TSkin* skin : {window.ListSkin(), window.ProgressSkin()}) {
       ASSERT_NE(skin, nullptr);
       const QString name = skin == window.ListSkin() ? QStringLiteral("update list") : QStringLiteral("update progress");
       cuts += test::CutCaptions(*skin, name);
+      dim += test::LowContrastCaptions(*skin, name);
     }
     window.CloseWindow();
+    EXPECT_EQ(dim, "") << "in " << GetText(1).toStdString();
     EXPECT_EQ(cuts, "") << "in " << GetText(1).toStdString() << " with font " << GetMainFontName().toStdString();
   }
 }
