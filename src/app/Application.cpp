@@ -288,7 +288,9 @@ bool Application::StartupChecks() {
     exitStatus_ = 1;
     return false;
   }
-  mainWindow_->setWindowTitle(QStringLiteral("DX-6170-QB2291F Semaphore"));
+  // The title a user sees in the task bar and window list; another copy finds
+  // this one through the single-instance socket, not by the title.
+  mainWindow_->setWindowTitle(QStringLiteral("Q905"));
   start_.constructed = true;
   return true;
 }

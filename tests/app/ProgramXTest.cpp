@@ -22,7 +22,8 @@
 namespace q905 {
 namespace {
 
-const QString MainTitle = QStringLiteral("DX-6170-QB2291F Semaphore");
+// A pattern of xdotool: the whole title, not any title holding it.
+const QString MainTitle = QStringLiteral("^Q905$");
 
 class ProgramOnX : public ProgramOnXFixture {
  protected:

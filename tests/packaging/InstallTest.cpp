@@ -19,7 +19,8 @@
 namespace q905 {
 namespace {
 
-const QString MainTitle = QStringLiteral("DX-6170-QB2291F Semaphore");
+// A pattern of xdotool: the whole title, not any title holding it.
+const QString MainTitle = QStringLiteral("^Q905$");
 
 struct ToolRun {
   int status = -1;

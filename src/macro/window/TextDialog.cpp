@@ -1,5 +1,6 @@
 #include "macro/window/TextDialog.h"
 
+#include "skin/CaptionLook.h"
 #include "skin/widget/SkinnedModal.h"
 #include "text/Texts.h"
 
@@ -60,6 +61,7 @@ int TFormEditText::OpenTextDialog(const QString& skinFile, const QString* name, 
     s.DressItemPlain(QStringLiteral("Hint1 Caption"), note, -1, 8, White, 0, false, true, false, {});
     s.SetItemCaption(QStringLiteral("Profile name"), QString());
     s.SetItemCaption(QStringLiteral("Gaming path to executeable"), QString());
+    DressButtonCaptions(s, {QStringLiteral("Ok"), QStringLiteral("Cancel")});
     s.SetItemCaption(QStringLiteral("Ok"), GetText(TextOk));
     s.SetItemCaption(QStringLiteral("Cancel"), GetText(TextCancel));
     Place(QStringLiteral("Profile name"), nameEdit_);

@@ -162,7 +162,8 @@ void TFormUpdate::DressProgress() {
   const auto caption = [&](const char* name, const QString& text, int alignment, uint32_t colour) {
     s.DressItemPlain(QString::fromLatin1(name), text, alignment, 11, colour, StyleBold, false, true, false, {});
   };
-  caption("Caption Title", GetText(209), Centre, White);
+  // The same title as the list's, so the window keeps its look between its views.
+  s.DressItemPlain(QStringLiteral("Caption Title"), GetText(209), Centre, 16, White, StyleBold, false, false, false, {});
   caption("Caption Path", GetText(212), Left, White);
   caption("Caption Download FileName", QString(), Left, White);
   caption("Caption State", QString(), Left, White);
