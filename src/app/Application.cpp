@@ -3,6 +3,7 @@
 #include "app/AccessNotice.h"
 #include "app/AssignmentMenus.h"
 #include "app/ControlRegistry.h"
+#include "app/DialogOwner.h"
 #include "app/GameSwitcher.h"
 #include "skin/widget/SkinMenuStyle.h"
 #include "skin/widget/SkinScrollBar.h"
@@ -121,6 +122,7 @@ int Application::Run() {
   hooks.sendTickCount = [](int device) { SendTickCount(device); };
   hooks.afterApply = [this] { ReportFileProblems(); };
   mainWindow_ = std::make_unique<TForm1>(devices_, shell_, start_, std::move(hooks));
+  DialogOwner::Attach(*mainWindow_);
   macroWindow_ = CreateMacroWindow(macros_, shell_, [this] { return mainWindow_->isVisible() ? mainWindow_->frameGeometry() : QRect(); });
   MessageBoxHooks boxHooks;
   boxHooks.markDialogOpen = [this](bool open) { shell_.MarkDialogOpen(open); };

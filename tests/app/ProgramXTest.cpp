@@ -157,5 +157,45 @@ TEST_F(ProgramOnX, TheFirstClickOnAJustRaisedWindowActs) {
   other.waitForFinished(2000);
 }
 
+// The main window's title and class as the window manager and task bar see them.
+TEST_F(ProgramOnX, TheMainWindowIsTitledQ905WithTheClassQ905) {
+  Start({});
+  ASSERT_TRUE(WaitFor([this] { return !VisibleMainWindow().isEmpty(); }, 10000));
+  const QString properties = Tool("xprop", {"-id", VisibleMainWindow(), "WM_NAME", "WM_CLASS"});
+  EXPECT_TRUE(properties.contains("WM_NAME(STRING) = \"Q905\"") || properties.contains("WM_NAME(UTF8_STRING) = \"Q905\""))
+      << properties.toStdString();
+  EXPECT_TRUE(properties.contains("WM_CLASS(STRING) = \"q905\", \"q905\"")) << properties.toStdString();
+}
+
+// Each dialog the main window opens is transient for it (no task-bar entry
+// of its own), centred on it and on the screen as a whole.
+TEST_F(ProgramOnX, DialogsAreTransientForTheMainWindowAndCentredOnIt) {
+  for (const char* opener : {"Profile Management", "Light Sync", "Update Button", "RESET DEFAULT"}) {
+    SCOPED_TRACE(opener);
+    QProcess& program = Start({});
+    ASSERT_TRUE(WaitFor([this] { return !VisibleMainWindow().isEmpty(); }, 10000));
+    const QString main = VisibleMainWindow();
+    QThread::msleep(500);
+    ClickItem(main, QString::fromLatin1(opener));
+    QString dialog;
+    ASSERT_TRUE(WaitFor(
+        [&] {
+          for (const QString& id : Tool("xdotool", {"search", "--onlyvisible", "--classname", "q905"}).split('\n', Qt::SkipEmptyParts))
+            if (id != main && Geometry(id).width() > 100) dialog = id;
+          return !dialog.isEmpty();
+        },
+        5000));
+    const QString transient = Tool("xprop", {"-id", dialog, "WM_TRANSIENT_FOR"});
+    const QString owner = QRegularExpression("window id # (0x[0-9a-f]+)").match(transient).captured(1);
+    EXPECT_EQ(owner.toULongLong(nullptr, 16), main.toULongLong()) << transient.toStdString();
+    const QRect outer = Geometry(main), inner = Geometry(dialog);
+    EXPECT_LE(std::abs(outer.center().x() - inner.center().x()), 12) << inner.x() << "," << inner.y();
+    EXPECT_LE(std::abs(outer.center().y() - inner.center().y()), 40) << inner.x() << "," << inner.y();
+    EXPECT_TRUE(QRect(0, 0, 1366, 768).contains(inner)) << inner.x() << "," << inner.y();
+    program.kill();
+    program.waitForFinished(3000);
+  }
+}
+
 }  // namespace
 }  // namespace q905

@@ -209,6 +209,7 @@ int TFormSetup::OpenMacroWindow(const QString& skinFile, int mode, MacroRecord& 
       default: BuildSelect(); break;
     }
     Caption(QStringLiteral("Caption Title"), TitleTexts[mode]);
+    setWindowTitle(GetText(TitleTexts[mode]));
     editing_.SetHooks(false);
     bool shown = true;
     if (mode >= DialogMacroManagement) {

@@ -57,6 +57,7 @@ int TFormEditText::OpenTextDialog(const QString& skinFile, const QString* name, 
                        [this](TSkinButton* item) { OnItem(item); })) {
     TSkin& s = *skin_;
     s.DressItemPlain(QStringLiteral("Caption Title"), title, 0, 16, White, StyleBold, false, false, false, {});
+    setWindowTitle(title);
     s.DressItemPlain(QStringLiteral("Hint Caption"), prompt, -1, 12, White, 0, false, false, false, {});
     s.DressItemPlain(QStringLiteral("Hint1 Caption"), note, -1, 8, White, 0, false, true, false, {});
     s.SetItemCaption(QStringLiteral("Profile name"), QString());

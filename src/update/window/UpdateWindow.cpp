@@ -131,6 +131,7 @@ void TFormUpdate::CloseWindow() {
 void TFormUpdate::DressList() {
   TSkin& s = *listSkin_;
   s.DressItemPlain(QStringLiteral("Caption Title"), GetText(209), Centre, 16, White, StyleBold, false, false, false, {});
+  setWindowTitle(GetText(209));
   const std::pair<const char*, int> buttons[] = {{"Update", 216}, {"Download", 217}, {"Cancel", 82}};
   for (const auto& [name, text] : buttons)
     s.DressItemFourColours(QString::fromLatin1(name), GetText(text), Centre, 10, ButtonNormal, ButtonHot,
