@@ -24,6 +24,7 @@ if [ ! -x "$q905" ] || [ ! -d "$skins" ]; then
 fi
 mkdir -p "$out"
 work=$(mktemp -d)
+mkdir -m 700 "$work/runtime"
 server=
 manager=
 program=
@@ -79,11 +80,13 @@ start() {
   config="$work/config-$language"
   rm -rf "$config" "$work/state"
   mkdir -p "$config/q905"
+  # The system's language at a first start chooses the table.
   case "$language" in
-    pt) printf '[Setting]\r\nLanguage=2070\r\n' >"$config/q905/config_main.ini" ;;
-    *) printf '[Setting]\r\nLanguage=1033\r\n' >"$config/q905/config_main.ini" ;;
+    pt) locale=pt_PT.UTF-8 ;;
+    *) locale=en_US.UTF-8 ;;
   esac
-  env XDG_CONFIG_HOME="$config" LANG=C.UTF-8 "$@" "$q905" --emulate="$work/state" >/dev/null 2>&1 &
+  # A runtime folder of its own: a copy the user runs elsewhere is not asked.
+  env XDG_CONFIG_HOME="$config" XDG_RUNTIME_DIR="$work/runtime" LC_ALL= LC_MESSAGES= LANG="$locale" "$@" "$q905" --emulate="$work/state" >/dev/null 2>&1 &
   program=$!
   # A dialog opened at the start comes before the main window.
   if [ $# -gt 0 ]; then

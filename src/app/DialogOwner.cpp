@@ -1,6 +1,6 @@
 #include "app/DialogOwner.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QEvent>
 #include <QWindow>
 
@@ -25,11 +25,17 @@ bool DialogOwner::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() != QEvent::Show || !watched->isWidgetType()) return false;
   auto* widget = static_cast<QWidget*>(watched);
   if (!main_ || widget == main_ || !widget->isWindow() || widget->windowType() != Qt::Dialog) return false;
-  // A hidden main window (the program in the tray) would hide its dialogs
-  // with it under some window managers; they stay on their own then.
+  // A dialog opened from another dialog (a file dialog from the program
+  // dialog) belongs to that one. A hidden main window (the program in the
+  // tray) would hide its dialogs with it under some window managers; they
+  // stay on their own then.
+  QWidget* active = QApplication::activeWindow();
+  QWidget* ownerWidget = active && active != widget && active->isVisible() ? active
+                         : main_->isVisible()                              ? main_.data()
+                                                                           : nullptr;
   QWindow* own = widget->windowHandle();
-  QWindow* owner = main_->windowHandle();
-  if (own && owner && main_->isVisible() && !own->transientParent()) own->setTransientParent(owner);
+  QWindow* owner = ownerWidget ? ownerWidget->windowHandle() : nullptr;
+  if (own && owner && !own->transientParent()) own->setTransientParent(owner);
   return false;
 }
 
