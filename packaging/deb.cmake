@@ -14,6 +14,9 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # X11, XTest, xkbcommon) come from dpkg-shlibdeps; udev itself loads the rule.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "udev")
+# The windows draw in DejaVu Sans or Noto Sans; Chinese text (the Chinese
+# tables, typed strings and macro names) needs a CJK font through fontconfig.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-noto-cjk | fonts-wqy-microhei")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA ${CMAKE_CURRENT_SOURCE_DIR}/postinst ${CMAKE_CURRENT_SOURCE_DIR}/postrm)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 set(CPACK_STRIP_FILES TRUE)

@@ -154,6 +154,7 @@ TEST_F(Package, UnpackedProgramsRunFromTheirPaths) {
   run = RunTool("dpkg-deb", {"--field", deb, "Depends"}, environment_);
   for (const char* dependency : {"libqt6widgets6", "libqt6gui6", "libudev1", "libjpeg62-turbo", "libx11-6", "libxtst6", "udev"})
     EXPECT_TRUE(run.out.contains(QLatin1String(dependency))) << dependency << " in " << run.out.toStdString();
+  EXPECT_TRUE(RunTool("dpkg-deb", {"--field", deb, "Recommends"}, environment_).out.contains("fonts-noto-cjk"));
   ASSERT_EQ(RunTool("dpkg-deb", {"--control", deb, Path("control")}, environment_).status, 0);
   EXPECT_TRUE(QFileInfo(Path("control/postinst")).isExecutable());
   EXPECT_TRUE(QFileInfo(Path("control/postrm")).isExecutable());
