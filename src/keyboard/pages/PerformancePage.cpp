@@ -5,6 +5,7 @@
 
 #include "keyboard/KeyboardDevice.h"
 #include "macro/DescribeAssignment.h"
+#include "text/Texts.h"
 
 namespace q905 {
 
@@ -19,12 +20,12 @@ void Caption(TSkin& s, const char* name, int size, uint32_t colour, int alignmen
 
 QString KeyboardPageSet::RepeatDelayCaption(int delay) {
   const float seconds = float((delay + 1) * 0.25);
-  return ProgramText(95) + QString::asprintf("...%.2f Sec.", double(seconds));
+  return ProgramText(95) + QStringLiteral("...") + ShownDecimal(double(seconds), 2) + QStringLiteral(" Sec.");
 }
 
 QString KeyboardPageSet::RepeatSpeedCaption(int speed) {
   const float perSecond = float(speed * 27.5 / 31 + 2.5);
-  return ProgramText(100) + QString::asprintf("...%.2f T/S.", double(perSecond));
+  return ProgramText(100) + QStringLiteral("...") + ShownDecimal(double(perSecond), 2) + QStringLiteral(" T/S.");
 }
 
 void KeyboardPageSet::PreparePerformance(TSkin& s) {
