@@ -128,6 +128,16 @@ void TFormUpdate::CloseWindow() {
   if (hooks_.markItemHandler) hooks_.markItemHandler(false);
 }
 
+// The offer's row: the device and file as DescribeFirmware gives them, with
+// the version the keyboard runs before the offered one ("V: 1.03 → 1.04").
+static QString OfferCaption(TClassDevice& device) {
+  const QString offered = VersionText(static_cast<uint16_t>(device.FirmwareVersion));
+  if (device.DeviceVersion < 0) return device.DescribeFirmware();
+  const QString running = VersionText(static_cast<uint16_t>(device.DeviceVersion));
+  return device.GetDeviceName() +
+         QStringLiteral("(%1, V: %2 \u2192 %3)").arg(device.GetFirmwareFileDescription(), running, offered);
+}
+
 void TFormUpdate::DressList() {
   TSkin& s = *listSkin_;
   s.DressItemPlain(QStringLiteral("Caption Title"), GetText(209), Centre, 16, White, StyleBold, false, false, false, {});
@@ -146,7 +156,7 @@ void TFormUpdate::DressList() {
     TClassDevice* device = devices_.Get(i);
     if (!device || !device->FirmwareOffered) continue;
     rows_[size_t(row)] = i + 1;
-    s.DressItemFourColours(RowName(row), device->DescribeFirmware(), Left, 10, ButtonNormal, ButtonHot, White,
+    s.DressItemFourColours(RowName(row), OfferCaption(*device), Left, 10, ButtonNormal, ButtonHot, White,
                            ButtonDisabled, StyleBold, false, false, false, {});
     // No release notes are available.
     s.SetItemHint(RowName(row), QString(), false, false);
@@ -201,6 +211,7 @@ void TFormUpdate::ShowProgress() {
   s.SetItemsEnabled({QStringLiteral("Close"), QStringLiteral("Exit")}, noOffers_);
   s.SetItemEnabled(QStringLiteral("Borwse"), noOffers_ && !internal_);
   s.SetItemTextColour(QStringLiteral("Caption Hint"), Red, true);
+  s.SetItemVisible(QStringLiteral("Caption Hint"), false);
   edit_->clear();
   if (TSkinButton* place = s.FindItem(QStringLiteral("local file name"))) {
     const IntRect r = place->ItemRect;
@@ -245,7 +256,15 @@ void TFormUpdate::RefreshButtons() {
   listSkin_->SetItemEnabled(QStringLiteral("Download"), download);
 }
 
-FirmwareShellHooks TFormUpdate::ModalHooks() const { return hooks_.firmware; }
+FirmwareShellHooks TFormUpdate::ModalHooks() const {
+  FirmwareShellHooks hooks = hooks_.firmware;
+  QPointer<const TFormUpdate> self(this);
+  hooks.writing = [self, outer = hooks_.firmware.writing](bool writing) {
+    if (self && self->progressSkin_) self->progressSkin_->SetItemVisible(QStringLiteral("Caption Hint"), writing);
+    if (outer) outer(writing);
+  };
+  return hooks;
+}
 
 void TFormUpdate::UpdateOffered() {
   std::vector<TClassDevice*> chosen;
