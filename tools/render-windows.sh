@@ -55,7 +55,9 @@ sleep 1
 # The centre of an item of a skin file, in the window: "X Y".
 item_centre() {
   line=$(grep -m1 "^Item[0-9]*=$2," "$skins/$1" | cut -d= -f2-)
-  echo "$line" | awk -F, '{ printf "%d %d\n", $2 + $4 / 2, $3 + $5 / 2 }'
+  # Words such as ONCE may stand between the name and the rectangle.
+  echo "$line" | awk -F, '{ n = 0; for (i = 2; i <= NF; ++i) if ($i ~ /^-?[0-9]+$/) v[n++] = $i
+                           printf "%d %d\n", v[0] + v[2] / 2, v[1] + v[3] / 2 }'
 }
 
 main_window() { xdotool search --onlyvisible --name '^Q905$' 2>/dev/null | head -n 1; }
@@ -67,7 +69,7 @@ click_main() {
   eval "$(xwininfo -id "$window" | awk '/Absolute upper-left X/ { print "wx=" $4 } /Absolute upper-left Y/ { print "wy=" $4 }')"
   set -- $(item_centre "$1" "$2") "${3:-0}" "${4:-0}"
   xdotool mousemove $((wx + $1 + $3)) $((wy + $2 + $4))
-  sleep 0.2
+  sleep 0.4
   xdotool click 1
   sleep 0.5
 }
@@ -160,7 +162,9 @@ for language in $languages; do
   done
 done
 
-montage "$out"/*-*.png -tile 4x -geometry 400x250+6+6 -background '#202020' -fill '#d0d0d0' \
-  -label '%t' "$out/contact-sheet.png" 2>/dev/null ||
-  montage "$out"/*-*.png -tile 4x -geometry 400x250+6+6 -background '#202020' "$out/contact-sheet.png"
+# Each window with its name under it; the pictures are cut to what lies
+# above the task bar.
+rm -f "$out/contact-sheet.png"
+montage -label '%t' "$out"/*-*.png -crop 1600x960+0+0 -tile 4x -geometry 400x240+6+6 -background '#202020' \
+  -fill '#d0d0d0' -pointsize 14 "$out/contact-sheet.png"
 echo "render-windows: $(ls "$out" | grep -c -- '-.*\.png$') pictures and $out/contact-sheet.png"
