@@ -1,6 +1,7 @@
 // Every caption of the main window and of the keyboard's pages fits its
 // item in every language the program offers, in the UI font and size the
-// window draws it with: a cut caption ends in "..." on screen.
+// window draws it with: a cut caption ends in "..." on screen. Each also
+// stands out from the face under it (support/CaptionContrast.h).
 
 #include "PagesWindowFixture.h"
 #include "app/MainWindow.h"

@@ -1,5 +1,6 @@
 // The skinned message box's title, messages and buttons fit their items in
-// every language the program offers, for the questions and notices it asks.
+// every language the program offers, for the questions and notices it asks,
+// and stand out from the faces under them.
 #include "app/MessageBox.h"
 #include "support/CaptionContrast.h"
 #include "support/ConfigFolder.h"

@@ -1,5 +1,6 @@
 // The captions of the game profile manager and the light synchronisation
-// dialog fit their items in every language the program offers.
+// dialog fit their items in every language the program offers and stand out
+// from the faces under them.
 #include "dialogs/SettingDialog.h"
 #include "support/CaptionContrast.h"
 #include "support/ConfigFolder.h"

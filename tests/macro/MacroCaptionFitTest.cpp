@@ -1,6 +1,6 @@
 // The fixed captions of the macro window in each of its modes and of the
 // text-entry dialog fit their items in every language the program offers,
-// in the UI font they draw with.
+// in the UI font they draw with, and stand out from the faces under them.
 #include "macro/window/MacroWindow.h"
 #include "macro/window/TextDialog.h"
 #include "support/CaptionContrast.h"

@@ -1,5 +1,6 @@
 // The captions of the update window, its offer list and its progress page,
-// fit their items in every language the program offers.
+// fit their items in every language the program offers and stand out from
+// the faces under them.
 
 #include "UpdateFixture.h"
 #include "device/DeviceTable.h"
