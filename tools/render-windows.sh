@@ -129,6 +129,19 @@ for language in $languages; do
   click_main skin_main.ini Page1 && shot "main-performance-$language"
   click_main skin_main.ini Page2 && shot "main-lighting-$language"
   click_main skin_main.ini Page3 && shot "main-assignment-$language"
+  # The tray icon is the program's one small window; its menu.
+  for id in $(xdotool search --onlyvisible --classname q905 2>/dev/null); do
+    eval "$(xdotool getwindowgeometry --shell "$id")"
+    if [ "$WIDTH" -le 64 ]; then
+      xdotool mousemove --window "$id" 4 4 click 3
+      sleep 0.5
+      xdotool mousemove_relative 0 -2
+      import -window root "$out/tray-menu-$language.png"
+      xdotool key Escape
+      sleep 0.3
+      break
+    fi
+  done
   click_main skin_main.ini "Profile Management" && sleep 0.5 && shot "profile-manager-$language"
   stop
 
