@@ -142,6 +142,13 @@ for language in $languages; do
       break
     fi
   done
+  # The update tool's hint balloon, shown while the pointer rests on it.
+  window=$(main_window)
+  eval "$(xwininfo -id "$window" | awk '/Absolute upper-left X/ { print "wx=" $4 } /Absolute upper-left Y/ { print "wy=" $4 }')"
+  set -- $(item_centre skin_main.ini "Update Tool")
+  xdotool mousemove $((wx + $1)) $((wy + $2))
+  sleep 2
+  import -window root "$out/hint-$language.png"
   click_main skin_main.ini "Profile Management" && sleep 0.5 && shot "profile-manager-$language"
   stop
 
