@@ -32,7 +32,7 @@ visible_small() {
   done
   return 1
 }
-visible_main() { xdotool search --onlyvisible --name "DX-6170-QB2291F Semaphore" >/dev/null 2>&1; }
+visible_main() { xdotool search --onlyvisible --name "^Q905$" >/dev/null 2>&1; }
 cpu_ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
 
 start=$(now_ms)

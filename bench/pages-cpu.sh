@@ -16,7 +16,7 @@ sleep 1
 "$BUILD/bin/q905" "--emulate=$work/keyboard.state" >/dev/null 2>&1 & program=$!
 trap 'kill $program $wm $xvfb 2>/dev/null; rm -rf "$work"' EXIT
 sleep 4
-window=$(xdotool search --onlyvisible --name DX-6170-QB2291F | head -n 1)
+window=$(xdotool search --onlyvisible --name "^Q905$" | head -n 1)
 eval "$(xdotool getwindowgeometry --shell "$window")"
 # The "Backlight" tab (item "Page2" of skin_main.ini), then the pointer away.
 xdotool mousemove $((X + 290)) $((Y + 77)) click 1 mousemove 0 0

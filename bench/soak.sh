@@ -53,7 +53,7 @@ pid=$!
 pids="$pids $pid"
 window=""
 for _ in $(seq 100); do
-  window=$(xdotool search --onlyvisible --name "DX-6170-QB2291F" 2>/dev/null | head -n 1) && [ -n "$window" ] && break
+  window=$(xdotool search --onlyvisible --name "^Q905$" 2>/dev/null | head -n 1) && [ -n "$window" ] && break
   sleep 0.1
 done
 [ -n "$window" ] || { echo "soak: the main window did not appear" >&2; exit 2; }

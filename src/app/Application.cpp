@@ -3,6 +3,7 @@
 #include "app/AccessNotice.h"
 #include "app/AssignmentMenus.h"
 #include "app/ControlRegistry.h"
+#include "app/DialogOwner.h"
 #include "app/GameSwitcher.h"
 #include "skin/widget/SkinMenuStyle.h"
 #include "skin/widget/SkinScrollBar.h"
@@ -142,6 +143,7 @@ int Application::Run() {
   hooks.sendTickCount = [this](int device) { shellServices_.SendTickCount(device); };
   hooks.afterApply = [this] { ReportFileProblems(); };
   mainWindow_ = std::make_unique<TForm1>(devices_, shell_, start_, std::move(hooks));
+  DialogOwner::Attach(*mainWindow_);
   macroWindow_ = CreateMacroWindow(macros_, shellServices_, [this] { return mainWindow_->isVisible() ? mainWindow_->frameGeometry() : QRect(); });
   MessageBoxHooks boxHooks;
   boxHooks.markDialogOpen = [this](bool open) { shell_.MarkDialogOpen(open); };
@@ -300,7 +302,9 @@ bool Application::StartupChecks() {
     exitStatus_ = 1;
     return false;
   }
-  mainWindow_->setWindowTitle(QStringLiteral("DX-6170-QB2291F Semaphore"));
+  // The title a user sees in the task bar and window list; another copy finds
+  // this one through the single-instance socket, not by the title.
+  mainWindow_->setWindowTitle(QStringLiteral("Q905"));
   start_.constructed = true;
   return true;
 }

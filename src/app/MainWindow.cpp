@@ -105,7 +105,8 @@ void TForm1::DressItems() {
   caption("Device Caption1", Centre, 10, Grey, StyleBold);
   caption("Device Caption", Right, 10, Grey, StyleBold);
   caption("Page Caption", Left, 10, Grey, StyleBold);
-  button4("Device Select Popup", QString(), 14, White, Grey);
+  // Dimmed when disabled: with one keyboard there is nothing to select.
+  button4("Device Select Popup", QString(), 14, White, Dark);
   caption("SW/FW Version", Left, 10, White, StyleBold);
   caption("SW Version", Centre, 10, White, StyleBold);
   caption("HW Version", Centre, 10, White, StyleBold);
@@ -282,7 +283,7 @@ void TForm1::RefreshDeviceCaptions() {
   s.SetItemCaption(QStringLiteral("Device Caption1"), name);
   s.SetItemCaption(QStringLiteral("Device Caption"), name);
   if (compatible) {
-    s.DressItemFourColours(QStringLiteral("Device Select Popup"), name, Centre, 14, Grey, LightGrey, White, Grey,
+    s.DressItemFourColours(QStringLiteral("Device Select Popup"), name, Centre, 14, Grey, LightGrey, White, Dark,
                            StyleBold, false, false, false, {});
   } else {
     s.SetItemCaption(QStringLiteral("Device Select Popup"), name);

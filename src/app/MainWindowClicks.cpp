@@ -54,7 +54,7 @@ void TForm1::OnItemClick(TSkinButton* item) {
     case Click::NextDevice: SelectNextDevice(); return;
     case Click::ProfileSelect: OpenProfileMenu(); return;
     case Click::ProfileManagement:
-      if (hooks_.openProfileManager) hooks_.openProfileManager(geometry().translated(item->MainPart.rect.right, 0));
+      if (hooks_.openProfileManager) hooks_.openProfileManager(frameGeometry());
       return;
     case Click::UpdateTool:
     case Click::UpdateButton:

@@ -12,6 +12,8 @@
 #include <QPointer>
 #include <QUrl>
 
+#include <algorithm>
+
 namespace q905 {
 namespace {
 
@@ -35,13 +37,18 @@ void UpdateSupport::CreateWindow(TForm1& mainWindow) {
   ShellState& state = shell.State();
   hooks.firmware.messageBox = [&shell](const QString& skin, const QString& message, const QString& title,
                                        const QString& message1) { return shell.ShowMessageBox(skin, message, title, message1); };
-  hooks.firmware.chooseFile = [&state](const QString& filter) {
+  hooks.firmware.chooseFile = [&state, &mainWindow](const QString& filter) {
     state.MarkDialogOpen(true);
-    // Qt's own dialog, which needs no desktop portal or platform theme.
-    const QString path = QFileDialog::getOpenFileName(nullptr, QString(), QString(), DialogFilter(filter), nullptr,
-                                                      QFileDialog::DontUseNativeDialog);
+    // Qt's own dialog, which needs no desktop portal or platform theme; on
+    // the main window, and wide enough for the long name filter.
+    QFileDialog dialog(&mainWindow, QString(), QString(), DialogFilter(filter));
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    const int filterWidth = dialog.fontMetrics().horizontalAdvance(dialog.nameFilters().value(0));
+    dialog.resize(std::max(dialog.sizeHint().width(), filterWidth + 260), dialog.sizeHint().height() + 80);
+    const bool chosen = dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty();
     state.MarkDialogOpen(false);
-    return path;
+    return chosen ? dialog.selectedFiles().constFirst() : QString();
   };
   hooks.firmware.dialogOpen = [&state] { return state.IsDialogOpen(); };
   hooks.firmware.enableMainWindow = [&mainWindow](bool enabled) { mainWindow.setEnabled(enabled); };

@@ -3,6 +3,7 @@
 #include "app/Application.h"
 #include "app/DisplayPlatform.h"
 #include "app/StartOptions.h"
+#include "skin/widget/SkinPalette.h"
 #include "sys/SystemHelpers.h"
 #include "sys/Trace.h"
 
@@ -49,6 +50,8 @@ int main(int argc, char** argv) {
   // Ties the windows to the installed q905.desktop and its icon.
   QGuiApplication::setDesktopFileName(QStringLiteral("q905"));
   QApplication::setApplicationVersion(q905::GetFileVersionText());
+  // Qt's own dialogs and editors in the skin's dark colours.
+  q905::UseSkinStyle();
   // The program lives in the tray; a hidden main window is not the end.
   QApplication::setQuitOnLastWindowClosed(false);
   try {

@@ -45,6 +45,9 @@ void BalloonHint::ActivateHint(QWidget* anchor, QPoint point, const QString& hea
   const int left = tip_.x() - TailInset;
   const int top = position == Position::RightUp ? tip_.y() - height() + 1 : tip_.y();
   move(left, top);
+  // Without a compositor a translucent window shows black where it is not
+  // painted: the window is cut to the callout's outline.
+  setMask(QRegion(Outline().toFillPolygon().toPolygon(), Qt::WindingFill));
   show();
   raise();
   update();
@@ -60,9 +63,7 @@ void BalloonHint::CancelHint() {
   hide();
 }
 
-void BalloonHint::paintEvent(QPaintEvent*) {
-  QPainter p(this);
-  p.setRenderHint(QPainter::Antialiasing);
+QPainterPath BalloonHint::Outline() const {
   const bool up = position_ == Position::RightUp;
   const QRectF box(0.5, up ? 0.5 : TailHeight + 0.5, width() - 1, height() - TailHeight - 1);
   QPainterPath path;
@@ -74,10 +75,17 @@ void BalloonHint::paintEvent(QPaintEvent*) {
   tail.lineTo(TailInset, tipY);
   tail.lineTo(TailInset + TailWidth / 2.0, baseY);
   tail.closeSubpath();
-  path = path.united(tail);
+  return path.united(tail);
+}
+
+void BalloonHint::paintEvent(QPaintEvent*) {
+  QPainter p(this);
+  p.setRenderHint(QPainter::Antialiasing);
+  const bool up = position_ == Position::RightUp;
+  const QRectF box(0.5, up ? 0.5 : TailHeight + 0.5, width() - 1, height() - TailHeight - 1);
   p.setPen(Frame);
   p.setBrush(Background);
-  p.drawPath(path);
+  p.drawPath(Outline());
 
   QFont bold = font();
   bold.setBold(true);

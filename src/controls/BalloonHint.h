@@ -4,6 +4,7 @@
 
 #include "sys/EventPump.h"
 
+#include <QPainterPath>
 #include <QPointer>
 #include <QString>
 #include <QWidget>
@@ -34,6 +35,8 @@ class BalloonHint : public QWidget {
   void paintEvent(QPaintEvent* event) override;
 
  private:
+  // The box with its tail in the window's coordinates.
+  QPainterPath Outline() const;
   QString header_;
   QString body_;
   Position position_ = Position::RightUp;

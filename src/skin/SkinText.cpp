@@ -1,6 +1,9 @@
 #include "skin/SkinText.h"
 
+#include <QCoreApplication>
+#include <QFontDatabase>
 #include <QFontMetrics>
+#include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 
@@ -29,9 +32,19 @@ int QtFlags(unsigned flags) {
 
 }  // namespace
 
+QString DrawnFontFamily(const QString& family) {
+  // Without a GUI application there is no font database to ask.
+  if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance())) return family;
+  if (!family.isEmpty() && QFontDatabase::hasFamily(family)) return family;
+  for (const QString& real : {QStringLiteral("Noto Sans"), QStringLiteral("DejaVu Sans")})
+    if (QFontDatabase::hasFamily(real)) return real;
+  return family;
+}
+
 QFont MakeSkinFont(const QString& family, const SkinFont& font) {
   QFont f;
-  if (!family.isEmpty()) f.setFamily(family);
+  const QString drawn = DrawnFontFamily(family);
+  if (!drawn.isEmpty()) f.setFamily(drawn);
   const int size = font.size > 0 ? std::min(font.size, 500) : 8;
   f.setPixelSize((size * 96 + 36) / 72);
   f.setBold(font.style & StyleBold);

@@ -19,6 +19,11 @@ enum TextFlags : unsigned {
   TextVCentre = 32,
 };
 
+// The family the text is drawn in: the one named when it is installed, else
+// Noto Sans or DejaVu Sans, so a family of another platform named by the
+// text tables still gives real bold and regular faces at the tables' sizes;
+// glyphs the family lacks (CJK) come through fontconfig's fallback.
+QString DrawnFontFamily(const QString& family);
 QFont MakeSkinFont(const QString& family, const SkinFont& font);
 
 // The rectangle the text takes when laid out in rect: it starts at rect's

@@ -33,6 +33,13 @@ int GetFontCharset() {
 
 QString GetMainFontName() { return GetTextState().mainFontName; }
 
+QString ShownDecimal(double value, int decimals) {
+  QString text = QString::asprintf("%.*f", decimals, value);
+  const TextTable* table = GetTextState().current;
+  if (table && table->languageId == LANGUAGE_PORTUGUESE) text.replace(QLatin1Char('.'), QLatin1Char(','));
+  return text;
+}
+
 const TextTable* GetCurrentTextTable() { return GetTextState().current; }
 const TextTable* GetSystemDefaultTextTable() { return GetTextState().systemDefault; }
 

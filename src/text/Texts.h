@@ -24,6 +24,10 @@ int GetFontCharset();
 // The UI font last chosen by ChooseUiFont; empty before the first choice.
 QString GetMainFontName();
 
+// A number with the given decimals and the shown language's decimal
+// separator: a comma for Portuguese, a point otherwise.
+QString ShownDecimal(double value, int decimals);
+
 const TextTable* GetCurrentTextTable();
 const TextTable* GetSystemDefaultTextTable();
 

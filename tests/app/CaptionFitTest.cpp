@@ -7,7 +7,7 @@
 #include "app/ShellSeams.h"
 #include "app/Tray.h"
 #include "keyboard/KeyboardDevice.h"
-#include "support/CaptionFit.h"
+#include "support/CaptionContrast.h"
 #include "text/TextShell.h"
 
 #include <gtest/gtest.h>
@@ -38,7 +38,7 @@ class CaptionFit : public test::PagesWindowFixture {
   std::optional<ScopedInstall<TextShell>> recaptionInstall;
 };
 
-TEST_F(CaptionFit, NoCaptionOfTheMainWindowOrItsPagesIsCutInAnyOfferedLanguage) {
+TEST_F(CaptionFit, NoCaptionOfTheMainWindowOrItsPagesIsCutOrDimInAnyOfferedLanguage) {
   const auto mainWindow = [this](std::string& cuts) {
     const TSkin* skin = window->Skin();
     ASSERT_NE(skin, nullptr);
@@ -49,14 +49,14 @@ TEST_F(CaptionFit, NoCaptionOfTheMainWindowOrItsPagesIsCutInAnyOfferedLanguage) 
       ASSERT_NE(item, nullptr) << shown;
       EXPECT_TRUE(item->Visible && !item->Caption.isEmpty()) << shown;
     }
-    cuts += test::CutCaptions(*skin, QStringLiteral("main"));
+    cuts += test::CaptionProblems(*skin, QStringLiteral("main"));
   };
   const auto pages = [this](std::string& cuts) {
     auto& set = static_cast<KeyboardPageSet&>(*keyboard->Pages());
     for (int p = 0; p < KeyboardPageCount; ++p) {
       ASSERT_NE(set.Page(p), nullptr);
       // Hidden pages keep their captions; they are checked as if shown.
-      cuts += test::CutCaptions(*set.Page(p), QStringLiteral("page %1").arg(p));
+      cuts += test::CaptionProblems(*set.Page(p), QStringLiteral("page %1").arg(p));
     }
   };
   test::ExpectNoCutCaptionInAnyOfferedLanguage(test::LanguageChange::Switch,

@@ -1,7 +1,7 @@
 // The skinned message box's title, messages and buttons fit their items in
 // every language the program offers, for the questions and notices it asks.
 #include "app/MessageBox.h"
-#include "support/CaptionFit.h"
+#include "support/CaptionContrast.h"
 #include "support/ConfigFolder.h"
 
 #include <QTimer>
@@ -31,7 +31,7 @@ test::CaptionWindow Box(const char* skin) {
             TFormHint box(hooks);
             for (const Message& m : Messages) {
               QTimer::singleShot(0, &box, [&] {
-                if (box.Skin()) cuts += test::CutCaptions(*box.Skin(), QStringLiteral("%1 %2").arg(skin).arg(m.text));
+                if (box.Skin()) cuts += test::CaptionProblems(*box.Skin(), QStringLiteral("%1 %2").arg(skin).arg(m.text));
                 else cuts += std::string(skin) + " did not open\n";
                 box.close();
               });
@@ -41,7 +41,7 @@ test::CaptionWindow Box(const char* skin) {
           }};
 }
 
-TEST(MessageBoxCaptionFit, NoQuestionOrNoticeIsCutInAnyOfferedLanguage) {
+TEST(MessageBoxCaptionFit, NoQuestionOrNoticeIsCutOrDimInAnyOfferedLanguage) {
   test::ConfigFolder config;
   test::UiFontShell shell;
   ScopedInstall<SkinShell> install(shell);

@@ -21,7 +21,7 @@
 namespace q905 {
 namespace {
 
-const char* const MainTitle = "DX-6170-QB2291F";
+const char* const MainTitle = "^Q905$";
 
 class PagesOnX : public ::testing::Test {
  protected:

@@ -22,7 +22,8 @@
 namespace q905 {
 namespace {
 
-const QString MainTitle = QStringLiteral("DX-6170-QB2291F Semaphore");
+// A pattern of xdotool: the whole title, not any title holding it.
+const QString MainTitle = QStringLiteral("^Q905$");
 
 class ProgramOnX : public ProgramOnXFixture {
  protected:
@@ -154,6 +155,46 @@ TEST_F(ProgramOnX, TheFirstClickOnAJustRaisedWindowActs) {
   EXPECT_TRUE(WaitFor([this] { return VisibleMainWindow().isEmpty(); }, 5000));
   other.kill();
   other.waitForFinished(2000);
+}
+
+// The main window's title and class as the window manager and task bar see them.
+TEST_F(ProgramOnX, TheMainWindowIsTitledQ905WithTheClassQ905) {
+  Start({});
+  ASSERT_TRUE(WaitFor([this] { return !VisibleMainWindow().isEmpty(); }, 10000));
+  const QString properties = Tool("xprop", {"-id", VisibleMainWindow(), "WM_NAME", "WM_CLASS"});
+  EXPECT_TRUE(properties.contains("WM_NAME(STRING) = \"Q905\"") || properties.contains("WM_NAME(UTF8_STRING) = \"Q905\""))
+      << properties.toStdString();
+  EXPECT_TRUE(properties.contains("WM_CLASS(STRING) = \"q905\", \"q905\"")) << properties.toStdString();
+}
+
+// Each dialog the main window opens is transient for it (no task-bar entry
+// of its own), centred on it and on the screen as a whole.
+TEST_F(ProgramOnX, DialogsAreTransientForTheMainWindowAndCentredOnIt) {
+  for (const char* opener : {"Profile Management", "Light Sync", "Update Button", "RESET DEFAULT"}) {
+    SCOPED_TRACE(opener);
+    QProcess& program = Start({});
+    ASSERT_TRUE(WaitFor([this] { return !VisibleMainWindow().isEmpty(); }, 10000));
+    const QString main = VisibleMainWindow();
+    QThread::msleep(500);
+    ClickItem(main, QString::fromLatin1(opener));
+    QString dialog;
+    ASSERT_TRUE(WaitFor(
+        [&] {
+          for (const QString& id : Tool("xdotool", {"search", "--onlyvisible", "--classname", "q905"}).split('\n', Qt::SkipEmptyParts))
+            if (id != main && Geometry(id).width() > 100) dialog = id;
+          return !dialog.isEmpty();
+        },
+        5000));
+    const QString transient = Tool("xprop", {"-id", dialog, "WM_TRANSIENT_FOR"});
+    const QString owner = QRegularExpression("window id # (0x[0-9a-f]+)").match(transient).captured(1);
+    EXPECT_EQ(owner.toULongLong(nullptr, 16), main.toULongLong()) << transient.toStdString();
+    const QRect outer = Geometry(main), inner = Geometry(dialog);
+    EXPECT_LE(std::abs(outer.center().x() - inner.center().x()), 12) << inner.x() << "," << inner.y();
+    EXPECT_LE(std::abs(outer.center().y() - inner.center().y()), 40) << inner.x() << "," << inner.y();
+    EXPECT_TRUE(QRect(0, 0, 1366, 768).contains(inner)) << inner.x() << "," << inner.y();
+    program.kill();
+    program.waitForFinished(3000);
+  }
 }
 
 }  // namespace

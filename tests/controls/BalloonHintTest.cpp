@@ -24,6 +24,12 @@ TEST(BalloonHintTest, PointsAtTheSpotAboveOrBelow) {
   EXPECT_EQ(hint.geometry().bottom(), tip.y());
   EXPECT_LT(hint.geometry().left(), tip.x());
   EXPECT_GT(hint.geometry().right(), tip.x());
+  // Cut to the callout: the corners beside the tail are not part of the window.
+  const QRegion mask = hint.mask();
+  ASSERT_FALSE(mask.isEmpty());
+  EXPECT_FALSE(mask.contains(QPoint(hint.width() - 1, hint.height() - 1)));
+  EXPECT_FALSE(mask.contains(QPoint(0, hint.height() - 1)));
+  EXPECT_TRUE(mask.contains(QPoint(hint.width() / 2, hint.height() / 3)));
 
   hint.ActivateHint(&anchor, QPoint(40, 10), "Header", {}, BalloonHint::Position::RightDown);
   EXPECT_EQ(hint.geometry().top(), tip.y());

@@ -1,7 +1,7 @@
 // The captions of the game profile manager and the light synchronisation
 // dialog fit their items in every language the program offers.
 #include "dialogs/SettingDialog.h"
-#include "support/CaptionFit.h"
+#include "support/CaptionContrast.h"
 #include "support/ConfigFolder.h"
 
 #include <QTimer>
@@ -21,7 +21,7 @@ test::CaptionWindow Dialog(const char* skin, std::function<void(TFormEdit&)> ope
             hooks.setGameSwitching = [](bool, bool) {};
             TFormEdit dialog(hooks);
             QTimer::singleShot(0, [&dialog, &cuts, skin] {
-              if (dialog.Skin()) cuts += test::CutCaptions(*dialog.Skin(), QString::fromLatin1(skin));
+              if (dialog.Skin()) cuts += test::CaptionProblems(*dialog.Skin(), QString::fromLatin1(skin));
               else cuts += std::string(skin) + " did not open\n";
               if (dialog.IsShowing()) dialog.Finish(2);
             });
@@ -29,7 +29,7 @@ test::CaptionWindow Dialog(const char* skin, std::function<void(TFormEdit&)> ope
           }};
 }
 
-TEST(DialogCaptionFit, NoCaptionOfTheSettingDialogIsCutInAnyOfferedLanguage) {
+TEST(DialogCaptionFit, NoCaptionOfTheSettingDialogIsCutOrDimInAnyOfferedLanguage) {
   test::ConfigFolder folder;
   test::UiFontShell shell;
   ScopedInstall<SkinShell> install(shell);

@@ -13,7 +13,8 @@ namespace q905::e2e {
 
 namespace {
 
-const QString MainTitle = QStringLiteral("DX-6170-QB2291F Semaphore");
+// A pattern of xdotool: the whole title, not any title holding it.
+const QString MainTitle = QStringLiteral("^Q905$");
 
 const TSkin* Skin(const char* file) {
   static std::map<std::string, std::unique_ptr<TSkin>> skins;

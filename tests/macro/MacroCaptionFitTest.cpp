@@ -3,7 +3,7 @@
 // in the UI font they draw with.
 #include "macro/window/MacroWindow.h"
 #include "macro/window/TextDialog.h"
-#include "support/CaptionFit.h"
+#include "support/CaptionContrast.h"
 #include "support/ConfigFolder.h"
 
 #include <QTest>
@@ -30,15 +30,15 @@ test::CaptionWindow MacroWindow(const char* skin, int mode, uint8_t kind) {
             QTimer::singleShot(0, &window, [&] {
               ASSERT_NE(window.Skin(), nullptr);
               EXPECT_FALSE(window.Skin()->FontFamily.isEmpty());
-              cuts = test::CutCaptions(*window.Skin(), QString::fromLatin1(skin));
-              if (window.InsertSkin()) cuts += test::CutCaptions(*window.InsertSkin(), QStringLiteral("insert page"));
+              cuts = test::CaptionProblems(*window.Skin(), QString::fromLatin1(skin));
+              if (window.InsertSkin()) cuts += test::CaptionProblems(*window.InsertSkin(), QStringLiteral("insert page"));
               window.Skin()->FireItem(QStringLiteral("Cancel"));
             });
             window.OpenMacroWindow(QString::fromLatin1(skin), mode, record);
           }};
 }
 
-TEST(MacroCaptionFit, NoFixedCaptionOfTheMacroWindowIsCutInAnyOfferedLanguage) {
+TEST(MacroCaptionFit, NoFixedCaptionOfTheMacroWindowIsCutOrDimInAnyOfferedLanguage) {
   test::ConfigFolder folder;
   test::UiFontShell shell;
   ScopedInstall<SkinShell> install(shell);
@@ -59,7 +59,7 @@ test::CaptionWindow TextWindow(const char* skin, int title, int prompt) {
             TFormEditText dialog{hooks};
             QTimer::singleShot(0, &dialog, [&] {
               ASSERT_NE(dialog.Skin(), nullptr);
-              cuts = test::CutCaptions(*dialog.Skin(), QString::fromLatin1(skin));
+              cuts = test::CaptionProblems(*dialog.Skin(), QString::fromLatin1(skin));
               dialog.Skin()->FireItem(QStringLiteral("Cancel"));
             });
             dialog.OpenTextDialog(QString::fromLatin1(skin), nullptr, QString(), GetText(title), GetText(prompt),
@@ -67,7 +67,7 @@ test::CaptionWindow TextWindow(const char* skin, int title, int prompt) {
           }};
 }
 
-TEST(MacroCaptionFit, NoCaptionOfTheTextEntryDialogIsCutInAnyOfferedLanguage) {
+TEST(MacroCaptionFit, NoCaptionOfTheTextEntryDialogIsCutOrDimInAnyOfferedLanguage) {
   test::ConfigFolder folder;
   test::UiFontShell shell;
   ScopedInstall<SkinShell> install(shell);

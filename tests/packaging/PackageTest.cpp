@@ -21,7 +21,8 @@ namespace {
 using test::RunTool;
 using test::ToolRun;
 
-const QString MainTitle = QStringLiteral("DX-6170-QB2291F Semaphore");
+// A pattern of xdotool: the whole title, not any title holding it.
+const QString MainTitle = QStringLiteral("^Q905$");
 
 // The one q905 .deb in folder (not the debug symbols), or an empty text.
 QString FindPackage(const QString& folder) {

@@ -51,6 +51,40 @@ TEST_F(SkinMenus, AMenuIsFramedAndFilledAndItsSeparatorIsOneLine) {
     if (!action->isSeparator()) EXPECT_GE(menu.actionGeometry(action).height(), 18);
 }
 
+TEST_F(SkinMenus, TheDefaultItemIsMarkedAndKeepsTheOthersWeight) {
+  QMenu menu;
+  QAction* first = menu.addAction(QStringLiteral("Configuration"));
+  QAction* second = menu.addAction(QStringLiteral("Exit"));
+  menu.setDefaultAction(first);
+  menu.adjustSize();
+  const QImage face = menu.grab().toImage().convertToFormat(QImage::Format_RGB32);
+  const auto markPixel = [&](QAction* action) {
+    const QRect r = menu.actionGeometry(action);
+    return face.pixel(r.left() + 11, r.top() + r.height() / 2);
+  };
+  EXPECT_EQ(markPixel(first), Rgb(look.highlightText));
+  EXPECT_EQ(markPixel(second), Rgb(look.background));
+  // The same weight: the default item's text is no wider than drawn regular.
+  int defaultInk = 0, regularInk = 0;
+  for (auto [action, ink] : {std::pair{first, &defaultInk}, std::pair{second, &regularInk}}) {
+    const QRect r = menu.actionGeometry(action).adjusted(22, 0, 0, 0);
+    for (int y = r.top(); y <= r.bottom(); ++y)
+      for (int x = r.left(); x <= r.right(); ++x)
+        if (face.pixel(x, y) != Rgb(look.background)) ++*ink;
+  }
+  QMenu plain;
+  plain.addAction(QStringLiteral("Configuration"));
+  plain.adjustSize();
+  const QImage plainFace = plain.grab().toImage().convertToFormat(QImage::Format_RGB32);
+  int plainInk = 0;
+  const QRect p = plain.actionGeometry(plain.actions().first()).adjusted(22, 0, 0, 0);
+  for (int y = p.top(); y <= p.bottom(); ++y)
+    for (int x = p.left(); x <= p.right(); ++x)
+      if (plainFace.pixel(x, y) != Rgb(look.background)) ++plainInk;
+  EXPECT_EQ(defaultInk, plainInk);
+  EXPECT_GT(regularInk, 0);
+}
+
 TEST_F(SkinMenus, TheActiveFlagAndTheCallbackFollowOpenMenus) {
   std::vector<bool> states;
   SetMenuStateCallback([&](bool open) { states.push_back(open); });

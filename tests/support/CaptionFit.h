@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <set>
 #include <string>
@@ -19,8 +20,40 @@
 
 namespace q905::test {
 
+// Where the engine draws the caption's text: aligned captions are indented
+// by 4 pixels, single lines centred vertically.
+inline IntRect TextArea(const TSkin& skin, const TSkinButton& item, const SkinFont& look) {
+  IntRect room = item.CaptionRect;
+  if (item.Alignment < 0) room.left += 4;
+  if (item.Alignment > 0) room.right -= 4;
+  const QFont font = MakeSkinFont(skin.FontFamily, look);
+  IntRect need = MeasureText(font, room, item.Caption, item.MultiLine ? TextWordBreak : TextSingleLine);
+  const int w = std::min(need.Width(), room.Width()), h = std::min(need.Height(), room.Height());
+  const int left = item.Alignment < 0 ? room.left : item.Alignment > 0 ? room.right - w : room.left + (room.Width() - w) / 2;
+  const int top = room.top + (room.Height() - h) / 2;
+  return {left, top, left + w, top + h};
+}
+
+// A button's caption (an item whose caption changes with hover or press)
+// keeps ButtonMargin pixels between its text and the item's left and right
+// edges.
+inline constexpr int ButtonMargin = 6;
+
+inline bool KeepsMargin(const TSkin& skin, const TSkinButton& item, const SkinFont& look) {
+  const bool reacts = item.Fonts[FontHot].colour != item.Fonts[FontNormal].colour ||
+                      item.Fonts[FontPressed].colour != item.Fonts[FontNormal].colour;
+  if (!reacts || item.Kind != KindButton || item.MultiLine) return true;
+  IntRect room = item.CaptionRect;
+  if (item.Alignment < 0) room.left += 4;
+  if (item.Alignment > 0) room.right -= 4;
+  const int w = MeasureText(MakeSkinFont(skin.FontFamily, look), room, item.Caption, TextSingleLine).Width();
+  const int left = item.Alignment < 0 ? room.left : item.Alignment > 0 ? room.right - w : room.left + (room.Width() - w) / 2;
+  return left - item.ItemRect.left >= ButtonMargin && item.ItemRect.right - (left + w) >= ButtonMargin;
+}
+
 // The room the engine leaves a caption and the size the text needs there,
-// in every look the item can take; one line per caption that does not fit.
+// in every look the item can take, and a button's margin; one line per
+// caption that does not fit.
 inline std::string CutCaptions(const TSkin& skin, const QString& window) {
   std::string cuts;
   for (const auto& owned : skin.Items) {
@@ -38,14 +71,16 @@ inline std::string CutCaptions(const TSkin& skin, const QString& window) {
       const QFont font = MakeSkinFont(skin.FontFamily, look);
       const unsigned flags = item.MultiLine ? TextWordBreak : TextSingleLine;
       const IntRect need = MeasureText(font, room, item.Caption, flags);
-      if (need.Width() <= room.Width() && need.Height() <= room.Height()) continue;
-      cuts += QStringLiteral("%1 \"%2\" \"%3\" (%4 pt): needs %5x%6, has %7x%8\n")
+      const bool margin = KeepsMargin(skin, item, look);
+      if (need.Width() <= room.Width() && need.Height() <= room.Height() && margin) continue;
+      cuts += QStringLiteral("%1 \"%2\" \"%3\" (%4 pt): needs %5x%6, has %7x%8%9\n")
                   .arg(window, item.Name, item.Caption)
                   .arg(look.size)
                   .arg(need.Width())
                   .arg(need.Height())
                   .arg(room.Width())
                   .arg(room.Height())
+                  .arg(margin ? QString() : QStringLiteral(" (closer than 6 px to its edges)"))
                   .toStdString();
     }
   }

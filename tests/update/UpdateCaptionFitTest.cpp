@@ -3,7 +3,7 @@
 
 #include "UpdateFixture.h"
 #include "device/DeviceTable.h"
-#include "support/CaptionFit.h"
+#include "support/CaptionContrast.h"
 #include "update/window/UpdateWindow.h"
 
 namespace q905::testing {
@@ -20,7 +20,7 @@ class UpdateCaptionFit : public UpdateFixture {
   DeviceTable table;
 };
 
-TEST_F(UpdateCaptionFit, NoCaptionOfTheUpdateWindowIsCutInAnyOfferedLanguage) {
+TEST_F(UpdateCaptionFit, NoCaptionOfTheUpdateWindowIsCutOrDimInAnyOfferedLanguage) {
   auto made = std::make_unique<TClassDevice6170>();
   TClassDevice6170& device = *made;
   table.Append(std::move(made));
@@ -41,7 +41,7 @@ TEST_F(UpdateCaptionFit, NoCaptionOfTheUpdateWindowIsCutInAnyOfferedLanguage) {
     for (TSkin* skin : {window.ListSkin(), window.ProgressSkin()}) {
       ASSERT_NE(skin, nullptr);
       const QString name = skin == window.ListSkin() ? QStringLiteral("update list") : QStringLiteral("update progress");
-      cuts += test::CutCaptions(*skin, name);
+      cuts += test::CaptionProblems(*skin, name);
     }
     window.CloseWindow();
   };

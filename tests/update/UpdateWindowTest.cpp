@@ -19,6 +19,7 @@ const QString BuiltSkins = QStringLiteral(Q905_SKINS_BUILD_DIR "/");
 struct Box {
   QString skin;
   QString message;
+  QString second;
 };
 
 class UpdateWindowTest : public UpdateFixture {
@@ -34,9 +35,13 @@ class UpdateWindowTest : public UpdateFixture {
     UpdateWindowHooks hooks;
     hooks.skinsFolder = BuiltSkins;
     hooks.setUpdateBadge = [this](int count) { badge = count; };
-    hooks.firmware.messageBox = [this](const QString& skin, const QString& message, const QString&, const QString&) {
-      boxes.push_back({skin, message});
+    hooks.firmware.messageBox = [this](const QString& skin, const QString& message, const QString&,
+                                       const QString& second) {
+      boxes.push_back({skin, message, second});
       return answer;
+    };
+    hooks.firmware.writing = [this](bool writing) {
+      warnings << (window->ProgressSkin()->FindItem("Caption Hint")->Visible == writing);
     };
     hooks.firmware.chooseFile = [this](const QString& filter) {
       filters << filter;
@@ -70,6 +75,8 @@ class UpdateWindowTest : public UpdateFixture {
   QString chosen;
   QStringList filters;
   std::vector<Box> boxes;
+  // For each start and end of writing: whether the warning showed as it should.
+  QList<bool> warnings;
 };
 
 TEST_F(UpdateWindowTest, OlderOrIncompatibleKeyboardsAreOffered) {
@@ -93,7 +100,7 @@ TEST_F(UpdateWindowTest, RowsFollowTheTicksAndUpdateRunsTheBuiltInImage) {
   TSkin* list = window->ListSkin();
   EXPECT_EQ(window->Rows()[0], 1);
   EXPECT_EQ(window->Rows()[1], -1);
-  EXPECT_EQ(list->FindItem("DeviceSel1")->Caption, "Q905(Q905 F/W file, V: 1.04)");
+  EXPECT_EQ(list->FindItem("DeviceSel1")->Caption, QString::fromUtf8("Q905(Q905 F/W file, V: 1.03 \u2192 1.04)"));
   EXPECT_FALSE(list->IsItemChecked("DeviceSel1"));
   EXPECT_FALSE(list->IsItemEnabled("Update"));
   EXPECT_FALSE(list->IsItemEnabled("Download"));
@@ -108,6 +115,9 @@ TEST_F(UpdateWindowTest, RowsFollowTheTicksAndUpdateRunsTheBuiltInImage) {
 
   Click(list, "Update");
   EXPECT_TRUE(window->ShowsProgress());
+  // "Do not power off" only while the image was written.
+  EXPECT_EQ(warnings, QList<bool>({true, true}));
+  EXPECT_FALSE(window->ProgressSkin()->FindItem("Caption Hint")->Visible);
   // The built-in image from the list is not asked about.
   EXPECT_TRUE(boxes.empty());
   EXPECT_EQ(Caption("Caption State"), GetText(230));
@@ -137,14 +147,19 @@ TEST_F(UpdateWindowTest, WithoutOffersBrowseUpdatesFromAChosenFile) {
   ASSERT_TRUE(window->NoOffers());
   ASSERT_TRUE(window->ShowsProgress());
   EXPECT_TRUE(window->ProgressSkin()->IsItemEnabled("Close"));
+  EXPECT_FALSE(window->ProgressSkin()->FindItem("Caption Hint")->Visible);
 
-  // A file whose name's sum does not match: "Firmware file error!", nothing sent.
+  // A file whose name's sum does not match: "Firmware file error!" with the
+  // reason q905ctl gives on a second line, nothing sent.
   chosen = WriteHexFile("DX-6170-QB2291F-220124-2.00-0104-6955.hex", SyntheticFirmwareImage());
   keyboard.ClearLog();
   Click(window->ProgressSkin(), "Borwse");
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_EQ(boxes[0].skin, "skin_message_hint.ini");
   EXPECT_EQ(boxes[0].message, GetText(220));
+  EXPECT_FALSE(boxes[0].second.isEmpty());
+  FirmwareImage refused;
+  EXPECT_EQ(boxes[0].second, LoadFirmwareFileFor(*keyboardDevice, refused, chosen).reason);
   EXPECT_TRUE(keyboard.Log().empty());
   EXPECT_EQ(filters.value(0), "Q905 F/W file|DX-6170-QB2291F-??????-*.??-????-????");
 

@@ -75,16 +75,17 @@ void DrawDecor(QPainter& p, const SourceItem& d) {
   p.save();
   p.setRenderHint(QPainter::Antialiasing, true);
   if (d.look == "panel") {
-    FillPath(p, RoundedPath(r.adjusted(0.5, 0.5, -0.5, -0.5), 8), theme::Panel, QColor(0x18, 0x1a, 0x1d), theme::PanelBorder);
+    FillPath(p, RoundedPath(r.adjusted(0.5, 0.5, -0.5, -0.5), 8), theme::Panel, QColor(0x10, 0x11, 0x13), theme::PanelBorder);
     const int header = d.GetInt("header", 0);
     if (header > 0) {
       p.setClipPath(RoundedPath(r.adjusted(1, 1, -1, -1), 7));
       QLinearGradient g(r.topLeft(), QPointF(r.left(), r.top() + header));
-      g.setColorAt(0, QColor(0x26, 0x29, 0x2e));
-      g.setColorAt(1, QColor(0x20, 0x22, 0x26));
+      // Grey header captions need a header as dark as the buttons' faces.
+      g.setColorAt(0, QColor(0x16, 0x17, 0x1a));
+      g.setColorAt(1, QColor(0x12, 0x13, 0x15));
       p.fillRect(QRectF(r.left(), r.top(), r.width(), header), g);
       p.setClipping(false);
-      p.setPen(QPen(QColor(0x10, 0x11, 0x13), 1));
+      p.setPen(QPen(theme::PanelBorder, 1));
       p.drawLine(QPointF(r.left() + 1, r.top() + header + 0.5), QPointF(r.right() - 1, r.top() + header + 0.5));
       p.fillRect(QRectF(r.left() + 10, r.top() + header / 2.0 - 6, 3, 12), theme::Accent);
     }

@@ -33,8 +33,12 @@ void ButtonBody(QPainter& p, const SourceItem& item, Look look, qreal radius = 6
   const bool danger = item.Has("danger");
   switch (look) {
     case Look::Normal:
-      FillPath(p, path, theme::ButtonTop, theme::ButtonBottom,
-               primary ? QColor(0x2e, 0x6b, 0x2e) : theme::ButtonBorder);
+      // The window's primary action carries the accent: a green rim on a
+      // face tinted towards it, no lighter than the others.
+      if (primary)
+        FillPath(p, path, QColor(0x12, 0x18, 0x13), QColor(0x0d, 0x11, 0x0e), theme::AccentDeep, 1.5);
+      else
+        FillPath(p, path, theme::ButtonTop, theme::ButtonBottom, theme::ButtonBorder);
       TopHighlight(p, r, radius, 22);
       break;
     case Look::Over:
@@ -102,7 +106,7 @@ void DrawTab(QPainter& p, const SourceItem& item, Look look) {
   path.closeSubpath();
   switch (look) {
     case Look::Normal:
-      FillPath(p, path, QColor(0x27, 0x2a, 0x2f), QColor(0x1d, 0x1f, 0x23), QColor(0x4e, 0x53, 0x5a));
+      FillPath(p, path, theme::ButtonTop, theme::ButtonBottom, QColor(0x4e, 0x53, 0x5a));
       break;
     case Look::Over:
       FillPath(p, path, QColor(0x36, 0x3a, 0x40), QColor(0x28, 0x2b, 0x30), theme::OverBorder);
@@ -287,7 +291,7 @@ void DrawColumnHead(QPainter& p, const SourceItem& item) {
 void DrawTile(QPainter& p, const SourceItem& item, Look look) {
   const QRectF r = F(item.rect).adjusted(2.5, 2.5, -2.5, -2.5);
   switch (look) {
-    case Look::Normal: FillPath(p, RoundedPath(r, 8), QColor(0x22, 0x24, 0x28), QColor(0x1b, 0x1d, 0x20), QColor(0x34, 0x38, 0x3e)); break;
+    case Look::Normal: FillPath(p, RoundedPath(r, 8), theme::ButtonTop, theme::ButtonBottom, QColor(0x34, 0x38, 0x3e)); break;
     case Look::Over:
       Glow(p, r, 8, QColor(255, 255, 255, 60), 2);
       FillPath(p, RoundedPath(r, 8), QColor(0x32, 0x35, 0x3a), QColor(0x28, 0x2b, 0x2f), theme::OverBorder);
@@ -315,7 +319,7 @@ void DrawRow(QPainter& p, const SourceItem& item, Look look) {
   const std::string round = item.Get("round", "all");
   const QPainterPath path = RoundedPath(r, 5, round != "right", round != "left");
   switch (look) {
-    case Look::Normal: FillPath(p, path, QColor(0x23, 0x25, 0x29), QColor(0x1e, 0x20, 0x24), QColor(0x31, 0x34, 0x3a)); break;
+    case Look::Normal: FillPath(p, path, theme::ButtonTop, theme::ButtonBottom, QColor(0x31, 0x34, 0x3a)); break;
     case Look::Over: FillPath(p, path, QColor(0x33, 0x36, 0x3c), QColor(0x2b, 0x2e, 0x33), QColor(0x70, 0x75, 0x7d)); break;
     case Look::Down:
       FillPath(p, path, QColor(0x20, 0x34, 0x20), QColor(0x18, 0x26, 0x18), QColor(0x2f, 0xb0, 0x2f));

@@ -6,6 +6,7 @@
 #include "keyboard/KeyboardDevice.h"
 #include "macro/DescribeAssignment.h"
 #include "sys/RepeatSettings.h"
+#include "text/Texts.h"
 
 namespace q905 {
 
@@ -20,12 +21,12 @@ void Caption(TSkin& s, const char* name, int size, uint32_t colour, int alignmen
 
 QString KeyboardPageSet::RepeatDelayCaption(int delay) {
   const float seconds = float(RepeatDelaySeconds(delay));
-  return ProgramText(95) + QString::asprintf("...%.2f Sec.", double(seconds));
+  return ProgramText(95) + QStringLiteral("...") + ShownDecimal(double(seconds), 2) + QStringLiteral(" Sec.");
 }
 
 QString KeyboardPageSet::RepeatSpeedCaption(int speed) {
   const float perSecond = float(RepeatCharactersPerSecond(speed));
-  return ProgramText(100) + QString::asprintf("...%.2f T/S.", double(perSecond));
+  return ProgramText(100) + QStringLiteral("...") + ShownDecimal(double(perSecond), 2) + QStringLiteral(" T/S.");
 }
 
 void KeyboardPageSet::PreparePerformance(TSkin& s) {

@@ -4,6 +4,7 @@
 #include "macro/DescribeAssignment.h"
 #include "macro/MacroEditing.h"
 #include "macro/MacroRecord.h"
+#include "skin/CaptionLook.h"
 #include "skin/widget/SkinnedModal.h"
 #include "text/Texts.h"
 
@@ -193,6 +194,10 @@ int TFormSetup::OpenMacroWindow(const QString& skinFile, int mode, MacroRecord& 
     if (hooks_.hideEditControls) hooks_.hideEditControls(this);
     for (QWidget* w : {static_cast<QWidget*>(macroList_), static_cast<QWidget*>(eventList_)}) w->hide();
     editing_.Rows().Clear();
+    DressTitleCaption(*skin_, QStringLiteral("Caption Title"));
+    DressButtonCaptions(*skin_, {QStringLiteral("Ok"), QStringLiteral("Cancel"), QStringLiteral("BUTTON_Start_Record"),
+                                 QStringLiteral("btn"), QStringLiteral("Macro Select"), QStringLiteral("Macro_Select")});
+    DressKeyCapCaption(*skin_, QStringLiteral("None"), 12);
     Caption(QStringLiteral("Ok"), mode == DialogMacroManagement ? TextSave : TextOk);
     Caption(QStringLiteral("Cancel"), TextCancel);
     switch (mode) {
@@ -206,6 +211,7 @@ int TFormSetup::OpenMacroWindow(const QString& skinFile, int mode, MacroRecord& 
       default: BuildSelect(); break;
     }
     Caption(QStringLiteral("Caption Title"), TitleTexts[mode]);
+    setWindowTitle(GetText(TitleTexts[mode]));
     editing_.SetHooks(false);
     bool shown = true;
     if (mode >= DialogMacroManagement) {

@@ -1,6 +1,7 @@
 // The macro manager (mode 3) and macro selection (mode 4) of TFormSetup.
 #include "macro/window/MacroWindow.h"
 
+#include "skin/CaptionLook.h"
 #include "skin/widget/WidgetSkin.h"
 #include "sys/Trace.h"
 #include "text/Texts.h"
@@ -643,6 +644,8 @@ void TFormSetup::BuildInsertPage(const QString& folder) {
     return;
   }
   TSkin& s = *insertSkin_;
+  DressButtonCaptions(s, {QStringLiteral("Ok"), QStringLiteral("Cancel"), QStringLiteral("BUTTON_Start_Record"),
+                          QStringLiteral("Insert Mode Select")});
   s.SetItemCaption(QStringLiteral("Ok"), GetText(83));
   s.SetItemCaption(QStringLiteral("Cancel"), GetText(82));
   s.MakeCheckItem(QStringLiteral("BUTTON_Start_Record"), -1, false);

@@ -1,5 +1,6 @@
 #include "macro/window/TextDialog.h"
 
+#include "skin/CaptionLook.h"
 #include "skin/widget/SkinnedModal.h"
 #include "text/Texts.h"
 
@@ -56,10 +57,12 @@ int TFormEditText::OpenTextDialog(const QString& skinFile, const QString* name, 
                        [this](TSkinButton* item) { OnItem(item); })) {
     TSkin& s = *skin_;
     s.DressItemPlain(QStringLiteral("Caption Title"), title, 0, 16, White, StyleBold, false, false, false, {});
+    setWindowTitle(title);
     s.DressItemPlain(QStringLiteral("Hint Caption"), prompt, -1, 12, White, 0, false, false, false, {});
     s.DressItemPlain(QStringLiteral("Hint1 Caption"), note, -1, 8, White, 0, false, true, false, {});
     s.SetItemCaption(QStringLiteral("Profile name"), QString());
     s.SetItemCaption(QStringLiteral("Gaming path to executeable"), QString());
+    DressButtonCaptions(s, {QStringLiteral("Ok"), QStringLiteral("Cancel")});
     s.SetItemCaption(QStringLiteral("Ok"), GetText(TextOk));
     s.SetItemCaption(QStringLiteral("Cancel"), GetText(TextCancel));
     Place(QStringLiteral("Profile name"), nameEdit_);

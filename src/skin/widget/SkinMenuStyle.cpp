@@ -116,9 +116,16 @@ void SkinMenuStyle::drawControl(ControlElement element, const QStyleOption* opti
       painter->drawLine(r.left() + 6, m + 2 + i, r.left() + 11, m - 3 + i);
     }
   }
-  QFont font = item->font;
-  if (isDefault) font.setBold(true);
-  painter->setFont(font);
+  // The default item keeps the others' weight and is marked by a dot in the
+  // check column, in the highlight's colour.
+  if (isDefault && item->checkType == QStyleOptionMenuItem::NotCheckable) {
+    const int d = 6;
+    painter->setPen(Qt::NoPen);
+    painter->setBrush(Colour(look_.highlightText));
+    painter->drawRect(QRect(r.left() + 8, r.top() + (r.height() - d) / 2, d, d));
+    painter->setPen(Colour(text));
+  }
+  painter->setFont(item->font);
   QString caption = item->text.section(QLatin1Char('\t'), 0, 0);
   painter->drawText(r.adjusted(22, 0, -12, 0), Qt::AlignVCenter | Qt::AlignLeft | Qt::TextShowMnemonic | Qt::TextSingleLine,
                     caption);

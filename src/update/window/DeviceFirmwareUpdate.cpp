@@ -86,7 +86,9 @@ int UpdateDeviceFirmware(TClassDevice& device, QLineEdit* edit, TSkin* skin, boo
     const bool disableMain = !(hooks.dialogOpen && hooks.dialogOpen());
     if (disableMain && hooks.enableMainWindow) hooks.enableMainWindow(false);
     SkinFirmwareProgress progress(skin, statusItem, progressItem);
+    if (hooks.writing) hooks.writing(true);
     const FirmwareRunResult run = RunFirmwareUpdate(device, image, progress);
+    if (hooks.writing) hooks.writing(false);
     if (disableMain && hooks.enableMainWindow) hooks.enableMainWindow(true);
     if (!run.started) {
       progress.ShowLine(run.refusal);
@@ -98,9 +100,10 @@ int UpdateDeviceFirmware(TClassDevice& device, QLineEdit* edit, TSkin* skin, boo
   } else if (!declined) {
     TraceEvent(lcUpdate(), QStringLiteral("firmware: %1 refused (%2): %3")
                          .arg(file, verdict.reason, GetText(firmware_text::FileError)));
+    // The reason, as q905ctl's firmware check gives it, on a second line.
     if (hooks.messageBox)
       hooks.messageBox(QStringLiteral("skin_message_hint.ini"), GetText(firmware_text::FileError),
-                       device.GetDeviceName(), QString());
+                       device.GetDeviceName(), verdict.reason);
   }
 
   if (field) {

@@ -25,6 +25,10 @@ struct FirmwareShellHooks {
   std::function<QString(const QString& filter)> chooseFile;
   std::function<bool()> dialogOpen;
   std::function<void(bool enabled)> enableMainWindow;
+  // True as the image starts being written to the keyboard, false when the
+  // writing ended; the update window shows its "do not power off" warning
+  // only in between.
+  std::function<void(bool writing)> writing;
 };
 
 // Reports the transfer on a skin's progress item and status caption.

@@ -128,9 +128,20 @@ void TFormUpdate::CloseWindow() {
   if (hooks_.markItemHandler) hooks_.markItemHandler(false);
 }
 
+// The offer's row: the device and file as DescribeFirmware gives them, with
+// the version the keyboard runs before the offered one ("V: 1.03 → 1.04").
+static QString OfferCaption(TClassDevice& device) {
+  const QString offered = VersionText(static_cast<uint16_t>(device.FirmwareVersion));
+  if (device.DeviceVersion < 0) return device.DescribeFirmware();
+  const QString running = VersionText(static_cast<uint16_t>(device.DeviceVersion));
+  return device.GetDeviceName() +
+         QStringLiteral("(%1, V: %2 \u2192 %3)").arg(device.GetFirmwareFileDescription(), running, offered);
+}
+
 void TFormUpdate::DressList() {
   TSkin& s = *listSkin_;
   s.DressItemPlain(QStringLiteral("Caption Title"), GetText(209), Centre, 16, White, StyleBold, false, false, false, {});
+  setWindowTitle(GetText(209));
   const std::pair<const char*, int> buttons[] = {{"Update", 216}, {"Download", 217}, {"Cancel", 82}};
   for (const auto& [name, text] : buttons)
     s.DressItemFourColours(QString::fromLatin1(name), GetText(text), Centre, 10, ButtonNormal, ButtonHot,
@@ -145,7 +156,7 @@ void TFormUpdate::DressList() {
     TClassDevice* device = devices_.Get(i);
     if (!device || !device->FirmwareOffered) continue;
     rows_[size_t(row)] = i + 1;
-    s.DressItemFourColours(RowName(row), device->DescribeFirmware(), Left, 10, ButtonNormal, ButtonHot, White,
+    s.DressItemFourColours(RowName(row), OfferCaption(*device), Left, 10, ButtonNormal, ButtonHot, White,
                            ButtonDisabled, StyleBold, false, false, false, {});
     // No release notes are available.
     s.SetItemHint(RowName(row), QString(), false, false);
@@ -162,7 +173,8 @@ void TFormUpdate::DressProgress() {
   const auto caption = [&](const char* name, const QString& text, int alignment, uint32_t colour) {
     s.DressItemPlain(QString::fromLatin1(name), text, alignment, 11, colour, StyleBold, false, true, false, {});
   };
-  caption("Caption Title", GetText(209), Centre, White);
+  // The same title as the list's, so the window keeps its look between its views.
+  s.DressItemPlain(QStringLiteral("Caption Title"), GetText(209), Centre, 16, White, StyleBold, false, false, false, {});
   caption("Caption Path", GetText(212), Left, White);
   caption("Caption Download FileName", QString(), Left, White);
   caption("Caption State", QString(), Left, White);
@@ -199,6 +211,7 @@ void TFormUpdate::ShowProgress() {
   s.SetItemsEnabled({QStringLiteral("Close"), QStringLiteral("Exit")}, noOffers_);
   s.SetItemEnabled(QStringLiteral("Borwse"), noOffers_ && !internal_);
   s.SetItemTextColour(QStringLiteral("Caption Hint"), Red, true);
+  s.SetItemVisible(QStringLiteral("Caption Hint"), false);
   edit_->clear();
   if (TSkinButton* place = s.FindItem(QStringLiteral("local file name"))) {
     const IntRect r = place->ItemRect;
@@ -243,7 +256,15 @@ void TFormUpdate::RefreshButtons() {
   listSkin_->SetItemEnabled(QStringLiteral("Download"), download);
 }
 
-FirmwareShellHooks TFormUpdate::ModalHooks() const { return hooks_.firmware; }
+FirmwareShellHooks TFormUpdate::ModalHooks() const {
+  FirmwareShellHooks hooks = hooks_.firmware;
+  QPointer<const TFormUpdate> self(this);
+  hooks.writing = [self, outer = hooks_.firmware.writing](bool writing) {
+    if (self && self->progressSkin_) self->progressSkin_->SetItemVisible(QStringLiteral("Caption Hint"), writing);
+    if (outer) outer(writing);
+  };
+  return hooks;
+}
 
 void TFormUpdate::UpdateOffered() {
   std::vector<TClassDevice*> chosen;

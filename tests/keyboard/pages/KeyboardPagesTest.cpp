@@ -205,17 +205,19 @@ TEST_F(PagesTest, NewTextsReachEveryPage) {
   EXPECT_EQ(Pages().EffectMenu()->actions().value(0)->text(), ProgramText(LightingEffects[0].captionText));
 }
 
-TEST(RepeatCaptions, ComputedInSinglePrecision) {
-  StartLanguage(0x0409);
+TEST(RepeatCaptions, ComputedInSinglePrecisionWithTheLanguagesDecimalSeparator) {
   const struct {
+    int system;
     bool delay;
     int value;
     const char* ending;
   } cases[] = {
-      {true, 0, "...0.25 Sec."},   {true, 1, "...0.50 Sec."},   {true, 3, "...1.00 Sec."},
-      {false, 0, "...2.50 T/S."},  {false, 15, "...15.81 T/S."}, {false, 31, "...30.00 T/S."},
+      {0x0409, true, 0, "...0.25 Sec."},   {0x0409, true, 1, "...0.50 Sec."},   {0x0409, true, 3, "...1.00 Sec."},
+      {0x0409, false, 0, "...2.50 T/S."},  {0x0409, false, 15, "...15.81 T/S."}, {0x0409, false, 31, "...30.00 T/S."},
+      {0x0816, true, 3, "...1,00 Sec."},   {0x0816, false, 15, "...15,81 T/S."},
   };
   for (const auto& c : cases) {
+    StartLanguage(c.system);
     const QString text = c.delay ? KeyboardPageSet::RepeatDelayCaption(c.value)
                                  : KeyboardPageSet::RepeatSpeedCaption(c.value);
     EXPECT_EQ(text, ProgramText(c.delay ? 95 : 100) + QString::fromLatin1(c.ending)) << c.value;
