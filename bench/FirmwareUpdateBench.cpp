@@ -4,7 +4,7 @@
 // update needs, each one send and one answer (the unlock reports and the
 // restart are sends alone). Goal: at most 1.2 x the floor.
 
-#include "device/ClassDevice6170.h"
+#include "device/Q905Device.h"
 #include "device/DeviceDiscovery.h"
 #include "emulator/EmulatedController.h"
 #include "emulator/EmulatedKeyboard.h"
@@ -35,7 +35,7 @@ struct Rig {
     Installed<HidController>::Install(controller);
     firmware.unlock = EmulatedUnlockSequence();
     Installed<EmulatedFirmware>::Install(firmware);
-    CreateClassDevices(table, {[] { return std::make_unique<TClassDevice6170>(); }}, false);
+    CreateClassDevices(table, {[] { return std::make_unique<Q905Device>(); }}, false);
     ConnectDeviceEvents(controller, table);
     keyboard.logTransfers = false;
     keyboard.firmwareFaults.transferLatencyMs = 1;

@@ -32,16 +32,16 @@ class BenchServices : public PageServices {
   bool CreateColorPicker(PagePicker&, QWidget*, std::function<void()>, std::function<void(QLineEdit&)>) override {
     return true;
   }
-  bool PlaceOnItem(TSkin*, const QString&, QWidget* control, bool) override {
+  bool PlaceOnItem(Skin*, const QString&, QWidget* control, bool) override {
     control->show();
     return true;
   }
-  bool PlaceOnItemBackdrop(TSkin*, const QString&, QWidget* control) override {
+  bool PlaceOnItemBackdrop(Skin*, const QString&, QWidget* control) override {
     control->show();
     return true;
   }
-  bool PopupMenu(QMenu*, TSkin*, const TSkinButton*, std::function<void(int)>, bool) override { return false; }
-  bool PopupAssignmentMenu(TSkin*, const TSkinButton*, TClassDevice&,
+  bool PopupMenu(QMenu*, Skin*, const SkinItem*, std::function<void(int)>, bool) override { return false; }
+  bool PopupAssignmentMenu(Skin*, const SkinItem*, DeviceModel&,
                            std::function<void(const AssignmentChoice&)>) override {
     return false;
   }

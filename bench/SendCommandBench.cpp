@@ -2,7 +2,7 @@
 // no answer waits 5 s; the wait blocks in the event loop, so the process
 // should use only a small part of that time (the goal: below 2 %).
 
-#include "device/ClassDevice6170.h"
+#include "device/Q905Device.h"
 #include "device/DeviceDiscovery.h"
 #include "emulator/EmulatedController.h"
 #include "emulator/EmulatedKeyboard.h"
@@ -41,7 +41,7 @@ struct Rig {
   Rig() {
     SetConfigFolderOverride(config.path());
     Installed<HidController>::Install(controller);
-    CreateClassDevices(table, {[] { return std::make_unique<TClassDevice6170>(); }}, false);
+    CreateClassDevices(table, {[] { return std::make_unique<Q905Device>(); }}, false);
     ConnectDeviceEvents(controller, table);
     controller.Plug(keyboard);
     while (!table.Get(0)->IsOpen()) Pump().PumpMessages(10);

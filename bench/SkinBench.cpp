@@ -65,7 +65,7 @@ SkinFiles& Files() {
 void BM_HandleMouseStep(benchmark::State& state) {
   q905::VirtualClock clock;
   q905::ScopedInstall<q905::EventPump> pump(clock);
-  auto skin = q905::TSkin::Create(Files().Folder(), "skin.ini", std::make_unique<CopyingHost>(state.range(0) != 0), {});
+  auto skin = q905::Skin::Create(Files().Folder(), "skin.ini", std::make_unique<CopyingHost>(state.range(0) != 0), {});
   for (auto& item : skin->Items)
     skin->DressItemThreeColours(item->Name, item->Name, 0, 9, 0x808080, 0xC0C0C0, 0xFFFFFF, 0, false, false, false,
                                 {});
@@ -82,7 +82,7 @@ BENCHMARK(BM_HandleMouseStep)->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
 void BM_LoadSkin(benchmark::State& state) {
   Files();
   for (auto _ : state) {
-    auto skin = q905::TSkin::Create(Files().Folder(), "skin.ini", nullptr, {});
+    auto skin = q905::Skin::Create(Files().Folder(), "skin.ini", nullptr, {});
     benchmark::DoNotOptimize(skin.get());
   }
 }

@@ -33,7 +33,7 @@ bool AppPageServices::CreateColorPicker(PagePicker& picker, QWidget* owner, std:
   picker.panel = parts.panel;
   picker.bar = parts.bar;
   picker.edits = parts.edits;
-  QPointer<TColorPanel> panel = qobject_cast<TColorPanel*>(parts.panel.data());
+  QPointer<ColorPanel> panel = qobject_cast<ColorPanel*>(parts.panel.data());
   picker.setColour = [panel](uint32_t colour) {
     if (panel) panel->SetColour(colour);
   };
@@ -41,20 +41,20 @@ bool AppPageServices::CreateColorPicker(PagePicker& picker, QWidget* owner, std:
   return true;
 }
 
-bool AppPageServices::PlaceOnItem(TSkin* skin, const QString& itemName, QWidget* control, bool focus) {
+bool AppPageServices::PlaceOnItem(q905::Skin* skin, const QString& itemName, QWidget* control, bool focus) {
   return PlaceControlOnItem(skin, itemName, control, focus, KeepColour, KeepColour);
 }
 
-bool AppPageServices::PlaceOnItemBackdrop(TSkin* skin, const QString& itemName, QWidget* control) {
+bool AppPageServices::PlaceOnItemBackdrop(q905::Skin* skin, const QString& itemName, QWidget* control) {
   return PlaceControlOnItemBackdrop(skin, itemName, control, false, 1, 1);
 }
 
-bool AppPageServices::PopupMenu(QMenu* menu, TSkin* skin, const TSkinButton* item, std::function<void(int tag)> choice,
+bool AppPageServices::PopupMenu(QMenu* menu, q905::Skin* skin, const SkinItem* item, std::function<void(int tag)> choice,
                                 bool beside) {
   return PopupChoiceMenu(menu, skin, item, std::move(choice), beside);
 }
 
-bool AppPageServices::PopupAssignmentMenu(TSkin* skin, const TSkinButton* item, TClassDevice& device,
+bool AppPageServices::PopupAssignmentMenu(q905::Skin* skin, const SkinItem* item, DeviceModel& device,
                                           std::function<void(const AssignmentChoice& choice)> choice) {
   // The menu adapted to the device, or its custom-keys menu when it asks for that.
   return PopupChoiceMenu(

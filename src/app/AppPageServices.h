@@ -19,11 +19,11 @@ class AppPageServices final : public PageServices {
   bool CreatePopupMenu(QPointer<QMenu>& slot, QWidget* owner) override;
   bool CreateColorPicker(PagePicker& picker, QWidget* owner, std::function<void()> onColourChange,
                          std::function<void(QLineEdit& edit)> onEditChange) override;
-  bool PlaceOnItem(TSkin* skin, const QString& itemName, QWidget* control, bool focus) override;
-  bool PlaceOnItemBackdrop(TSkin* skin, const QString& itemName, QWidget* control) override;
-  bool PopupMenu(QMenu* menu, TSkin* skin, const TSkinButton* item, std::function<void(int tag)> choice,
+  bool PlaceOnItem(Skin* skin, const QString& itemName, QWidget* control, bool focus) override;
+  bool PlaceOnItemBackdrop(Skin* skin, const QString& itemName, QWidget* control) override;
+  bool PopupMenu(QMenu* menu, Skin* skin, const SkinItem* item, std::function<void(int tag)> choice,
                  bool beside) override;
-  bool PopupAssignmentMenu(TSkin* skin, const TSkinButton* item, TClassDevice& device,
+  bool PopupAssignmentMenu(Skin* skin, const SkinItem* item, DeviceModel& device,
                            std::function<void(const AssignmentChoice& choice)> choice) override;
   bool EditKeyAssignment(const char* itemName, int key, const ActionImage& image) override;
   bool IsPopupMenuOpen() override;

@@ -142,13 +142,13 @@ int Application::Run() {
   hooks.openUpdateWindow = [this](bool fromUpdateButton) { update_->OpenFromMainWindow(fromUpdateButton); };
   hooks.sendTickCount = [this](int device) { shellServices_.SendTickCount(device); };
   hooks.afterApply = [this] { ReportFileProblems(); };
-  mainWindow_ = std::make_unique<TForm1>(devices_, shell_, start_, std::move(hooks));
+  mainWindow_ = std::make_unique<MainWindow>(devices_, shell_, start_, std::move(hooks));
   DialogOwner::Attach(*mainWindow_);
   macroWindow_ = CreateMacroWindow(macros_, shellServices_, [this] { return mainWindow_->isVisible() ? mainWindow_->frameGeometry() : QRect(); });
   MessageBoxHooks boxHooks;
   boxHooks.markDialogOpen = [this](bool open) { shell_.MarkDialogOpen(open); };
   boxHooks.mainWindowRect = [this] { return mainWindow_->isVisible() ? mainWindow_->frameGeometry() : QRect(); };
-  messageBox_ = std::make_unique<TFormHint>(std::move(boxHooks));
+  messageBox_ = std::make_unique<MessageBox>(std::move(boxHooks));
   SettingDialogHooks dialogHooks;
   dialogHooks.markDialogOpen = [this](bool open) { shell_.MarkDialogOpen(open); };
   dialogHooks.setGameSwitching = [this](bool on, bool remember) { shell_.SetGameSwitching(on, remember); };
@@ -165,7 +165,7 @@ int Application::Run() {
   dialogHooks.lightSyncDevices = [this] { return devices_.GetLightSyncDevices(); };
   dialogHooks.sendTickCount = [this](int device) { shellServices_.SendTickCount(device); };
   dialogHooks.ctrlDown = [] { return QApplication::keyboardModifiers().testFlag(Qt::ControlModifier); };
-  settingDialog_ = std::make_unique<TFormEdit>(std::move(dialogHooks));
+  settingDialog_ = std::make_unique<SettingDialog>(std::move(dialogHooks));
   textDialog_ = CreateTextDialog(shell_, [this] { return mainWindow_->isVisible() ? mainWindow_->frameGeometry() : QRect(); });
   shellServices_.SetWindows(mainWindow_.get(), messageBox_.get(), settingDialog_.get());
   ConnectShellDialogs(shellServices_, macroWindow_.get(), textDialog_.get());
@@ -178,7 +178,7 @@ int Application::Run() {
 
   typing_ = std::make_unique<XTestTyping>();
   launcher_ = std::make_unique<DesktopLauncher>();
-  keyActions_ = std::make_unique<KeyActions>(devices_, *typing_, *launcher_, [](TClassDevice& device, int key, bool sendString) {
+  keyActions_ = std::make_unique<KeyActions>(devices_, *typing_, *launcher_, [](DeviceModel& device, int key, bool sendString) {
     auto* keyboard = dynamic_cast<KeyboardDevice*>(&device);
     if (!keyboard) return QString();
     // The key's text in the profile the keyboard has active, in its current mode.
@@ -224,7 +224,7 @@ int Application::Run() {
       mainWindow_->setEnabled(false);
     } else {
       mainWindow_->setEnabled(true);
-      if (TSkin* skin = mainWindow_->Skin()) skin->Flush(true);
+      if (q905::Skin* skin = mainWindow_->Skin()) skin->Flush(true);
       shell_.SetGameSwitching(true, false);
       tray_->SetReacting(start_.started);
       QApplication::restoreOverrideCursor();

@@ -1,6 +1,6 @@
 #include "app/AssignmentMenus.h"
 
-#include "device/ClassDevice.h"
+#include "device/DeviceModel.h"
 #include "text/Texts.h"
 
 #include <QAction>
@@ -143,7 +143,7 @@ QAction* FindMenuAction(QMenu& menu, std::string_view name) {
   return nullptr;
 }
 
-void AdaptAssignmentMenu(QMenu& menu, TClassDevice& device) {
+void AdaptAssignmentMenu(QMenu& menu, DeviceModel& device) {
   const bool mouse = device.HasMouseFunctions();
   for (std::string_view name : {"MouseBtnLeft", "MouseBtnRight", "MouseBtnMid", "MouseBtnLDBClick", "MouseBtnRepeat",
                                 "MouseBtn4B", "MouseBtn5F", "FireButton"})
@@ -172,7 +172,7 @@ ShellMenuSet::ShellMenuSet() {
   BuildCustomKeysMenu(customKeys_);
 }
 
-QMenu* ShellMenuSet::MenuFor(TClassDevice& device) {
+QMenu* ShellMenuSet::MenuFor(DeviceModel& device) {
   if (device.UsesUserKeyMenu()) return &customKeys_;
   AdaptAssignmentMenu(assignment_, device);
   return &assignment_;

@@ -15,7 +15,7 @@
 
 namespace q905 {
 
-class TClassDevice;
+class DeviceModel;
 
 inline constexpr int CustomKeyTagBase = 0x10000;
 
@@ -40,7 +40,7 @@ QAction* FindMenuAction(QMenu& menu, std::string_view name);
 // rate and shift as the device says), the custom-keys submenu, and the
 // caption of KeyDisabled ("Preset key" or "Button off"). Entries hidden in
 // the menu's definition stay hidden.
-void AdaptAssignmentMenu(QMenu& menu, TClassDevice& device);
+void AdaptAssignmentMenu(QMenu& menu, DeviceModel& device);
 
 // Captions from the current text table again, for a menu built above.
 void RecaptionMenu(QMenu& menu);
@@ -56,7 +56,7 @@ class ShellMenuSet {
   QMenu* CustomKeysMenu() { return &customKeys_; }
   // The menu to open for a key of the device: the custom-keys menu when the
   // device asks for it, otherwise the assignment menu adapted to it.
-  QMenu* MenuFor(TClassDevice& device);
+  QMenu* MenuFor(DeviceModel& device);
   void Recaption();
 
  private:

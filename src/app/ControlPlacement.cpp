@@ -62,10 +62,10 @@ void PlaceControl(QWidget* control, bool focus, uint32_t fontColour, uint32_t ba
   if (focus) control->setFocus(Qt::OtherFocusReason);
 }
 
-bool PlaceControlOnItem(TSkin* skin, const QString& itemName, QWidget* control, bool focus, uint32_t fontColour,
+bool PlaceControlOnItem(q905::Skin* skin, const QString& itemName, QWidget* control, bool focus, uint32_t fontColour,
                         uint32_t background) {
   if (!control) return false;
-  const TSkinButton* item = skin ? skin->FindItem(itemName) : nullptr;
+  const SkinItem* item = skin ? skin->FindItem(itemName) : nullptr;
   if (!item) {
     control->hide();
     return false;
@@ -87,8 +87,8 @@ bool PlaceControlOnItem(TSkin* skin, const QString& itemName, QWidget* control, 
   return true;
 }
 
-bool PlaceControlOnItemBackdrop(TSkin* skin, const QString& itemName, QWidget* control, bool focus, int x, int y) {
-  const TSkinButton* item = skin ? skin->FindItem(itemName) : nullptr;
+bool PlaceControlOnItemBackdrop(q905::Skin* skin, const QString& itemName, QWidget* control, bool focus, int x, int y) {
+  const SkinItem* item = skin ? skin->FindItem(itemName) : nullptr;
   const uint32_t background =
       item ? skin->NormalPicture.Pixel(item->ItemRect.left + x, item->ItemRect.top + y) : KeepColour;
   return PlaceControlOnItem(skin, itemName, control, focus, KeepColour, background);

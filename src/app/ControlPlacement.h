@@ -43,10 +43,10 @@ void PlaceControl(QWidget* control, bool focus, uint32_t fontColour, uint32_t ba
 // and style, and disables the item. KeepColour takes the item's font or
 // background colour; edits always take the item's font colour. A missing
 // skin or item hides the control and answers false.
-bool PlaceControlOnItem(TSkin* skin, const QString& itemName, QWidget* control, bool focus, uint32_t fontColour,
+bool PlaceControlOnItem(Skin* skin, const QString& itemName, QWidget* control, bool focus, uint32_t fontColour,
                         uint32_t background);
 // The same with the item's font colour and, as background, the pixel of the
 // skin's normal picture at (item left + x, item top + y).
-bool PlaceControlOnItemBackdrop(TSkin* skin, const QString& itemName, QWidget* control, bool focus, int x, int y);
+bool PlaceControlOnItemBackdrop(Skin* skin, const QString& itemName, QWidget* control, bool focus, int x, int y);
 
 }  // namespace q905

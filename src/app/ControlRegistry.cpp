@@ -102,12 +102,12 @@ bool ControlRegistry::CreateEdit(QPointer<QLineEdit>& slot, bool readOnly, int m
   return true;
 }
 
-bool ControlRegistry::CreateCenterEdit(QPointer<TCenterEdit>& slot, bool readOnly, int maxLength, QWidget* owner,
+bool ControlRegistry::CreateCenterEdit(QPointer<CenterEdit>& slot, bool readOnly, int maxLength, QWidget* owner,
                                        EditKeyCallback onKey, EditChangeCallback onChange) {
   if (slot) return true;
   owner = OwnerOr(owner);
   if (!Admit(CenterEdits, owner, "centred edit")) return false;
-  auto* edit = new TCenterEdit(owner);  // owned by its parent
+  auto* edit = new CenterEdit(owner);  // owned by its parent
   SetUpEdit(*edit, readOnly, maxLength, std::move(onKey), std::move(onChange));
   slot = edit;
   centerEdits_.push_back(slot);

@@ -51,7 +51,7 @@ class ControlRegistry {
   // Hidden, without frame and context menu, with the callbacks (each may be empty).
   bool CreateEdit(QPointer<QLineEdit>& slot, bool readOnly, int maxLength, QWidget* owner,
                   EditKeyCallback onKey, EditChangeCallback onChange);
-  bool CreateCenterEdit(QPointer<TCenterEdit>& slot, bool readOnly, int maxLength, QWidget* owner,
+  bool CreateCenterEdit(QPointer<CenterEdit>& slot, bool readOnly, int maxLength, QWidget* owner,
                         EditKeyCallback onKey, EditChangeCallback onChange);
   // False when the table is full.
   bool RegisterColorPicker(ColorPickerParts parts);
@@ -67,7 +67,7 @@ class ControlRegistry {
   std::function<QWidget*()> mainWindow_;
   std::vector<QPointer<QMenu>> menus_;
   std::vector<QPointer<QLineEdit>> edits_;
-  std::vector<QPointer<TCenterEdit>> centerEdits_;
+  std::vector<QPointer<CenterEdit>> centerEdits_;
   std::vector<ColorPickerParts> colorPickers_;
 };
 

@@ -12,7 +12,7 @@ namespace q905 {
 std::vector<ProfileMatch> MatchBoundProfiles(const DeviceTable& devices, const QStringList& candidates) {
   std::vector<ProfileMatch> matches;
   for (int d = 0; d < devices.Count(); ++d) {
-    TClassDevice* device = devices.Get(d);
+    DeviceModel* device = devices.Get(d);
     for (int profile = 0; profile < ProfileCount; ++profile) {
       for (const QString& candidate : candidates) {
         if (device->MatchProfileProgram(profile, candidate) >= 0) {

@@ -22,9 +22,9 @@ KeyActions::KeyActions(const DeviceTable& devices, TypingBackEnd& typing, Progra
 
 KeyActions::~KeyActions() = default;
 
-void KeyActions::Post(uint8_t action, TClassDevice& device) {
+void KeyActions::Post(uint8_t action, DeviceModel& device) {
   std::weak_ptr<KeyActions*> self = self_;
-  TClassDevice* target = &device;
+  DeviceModel* target = &device;
   Pump().Post([self, action, target] {
     const auto alive = self.lock();
     // The device is only looked at once the table says it is still there.
@@ -32,7 +32,7 @@ void KeyActions::Post(uint8_t action, TClassDevice& device) {
   });
 }
 
-KeyActionOutcome KeyActions::Handle(uint8_t action, TClassDevice& device) {
+KeyActionOutcome KeyActions::Handle(uint8_t action, DeviceModel& device) {
   const auto request = DecodeKeyAction(action);
   if (!request || devices_.IndexOf(&device) < 0) return KeyActionOutcome::Ignored;
   const QString text = keyText_ ? keyText_(device, request->key, request->typeString) : QString();

@@ -16,7 +16,7 @@
 namespace q905 {
 
 class DeviceTable;
-class TClassDevice;
+class DeviceModel;
 
 // One key action, decoded from the keyboard's action byte.
 struct KeyActionRequest {
@@ -35,7 +35,7 @@ class KeyActions {
  public:
   // The key's send string (sendString) or launch path in the profile that
   // is active in the keyboard, in its current mode; empty when it has none.
-  using KeyText = std::function<QString(TClassDevice& device, int key, bool sendString)>;
+  using KeyText = std::function<QString(DeviceModel& device, int key, bool sendString)>;
 
   // The actions of the devices in the table; the table outlives this object.
   KeyActions(const DeviceTable& devices, TypingBackEnd& typing, ProgramLauncher& launcher, KeyText keyText);
@@ -46,10 +46,10 @@ class KeyActions {
   // Queues the device's action on the event pump. A queued action dies
   // with this object, and with the device when it has left the table by
   // the time the action runs.
-  void Post(uint8_t action, TClassDevice& device);
+  void Post(uint8_t action, DeviceModel& device);
   // Ignored for a device that is not in the table. A failure is also said
   // on stderr, since no caller is left to hear it.
-  KeyActionOutcome Handle(uint8_t action, TClassDevice& device);
+  KeyActionOutcome Handle(uint8_t action, DeviceModel& device);
 
  private:
   const DeviceTable& devices_;

@@ -50,7 +50,7 @@ void LightSyncStore::Reset() {
 int SendLightSync(DeviceTable& devices, const LightSyncRecord* record, int modeValue, uint8_t flag, int typeBit) {
   // A device's answer may pump messages; walk by index.
   for (int i = 0; i < devices.Count(); ++i) {
-    TClassDevice* device = devices.Get(i);
+    DeviceModel* device = devices.Get(i);
     if (!device || !device->IsUsable(false) || !device->SupportsLightSync()) continue;
     const uint32_t mask = uint32_t(device->GetLightSyncTypeMask());
     const bool addressed = typeBit < 0 ? mask != 0 : typeBit < 32 && (mask >> typeBit & 1) != 0;

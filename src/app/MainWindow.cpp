@@ -41,39 +41,39 @@ constexpr FrameText FrameTexts[] = {{"Language", 1},   {"Profile Management", 19
 
 }  // namespace
 
-TForm1::TForm1(DeviceTable& devices, ShellState& shell, const StartupState& start, MainWindowHooks hooks)
+MainWindow::MainWindow(DeviceTable& devices, ShellState& shell, const StartupState& start, MainWindowHooks hooks)
     : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint),
       devices_(devices),
       shell_(shell),
       start_(start),
       hooks_(std::move(hooks)),
       surface_(new SkinSurface(this)) {
-  setObjectName(QStringLiteral("TForm1"));
+  setObjectName(QStringLiteral("MainWindow"));
   // Hiding the window is not quitting: the program lives on in the tray.
   setAttribute(Qt::WA_QuitOnClose, false);
   setWindowTitle(QStringLiteral("V-RWQ905"));
 }
 
-TForm1::~TForm1() { ReleaseSkins(); }
+MainWindow::~MainWindow() { ReleaseSkins(); }
 
-void TForm1::ReleaseSkins() {
+void MainWindow::ReleaseSkins() {
   for (int i = 0; i < devices_.Count(); ++i) devices_.Get(i)->FreePages();
   pageTabs_.fill(nullptr);
   skin_.reset();
 }
 
-bool TForm1::BuildMainWindow(const QString& skinsFolder) {
+bool MainWindow::BuildMainWindow(const QString& skinsFolder) {
   ReleaseSkins();
   skinsFolder_ = WithTrailingSlash(skinsFolder);
   skin_ = CreateWidgetSkin(skinsFolder_, QStringLiteral("skin_main.ini"), this, surface_,
-                           [this](TSkin&, TSkinButton* item) { OnItemClick(item); }, 0, 0);
+                           [this](q905::Skin&, SkinItem* item) { OnItemClick(item); }, 0, 0);
   if (!skin_) return false;
   resize(skin_->Composition.Width(), skin_->Composition.Height());
   QRect desktop(0, 0, skin_->Composition.Width(), skin_->Composition.Height());
   if (QScreen* screen = QGuiApplication::primaryScreen()) desktop = screen->availableGeometry();
   skin_->PlaceWindow({desktop.left(), desktop.top(), desktop.right() + 1, desktop.bottom() + 1}, true, White);
 
-  if (TSkinButton* pagePos = skin_->FindItem(QStringLiteral("Page Pos"))) {
+  if (SkinItem* pagePos = skin_->FindItem(QStringLiteral("Page Pos"))) {
     pageOrigin_ = {pagePos->MainPart.rect.left, pagePos->MainPart.rect.top};
     skin_->SetItemVisible(QStringLiteral("Page Pos"), false);
     for (int i = 0; i < devices_.Count(); ++i) {
@@ -87,8 +87,8 @@ bool TForm1::BuildMainWindow(const QString& skinsFolder) {
   return skin_ != nullptr;
 }
 
-void TForm1::DressItems() {
-  TSkin& s = *skin_;
+void MainWindow::DressItems() {
+  q905::Skin& s = *skin_;
   const auto button4 = [&s](const QString& name, const QString& text, int size, uint32_t pressed, uint32_t disabled) {
     s.DressItemFourColours(name, text, Centre, size, Grey, LightGrey, pressed, disabled, StyleBold, false, false,
                            false, {});
@@ -139,9 +139,9 @@ void TForm1::DressItems() {
   Recaption();
 }
 
-void TForm1::Recaption() {
+void MainWindow::Recaption() {
   if (!skin_) return;
-  TSkin& s = *skin_;
+  q905::Skin& s = *skin_;
   for (const FrameText& entry : FrameTexts) s.SetItemCaption(QString::fromLatin1(entry.item), GetText(entry.text));
   s.SetItemCaption(QStringLiteral("SW Version"), QStringLiteral("%1\n%2").arg(start_.demo ? QStringLiteral("DEMO") : QString(),
                                                                                GetFileVersionText()));
@@ -154,10 +154,10 @@ void TForm1::Recaption() {
   s.RefreshCaptions({}, false);
 }
 
-void TForm1::RefreshPageTabs() {
+void MainWindow::RefreshPageTabs() {
   if (!skin_) return;
-  TClassDevice* device = devices_.Current();
-  for (TSkinButton* tab : pageTabs_)
+  DeviceModel* device = devices_.Current();
+  for (SkinItem* tab : pageTabs_)
     if (tab) tab->Visible = false;
   PageTable table{};
   int count = 0;
@@ -167,7 +167,7 @@ void TForm1::RefreshPageTabs() {
   }
   count = std::min(count, kPageSlotCount);
   for (int n = 0; n < kPageSlotCount; ++n) {
-    TSkinButton* tab = pageTabs_[size_t(n)];
+    SkinItem* tab = pageTabs_[size_t(n)];
     if (!tab) continue;
     const int text = n < int(table.size()) ? table[size_t(n)].tabText : -1;
     // A tab the page table gives no caption has no page behind it: shown, it
@@ -184,8 +184,8 @@ void TForm1::RefreshPageTabs() {
   skin_->RefreshCaptions({}, false);
 }
 
-bool TForm1::SelectDevice(int index, bool force) {
-  TClassDevice* device = devices_.Get(index);
+bool MainWindow::SelectDevice(int index, bool force) {
+  DeviceModel* device = devices_.Get(index);
   if (!device || !device->IsUsable(true)) return false;
   const bool changed = force || index != devices_.CurrentIndex();
   if (changed) {
@@ -198,32 +198,32 @@ bool TForm1::SelectDevice(int index, bool force) {
   return true;
 }
 
-bool TForm1::SelectNextDevice() {
+bool MainWindow::SelectNextDevice() {
   const int count = devices_.Count();
   for (int step = 1; step <= count; ++step)
     if (SelectDevice((devices_.CurrentIndex() + step) % count, false)) return true;
   return false;
 }
 
-bool TForm1::SelectPreviousDevice() {
+bool MainWindow::SelectPreviousDevice() {
   const int count = devices_.Count();
   for (int step = 1; step <= count; ++step)
     if (SelectDevice(((devices_.CurrentIndex() - step) % count + count) % count, false)) return true;
   return false;
 }
 
-QString TForm1::PageCaptionText(int page) const {
-  TClassDevice* device = devices_.Current();
+QString MainWindow::PageCaptionText(int page) const {
+  DeviceModel* device = devices_.Current();
   if (!device || page < 0) return GetText(-1);
   PageTable table{};
   const int count = device->GetPageTable(table);
   return GetText(page < count && page < int(table.size()) ? table[size_t(page)].pageText : -1);
 }
 
-void TForm1::ShowPage(int page) {
+void MainWindow::ShowPage(int page) {
   // Edits of the page that is left must not stay on top of the next one.
   HideEditControls(this);
-  TClassDevice* device = devices_.Current();
+  DeviceModel* device = devices_.Current();
   if (!device) return;
   if (page == -1) page = device->RequestedPage >= 0 ? device->RequestedPage : device->ActivePage;
   if (!skin_ || page < 0 || page >= kPageSlotCount) return;
@@ -233,8 +233,8 @@ void TForm1::ShowPage(int page) {
   skin_->SetItemCaption(QStringLiteral("Page Caption"), PageCaptionText(page));
 }
 
-void TForm1::SelectProfile(int profile, int deviceIndex) {
-  TClassDevice* device = devices_.Get(deviceIndex);
+void MainWindow::SelectProfile(int profile, int deviceIndex) {
+  DeviceModel* device = devices_.Get(deviceIndex);
   if (!device) device = devices_.Current();
   if (!device) return;
   if (profile < 0) profile = device->CurrentProfile;
@@ -242,8 +242,8 @@ void TForm1::SelectProfile(int profile, int deviceIndex) {
   RefreshProfileSelector();
 }
 
-void TForm1::RefreshProfileSelector() {
-  TClassDevice* device = devices_.Current();
+void MainWindow::RefreshProfileSelector() {
+  DeviceModel* device = devices_.Current();
   const QList<QAction*> actions = profileMenu_.actions();
   const int current = device ? device->CurrentProfile : -1;
   // The current profile is the menu's default item, drawn as such by the skinned menus.
@@ -253,25 +253,25 @@ void TForm1::RefreshProfileSelector() {
   if (skin_ && current >= 0) skin_->SetItemCaption(QStringLiteral("Profile Select"), GetText(86) + QString::number(current + 1));
 }
 
-void TForm1::RefreshModeSelector(TClassDevice& device) {
+void MainWindow::RefreshModeSelector(DeviceModel& device) {
   if (!skin_ || &device != devices_.Current()) return;
   const bool modes = device.GetModeCount() > 1;
   if (modes) skin_->SetItemCaption(QStringLiteral("Mode Select"), GetText(285) + QString::number(device.GetCurrentMode() + 1));
   skin_->SetItemVisible(QStringLiteral("Mode Select"), modes);
 }
 
-int TForm1::CountUsable(bool needSettings) const {
+int MainWindow::CountUsable(bool needSettings) const {
   int usable = 0;
   for (int i = 0; i < devices_.Count(); ++i)
     if (devices_.Get(i)->IsUsable(needSettings)) ++usable;
   return usable;
 }
 
-void TForm1::RefreshDeviceCaptions() {
+void MainWindow::RefreshDeviceCaptions() {
   if (!skin_) return;
-  TSkin& s = *skin_;
+  q905::Skin& s = *skin_;
   const int usable = CountUsable(true);
-  TClassDevice* device = devices_.Current();
+  DeviceModel* device = devices_.Current();
   QString firmware = QStringLiteral("---");
   if (device && device->IsUsable(true)) {
     if (device->DeviceVersion >= 0) firmware = VersionText(uint16_t(device->DeviceVersion));
@@ -305,7 +305,7 @@ void TForm1::RefreshDeviceCaptions() {
   s.RefreshCaptions({}, false);
 }
 
-void TForm1::SetUpdateBadge(int count) {
+void MainWindow::SetUpdateBadge(int count) {
   updateBadge_ = count;
   if (skin_) {
     const bool badge = count > 0;
@@ -318,9 +318,9 @@ void TForm1::SetUpdateBadge(int count) {
   RefreshUpdateToolButton();
 }
 
-void TForm1::RefreshUpdateToolButton() {
+void MainWindow::RefreshUpdateToolButton() {
   if (!skin_) return;
-  TClassDevice* device = devices_.Current();
+  DeviceModel* device = devices_.Current();
   const bool open = device && device->IsOpen();
   skin_->SetItemHint(QStringLiteral("Update Tool"), GetText(253), true, false);
   skin_->SetItemCaption(QStringLiteral("Update Button"), GetText(209));
@@ -328,8 +328,8 @@ void TForm1::RefreshUpdateToolButton() {
   skin_->SetItemEnabled(QStringLiteral("Update Button"), open && device->FirmwareOffered);
 }
 
-void TForm1::PostSelectProfileAndApply(int deviceIndex, int profile) {
-  QPointer<TForm1> self(this);
+void MainWindow::PostSelectProfileAndApply(int deviceIndex, int profile) {
+  QPointer<MainWindow> self(this);
   Pump().Post([self, deviceIndex, profile] {
     if (!self || deviceIndex < 0 || deviceIndex >= self->devices_.Count() || profile < 0 || profile >= ProfileCount)
       return;
@@ -339,11 +339,11 @@ void TForm1::PostSelectProfileAndApply(int deviceIndex, int profile) {
   });
 }
 
-void TForm1::RestartLedTimers() {
+void MainWindow::RestartLedTimers() {
   for (int i = 0; i < devices_.Count(); ++i) devices_.Get(i)->RestartLedTimer();
 }
 
-void TForm1::closeEvent(QCloseEvent* event) {
+void MainWindow::closeEvent(QCloseEvent* event) {
   if (hooks_.formClose && !hooks_.formClose()) {
     event->ignore();
     return;

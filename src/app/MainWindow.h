@@ -5,7 +5,7 @@
 // EXPORT buttons, version captions, language, update and light-sync
 // buttons) and hosts the pages the device objects build into it.
 
-#include "device/ClassDevice.h"
+#include "device/DeviceModel.h"
 #include "keyboard/pages/WidgetPageHost.h"
 #include "skin/Skin.h"
 #include "skin/widget/SkinSurface.h"
@@ -22,7 +22,7 @@ namespace q905 {
 
 class DeviceTable;
 class ShellState;
-class TClassDevice;
+class DeviceModel;
 struct StartupState;
 
 // What the main window asks of the rest of the program; empty hooks do nothing.
@@ -44,17 +44,17 @@ struct MainWindowHooks {
   std::function<void()> afterApply;
 };
 
-class TForm1 : public QWidget, public WidgetPageHost {
+class MainWindow : public QWidget, public WidgetPageHost {
   Q_OBJECT
  public:
-  TForm1(DeviceTable& devices, ShellState& shell, const StartupState& start, MainWindowHooks hooks);
-  ~TForm1() override;
+  MainWindow(DeviceTable& devices, ShellState& shell, const StartupState& start, MainWindowHooks hooks);
+  ~MainWindow() override;
 
   // Builds the window from its skin; false without the skin or when a
   // device cannot build its pages.
   bool BuildMainWindow(const QString& skinsFolder);
   void ReleaseSkins();
-  TSkin* Skin() const { return skin_.get(); }
+  q905::Skin* Skin() const { return skin_.get(); }
   SkinSurface* Surface() const { return surface_; }
 
   bool SelectDevice(int index, bool force);
@@ -66,7 +66,7 @@ class TForm1 : public QWidget, public WidgetPageHost {
   void SelectProfile(int profile, int deviceIndex);
   void RefreshDeviceCaptions();
   void RefreshProfileSelector();
-  void RefreshModeSelector(TClassDevice& device);
+  void RefreshModeSelector(DeviceModel& device);
   void RefreshPageTabs();
   // Every text of the frame again, after a language switch.
   void Recaption();
@@ -84,7 +84,7 @@ class TForm1 : public QWidget, public WidgetPageHost {
   QWidget* PageWindow() override { return this; }
 
   // The main window's skin item click handler.
-  void OnItemClick(TSkinButton* item);
+  void OnItemClick(SkinItem* item);
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -107,8 +107,8 @@ class TForm1 : public QWidget, public WidgetPageHost {
   MainWindowHooks hooks_;
   QString skinsFolder_;
   SkinSurface* surface_;  // owned by this window
-  std::unique_ptr<TSkin> skin_;
-  std::array<TSkinButton*, kPageSlotCount> pageTabs_{};
+  std::unique_ptr<q905::Skin> skin_;
+  std::array<SkinItem*, kPageSlotCount> pageTabs_{};
   IntPoint pageOrigin_;
   QMenu deviceMenu_;
   QMenu profileMenu_;

@@ -37,9 +37,9 @@ Click ClickOf(const QString& name) {
 
 }  // namespace
 
-void TForm1::OnItemClick(TSkinButton* item) {
+void MainWindow::OnItemClick(SkinItem* item) {
   if (!item || !skin_) return;
-  TClassDevice* device = devices_.Current();
+  DeviceModel* device = devices_.Current();
   switch (ClickOf(item->Name)) {
     case Click::Min: showMinimized(); return;
     case Click::Exit:
@@ -83,24 +83,24 @@ void TForm1::OnItemClick(TSkinButton* item) {
     if (item == pageTabs_[size_t(page)] && item->Name == QStringLiteral("Page%1").arg(page + 1)) ShowPage(page);
 }
 
-void TForm1::ApplyAll(bool closeAfter) {
+void MainWindow::ApplyAll(bool closeAfter) {
   for (int i = 0; i < devices_.Count(); ++i) devices_.Get(i)->ApplyChanges(true);
   if (hooks_.sendTickCount) hooks_.sendTickCount(-1);
   if (hooks_.afterApply) hooks_.afterApply();
   if (closeAfter) close();
 }
 
-void TForm1::PopupAtItem(QMenu& menu, const QString& itemName, const std::function<void(int)>& choice) {
-  TSkinButton* item = skin_ ? skin_->FindItem(itemName) : nullptr;
+void MainWindow::PopupAtItem(QMenu& menu, const QString& itemName, const std::function<void(int)>& choice) {
+  SkinItem* item = skin_ ? skin_->FindItem(itemName) : nullptr;
   if (!item) return;
   // The menu runs the event loop; the window may be gone when it returns.
-  QPointer<TForm1> self(this);
+  QPointer<MainWindow> self(this);
   PopupChoiceMenu(&menu, skin_.get(), item, [self, choice](int tag) {
     if (self) choice(tag);
   }, false);
 }
 
-void TForm1::OpenLanguageMenu() {
+void MainWindow::OpenLanguageMenu() {
   languageMenu_.clear();
   for (const OfferedLanguage& language : GetOfferedLanguages()) {
     QAction* action = languageMenu_.addAction(language.caption);
@@ -113,14 +113,14 @@ void TForm1::OpenLanguageMenu() {
   });
 }
 
-void TForm1::OpenProfileMenu() {
+void MainWindow::OpenProfileMenu() {
   PopupAtItem(profileMenu_, QStringLiteral("Profile Select"), [this](int profile) { SelectProfile(profile, -1); });
 }
 
-void TForm1::OpenDeviceMenu() {
+void MainWindow::OpenDeviceMenu() {
   deviceMenu_.clear();
   for (int i = 0; i < devices_.Count(); ++i) {
-    TClassDevice* device = devices_.Get(i);
+    DeviceModel* device = devices_.Get(i);
     if (!device->IsUsable(true)) continue;
     deviceMenu_.addAction(device->GetDeviceName())->setData(i);
   }
@@ -129,8 +129,8 @@ void TForm1::OpenDeviceMenu() {
   });
 }
 
-void TForm1::OpenModeMenu() {
-  TClassDevice* device = devices_.Current();
+void MainWindow::OpenModeMenu() {
+  DeviceModel* device = devices_.Current();
   if (!device || device->GetModeCount() < 2) return;
   modeMenu_.clear();
   const int current = device->GetCurrentMode();
@@ -140,14 +140,14 @@ void TForm1::OpenModeMenu() {
     if (mode == current) modeMenu_.setDefaultAction(action);
   }
   PopupAtItem(modeMenu_, QStringLiteral("Mode Select"), [this](int mode) {
-    if (TClassDevice* chosen = devices_.Current()) chosen->SetCurrentMode(mode);
+    if (DeviceModel* chosen = devices_.Current()) chosen->SetCurrentMode(mode);
   });
 }
 
-void TForm1::ResetDefault() {
+void MainWindow::ResetDefault() {
   if (!hooks_.messageBox) return;
   if (hooks_.messageBox(QStringLiteral("skin_message.ini"), GetText(138), GetText(90), GetText(139)) != 1) return;
-  if (TClassDevice* device = devices_.Current()) device->ResetCurrentProfile();
+  if (DeviceModel* device = devices_.Current()) device->ResetCurrentProfile();
   RefreshProfileSelector();
 }
 

@@ -19,16 +19,16 @@ constexpr uint32_t ButtonNormal = 0x808080, ButtonHot = 0xC0C0C0, ButtonPressed 
 
 }  // namespace
 
-TFormHint::TFormHint(MessageBoxHooks hooks, QWidget* parent)
+MessageBox::MessageBox(MessageBoxHooks hooks, QWidget* parent)
     : QWidget(parent, Qt::Dialog | Qt::FramelessWindowHint), hooks_(std::move(hooks)), surface_(new SkinSurface(this)) {
   setWindowModality(Qt::ApplicationModal);
   // The program lives on in the tray after its last visible window closes.
   setAttribute(Qt::WA_QuitOnClose, false);
 }
 
-TFormHint::~TFormHint() { skin_.reset(); }
+MessageBox::~MessageBox() { skin_.reset(); }
 
-int TFormHint::ShowMessageBox(const QString& skinFile, const QString& message, const QString& title,
+int MessageBox::ShowMessageBox(const QString& skinFile, const QString& message, const QString& title,
                               const QString& message1) {
   if (busy_) return ResultNo;
   busy_ = true;
@@ -39,8 +39,8 @@ int TFormHint::ShowMessageBox(const QString& skinFile, const QString& message, c
 
   const QString folder = SkinsFolderOr(hooks_.skinsFolder);
   int result = ResultNo;
-  if (ReloadWindowSkin(skin_, *this, surface_, folder, skinFile, [this](TSkinButton* item) { OnItem(item); })) {
-    QPointer<TFormHint> self(this);
+  if (ReloadWindowSkin(skin_, *this, surface_, folder, skinFile, [this](SkinItem* item) { OnItem(item); })) {
+    QPointer<MessageBox> self(this);
     Place();
     Dress(message, title, message1);
     result = RunModal();
@@ -55,14 +55,14 @@ int TFormHint::ShowMessageBox(const QString& skinFile, const QString& message, c
   return result;
 }
 
-void TFormHint::Place() {
+void MessageBox::Place() {
   PlaceSkinnedWindow(*this, *skin_, hooks_.mainWindowRect ? hooks_.mainWindowRect() : QRect());
 }
 
-void TFormHint::Dress(const QString& message, const QString& title, const QString& message1) {
+void MessageBox::Dress(const QString& message, const QString& title, const QString& message1) {
   const QString shownTitle = title.isEmpty() ? GetText(136) : title;
   setWindowTitle(shownTitle);
-  TSkin& s = *skin_;
+  q905::Skin& s = *skin_;
   s.DressItemPlain("Caption Title", shownTitle, 0, 16, White, StyleBold, false, false, false, {});
   // Long questions wrap onto further lines instead of being cut.
   s.DressItemPlain("Caption Message", message, -1, 12, White, StyleBold, false, true, false, {});
@@ -74,23 +74,23 @@ void TFormHint::Dress(const QString& message, const QString& title, const QStrin
   s.RefreshCaptions({}, false);
 }
 
-int TFormHint::RunModal() {
+int MessageBox::RunModal() {
   return modal_.ShowAndExec(*this, ResultNo, QEventLoop::DialogExec) == ResultOk ? ResultOk : ResultNo;
 }
 
-void TFormHint::hideEvent(QHideEvent* event) {
+void MessageBox::hideEvent(QHideEvent* event) {
   QWidget::hideEvent(event);
   // Closed or hidden by the program or the window manager: not confirmed.
   if (!event->spontaneous()) Finish(ResultNo);
 }
 
-void TFormHint::OnItem(TSkinButton* item) {
+void MessageBox::OnItem(SkinItem* item) {
   if (!item) return;
   if (item->Name == QLatin1String("Ok")) Finish(ResultOk);
   else if (item->Name == QLatin1String("Cancel") || item->Name == QLatin1String("Exit")) Finish(ResultNo);
 }
 
-void TFormHint::Finish(int result) {
+void MessageBox::Finish(int result) {
   // The first answer counts: the box hides at once.
   if (!modal_.Waiting()) return;
   modal_.Finish(result);

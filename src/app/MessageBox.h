@@ -29,11 +29,11 @@ struct MessageBoxHooks {
   QString skinsFolder;
 };
 
-class TFormHint : public QWidget {
+class MessageBox : public QWidget {
   Q_OBJECT
  public:
-  explicit TFormHint(MessageBoxHooks hooks, QWidget* parent = nullptr);
-  ~TFormHint() override;
+  explicit MessageBox(MessageBoxHooks hooks, QWidget* parent = nullptr);
+  ~MessageBox() override;
 
   // 1 when "Ok" was clicked; 2 for "Cancel", "Exit", a closed box, a skin
   // that cannot be loaded, or a call while a box is already showing.
@@ -42,7 +42,7 @@ class TFormHint : public QWidget {
 
   bool IsShowing() const { return modal_.Waiting(); }
   // The skin of the showing box; nullptr between calls.
-  TSkin* Skin() const { return skin_.get(); }
+  q905::Skin* Skin() const { return skin_.get(); }
   SkinSurface* Surface() const { return surface_; }
 
  protected:
@@ -52,12 +52,12 @@ class TFormHint : public QWidget {
   void Place();
   void Dress(const QString& message, const QString& title, const QString& message1);
   int RunModal();
-  void OnItem(TSkinButton* item);
+  void OnItem(SkinItem* item);
   void Finish(int result);
 
   MessageBoxHooks hooks_;
   SkinSurface* surface_;  // owned by this window
-  std::unique_ptr<TSkin> skin_;
+  std::unique_ptr<q905::Skin> skin_;
   ModalLoop modal_;
   // Set for a whole call; a call from inside the modal loop answers 2 at once.
   bool busy_ = false;

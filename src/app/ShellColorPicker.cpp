@@ -45,7 +45,7 @@ bool CreateShellColorPicker(ControlRegistry& registry, ColorPickerParts& slot, Q
   if (!owner || !registry.HasRoom(ControlRegistry::ColorPickers)) return false;
 
   ColorPickerParts parts;
-  std::array<QPointer<TCenterEdit>, 3> edits;
+  std::array<QPointer<CenterEdit>, 3> edits;
   auto correcting = std::make_shared<bool>(false);
   auto editChange = std::make_shared<std::function<void(QLineEdit&)>>(onEditChange);
   const auto freeAll = [&] {
@@ -70,8 +70,8 @@ bool CreateShellColorPicker(ControlRegistry& registry, ColorPickerParts& slot, Q
     }
     DressPart(*edit);
   }
-  auto* panel = new TColorPanel(owner);  // owned by the owner window
-  auto* bar = new TColorBar(owner);
+  auto* panel = new ColorPanel(owner);  // owned by the owner window
+  auto* bar = new ColorBar(owner);
   parts.panel = panel;
   parts.bar = bar;
   panel->SetAxes(AxesXZY());
@@ -83,7 +83,7 @@ bool CreateShellColorPicker(ControlRegistry& registry, ColorPickerParts& slot, Q
   bar->setFocusPolicy(Qt::NoFocus);
   DressPart(*panel);
   DressPart(*bar);
-  if (onColourChange) QObject::connect(panel, &TColorPanel::ColourChanged, panel, [onColourChange] { onColourChange(); });
+  if (onColourChange) QObject::connect(panel, &ColorPanel::ColourChanged, panel, [onColourChange] { onColourChange(); });
   for (int i = 0; i < 3; ++i) parts.edits[size_t(i)] = edits[size_t(i)].data();
   parts.onColourChange = std::move(onColourChange);
   parts.onEditChange = std::move(onEditChange);

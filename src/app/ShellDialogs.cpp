@@ -61,7 +61,7 @@ bool EditInMacroWindow(const ShellServices& shell, const MacroDialog& dialog, co
   return true;
 }
 
-bool EditText(const ShellServices& shell, TClassDevice& device, bool program, int key, const char* itemName,
+bool EditText(const ShellServices& shell, DeviceModel& device, bool program, int key, const char* itemName,
               const ActionImage& image, MacroRecord* record) {
   const auto& open = shell.OpenTextDialog();
   auto* keyboard = dynamic_cast<KeyboardDevice*>(&device);
@@ -86,7 +86,7 @@ bool EditText(const ShellServices& shell, TClassDevice& device, bool program, in
 void WireShell(SkinnedWindowHooks& hooks, ShellState& shell, std::function<QRect()> mainRect) {
   hooks.markDialogOpen = [&shell](bool open) { shell.MarkDialogOpen(open); };
   hooks.hideEditControls = [](QWidget* window) { HideEditControls(window); };
-  hooks.placeOnItem = [](TSkin* skin, const QString& item, QWidget* control, bool focus, uint32_t font,
+  hooks.placeOnItem = [](q905::Skin* skin, const QString& item, QWidget* control, bool focus, uint32_t font,
                          uint32_t background) { return PlaceControlOnItem(skin, item, control, focus, font, background); };
   hooks.mainWindowRect = std::move(mainRect);
 }
@@ -118,7 +118,7 @@ QString BrowseProgram(const QString& current) {
 }
 
 // None when the entry opens no dialog; otherwise whether the key changed.
-std::optional<bool> EditKeyAssignmentInDialog(const ShellServices& shell, TClassDevice& device, const char* itemName,
+std::optional<bool> EditKeyAssignmentInDialog(const ShellServices& shell, DeviceModel& device, const char* itemName,
                                               int key, const ActionImage& image, MacroRecord* record) {
   for (const MacroDialog& dialog : MacroDialogs)
     if (std::strcmp(itemName, dialog.item) == 0) return EditInMacroWindow(shell, dialog, image, record);
@@ -130,7 +130,7 @@ std::optional<bool> EditKeyAssignmentInDialog(const ShellServices& shell, TClass
 }  // namespace
 
 bool ShellServices::EditKeyAssignment(const char* itemName, int key, const ActionImage& image) {
-  TClassDevice* device = CurrentDevice();
+  DeviceModel* device = CurrentDevice();
   if (!device || key < 0) return false;
   MacroRecord* record = device->GetKeyRecord(key, -1);
   if (const std::optional<bool> dialog = EditKeyAssignmentInDialog(*this, *device, itemName, key, image, record))
@@ -140,14 +140,14 @@ bool ShellServices::EditKeyAssignment(const char* itemName, int key, const Actio
   return true;
 }
 
-std::unique_ptr<TFormSetup> CreateMacroWindow(MacroStore& store, ShellServices& shell, std::function<QRect()> mainRect) {
+std::unique_ptr<MacroWindow> CreateMacroWindow(MacroStore& store, ShellServices& shell, std::function<QRect()> mainRect) {
   MacroWindowHooks hooks;
   WireShell(hooks, shell.State(), std::move(mainRect));
   hooks.messageBox = [&shell](const QString& skin, const QString& text) {
     return shell.ShowMessageBox(skin, text, GetText(54), QString());
   };
   hooks.keyboardHook = [](bool on) { SetKeyboardHook(on); };
-  hooks.popupAtItem = [](QMenu* menu, TSkin* skin, const TSkinButton* item) {
+  hooks.popupAtItem = [](QMenu* menu, q905::Skin* skin, const SkinItem* item) {
     return PopupMenuAtItem(menu, skin, item, false);
   };
   hooks.macroFile = [](bool save, const QString& name) {
@@ -162,24 +162,24 @@ std::unique_ptr<TFormSetup> CreateMacroWindow(MacroStore& store, ShellServices& 
       TraceEvent(lcShell(), QStringLiteral("the last folder used could not be kept"));
     return dialog.selectedFiles().constFirst();
   };
-  auto window = std::make_unique<TFormSetup>(store, std::move(hooks));
-  QPointer<TFormSetup> target(window.get());
+  auto window = std::make_unique<MacroWindow>(store, std::move(hooks));
+  QPointer<MacroWindow> target(window.get());
   SetKeyboardHookTarget([target](const HookKeyEvent& e) {
     return target && target->OnHookKey(RecordedKey{e.virtualKey, e.scanCode, e.flags, e.variant, e.time});
   });
   return window;
 }
 
-std::unique_ptr<TFormEditText> CreateTextDialog(ShellState& shell, std::function<QRect()> mainRect) {
+std::unique_ptr<TextDialog> CreateTextDialog(ShellState& shell, std::function<QRect()> mainRect) {
   TextDialogHooks hooks;
   WireShell(hooks, shell, std::move(mainRect));
   hooks.browseProgram = BrowseProgram;
-  return std::make_unique<TFormEditText>(std::move(hooks));
+  return std::make_unique<TextDialog>(std::move(hooks));
 }
 
-void ConnectShellDialogs(ShellServices& shell, TFormSetup* macroWindow, TFormEditText* textDialog) {
-  QPointer<TFormEditText> edit(textDialog);
-  QPointer<TFormSetup> window(macroWindow);
+void ConnectShellDialogs(ShellServices& shell, MacroWindow* macroWindow, TextDialog* textDialog) {
+  QPointer<TextDialog> edit(textDialog);
+  QPointer<MacroWindow> window(macroWindow);
   shell.SetDialogOpeners(
       [window](const QString& skin, int mode, MacroRecord& record) {
         return window ? window->OpenMacroWindow(skin, mode, record) : 2;

@@ -17,15 +17,15 @@ namespace q905 {
 class MacroStore;
 class ShellServices;
 class ShellState;
-class TClassDevice;
-class TFormEditText;
-class TFormSetup;
+class DeviceModel;
+class TextDialog;
+class MacroWindow;
 
 // The macro window on the shell's services; it hears the keyboard hook.
-std::unique_ptr<TFormSetup> CreateMacroWindow(MacroStore& store, ShellServices& shell, std::function<QRect()> mainRect);
+std::unique_ptr<MacroWindow> CreateMacroWindow(MacroStore& store, ShellServices& shell, std::function<QRect()> mainRect);
 // The setting dialog's text entry, browsing for programs.
-std::unique_ptr<TFormEditText> CreateTextDialog(ShellState& shell, std::function<QRect()> mainRect);
+std::unique_ptr<TextDialog> CreateTextDialog(ShellState& shell, std::function<QRect()> mainRect);
 // Lets the shell's services open the dialogs.
-void ConnectShellDialogs(ShellServices& shell, TFormSetup* macroWindow, TFormEditText* textDialog);
+void ConnectShellDialogs(ShellServices& shell, MacroWindow* macroWindow, TextDialog* textDialog);
 
 }  // namespace q905

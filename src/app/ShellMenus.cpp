@@ -67,7 +67,7 @@ QPoint MenuPositionAtItem(const IntRect& itemRect, IntPoint surfaceScreenOrigin,
   return {surfaceScreenOrigin.x + itemRect.left + 1, surfaceScreenOrigin.y + itemRect.bottom};
 }
 
-bool PopupMenuAtItem(QMenu* menu, TSkin* skin, const TSkinButton* item, bool beside) {
+bool PopupMenuAtItem(QMenu* menu, q905::Skin* skin, const SkinItem* item, bool beside) {
   if (!menu || !skin || !item) return false;
   const QPoint at = MenuPositionAtItem(item->ItemRect, skin->Host().SurfaceScreenOrigin(), beside);
   menu->setMinimumWidth(item->ItemRect.Width());
@@ -78,7 +78,7 @@ bool PopupMenuAtItem(QMenu* menu, TSkin* skin, const TSkinButton* item, bool bes
 
 bool IsShellPopupMenuOpen() { return openMenus > 0; }
 
-bool PopupChoiceMenu(QMenu* menu, TSkin* skin, const TSkinButton* item, MenuChoice choice, bool beside) {
+bool PopupChoiceMenu(QMenu* menu, q905::Skin* skin, const SkinItem* item, MenuChoice choice, bool beside) {
   if (!menu) return false;
   BindMenuClicks(menu, true, std::move(choice));
   return PopupMenuAtItem(menu, skin, item, beside);

@@ -18,7 +18,7 @@
 
 namespace q905 {
 
-class TClassDevice;
+class DeviceModel;
 
 using MenuChoice = std::function<void(int tag)>;
 
@@ -38,12 +38,12 @@ QPoint MenuPositionAtItem(const IntRect& itemRect, IntPoint surfaceScreenOrigin,
 
 // Opens the menu at the item, at least as wide as the item, and returns once
 // it closed. False (nothing opened) without menu, skin or item.
-bool PopupMenuAtItem(QMenu* menu, TSkin* skin, const TSkinButton* item, bool beside);
+bool PopupMenuAtItem(QMenu* menu, Skin* skin, const SkinItem* item, bool beside);
 
 // True while a menu opened by the shell is showing.
 bool IsShellPopupMenuOpen();
 
 // Binds every leaf to the choice, then opens the menu as PopupMenuAtItem.
-bool PopupChoiceMenu(QMenu* menu, TSkin* skin, const TSkinButton* item, MenuChoice choice, bool beside);
+bool PopupChoiceMenu(QMenu* menu, Skin* skin, const SkinItem* item, MenuChoice choice, bool beside);
 
 }  // namespace q905

@@ -22,13 +22,13 @@
 
 namespace q905 {
 
-AppKeyboardUi::AppKeyboardUi(DeviceTable& devices, ShellState& shell, TForm1& mainWindow, KeyActions& keyActions)
+AppKeyboardUi::AppKeyboardUi(DeviceTable& devices, ShellState& shell, MainWindow& mainWindow, KeyActions& keyActions)
     : devices_(devices), shell_(shell), mainWindow_(mainWindow), keyActions_(keyActions) {}
 
 void AppKeyboardUi::SetBusy(bool idle) { shell_.SetBusy(idle); }
-void AppKeyboardUi::PostKeyAction(uint8_t action, TClassDevice& device) { keyActions_.Post(action, device); }
+void AppKeyboardUi::PostKeyAction(uint8_t action, DeviceModel& device) { keyActions_.Post(action, device); }
 void AppKeyboardUi::RefreshModeSelector() {
-  if (TClassDevice* device = devices_.Current()) mainWindow_.RefreshModeSelector(*device);
+  if (DeviceModel* device = devices_.Current()) mainWindow_.RefreshModeSelector(*device);
 }
 void AppKeyboardUi::RefreshSettingDisplays() {
   RefreshModeSelector();
@@ -44,7 +44,7 @@ KeyboardView* AppKeyboardUi::View() {
   KeyboardPages* pages = keyboard ? keyboard->Pages() : nullptr;
   return pages ? pages->View() : nullptr;
 }
-bool AppKeyboardUi::IsCurrentDevice(const TClassDevice& device) { return devices_.Current() == &device; }
+bool AppKeyboardUi::IsCurrentDevice(const DeviceModel& device) { return devices_.Current() == &device; }
 bool AppKeyboardUi::IsMainWindowVisible() { return mainWindow_.isVisible(); }
 bool AppKeyboardUi::IsMainWindowNormal() {
   return mainWindow_.isVisible() && !mainWindow_.isMinimized() && !mainWindow_.isMaximized();
@@ -57,12 +57,12 @@ bool AppKeyboardUi::IsModalDialogOpen() { return shell_.IsDialogOpen(); }
 bool AppKeyboardUi::IsIdle() { return shell_.IsIdle(); }
 bool AppKeyboardUi::IsLeftButtonDown() { return QGuiApplication::mouseButtons() & Qt::LeftButton; }
 
-AppSkinShell::AppSkinShell(ShellState& shell, TForm1& mainWindow) : shell_(shell), mainWindow_(mainWindow) {}
+AppSkinShell::AppSkinShell(ShellState& shell, MainWindow& mainWindow) : shell_(shell), mainWindow_(mainWindow) {}
 
 void AppSkinShell::MarkItemHandler(bool running) { shell_.MarkItemHandler(running); }
 QString AppSkinShell::MainFontName() const { return GetMainFontName(); }
 void AppSkinShell::PostWindowMoved(QObject*) {
-  QPointer<TForm1> window(&mainWindow_);
+  QPointer<MainWindow> window(&mainWindow_);
   Pump().Post([window] {
     if (window) window->RestartLedTimers();
   });
@@ -76,7 +76,7 @@ void AppSkinShell::ShowBalloonHint(QObject* owner, int x, int y, const QString& 
 }
 void AppSkinShell::CancelBalloonHint() { balloon_.CancelHint(); }
 
-AppRecaption::AppRecaption(DeviceTable& devices, TForm1& mainWindow, TrayIcon& tray)
+AppRecaption::AppRecaption(DeviceTable& devices, MainWindow& mainWindow, TrayIcon& tray)
     : devices_(devices), mainWindow_(mainWindow), tray_(tray) {}
 
 void AppRecaption::RecaptionAll() {
@@ -92,11 +92,11 @@ void AppRecaption::ApplyUiFont(const QString& fontName, int charset) {
   QFont font = mainWindow_.font();
   font.setFamily(fontName);
   mainWindow_.setFont(font);
-  if (TSkin* skin = mainWindow_.Skin()) skin->SetFont(fontName, charset, true);
+  if (q905::Skin* skin = mainWindow_.Skin()) skin->SetFont(fontName, charset, true);
   for (int i = 0; i < devices_.Count(); ++i) devices_.Get(i)->SetPagesFont(fontName, charset);
 }
 
-AppDeviceReactions::AppDeviceReactions(StartupState& start, TForm1& mainWindow, TrayIcon& tray, ShellServices& shell)
+AppDeviceReactions::AppDeviceReactions(StartupState& start, MainWindow& mainWindow, TrayIcon& tray, ShellServices& shell)
     : start_(start), mainWindow_(mainWindow), tray_(tray), shell_(shell) {}
 
 bool AppDeviceReactions::IsStarted() { return start_.started; }

@@ -19,20 +19,20 @@ class DeviceTable;
 class KeyActions;
 class ShellServices;
 class ShellState;
-class TForm1;
+class MainWindow;
 class TrayIcon;
 struct StartupState;
 
 class AppKeyboardUi final : public KeyboardUi {
  public:
-  AppKeyboardUi(DeviceTable& devices, ShellState& shell, TForm1& mainWindow, KeyActions& keyActions);
+  AppKeyboardUi(DeviceTable& devices, ShellState& shell, MainWindow& mainWindow, KeyActions& keyActions);
   void SetBusy(bool idle) override;
-  void PostKeyAction(uint8_t action, TClassDevice& device) override;
+  void PostKeyAction(uint8_t action, DeviceModel& device) override;
   void RefreshModeSelector() override;
   void RefreshSettingDisplays() override;
   void RefreshPages() override;
   KeyboardView* View() override;
-  bool IsCurrentDevice(const TClassDevice& device) override;
+  bool IsCurrentDevice(const DeviceModel& device) override;
   bool IsMainWindowVisible() override;
   bool IsMainWindowNormal() override;
   bool IsMainWindowForeground() override;
@@ -44,13 +44,13 @@ class AppKeyboardUi final : public KeyboardUi {
  private:
   DeviceTable& devices_;
   ShellState& shell_;
-  TForm1& mainWindow_;
+  MainWindow& mainWindow_;
   KeyActions& keyActions_;
 };
 
 class AppSkinShell final : public SkinShell {
  public:
-  AppSkinShell(ShellState& shell, TForm1& mainWindow);
+  AppSkinShell(ShellState& shell, MainWindow& mainWindow);
   void MarkItemHandler(bool running) override;
   QString MainFontName() const override;
   void PostWindowMoved(QObject* owner) override;
@@ -60,13 +60,13 @@ class AppSkinShell final : public SkinShell {
 
  private:
   ShellState& shell_;
-  TForm1& mainWindow_;
+  MainWindow& mainWindow_;
   BalloonHint balloon_;
 };
 
 class AppRecaption final : public TextShell {
  public:
-  AppRecaption(DeviceTable& devices, TForm1& mainWindow, TrayIcon& tray);
+  AppRecaption(DeviceTable& devices, MainWindow& mainWindow, TrayIcon& tray);
   // The shell's menus re-captioned with the rest.
   void SetMenuRecaption(std::function<void()> recaption) { menus_ = std::move(recaption); }
   void RecaptionAll() override;
@@ -75,7 +75,7 @@ class AppRecaption final : public TextShell {
 
  private:
   DeviceTable& devices_;
-  TForm1& mainWindow_;
+  MainWindow& mainWindow_;
   TrayIcon& tray_;
   std::function<void()> menus_;
 };
@@ -84,7 +84,7 @@ class AppRecaption final : public TextShell {
 // device object reports to it.
 class AppDeviceReactions final : public DeviceReactions, public DeviceShell {
  public:
-  AppDeviceReactions(StartupState& start, TForm1& mainWindow, TrayIcon& tray, ShellServices& shell);
+  AppDeviceReactions(StartupState& start, MainWindow& mainWindow, TrayIcon& tray, ShellServices& shell);
   bool IsStarted() override;
   void ShowPlainMessage(const QString& text) override;
   void SetTrayConnected(bool connected) override;
@@ -103,7 +103,7 @@ class AppDeviceReactions final : public DeviceReactions, public DeviceShell {
 
  private:
   StartupState& start_;
-  TForm1& mainWindow_;
+  MainWindow& mainWindow_;
   TrayIcon& tray_;
   ShellServices& shell_;
 };

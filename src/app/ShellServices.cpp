@@ -21,7 +21,7 @@ namespace q905 {
 
 ShellServices::ShellServices(DeviceTable& devices, ShellState& state) : devices_(devices), state_(state) {}
 
-void ShellServices::SetWindows(TForm1* mainWindow, TFormHint* messageBox, TFormEdit* settingDialog) {
+void ShellServices::SetWindows(MainWindow* mainWindow, MessageBox* messageBox, SettingDialog* settingDialog) {
   mainWindow_ = mainWindow;
   messageBox_ = messageBox;
   settingDialog_ = settingDialog;
@@ -32,7 +32,7 @@ void ShellServices::SetDialogOpeners(MacroWindowOpener macroWindow, TextDialogOp
   openTextDialog_ = std::move(textDialog);
 }
 
-TClassDevice* ShellServices::CurrentDevice() const { return devices_.Current(); }
+DeviceModel* ShellServices::CurrentDevice() const { return devices_.Current(); }
 
 int ShellServices::ShowMessageBox(const QString& skinFile, const QString& message, const QString& title,
                                   const QString& message1) const {
@@ -75,7 +75,7 @@ bool EveryDeviceCallsItForeign(const DeviceTable& devices, const QString& path) 
 // The profile file the user picks in the file dialog, or none when the
 // dialog was cancelled or a device calls the file its own.
 std::optional<QString> ChooseProfileFile(const DeviceTable& devices, ShellState& state, QWidget* parent,
-                                         TClassDevice& device, bool save, const QString& suggestedName) {
+                                         DeviceModel& device, bool save, const QString& suggestedName) {
   const QString extension = device.GetProfileFileExtension();
   QFileDialog dialog(parent);
   dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
@@ -99,7 +99,7 @@ std::optional<QString> ChooseProfileFile(const DeviceTable& devices, ShellState&
 }  // namespace
 
 void ShellServices::ExportProfile(int profile) {
-  TClassDevice* device = CurrentDevice();
+  DeviceModel* device = CurrentDevice();
   if (!device) return;
   Utf16Field ignored;
   ProfileRecord* record = device->GetProfileRecord(profile, ignored);
@@ -115,7 +115,7 @@ void ShellServices::ExportProfile(int profile) {
 }
 
 void ShellServices::ImportProfile(int profile) {
-  TClassDevice* device = CurrentDevice();
+  DeviceModel* device = CurrentDevice();
   if (!device) return;
   const std::optional<QString> path = ChooseProfileFile(devices_, state_, mainWindow_, *device, false, QString());
   if (!path || !device->TransferProfileFile(true, profile, *path)) return;

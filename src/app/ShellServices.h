@@ -15,10 +15,10 @@ namespace q905 {
 
 class DeviceTable;
 class ShellState;
-class TClassDevice;
-class TForm1;
-class TFormEdit;
-class TFormHint;
+class DeviceModel;
+class MainWindow;
+class SettingDialog;
+class MessageBox;
 struct ActionImage;
 struct LightSyncRecord;
 struct MacroRecord;
@@ -38,7 +38,7 @@ class ShellServices {
   ShellServices& operator=(const ShellServices&) = delete;
 
   // The windows, once the root has made them; the root clears them before they go.
-  void SetWindows(TForm1* mainWindow, TFormHint* messageBox, TFormEdit* settingDialog);
+  void SetWindows(MainWindow* mainWindow, MessageBox* messageBox, SettingDialog* settingDialog);
   void SetDialogOpeners(MacroWindowOpener macroWindow, TextDialogOpener textDialog);
   // The Cancel of a window that CloseAllWindows closes besides the message
   // box and the setting dialog (macro window, text dialog, update window);
@@ -49,7 +49,7 @@ class ShellServices {
 
   DeviceTable& Devices() const { return devices_; }
   ShellState& State() const { return state_; }
-  TClassDevice* CurrentDevice() const;
+  DeviceModel* CurrentDevice() const;
 
   int ShowMessageBox(const QString& skinFile, const QString& message, const QString& title,
                      const QString& message1) const;
@@ -79,9 +79,9 @@ class ShellServices {
  private:
   DeviceTable& devices_;
   ShellState& state_;
-  TForm1* mainWindow_ = nullptr;
-  TFormHint* messageBox_ = nullptr;
-  TFormEdit* settingDialog_ = nullptr;
+  MainWindow* mainWindow_ = nullptr;
+  MessageBox* messageBox_ = nullptr;
+  SettingDialog* settingDialog_ = nullptr;
   std::function<void()> restartLightSync_;
   MacroWindowOpener openMacroWindow_;
   TextDialogOpener openTextDialog_;

@@ -16,7 +16,7 @@
 
 namespace q905 {
 
-TrayIcon::TrayIcon(DeviceTable& devices, ShellState& shell, StartupState& start, TForm1& mainWindow, TrayHooks hooks)
+TrayIcon::TrayIcon(DeviceTable& devices, ShellState& shell, StartupState& start, MainWindow& mainWindow, TrayHooks hooks)
     : devices_(devices), shell_(shell), start_(start), mainWindow_(mainWindow), hooks_(std::move(hooks)) {
   config_ = menu_.addAction(QString());
   menu_.setDefaultAction(config_);
@@ -121,9 +121,9 @@ void TrayIcon::OpenMainWindow(bool show, bool force) {
   if (!start_.started || opening_) return;
   if (!config_->isEnabled() && !start_.noTray) return;
   opening_ = true;
-  QPointer<TForm1> window(&mainWindow_);
+  QPointer<MainWindow> window(&mainWindow_);
   if (!show) show = mainWindow_.isVisible();
-  if (TSkin* skin = mainWindow_.Skin()) skin->Flush(true);
+  if (q905::Skin* skin = mainWindow_.Skin()) skin->Flush(true);
   if (!AnyPresent()) {
     opening_ = false;
     return;

@@ -16,7 +16,7 @@ namespace q905 {
 
 class DeviceTable;
 class ShellState;
-class TForm1;
+class MainWindow;
 struct StartupState;
 
 struct TrayHooks {
@@ -30,7 +30,7 @@ struct TrayHooks {
 class TrayIcon : public QObject {
   Q_OBJECT
  public:
-  TrayIcon(DeviceTable& devices, ShellState& shell, StartupState& start, TForm1& mainWindow, TrayHooks hooks);
+  TrayIcon(DeviceTable& devices, ShellState& shell, StartupState& start, MainWindow& mainWindow, TrayHooks hooks);
   ~TrayIcon() override;
 
   // Loads "Icon.ico" and "IconUnplug.ico" from the folder, each when present.
@@ -67,7 +67,7 @@ class TrayIcon : public QObject {
   DeviceTable& devices_;
   ShellState& shell_;
   StartupState& start_;
-  TForm1& mainWindow_;
+  MainWindow& mainWindow_;
   TrayHooks hooks_;
   QSystemTrayIcon icon_;
   QMenu menu_;

@@ -3,7 +3,7 @@
 #include "app/MainWindow.h"
 #include "app/ShellServices.h"
 #include "app/ShellState.h"
-#include "device/ClassDevice.h"
+#include "device/DeviceModel.h"
 #include "device/DeviceTable.h"
 #include "update/window/UpdateWindow.h"
 
@@ -31,7 +31,7 @@ UpdateSupport::UpdateSupport(DeviceTable& devices, ShellServices& shell) : devic
 
 UpdateSupport::~UpdateSupport() = default;
 
-void UpdateSupport::CreateWindow(TForm1& mainWindow) {
+void UpdateSupport::CreateWindow(MainWindow& mainWindow) {
   UpdateWindowHooks hooks;
   ShellServices& shell = shell_;
   ShellState& state = shell.State();
@@ -62,10 +62,10 @@ void UpdateSupport::CreateWindow(TForm1& mainWindow) {
   hooks.openPath = [](const QString& path) {
     if (!path.isEmpty()) QDesktopServices::openUrl(QUrl::fromLocalFile(path));
   };
-  window_ = std::make_unique<TFormUpdate>(devices_, std::move(hooks));
+  window_ = std::make_unique<UpdateWindow>(devices_, std::move(hooks));
   // Its three recounts follow the start-up's own.
   window_->StartRetryTimer();
-  shell_.AddWindowCancel([window = QPointer<TFormUpdate>(window_.get())] {
+  shell_.AddWindowCancel([window = QPointer<UpdateWindow>(window_.get())] {
     // Its close is refused while an update runs: the keyboard leaves then on purpose.
     if (window && window->isVisible()) window->close();
   });
@@ -77,7 +77,7 @@ void UpdateSupport::RecountOffers() {
 
 void UpdateSupport::OpenFromMainWindow(bool internal) {
   if (!window_) return;
-  TClassDevice* current = devices_.Current();
+  DeviceModel* current = devices_.Current();
   if (badge_ > 0 || (current && current->IsOpen())) window_->ShowUpdateWindow(false, internal);
 }
 

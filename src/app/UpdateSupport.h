@@ -11,8 +11,8 @@ namespace q905 {
 
 class DeviceTable;
 class ShellServices;
-class TForm1;
-class TFormUpdate;
+class MainWindow;
+class UpdateWindow;
 
 class UpdateSupport {
  public:
@@ -24,8 +24,8 @@ class UpdateSupport {
 
   // Creates the update window once the main window exists; CloseAllWindows
   // closes it (not while an update runs).
-  void CreateWindow(TForm1& mainWindow);
-  TFormUpdate* Window() const { return window_.get(); }
+  void CreateWindow(MainWindow& mainWindow);
+  UpdateWindow* Window() const { return window_.get(); }
   void RecountOffers();
   // From "Update Tool": the offers, or with none the file update of the
   // current keyboard when it is open. From "Update Button" (internal): the
@@ -35,7 +35,7 @@ class UpdateSupport {
  private:
   DeviceTable& devices_;
   ShellServices& shell_;
-  std::unique_ptr<TFormUpdate> window_;
+  std::unique_ptr<UpdateWindow> window_;
   int badge_ = 0;
 };
 

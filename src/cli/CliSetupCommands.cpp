@@ -3,7 +3,7 @@
 #include "cli/Autostart.h"
 #include "cli/CliExit.h"
 #include "cli/UdevRule.h"
-#include "device/ClassDevice6170.h"
+#include "device/Q905Device.h"
 #include "sys/Paths.h"
 
 #include <QDir>

@@ -9,7 +9,7 @@ namespace q905::cli {
 
 class HeadlessKeyboardUi final : public KeyboardUi {
  public:
-  void PostKeyAction(uint8_t action, TClassDevice& device) override { ++ignoredKeyActions; }
+  void PostKeyAction(uint8_t action, DeviceModel& device) override { ++ignoredKeyActions; }
 
   int ignoredKeyActions = 0;
 };

@@ -2,7 +2,7 @@
 
 namespace q905 {
 
-TCenterEdit::TCenterEdit(QWidget* parent) : QLineEdit(parent) {
+CenterEdit::CenterEdit(QWidget* parent) : QLineEdit(parent) {
   setFrame(false);
   setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
   // The owners offer no context menu on these fields.

@@ -8,18 +8,10 @@
 namespace q905 {
 
 // For numbers and other plain text.
-class TCenterEdit : public QLineEdit {
+class CenterEdit : public QLineEdit {
   Q_OBJECT
  public:
-  explicit TCenterEdit(QWidget* parent = nullptr);
-};
-
-// For key names and other text in any script; Qt edits are Unicode
-// throughout, so it differs from TCenterEdit only by its type.
-class TTntCenterEdit : public TCenterEdit {
-  Q_OBJECT
- public:
-  using TCenterEdit::TCenterEdit;
+  explicit CenterEdit(QWidget* parent = nullptr);
 };
 
 }  // namespace q905

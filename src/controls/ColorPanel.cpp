@@ -25,22 +25,22 @@ int Unscale(int value, int length) {
 ColorAxes AxesXYZ() { return {ComponentRed, ComponentGreen, ComponentBlue}; }
 ColorAxes AxesXZY() { return {ComponentRed, ComponentBlue, ComponentGreen}; }
 
-TColorPanel::TColorPanel(QWidget* parent) : QWidget(parent) {
+ColorPanel::ColorPanel(QWidget* parent) : QWidget(parent) {
   setAttribute(Qt::WA_OpaquePaintEvent);
   setCursor(Qt::PointingHandCursor);
 }
 
-uint32_t TColorPanel::Colour() const { return Pack(rgb_); }
+uint32_t ColorPanel::Colour() const { return Pack(rgb_); }
 
-void TColorPanel::SetColour(uint32_t colour) { SetRgb(Unpack(colour & 0xFFFFFF), false); }
+void ColorPanel::SetColour(uint32_t colour) { SetRgb(Unpack(colour & 0xFFFFFF), false); }
 
-void TColorPanel::PickComponent(ColorComponent c, int value) {
+void ColorPanel::PickComponent(ColorComponent c, int value) {
   std::array<int, 3> rgb = rgb_;
   rgb[c] = std::clamp(value, 0, 255);
   SetRgb(rgb, true);
 }
 
-void TColorPanel::SetRgb(const std::array<int, 3>& rgb, bool byUser) {
+void ColorPanel::SetRgb(const std::array<int, 3>& rgb, bool byUser) {
   if (rgb == rgb_) return;
   rgb_ = rgb;
   update();
@@ -48,36 +48,36 @@ void TColorPanel::SetRgb(const std::array<int, 3>& rgb, bool byUser) {
   if (byUser) emit ColourPicked(Colour());
 }
 
-void TColorPanel::SetAxes(const ColorAxes& axes) {
+void ColorPanel::SetAxes(const ColorAxes& axes) {
   axes_ = axes;
   faceZ_ = -1;
   update();
 }
 
-void TColorPanel::SetReversed(bool x, bool y) {
+void ColorPanel::SetReversed(bool x, bool y) {
   reversedX_ = x;
   reversedY_ = y;
   faceZ_ = -1;
   update();
 }
 
-void TColorPanel::SetCrossColour(uint32_t colour) {
+void ColorPanel::SetCrossColour(uint32_t colour) {
   crossColour_ = colour;
   update();
 }
 
-int TColorPanel::ValueAtX(int x) const {
+int ColorPanel::ValueAtX(int x) const {
   const int v = Scale(x, width());
   return reversedX_ ? 255 - v : v;
 }
-int TColorPanel::ValueAtY(int y) const {
+int ColorPanel::ValueAtY(int y) const {
   const int v = Scale(y, height());
   return reversedY_ ? 255 - v : v;
 }
-int TColorPanel::XOfValue(int value) const { return Unscale(reversedX_ ? 255 - value : value, width()); }
-int TColorPanel::YOfValue(int value) const { return Unscale(reversedY_ ? 255 - value : value, height()); }
+int ColorPanel::XOfValue(int value) const { return Unscale(reversedX_ ? 255 - value : value, width()); }
+int ColorPanel::YOfValue(int value) const { return Unscale(reversedY_ ? 255 - value : value, height()); }
 
-void TColorPanel::RebuildFace() {
+void ColorPanel::RebuildFace() {
   const int w = std::max(1, width()), h = std::max(1, height());
   face_ = QImage(w, h, QImage::Format_RGB32);
   std::array<int, 3> rgb{};
@@ -93,9 +93,9 @@ void TColorPanel::RebuildFace() {
   faceZ_ = rgb_[axes_.z];
 }
 
-void TColorPanel::resizeEvent(QResizeEvent*) { faceZ_ = -1; }
+void ColorPanel::resizeEvent(QResizeEvent*) { faceZ_ = -1; }
 
-void TColorPanel::paintEvent(QPaintEvent*) {
+void ColorPanel::paintEvent(QPaintEvent*) {
   ++repaints_;
   if (faceZ_ != rgb_[axes_.z] || face_.size() != size()) RebuildFace();
   QPainter painter(this);
@@ -108,50 +108,50 @@ void TColorPanel::paintEvent(QPaintEvent*) {
   painter.drawLine(cx, cy + 2, cx, cy + 6);
 }
 
-void TColorPanel::PickAt(QPoint p) {
+void ColorPanel::PickAt(QPoint p) {
   std::array<int, 3> rgb = rgb_;
   rgb[axes_.x] = ValueAtX(p.x());
   rgb[axes_.y] = ValueAtY(p.y());
   SetRgb(rgb, true);
 }
 
-void TColorPanel::mousePressEvent(QMouseEvent* event) {
+void ColorPanel::mousePressEvent(QMouseEvent* event) {
   if (event->button() == Qt::LeftButton) PickAt(event->position().toPoint());
 }
 
-void TColorPanel::mouseMoveEvent(QMouseEvent* event) {
+void ColorPanel::mouseMoveEvent(QMouseEvent* event) {
   if (event->buttons() & Qt::LeftButton) PickAt(event->position().toPoint());
 }
 
-TColorBar::TColorBar(QWidget* parent) : QWidget(parent) {
+ColorBar::ColorBar(QWidget* parent) : QWidget(parent) {
   setAttribute(Qt::WA_OpaquePaintEvent);
   setCursor(Qt::PointingHandCursor);
 }
 
-void TColorBar::SetPanel(TColorPanel* panel) {
+void ColorBar::SetPanel(ColorPanel* panel) {
   if (panel_) disconnect(panel_, nullptr, this, nullptr);
   panel_ = panel;
-  if (panel_) connect(panel_, &TColorPanel::ColourChanged, this, [this] { OnPanelColour(); });
+  if (panel_) connect(panel_, &ColorPanel::ColourChanged, this, [this] { OnPanelColour(); });
   shown_ = 0xFFFFFFFFu;
   update();
 }
 
-void TColorBar::SetArrowWidth(int width) {
+void ColorBar::SetArrowWidth(int width) {
   arrowWidth_ = std::clamp(width, 1, 32);
   update();
 }
 
-int TColorBar::Value() const { return panel_ ? panel_->Component(panel_->Axes().z) : 0; }
+int ColorBar::Value() const { return panel_ ? panel_->Component(panel_->Axes().z) : 0; }
 
-int TColorBar::ValueAtY(int y) const { return 255 - Scale(y, height()); }
+int ColorBar::ValueAtY(int y) const { return 255 - Scale(y, height()); }
 
-void TColorBar::OnPanelColour() {
+void ColorBar::OnPanelColour() {
   // The bar's face depends on the whole colour: its gradient runs through the
   // other two components.
   if (panel_ && panel_->Colour() != shown_) update();
 }
 
-void TColorBar::paintEvent(QPaintEvent*) {
+void ColorBar::paintEvent(QPaintEvent*) {
   ++repaints_;
   QPainter painter(this);
   painter.fillRect(rect(), Qt::black);
@@ -177,12 +177,12 @@ void TColorBar::paintEvent(QPaintEvent*) {
   painter.drawPolygon(arrow, 3);
 }
 
-void TColorBar::mousePressEvent(QMouseEvent* event) {
+void ColorBar::mousePressEvent(QMouseEvent* event) {
   if (event->button() == Qt::LeftButton && panel_)
     panel_->PickComponent(panel_->Axes().z, ValueAtY(event->position().toPoint().y()));
 }
 
-void TColorBar::mouseMoveEvent(QMouseEvent* event) {
+void ColorBar::mouseMoveEvent(QMouseEvent* event) {
   if ((event->buttons() & Qt::LeftButton) && panel_)
     panel_->PickComponent(panel_->Axes().z, ValueAtY(event->position().toPoint().y()));
 }

@@ -26,10 +26,10 @@ struct ColorAxes {
 ColorAxes AxesXYZ();
 ColorAxes AxesXZY();
 
-class TColorPanel : public QWidget {
+class ColorPanel : public QWidget {
   Q_OBJECT
  public:
-  explicit TColorPanel(QWidget* parent = nullptr);
+  explicit ColorPanel(QWidget* parent = nullptr);
 
   uint32_t Colour() const;
   // Moves the cross; emits nothing.
@@ -78,14 +78,14 @@ class TColorPanel : public QWidget {
   int repaints_ = 0;
 };
 
-class TColorBar : public QWidget {
+class ColorBar : public QWidget {
   Q_OBJECT
  public:
-  explicit TColorBar(QWidget* parent = nullptr);
+  explicit ColorBar(QWidget* parent = nullptr);
 
   // The bar shows and sets the panel's z component, in its cross colour.
-  void SetPanel(TColorPanel* panel);
-  TColorPanel* Panel() const { return panel_; }
+  void SetPanel(ColorPanel* panel);
+  ColorPanel* Panel() const { return panel_; }
   // Drawn on the side away from the panel's usual one.
   void SetArrowWidth(int width);
   int ArrowWidth() const { return arrowWidth_; }
@@ -102,7 +102,7 @@ class TColorBar : public QWidget {
  private:
   void OnPanelColour();
 
-  QPointer<TColorPanel> panel_;
+  QPointer<ColorPanel> panel_;
   int arrowWidth_ = 5;
   uint32_t shown_ = 0xFFFFFFFFu;  // what the bar last showed, for repaints on change only
   int repaints_ = 0;

@@ -12,7 +12,7 @@
 
 namespace q905 {
 
-class TClassDevice;
+class DeviceModel;
 
 struct BuiltInFirmwareInfo {
   // The image's file name, or the path of an installed image file.
@@ -25,7 +25,7 @@ struct BuiltInFirmwareInfo {
 class BuiltInFirmwareSource {
  public:
   virtual ~BuiltInFirmwareSource() = default;
-  virtual std::optional<BuiltInFirmwareInfo> Find(TClassDevice& device) = 0;
+  virtual std::optional<BuiltInFirmwareInfo> Find(DeviceModel& device) = 0;
 };
 
 }  // namespace q905

@@ -1,12 +1,12 @@
 // Claiming and releasing the platform HID device at device-change events.
 
-#include "device/ClassDevice.h"
+#include "device/DeviceModel.h"
 #include "sys/EventPump.h"
 #include "sys/Trace.h"
 
 namespace q905 {
 
-void TClassDevice::ReleaseLostDevice() {
+void DeviceModel::ReleaseLostDevice() {
   TraceEvent(lcDevice(), QStringLiteral("release: %1 lost its device").arg(GetDeviceName()));
   if (HidController* controller = GetHidController())
     controller->CheckIn(HidDevice);
@@ -26,7 +26,7 @@ void TClassDevice::ReleaseLostDevice() {
   StampTransferTime();
 }
 
-void TClassDevice::CompleteClaim() {
+void DeviceModel::CompleteClaim() {
   if (IsOpen()) {
     ++ClaimGeneration;
     StampTransferTime();
@@ -47,7 +47,7 @@ void TClassDevice::CompleteClaim() {
   Enumerated = true;
 }
 
-int TClassDevice::RefreshClaim() {
+int DeviceModel::RefreshClaim() {
   if (Pump().Terminating()) return 0;
 
   int result = 0;

@@ -5,7 +5,7 @@
 namespace q905 {
 namespace {
 
-bool AnyDevice(const DeviceTable& table, bool (*test)(const TClassDevice&)) {
+bool AnyDevice(const DeviceTable& table, bool (*test)(const DeviceModel&)) {
   for (int i = 0; i < table.Count(); ++i)
     if (test(*table.Get(i))) return true;
   return false;
@@ -17,10 +17,10 @@ DeviceChange HidCtrlDeviceChange(DeviceTable& table) {
   DeviceChange change;
   if (Pump().Terminating()) return change;
   change.handled = true;
-  change.wasOpen = AnyDevice(table, [](const TClassDevice& d) { return d.IsOpen(); });
+  change.wasOpen = AnyDevice(table, [](const DeviceModel& d) { return d.IsOpen(); });
   // Claims pump messages, so the count is read anew for every object.
   for (int i = 0; i < table.Count(); ++i) {
-    TClassDevice* device = table.Get(i);
+    DeviceModel* device = table.Get(i);
     const int result = device->RefreshClaim();
     if (result > 0) {
       change.claimed = true;
@@ -29,7 +29,7 @@ DeviceChange HidCtrlDeviceChange(DeviceTable& table) {
       change.lost = true;
     }
   }
-  change.anyUsable = AnyDevice(table, [](const TClassDevice& d) { return d.IsUsable(false); });
+  change.anyUsable = AnyDevice(table, [](const DeviceModel& d) { return d.IsUsable(false); });
   return change;
 }
 

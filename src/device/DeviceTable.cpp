@@ -10,18 +10,18 @@ void DeviceTable::Clear() {
   currentIndex_ = 0;
 }
 
-bool DeviceTable::Append(std::unique_ptr<TClassDevice> device) {
+bool DeviceTable::Append(std::unique_ptr<DeviceModel> device) {
   if (!device || Count() >= DEVICE_MAX_COUNT) return false;
   devices_.push_back(std::move(device));
   return true;
 }
 
-TClassDevice* DeviceTable::Get(int index) const {
+DeviceModel* DeviceTable::Get(int index) const {
   if (index < 0 || index >= Count()) return nullptr;
   return devices_[static_cast<size_t>(index)].get();
 }
 
-int DeviceTable::IndexOf(const TClassDevice* device) const {
+int DeviceTable::IndexOf(const DeviceModel* device) const {
   for (int i = 0; i < Count(); ++i)
     if (devices_[static_cast<size_t>(i)].get() == device) return i;
   return -1;

@@ -2,7 +2,7 @@
 // The device table: the device model objects of the program, their count
 // and the current device. The shell owns it.
 
-#include "device/ClassDevice.h"
+#include "device/DeviceModel.h"
 
 #include <functional>
 #include <memory>
@@ -14,20 +14,20 @@ inline constexpr int DEVICE_MAX_COUNT = 32;
 
 class DeviceTable {
  public:
-  using Maker = std::function<std::unique_ptr<TClassDevice>()>;
+  using Maker = std::function<std::unique_ptr<DeviceModel>()>;
 
   // Destroys every object; the current index becomes 0.
   void Clear();
   // False, and nothing added, when the table is full or the object is none.
-  bool Append(std::unique_ptr<TClassDevice> device);
+  bool Append(std::unique_ptr<DeviceModel> device);
 
   int Count() const { return static_cast<int>(devices_.size()); }
   // None for an index outside the table.
-  TClassDevice* Get(int index) const;
-  TClassDevice* Current() const { return Get(currentIndex_); }
+  DeviceModel* Get(int index) const;
+  DeviceModel* Current() const { return Get(currentIndex_); }
   int CurrentIndex() const { return currentIndex_; }
   void SetCurrentIndex(int index) { currentIndex_ = index; }
-  int IndexOf(const TClassDevice* device) const;
+  int IndexOf(const DeviceModel* device) const;
 
   // Every device (-1) or the one device runs its tick report.
   void SendTickReports(int deviceIndex);
@@ -35,7 +35,7 @@ class DeviceTable {
   int GetLightSyncDevices() const;
 
  private:
-  std::vector<std::unique_ptr<TClassDevice>> devices_;
+  std::vector<std::unique_ptr<DeviceModel>> devices_;
   int currentIndex_ = 0;
 };
 

@@ -2,7 +2,7 @@
 // the event pump, so handlers run meanwhile; that is why each wait re-checks
 // the open state and the claim generation instead of trusting its start.
 
-#include "device/ClassDevice.h"
+#include "device/DeviceModel.h"
 #include "device/FirmwareUpdateState.h"
 #include "sys/EventPump.h"
 #include "sys/Trace.h"
@@ -12,12 +12,12 @@
 
 namespace q905 {
 
-bool TClassDevice::TransferBlockedByFirmwareUpdate() const {
+bool DeviceModel::TransferBlockedByFirmwareUpdate() const {
   const FirmwareUpdateState& update = GetFirmwareUpdateState();
   return update.transferActive && update.updatingDevice == this;
 }
 
-bool TClassDevice::WaitTransferGap() {
+bool DeviceModel::WaitTransferGap() {
   EventPump& pump = Pump();
   for (;;) {
     if (pump.Terminating() || !IsOpen() || TransferGeneration != ClaimGeneration) break;
@@ -30,7 +30,7 @@ bool TClassDevice::WaitTransferGap() {
   return TransferGeneration == ClaimGeneration && IsOpen();
 }
 
-bool TClassDevice::SendCommand(uint8_t command, uint16_t parameter, const uint8_t* payload, size_t length) {
+bool DeviceModel::SendCommand(uint8_t command, uint16_t parameter, const uint8_t* payload, size_t length) {
   Busy = true;
   TransferGeneration = ClaimGeneration;
   bool result = false;
@@ -103,7 +103,7 @@ class FeatureBuffer {
 
 }  // namespace
 
-bool TClassDevice::GetFeatureReport(uint8_t reportId, uint8_t* destination, uint16_t length) {
+bool DeviceModel::GetFeatureReport(uint8_t reportId, uint8_t* destination, uint16_t length) {
   TransferGeneration = ClaimGeneration;
   if (length == 0 || !Compatible || TransferBlockedByFirmwareUpdate() || !IsOpen()) return false;
 
@@ -123,7 +123,7 @@ bool TClassDevice::GetFeatureReport(uint8_t reportId, uint8_t* destination, uint
   return result;
 }
 
-bool TClassDevice::SetFeatureReport(uint8_t reportId, const uint8_t* data, uint16_t length) {
+bool DeviceModel::SetFeatureReport(uint8_t reportId, const uint8_t* data, uint16_t length) {
   TransferGeneration = ClaimGeneration;
   if (length == 0 || !data || !Compatible || TransferBlockedByFirmwareUpdate() || !IsOpen()) return false;
 
@@ -140,14 +140,14 @@ bool TClassDevice::SetFeatureReport(uint8_t reportId, const uint8_t* data, uint1
   return result;
 }
 
-bool TClassDevice::AcceptInputReport(PlatformHidDevice& source, uint8_t reportId, const uint8_t* data, size_t size) {
+bool DeviceModel::AcceptInputReport(PlatformHidDevice& source, uint8_t reportId, const uint8_t* data, size_t size) {
   if (Pump().Terminating() || !Compatible || HidDevice.get() != &source || !IsOpen()) return false;
   if (!HandleInputReport(reportId, data, size)) return false;
   if (data && size > 0) AnsweredCommand = data[0];
   return true;
 }
 
-bool TClassDevice::SendTickReport() {
+bool DeviceModel::SendTickReport() {
   const uint8_t reportId = GetTickReportId();
   if (reportId == 0) return false;
   const uint32_t tick = Pump().TickCount();

@@ -7,12 +7,12 @@
 
 namespace q905 {
 
-class TClassDevice;
+class DeviceModel;
 
 struct FirmwareUpdateState {
   bool updateInProgress = false;
   bool transferActive = false;
-  TClassDevice* updatingDevice = nullptr;
+  DeviceModel* updatingDevice = nullptr;
 };
 
 // The installed state (Installed<FirmwareUpdateState>, owned by the

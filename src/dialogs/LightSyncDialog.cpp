@@ -1,6 +1,6 @@
 #include "dialogs/SettingDialog.h"
 
-#include "dialogs/ColourPanel.h"
+#include "dialogs/HsvPanel.h"
 #include "text/Texts.h"
 
 #include <QMenu>
@@ -41,7 +41,7 @@ uint32_t WithChannel(uint32_t colour, int channel, int value) {
 
 }  // namespace
 
-int TFormEdit::OpenLightSyncDialog(const QString& skinFile, LightSyncRecord& record) {
+int SettingDialog::OpenLightSyncDialog(const QString& skinFile, LightSyncRecord& record) {
   if (IsShowing()) return 2;
   const auto markDialogOpen = hooks_.markDialogOpen;
   const auto setGameSwitching = hooks_.setGameSwitching;
@@ -85,8 +85,8 @@ int TFormEdit::OpenLightSyncDialog(const QString& skinFile, LightSyncRecord& rec
   return result;
 }
 
-void TFormEdit::DressLightSync() {
-  TSkin& s = *skin_;
+void SettingDialog::DressLightSync() {
+  q905::Skin& s = *skin_;
   setWindowTitle(GetText(182));
   s.DressItemPlain("Caption Title", GetText(182), 0, 16, White, StyleBold, false, false, false, {});
   const std::pair<const char*, int> captions[] = {
@@ -124,7 +124,7 @@ void TFormEdit::DressLightSync() {
   s.SetItemEnabled("AppendToUser", false);
 }
 
-void TFormEdit::RefreshLightSyncDevices(int presentMask, bool sendPreview) {
+void SettingDialog::RefreshLightSyncDevices(int presentMask, bool sendPreview) {
   if (!lightSyncOpen_ || !skin_) return;
   presentMask_ = presentMask;
   for (int type = 0; type < LightSyncDeviceTypes; ++type) {
@@ -135,9 +135,9 @@ void TFormEdit::RefreshLightSyncDevices(int presentMask, bool sendPreview) {
   if (sendPreview) SendPreview();
 }
 
-void TFormEdit::ShowEffectSettings() {
+void SettingDialog::ShowEffectSettings() {
   if (!skin_) return;
-  TSkin& s = *skin_;
+  q905::Skin& s = *skin_;
   s.SetSliderPosition("Light Bright TrackBar", working_.brightness);
   s.SetItemCaption("Light Effect Select", GetText(EffectTexts[std::min<int>(working_.effect, 3)]));
   s.SetSliderPosition("Light Speed TrackBar", working_.speed);
@@ -145,11 +145,11 @@ void TFormEdit::ShowEffectSettings() {
   ShowColourPart();
 }
 
-bool TFormEdit::ColourActive() const { return working_.modeFlag == 0 && working_.effect != ColourfulCycle; }
+bool SettingDialog::ColourActive() const { return working_.modeFlag == 0 && working_.effect != ColourfulCycle; }
 
-void TFormEdit::ShowColourPart() {
+void SettingDialog::ShowColourPart() {
   if (!skin_) return;
-  TSkin& s = *skin_;
+  q905::Skin& s = *skin_;
   const bool active = ColourActive();
   for (int i = 0; i < 9; ++i) {
     const uint32_t slot = working_.userColours[size_t(i)];
@@ -168,7 +168,7 @@ void TFormEdit::ShowColourPart() {
     edit->setVisible(active && s.FindItem(QLatin1String(ChannelEdits[c])));
   }
   guard_ = false;
-  for (ColourPanel* control : {colourPanel_, colourBar_}) {
+  for (HsvPanel* control : {colourPanel_, colourBar_}) {
     control->setEnabled(active);
     control->setVisible(active && control->property("hasItem").toBool());
   }
@@ -184,15 +184,15 @@ void TFormEdit::ShowColourPart() {
   s.Flush(false);
 }
 
-void TFormEdit::SendPreview() {
+void SettingDialog::SendPreview() {
   if (!lightSyncOpen_ || !hooks_.sendLightSync) return;
   LightSyncRecord preview = working_;
   preview.colour = colour_;
   hooks_.sendLightSync(&preview, 0, 1, -1);
 }
 
-void TFormEdit::OpenEffectMenu() {
-  TSkinButton* item = skin_->FindItem(QStringLiteral("Light Effect Select"));
+void SettingDialog::OpenEffectMenu() {
+  SkinItem* item = skin_->FindItem(QStringLiteral("Light Effect Select"));
   if (!item) return;
   QMenu menu(this);
   for (int effect = 0; effect < 4; ++effect) menu.addAction(GetText(EffectTexts[effect]))->setData(effect);
@@ -204,9 +204,9 @@ void TFormEdit::OpenEffectMenu() {
   SendPreview();
 }
 
-void TFormEdit::OnLightSyncItem(const QString& name) {
-  TSkin& s = *skin_;
-  const TSkinButton* item = s.FindItem(name);
+void SettingDialog::OnLightSyncItem(const QString& name) {
+  q905::Skin& s = *skin_;
+  const SkinItem* item = s.FindItem(name);
   if (name == QLatin1String("Light Effect Select")) {
     OpenEffectMenu();
   } else if (name == QLatin1String("Led RGB Mode") || name == QLatin1String("Led Single Mode")) {
@@ -268,7 +268,7 @@ void TFormEdit::OnLightSyncItem(const QString& name) {
   }
 }
 
-void TFormEdit::OnPanelPick(uint32_t colour) {
+void SettingDialog::OnPanelPick(uint32_t colour) {
   if (!customColour_ || colour == colour_ || !skin_) return;
   colour_ = colour;
   movePanel_ = false;
@@ -277,7 +277,7 @@ void TFormEdit::OnPanelPick(uint32_t colour) {
   RestartTimer(previewTimer_, true);
 }
 
-void TFormEdit::OnColourEdit(int channel) {
+void SettingDialog::OnColourEdit(int channel) {
   if (guard_ || !skin_) return;
   QLineEdit* edit = colourEdits_[size_t(channel)];
   bool ok = false;
@@ -292,7 +292,7 @@ void TFormEdit::OnColourEdit(int channel) {
   RestartTimer(previewTimer_, true);
 }
 
-void TFormEdit::OnPreviewTimer() {
+void SettingDialog::OnPreviewTimer() {
   previewTimer_.Stop();
   uint32_t colour = 0;
   for (int c = 0; c < 3; ++c) colour = WithChannel(colour, c, colourEdits_[size_t(c)]->text().toInt());

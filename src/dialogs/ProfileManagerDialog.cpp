@@ -14,7 +14,7 @@ QString ProfileItem(int p) { return QStringLiteral("Profile%1").arg(p + 1); }
 
 }  // namespace
 
-int TFormEdit::OpenProfileManagerDialog(const QString& skinFile, ProfileArea* area, const QRect& rect) {
+int SettingDialog::OpenProfileManagerDialog(const QString& skinFile, ProfileArea* area, const QRect& rect) {
   if (IsShowing()) return 2;
   const auto markDialogOpen = hooks_.markDialogOpen;
   const auto setGameSwitching = hooks_.setGameSwitching;
@@ -44,8 +44,8 @@ int TFormEdit::OpenProfileManagerDialog(const QString& skinFile, ProfileArea* ar
   return result;
 }
 
-void TFormEdit::DressProfileManager() {
-  TSkin& s = *skin_;
+void SettingDialog::DressProfileManager() {
+  q905::Skin& s = *skin_;
   setWindowTitle(GetText(198));
   s.DressItemPlain("Caption Title", GetText(198), 0, 16, White, StyleBold, false, false, false, {});
   s.DressItemPlain("Caption Profile List", GetText(199), 0, 12, White, StyleBold, false, false, false, {});
@@ -71,7 +71,7 @@ void TFormEdit::DressProfileManager() {
   s.RefreshCaptions({}, false);
 }
 
-void TFormEdit::ShowProfile(int p) {
+void SettingDialog::ShowProfile(int p) {
   if (p < 0 || p >= ProfileCount) return;
   scratch_.selected = p;
   nameEdit_->setText(scratch_.Name(p));
@@ -81,17 +81,17 @@ void TFormEdit::ShowProfile(int p) {
   skin_->SetItemCaption(ProfileItem(p), nameEdit_->text());
 }
 
-void TFormEdit::CommitName() {
+void SettingDialog::CommitName() {
   scratch_.SetName(scratch_.selected, nameEdit_->text());
   ShowProfile(scratch_.selected);
 }
 
-void TFormEdit::CommitPath() {
+void SettingDialog::CommitPath() {
   scratch_.SetPath(scratch_.selected, pathEdit_->text());
   ShowProfile(scratch_.selected);
 }
 
-void TFormEdit::OnProfileItem(const QString& name) {
+void SettingDialog::OnProfileItem(const QString& name) {
   for (int p = 0; p < ProfileCount; ++p) {
     if (name == ProfileItem(p) || name == ProfileItem(p) + QStringLiteral("_1")) {
       ShowProfile(p);

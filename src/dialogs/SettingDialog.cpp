@@ -1,6 +1,6 @@
 #include "dialogs/SettingDialog.h"
 
-#include "dialogs/ColourPanel.h"
+#include "dialogs/HsvPanel.h"
 #include "skin/widget/SkinnedModal.h"
 
 #include <QHideEvent>
@@ -15,14 +15,14 @@ constexpr int ResultNo = 2;
 
 }  // namespace
 
-TFormEdit::TFormEdit(SettingDialogHooks hooks, QWidget* parent)
+SettingDialog::SettingDialog(SettingDialogHooks hooks, QWidget* parent)
     : QWidget(parent, Qt::Dialog | Qt::FramelessWindowHint),
       hooks_(std::move(hooks)),
       surface_(new SkinSurface(this)),
       nameEdit_(new QLineEdit(surface_)),
       pathEdit_(new QLineEdit(surface_)),
-      colourPanel_(new ColourPanel(ColourPanel::Kind::HueSaturation, surface_)),
-      colourBar_(new ColourPanel(ColourPanel::Kind::Brightness, surface_)),
+      colourPanel_(new HsvPanel(HsvPanel::Kind::HueSaturation, surface_)),
+      colourBar_(new HsvPanel(HsvPanel::Kind::Brightness, surface_)),
       previewTimer_(100, [this] { OnPreviewTimer(); }) {
   colourPanel_->hide();
   colourBar_->hide();
@@ -55,22 +55,22 @@ TFormEdit::TFormEdit(SettingDialogHooks hooks, QWidget* parent)
   surface_->installEventFilter(this);
 }
 
-TFormEdit::~TFormEdit() { skin_.reset(); }
+SettingDialog::~SettingDialog() { skin_.reset(); }
 
-bool TFormEdit::BuildSkin(const QString& skinFile, const QRect& rect) {
+bool SettingDialog::BuildSkin(const QString& skinFile, const QRect& rect) {
   for (QLineEdit* edit : {nameEdit_, pathEdit_}) edit->hide();
   for (QLineEdit* edit : colourEdits_) edit->hide();
   colourPanel_->hide();
   colourBar_->hide();
   if (!ReloadWindowSkin(skin_, *this, surface_, SkinsFolderOr(hooks_.skinsFolder), skinFile,
-                        [this](TSkinButton* item) { OnItem(item); }))
+                        [this](SkinItem* item) { OnItem(item); }))
     return false;
   PlaceSkinnedWindow(*this, *skin_, !rect.isEmpty() ? rect : (hooks_.mainWindowRect ? hooks_.mainWindowRect() : QRect()));
   return true;
 }
 
-void TFormEdit::PlaceOnItem(QWidget* control, const QString& itemName) {
-  const TSkinButton* item = skin_ ? skin_->FindItem(itemName) : nullptr;
+void SettingDialog::PlaceOnItem(QWidget* control, const QString& itemName) {
+  const SkinItem* item = skin_ ? skin_->FindItem(itemName) : nullptr;
   // A control without its item stays hidden.
   control->setProperty("hasItem", item != nullptr);
   if (!item) {
@@ -83,30 +83,30 @@ void TFormEdit::PlaceOnItem(QWidget* control, const QString& itemName) {
   control->raise();
 }
 
-void TFormEdit::PlaceEdit(QLineEdit* edit, const QString& itemName) {
+void SettingDialog::PlaceEdit(QLineEdit* edit, const QString& itemName) {
   PlaceOnItem(edit, itemName);
   if (!edit->property("hasItem").toBool()) return;
   edit->setFrame(false);
   edit->setStyleSheet(QStringLiteral("QLineEdit { background: #202020; color: white; }"));
 }
 
-int TFormEdit::RunModal() {
+int SettingDialog::RunModal() {
   return modal_.ShowAndExec(*this, ResultNo, QEventLoop::DialogExec) == ResultOk ? ResultOk : ResultNo;
 }
 
-void TFormEdit::Finish(int result) {
+void SettingDialog::Finish(int result) {
   // The first answer counts: the dialog hides at once.
   if (!modal_.Waiting()) return;
   modal_.Finish(result);
   hide();
 }
 
-void TFormEdit::hideEvent(QHideEvent* event) {
+void SettingDialog::hideEvent(QHideEvent* event) {
   QWidget::hideEvent(event);
   if (!event->spontaneous()) Finish(ResultNo);
 }
 
-void TFormEdit::OnItem(TSkinButton* item) {
+void SettingDialog::OnItem(SkinItem* item) {
   if (!item || !modal_.Waiting()) return;
   const QString& name = item->Name;
   if (name == QLatin1String("Ok")) {
@@ -121,7 +121,7 @@ void TFormEdit::OnItem(TSkinButton* item) {
   else if (use_ == Use::LightSync) OnLightSyncItem(name);
 }
 
-bool TFormEdit::eventFilter(QObject* watched, QEvent* event) {
+bool SettingDialog::eventFilter(QObject* watched, QEvent* event) {
   if (use_ == Use::ProfileManager) {
     if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape &&
         (watched == nameEdit_ || watched == pathEdit_)) {

@@ -1,5 +1,5 @@
 #pragma once
-// The multi-purpose setting dialog TFormEdit: one frameless modal window
+// The multi-purpose setting dialog SettingDialog: one frameless modal window
 // whose skin is built for each opening. Here it is the game profile manager
 // ("skin_profile_manager.ini") and the light synchronisation dialog
 // ("skin_synchronize.ini"). Both answer 1 when confirmed, else 2.
@@ -20,7 +20,7 @@
 #include <memory>
 
 namespace q905 {
-class ColourPanel;
+class HsvPanel;
 }
 
 namespace q905 {
@@ -45,11 +45,11 @@ struct SettingDialogHooks {
   QString skinsFolder;  // empty: the program's skins folder
 };
 
-class TFormEdit : public QWidget {
+class SettingDialog : public QWidget {
   Q_OBJECT
  public:
-  explicit TFormEdit(SettingDialogHooks hooks, QWidget* parent = nullptr);
-  ~TFormEdit() override;
+  explicit SettingDialog(SettingDialogHooks hooks, QWidget* parent = nullptr);
+  ~SettingDialog() override;
 
   // The game profile manager on a scratch copy of the area (zeroes without
   // one), placed against the rectangle (the main window's when empty). On 1
@@ -62,14 +62,14 @@ class TFormEdit : public QWidget {
   void RefreshLightSyncDevices(int presentMask, bool sendPreview);
 
   bool IsShowing() const { return modal_.Waiting(); }
-  TSkin* Skin() const { return skin_.get(); }
+  q905::Skin* Skin() const { return skin_.get(); }
   QLineEdit* NameEdit() const { return nameEdit_; }
   QLineEdit* PathEdit() const { return pathEdit_; }
   const ProfileArea& Scratch() const { return scratch_; }
   const LightSyncRecord& Working() const { return working_; }
   uint32_t CurrentColour() const { return colour_; }
   // The skin item click, as the skin reports it.
-  void OnItem(TSkinButton* item);
+  void OnItem(SkinItem* item);
   void Finish(int result);
 
  protected:
@@ -102,7 +102,7 @@ class TFormEdit : public QWidget {
 
   SettingDialogHooks hooks_;
   SkinSurface* surface_;  // owned by this window
-  std::unique_ptr<TSkin> skin_;
+  std::unique_ptr<q905::Skin> skin_;
   ModalLoop modal_;
   Use use_ = Use::None;
 
@@ -120,8 +120,8 @@ class TFormEdit : public QWidget {
   uint32_t colour_ = 0;
   int presentMask_ = 0;
   std::array<QLineEdit*, 3> colourEdits_{};  // owned by this window
-  ColourPanel* colourPanel_;  // owned by this window
-  ColourPanel* colourBar_;
+  HsvPanel* colourPanel_;  // owned by this window
+  HsvPanel* colourBar_;
   void OnPanelPick(uint32_t colour);
   void PlaceOnItem(QWidget* control, const QString& itemName);
   Timer previewTimer_;

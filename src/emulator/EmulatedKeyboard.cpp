@@ -1,6 +1,6 @@
 #include "emulator/EmulatedKeyboard.h"
 
-#include "device/ClassDevice6170.h"
+#include "device/Q905Device.h"
 #include "device/HidRecording.h"
 #include "emulator/DescriptorBuilder.h"
 

@@ -4,7 +4,7 @@
 
 #include "emulator/EmulatedKeyboard.h"
 
-#include "device/ClassDevice6170.h"
+#include "device/Q905Device.h"
 #include "emulator/EmulatedLighting.h"
 #include "sys/EventPump.h"
 

@@ -52,7 +52,7 @@ KeyboardDevice::KeyboardDevice(KeyboardModel& model, MacroStore& macros)
     : KeyboardDevice(ReadKeyboardUsbIds(), model, macros) {}
 
 KeyboardDevice::KeyboardDevice(const KeyboardUsbIds& ids, KeyboardModel& model, MacroStore& macros)
-    : TClassDevice6170(ids), model_(model), macros_(macros), shell_(std::make_unique<Shell>(*this)),
+    : Q905Device(ids), model_(model), macros_(macros), shell_(std::make_unique<Shell>(*this)),
       retryTimer_(RetryTimerMs, [this] { OnRetryTimer(); }),
       rereadTimer_(RereadTimerMs, [this] { OnRereadTimer(); }),
       ledTimer_(LedTimerMs, [this] { OnLedTimer(); }) {
@@ -80,7 +80,7 @@ void KeyboardDevice::OnDeviceLost() {
 }
 
 bool KeyboardDevice::HandleInputReport(uint8_t reportId, const uint8_t* data, size_t size) {
-  if (!TClassDevice6170::HandleInputReport(reportId, data, size)) return false;
+  if (!Q905Device::HandleInputReport(reportId, data, size)) return false;
   switch (data[0]) {
     case keyboard_input::HeaderChanged:
       OnHeaderReport(data + 1);

@@ -6,7 +6,7 @@
 // It owns the keyboard model's link to the device: it binds the model's
 // KeyboardShell, so the model's profile fields are this object's fields.
 
-#include "device/ClassDevice6170.h"
+#include "device/Q905Device.h"
 #include "keyboard/KeyMap.h"
 #include "keyboard/KeyboardPages.h"
 #include "keyboard/KeyboardModel.h"
@@ -65,7 +65,7 @@ inline constexpr uint32_t RetryTimerMs = 100;
 inline constexpr uint32_t RereadTimerMs = 200;
 inline constexpr uint32_t LedTimerMs = 50;
 
-class KeyboardDevice : public TClassDevice6170 {
+class KeyboardDevice : public Q905Device {
  public:
   // The model and the store belong to the composition root and outlive the device.
   KeyboardDevice(KeyboardModel& model, MacroStore& macros);

@@ -82,7 +82,7 @@ class KeyboardModel {
 
   // Files (configuration folder). The file names, the model configuration
   // read and the deletion of the files belong to the keyboard's device
-  // object (device/ClassDevice6170.h).
+  // object (device/Q905Device.h).
   void LoadProfiles(int p = -1);
   // False when a file could not be written; the file is also noted in the
   // write failures. A file that already holds the record is not rewritten.

@@ -6,7 +6,7 @@ namespace q905 {
 
 bool KeyboardDevice::BuildPages(const QString& skinFolder, PageHost& mainWindow) {
   KeyboardPagesMaker* maker = Installed<KeyboardPagesMaker>::Get();
-  if (!maker) return TClassDevice::BuildPages(skinFolder, mainWindow);
+  if (!maker) return DeviceModel::BuildPages(skinFolder, mainWindow);
   FreePages();
   pages_.reset();
   std::unique_ptr<KeyboardPages> pages = maker->Make(*this);
@@ -35,7 +35,7 @@ void KeyboardDevice::SetPagesFont(const QString& fontName, int charset) {
   if (pages_)
     pages_->SetFont(fontName, charset);
   else
-    TClassDevice::SetPagesFont(fontName, charset);
+    DeviceModel::SetPagesFont(fontName, charset);
 }
 
 bool KeyboardDevice::UsesUserKeyMenu() {

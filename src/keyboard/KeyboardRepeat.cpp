@@ -1,6 +1,6 @@
 // The repeat delay and speed that go with each profile.
 #include "keyboard/KeyboardModel.h"
-#include "device/ClassDevice6170.h"
+#include "device/Q905Device.h"
 #include "sys/Ini.h"
 #include "sys/Paths.h"
 

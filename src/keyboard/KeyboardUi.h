@@ -10,7 +10,7 @@
 
 namespace q905 {
 
-class TClassDevice;
+class DeviceModel;
 
 // The keyboard picture on the pages: one item per key name (index into the
 // key name table) and five status LED items.
@@ -30,7 +30,7 @@ class KeyboardUi {
   // Nested busy state: idle false enters, idle true leaves.
   virtual void SetBusy(bool idle) {}
   // A macro key's computer-side action (0x80 + k launch, 0xC0 + k string).
-  virtual void PostKeyAction(uint8_t action, TClassDevice& device) {}
+  virtual void PostKeyAction(uint8_t action, DeviceModel& device) {}
   virtual void RefreshPages() {}
   // The lighting, game mode and assignment displays and the mode selector,
   // after the keyboard reported new settings.
@@ -41,7 +41,7 @@ class KeyboardUi {
   virtual KeyboardView* View() { return nullptr; }
 
   // Window state read by the LED timer and by the header report.
-  virtual bool IsCurrentDevice(const TClassDevice& device) { return true; }
+  virtual bool IsCurrentDevice(const DeviceModel& device) { return true; }
   virtual bool IsMainWindowVisible() { return false; }
   // Visible and neither minimised nor maximised.
   virtual bool IsMainWindowNormal() { return false; }

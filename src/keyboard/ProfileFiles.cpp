@@ -2,7 +2,7 @@
 // configuration file, all in the configuration folder.
 #include "keyboard/KeyboardModel.h"
 #include "keyboard/ProfileRanges.h"
-#include "device/ClassDevice6170.h"
+#include "device/Q905Device.h"
 #include "sys/AtomicFile.h"
 #include "sys/Ini.h"
 #include "sys/DamagedFile.h"

@@ -5,7 +5,7 @@
 // descriptor (sysfs's copy) that the keyboard model claims. Only such a node
 // is opened, so the interfaces that carry the user's keystrokes never are.
 
-#include "device/ClassDevice6170.h"
+#include "device/Q905Device.h"
 #include "platform/HidrawController.h"
 #include "platform/HidrawNode.h"
 

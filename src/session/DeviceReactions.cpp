@@ -5,7 +5,7 @@
 namespace q905 {
 
 bool DeviceReactions::SelectDevice(DeviceTable& table, int index, bool) {
-  TClassDevice* device = table.Get(index);
+  DeviceModel* device = table.Get(index);
   if (!device || !device->IsUsable(true)) return false;
   table.SetCurrentIndex(index);
   return true;
@@ -28,7 +28,7 @@ void ApplyDeviceChange(DeviceTable& table, const DeviceChange& change, DeviceRea
       reactions.SetTrayConnected(true);
       if (change.wasOpen) {
         if (GetFirmwareUpdateState().updateInProgress || change.candidate != table.CurrentIndex()) {
-          if (TClassDevice* opened = table.Get(change.candidate >= 0 ? change.candidate : table.CurrentIndex()))
+          if (DeviceModel* opened = table.Get(change.candidate >= 0 ? change.candidate : table.CurrentIndex()))
             opened->OnPagesOpened();
         }
         reactions.RefreshDeviceCaptions();

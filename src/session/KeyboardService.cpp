@@ -45,7 +45,7 @@ void KeyboardService::CreateController() {
 bool KeyboardService::CreateDevices() {
   CreateController();
   const bool created = CreateClassDevices(devices_,
-                                          {[this]() -> std::unique_ptr<TClassDevice> {
+                                          {[this]() -> std::unique_ptr<DeviceModel> {
                                             if (options_.ids) return std::make_unique<KeyboardDevice>(*options_.ids, model_, macros_);
                                             return std::make_unique<KeyboardDevice>(model_, macros_);
                                           }},

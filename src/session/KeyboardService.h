@@ -7,7 +7,7 @@
 // the front ends share as methods with result values, and reports changes of
 // what they show as signals, whichever front end or the keyboard made them.
 
-#include "device/ClassDevice6170.h"
+#include "device/Q905Device.h"
 #include "device/DeviceTable.h"
 #include "keyboard/KeyboardModel.h"
 #include "macro/MacroStore.h"

@@ -17,11 +17,11 @@ inline constexpr int ButtonCaptionSize = 10;
 inline constexpr uint32_t ButtonCaptionNormal = 0x808080, ButtonCaptionHot = 0xC0C0C0,
                           ButtonCaptionPressed = 0xFFFFFF, ButtonCaptionDisabled = 0x4B4B4B;
 
-void DressTitleCaption(TSkin& skin, const QString& name);
+void DressTitleCaption(Skin& skin, const QString& name);
 // Buttons of the names the skin holds; others are left alone.
-void DressButtonCaptions(TSkin& skin, const QStringList& names, int size = ButtonCaptionSize);
+void DressButtonCaptions(Skin& skin, const QStringList& names, int size = ButtonCaptionSize);
 // A key cap toggle whose legend is a caption: the legend colours of the
 // caps drawn into the skin's pictures.
-void DressKeyCapCaption(TSkin& skin, const QString& name, int size);
+void DressKeyCapCaption(Skin& skin, const QString& name, int size);
 
 }  // namespace q905

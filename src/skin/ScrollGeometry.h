@@ -3,7 +3,7 @@
 // dragged thumb puts the scroll position. Positions follow the list's own
 // scroll information: minimum, maximum, page, position, track position.
 
-#include "skin/SkinButton.h"
+#include "skin/SkinItem.h"
 
 #include <array>
 

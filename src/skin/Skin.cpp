@@ -11,12 +11,12 @@ int IndexOfName(const QString& name, const QStringList& names) {
   return -1;
 }
 
-std::unique_ptr<TSkin> TSkin::Create(const QString& skinsFolder, const QString& skinFile,
+std::unique_ptr<Skin> Skin::Create(const QString& skinsFolder, const QString& skinFile,
                                      std::unique_ptr<SkinHost> host, SkinEventCallback onItemEvent, int left,
                                      int top) {
   auto def = LoadSkinDefinition(skinsFolder, skinFile);
   if (!def) return nullptr;
-  auto skin = std::make_unique<TSkin>(Token{});
+  auto skin = std::make_unique<Skin>(Token{});
   skin->host_ = host ? std::move(host) : std::make_unique<SkinHost>();
   skin->NormalPicture = std::move(def->normal);
   skin->OverPicture = std::move(def->over);
@@ -32,7 +32,7 @@ std::unique_ptr<TSkin> TSkin::Create(const QString& skinsFolder, const QString& 
   skin->OnItemEvent = std::move(onItemEvent);
   skin->Composition = skin->NormalPicture;
   skin->FontFamily = GetSkinShell().MainFontName();
-  TSkin* self = skin.get();
+  Skin* self = skin.get();
   skin->hoverTimer_.SetOnTimer([self] { self->HoverTick(); });
 
   SkinHost& h = *skin->host_;
@@ -42,23 +42,23 @@ std::unique_ptr<TSkin> TSkin::Create(const QString& skinsFolder, const QString& 
   return skin;
 }
 
-TSkin::~TSkin() {
+Skin::~Skin() {
   *alive_ = false;
   hoverTimer_.Stop();
 }
 
-TSkinButton* TSkin::FindItem(const QString& name) const {
+SkinItem* Skin::FindItem(const QString& name) const {
   for (const auto& item : Items)
     if (item->Name == name) return item.get();
   return nullptr;
 }
 
-std::optional<QRegion> TSkin::ColourKeyRegion() const {
+std::optional<QRegion> Skin::ColourKeyRegion() const {
   if (!TransparentColour) return std::nullopt;
   return RegionFromRuns(KeyedRuns(Composition, *TransparentColour));
 }
 
-void TSkin::PlaceWindow(const IntRect& rect, bool centre, uint32_t shapeColour) {
+void Skin::PlaceWindow(const IntRect& rect, bool centre, uint32_t shapeColour) {
   if (!host_->HasOwner()) return;
   if (host_->HasSurface() && rect.Width() > 0 && rect.Height() > 0) {
     const int w = Composition.Width(), h = Composition.Height();
@@ -77,7 +77,7 @@ void TSkin::PlaceWindow(const IntRect& rect, bool centre, uint32_t shapeColour) 
   if (auto region = WindowShape(shapeColour)) host_->SetOwnerShape(region);
 }
 
-std::optional<QRegion> TSkin::WindowShape(uint32_t shapeColour) const {
+std::optional<QRegion> Skin::WindowShape(uint32_t shapeColour) const {
   std::optional<QRegion> region;
   if (!MaskPath.isEmpty()) region = RegionFromMaskFile(MaskPath, shapeColour);
   // Colour-keyed pixels are cut out as well, so they are see-through and let clicks through.
@@ -85,9 +85,9 @@ std::optional<QRegion> TSkin::WindowShape(uint32_t shapeColour) const {
   return region;
 }
 
-void TSkin::BringToFront() { host_->RaiseSurface(); }
+void Skin::BringToFront() { host_->RaiseSurface(); }
 
-void TSkin::SetFont(const QString& face, int charset, bool refresh) {
+void Skin::SetFont(const QString& face, int charset, bool refresh) {
   bool changed = false;
   if (!face.isEmpty() && face != FontFamily) {
     FontFamily = face;
@@ -100,14 +100,14 @@ void TSkin::SetFont(const QString& face, int charset, bool refresh) {
   if (refresh && changed) RefreshCaptions({}, true);
 }
 
-void TSkin::RefreshCaptions(const QString& name, bool relayout) {
-  auto refresh = [&](TSkinButton& item) {
+void Skin::RefreshCaptions(const QString& name, bool relayout) {
+  auto refresh = [&](SkinItem& item) {
     if (relayout && item.AutoSize) SetItemCaption(item, item.Caption);
     DrawItem(item);
   };
   if (name.isEmpty()) {
     for (auto& item : Items) refresh(*item);
-  } else if (TSkinButton* item = FindItem(name)) {
+  } else if (SkinItem* item = FindItem(name)) {
     refresh(*item);
   } else {
     return;
@@ -115,7 +115,7 @@ void TSkin::RefreshCaptions(const QString& name, bool relayout) {
   Flush(true);
 }
 
-void TSkin::Flush(bool force) {
+void Skin::Flush(bool force) {
   if (!force && !Dirty) return;
   if (host_->HasSurface()) {
     // Dirty without a recorded area was set by hand: show everything.
@@ -126,20 +126,20 @@ void TSkin::Flush(bool force) {
   Dirty = false;
 }
 
-void TSkin::SetItemEnabled(const QString& name, bool enabled) {
-  TSkinButton* item = FindItem(name);
+void Skin::SetItemEnabled(const QString& name, bool enabled) {
+  SkinItem* item = FindItem(name);
   if (!item || item->Enabled == enabled) return;
   item->Enabled = enabled;
   DrawItem(*item);
   Flush(false);
 }
 
-void TSkin::SetItemsEnabled(const QStringList& names, bool enabled) {
+void Skin::SetItemsEnabled(const QStringList& names, bool enabled) {
   for (const QString& n : names) SetItemEnabled(n, enabled);
 }
 
-void TSkin::SetItemVisible(const QString& name, bool visible) {
-  TSkinButton* item = FindItem(name);
+void Skin::SetItemVisible(const QString& name, bool visible) {
+  SkinItem* item = FindItem(name);
   if (!item || item->Visible == visible) return;
   item->Visible = visible;
   if (!visible && !item->DrawWhenHidden) {
@@ -152,15 +152,15 @@ void TSkin::SetItemVisible(const QString& name, bool visible) {
   Flush(false);
 }
 
-void TSkin::SetItemsVisible(const QStringList& names, bool visible) {
+void Skin::SetItemsVisible(const QStringList& names, bool visible) {
   for (const QString& n : names) SetItemVisible(n, visible);
 }
 
-void TSkin::SetDrawWhenHidden(const QString& name, bool on) {
-  if (TSkinButton* item = FindItem(name)) item->DrawWhenHidden = on;
+void Skin::SetDrawWhenHidden(const QString& name, bool on) {
+  if (SkinItem* item = FindItem(name)) item->DrawWhenHidden = on;
 }
 
-void TSkin::SetItemChecked(TSkinButton& item, bool checked) {
+void Skin::SetItemChecked(SkinItem& item, bool checked) {
   if (item.Checked != checked) {
     item.Checked = checked;
     DrawItem(item);
@@ -177,57 +177,57 @@ void TSkin::SetItemChecked(TSkinButton& item, bool checked) {
   Flush(false);
 }
 
-void TSkin::SetItemChecked(const QString& name, bool checked) {
-  if (TSkinButton* item = FindItem(name)) SetItemChecked(*item, checked);
+void Skin::SetItemChecked(const QString& name, bool checked) {
+  if (SkinItem* item = FindItem(name)) SetItemChecked(*item, checked);
 }
 
-void TSkin::SetItemsChecked(const QStringList& names, bool checked) {
+void Skin::SetItemsChecked(const QStringList& names, bool checked) {
   for (const QString& n : names) SetItemChecked(n, checked);
 }
 
-bool TSkin::IsItemEnabled(const QString& name) const {
-  const TSkinButton* item = FindItem(name);
+bool Skin::IsItemEnabled(const QString& name) const {
+  const SkinItem* item = FindItem(name);
   return item && item->IsLive();
 }
 
-bool TSkin::IsItemChecked(const QString& name) const {
-  const TSkinButton* item = FindItem(name);
+bool Skin::IsItemChecked(const QString& name) const {
+  const SkinItem* item = FindItem(name);
   return item && item->Checked;
 }
 
-bool TSkin::IsItemActive(const QString& name) const {
-  const TSkinButton* item = FindItem(name);
+bool Skin::IsItemActive(const QString& name) const {
+  const SkinItem* item = FindItem(name);
   return item && item->Visible && item->IsLive() && item->MainPart.AnyFlag();
 }
 
-void TSkin::MakeCheckItem(const QString& name, int group, bool noHoverLook) {
-  if (TSkinButton* item = FindItem(name)) {
+void Skin::MakeCheckItem(const QString& name, int group, bool noHoverLook) {
+  if (SkinItem* item = FindItem(name)) {
     item->Kind = KindCheck;
     item->Group = group;
     item->NoHoverLook = noHoverLook;
   }
 }
 
-void TSkin::MakeCheckGroup(const QStringList& names, int group) {
+void Skin::MakeCheckGroup(const QStringList& names, int group) {
   for (const QString& n : names) MakeCheckItem(n, group, false);
 }
 
-void TSkin::MakeSwatchItem(const QString& name, bool tintWhite) {
-  if (TSkinButton* item = FindItem(name)) {
+void Skin::MakeSwatchItem(const QString& name, bool tintWhite) {
+  if (SkinItem* item = FindItem(name)) {
     item->Kind = KindSwatch;
     item->TintWhite = tintWhite;
   }
 }
 
-void TSkin::MakeColourItem(const QString& name, int opacity) {
-  if (TSkinButton* item = FindItem(name)) {
+void Skin::MakeColourItem(const QString& name, int opacity) {
+  if (SkinItem* item = FindItem(name)) {
     item->Kind = KindColour;
     item->Opacity = std::clamp(opacity, 0, 255);
   }
 }
 
-void TSkin::SetItemColour(const QString& name, uint32_t colour, int opacity, bool show) {
-  TSkinButton* item = FindItem(name);
+void Skin::SetItemColour(const QString& name, uint32_t colour, int opacity, bool show) {
+  SkinItem* item = FindItem(name);
   if (!item) return;
   if (item->Kind == KindColour && item->Colour == colour && item->Opacity == opacity && !item->Spectrum) return;
   item->Colour = colour;
@@ -237,16 +237,16 @@ void TSkin::SetItemColour(const QString& name, uint32_t colour, int opacity, boo
   if (show) Flush(false);
 }
 
-void TSkin::SetItemSpectrum(const QString& name, bool on) {
-  TSkinButton* item = FindItem(name);
+void Skin::SetItemSpectrum(const QString& name, bool on) {
+  SkinItem* item = FindItem(name);
   if (!item || item->Spectrum == on) return;
   item->Spectrum = on;
   DrawItem(*item);
   Flush(false);
 }
 
-void TSkin::SetItemTextColour(const QString& name, uint32_t colour, bool redraw) {
-  TSkinButton* item = FindItem(name);
+void Skin::SetItemTextColour(const QString& name, uint32_t colour, bool redraw) {
+  SkinItem* item = FindItem(name);
   if (!item) return;
   for (auto& font : item->Fonts) font.colour = colour;
   if (redraw) {
@@ -255,8 +255,8 @@ void TSkin::SetItemTextColour(const QString& name, uint32_t colour, bool redraw)
   }
 }
 
-void TSkin::SetItemBackgroundColour(const QString& name, uint32_t colour, bool redraw) {
-  TSkinButton* item = FindItem(name);
+void Skin::SetItemBackgroundColour(const QString& name, uint32_t colour, bool redraw) {
+  SkinItem* item = FindItem(name);
   if (!item) return;
   item->BackgroundColour = colour;
   if (redraw) {
@@ -265,18 +265,18 @@ void TSkin::SetItemBackgroundColour(const QString& name, uint32_t colour, bool r
   }
 }
 
-void TSkin::SetItemHint(const QString& name, const QString& text, bool enabled, bool useCaptionWhenEmpty) {
-  TSkinButton* item = FindItem(name);
+void Skin::SetItemHint(const QString& name, const QString& text, bool enabled, bool useCaptionWhenEmpty) {
+  SkinItem* item = FindItem(name);
   if (!item) return;
   if (item->HintText != text) item->HintText = text;
   item->HintEnabled = enabled;
   item->HintIsCaption = useCaptionWhenEmpty && text.isEmpty();
 }
 
-void TSkin::LinkItems(const QString& name, const QString& linkedName, bool linkedVisible, bool linkHit,
+void Skin::LinkItems(const QString& name, const QString& linkedName, bool linkedVisible, bool linkHit,
                       bool linkedCheckedLooksNormal) {
-  TSkinButton* item = FindItem(name);
-  TSkinButton* linked = FindItem(linkedName);
+  SkinItem* item = FindItem(name);
+  SkinItem* linked = FindItem(linkedName);
   if (!item || !linked) return;
   item->LinkRect = linked->ItemRect;
   item->LinkName = linkedName;
@@ -286,12 +286,12 @@ void TSkin::LinkItems(const QString& name, const QString& linkedName, bool linke
   linked->Visible = linkedVisible;
 }
 
-void TSkin::FireItem(const QString& name) {
-  TSkinButton* item = FindItem(name);
+void Skin::FireItem(const QString& name) {
+  SkinItem* item = FindItem(name);
   if (item && OnItemEvent) FireEvent(item);
 }
 
-void TSkin::FireEvent(TSkinButton* item) {
+void Skin::FireEvent(SkinItem* item) {
   // A copy, so a callback that destroys the skin does not destroy the
   // function it is running in.
   SkinEventCallback callback = OnItemEvent;
@@ -299,6 +299,6 @@ void TSkin::FireEvent(TSkinButton* item) {
   callback(*this, item);
 }
 
-void TSkin::ResetHover() { HandleMouse(0, 0, false, false); }
+void Skin::ResetHover() { HandleMouse(0, 0, false, false); }
 
 }  // namespace q905

@@ -5,7 +5,7 @@
 
 #include "skin/Bitmap.h"
 #include "skin/Compose.h"
-#include "skin/SkinButton.h"
+#include "skin/SkinItem.h"
 #include "skin/SkinFile.h"
 #include "skin/SkinHost.h"
 #include "sys/EventPump.h"
@@ -21,31 +21,31 @@
 
 namespace q905 {
 
-class TSkin;
+class Skin;
 // Called with the item whose click, value change or step finished; nullptr
 // when a band selection finished.
-using SkinEventCallback = std::function<void(TSkin& skin, TSkinButton* item)>;
+using SkinEventCallback = std::function<void(Skin& skin, SkinItem* item)>;
 
 // Position of the first entry equal to the name, or -1.
 int IndexOfName(const QString& name, const QStringList& names);
 
-class TSkin {
+class Skin {
  public:
   // nullptr when the skin file or its Normal picture is missing. Without a
   // host the skin runs headless (no owner, no surface).
   struct Token {
    private:
     Token() = default;
-    friend class TSkin;
+    friend class Skin;
   };
-  explicit TSkin(Token) {}
+  explicit Skin(Token) {}
 
-  static std::unique_ptr<TSkin> Create(const QString& skinsFolder, const QString& skinFile,
+  static std::unique_ptr<Skin> Create(const QString& skinsFolder, const QString& skinFile,
                                        std::unique_ptr<SkinHost> host, SkinEventCallback onItemEvent,
                                        int left = 0, int top = 0);
-  ~TSkin();
-  TSkin(const TSkin&) = delete;
-  TSkin& operator=(const TSkin&) = delete;
+  ~Skin();
+  Skin(const Skin&) = delete;
+  Skin& operator=(const Skin&) = delete;
 
   // Pictures (only NormalPicture is always present).
   RgbBitmap NormalPicture;
@@ -53,8 +53,8 @@ class TSkin {
   SkinEventCallback OnItemEvent;
   std::array<std::optional<RgbBitmap>, ArrowCount> ArrowPictures;
   std::array<uint32_t, ArrowCount> ArrowKeyColours{};
-  std::vector<std::unique_ptr<TSkinButton>> Items;
-  TSkinButton* CapturedItem = nullptr;
+  std::vector<std::unique_ptr<SkinItem>> Items;
+  SkinItem* CapturedItem = nullptr;
   IntPoint DragOrigin;  // on the screen
   bool Dragging = false;
   bool Dirty = false;
@@ -71,7 +71,7 @@ class TSkin {
   SkinHost& Host() { return *host_; }
   bool HoverWatchdogRunning() const { return hoverTimer_.Enabled(); }
 
-  TSkinButton* FindItem(const QString& name) const;
+  SkinItem* FindItem(const QString& name) const;
   void PlaceWindow(const IntRect& rect, bool centre, uint32_t shapeColour);
   // The window's shape from the mask file and the colour key; nullopt keeps the rectangle.
   std::optional<QRegion> WindowShape(uint32_t shapeColour) const;
@@ -116,8 +116,8 @@ class TSkin {
                        bool wholeWindow);
 
   bool SetItemCaption(const QString& name, const QString& text);
-  bool SetItemCaption(TSkinButton& item, const QString& text);
-  void DressItem(TSkinButton& item, const QString& text, int alignment, const SkinFont& normal, const SkinFont& hot,
+  bool SetItemCaption(SkinItem& item, const QString& text);
+  void DressItem(SkinItem& item, const QString& text, int alignment, const SkinFont& normal, const SkinFont& hot,
                  const SkinFont& pressed, const SkinFont& disabled, bool disabledItem, bool multiLine, bool autoSize,
                  const IntRect& textRect);
   void DressItemPlain(const QString& name, const QString& text, int alignment, int size, uint32_t colour,
@@ -131,7 +131,7 @@ class TSkin {
   void DressItemFourColours(const QString& name, const QString& text, int alignment, int size, uint32_t normal,
                             uint32_t hot, uint32_t pressed, uint32_t disabled, uint8_t style, bool disabledItem,
                             bool multiLine, bool autoSize, const IntRect& textRect);
-  void DressItemFourColoursAt(TSkinButton& item, const QString& text, int alignment, int size, uint32_t normal,
+  void DressItemFourColoursAt(SkinItem& item, const QString& text, int alignment, int size, uint32_t normal,
                               uint32_t hot, uint32_t pressed, uint32_t disabled, uint8_t style, bool disabledItem,
                               bool multiLine, bool autoSize, const IntRect& textRect);
   void SetItemHint(const QString& name, const QString& text, bool enabled, bool useCaptionWhenEmpty);
@@ -143,50 +143,50 @@ class TSkin {
   void HandleMouse(int x, int y, bool down, bool foreground);
 
   // Recomposes one item into the composition.
-  void DrawItem(TSkinButton& item);
+  void DrawItem(SkinItem& item);
   // Every pixel DrawItem may write for the item in its present state.
-  IntRect DrawnArea(const TSkinButton& item) const;
+  IntRect DrawnArea(const SkinItem& item) const;
   // To be called after changing a picture by hand: the next draw of every
   // colour item then copies its look again instead of blending its tint only.
   void ForgetTintBases();
 
   // Value helpers shared by the tracking and the operations.
-  void SetItemChecked(TSkinButton& item, bool checked);
-  void SetSpinValue(TSkinButton& item, int value, const QString& text);
+  void SetItemChecked(SkinItem& item, bool checked);
+  void SetSpinValue(SkinItem& item, int value, const QString& text);
   // Sets the slider position (clamped); false when it did not change.
-  bool SetSliderPositionOf(TSkinButton& item, int position);
-  void LayoutThumb(TSkinButton& item);
-  int SliderPositionFromPoint(const TSkinButton& item, IntPoint point) const;
-  bool SetProgressValueOf(TSkinButton& item, int value, bool force);
-  bool HitTest(const TSkinButton& item, const IntRect& rect, IntPoint point) const;
-  int CaptionLook(const TSkinButton& item) const;
-  const RgbBitmap* LookFor(const TSkinButton& item, const SkinPart& part) const;
-  IntRect SliderFillRect(const TSkinButton& item) const;
+  bool SetSliderPositionOf(SkinItem& item, int position);
+  void LayoutThumb(SkinItem& item);
+  int SliderPositionFromPoint(const SkinItem& item, IntPoint point) const;
+  bool SetProgressValueOf(SkinItem& item, int value, bool force);
+  bool HitTest(const SkinItem& item, const IntRect& rect, IntPoint point) const;
+  int CaptionLook(const SkinItem& item) const;
+  const RgbBitmap* LookFor(const SkinItem& item, const SkinPart& part) const;
+  IntRect SliderFillRect(const SkinItem& item) const;
 
  private:
-  bool TrackPart(TSkinButton& item, SkinPart& part, IntPoint point, bool down, bool foreground);
-  bool TrackItem(TSkinButton& item, IntPoint point, bool down, bool foreground);
-  bool ClickFires(TSkinButton& item, IntPoint point, bool down, bool foreground);
-  void FireEvent(TSkinButton* item);
+  bool TrackPart(SkinItem& item, SkinPart& part, IntPoint point, bool down, bool foreground);
+  bool TrackItem(SkinItem& item, IntPoint point, bool down, bool foreground);
+  bool ClickFires(SkinItem& item, IntPoint point, bool down, bool foreground);
+  void FireEvent(SkinItem* item);
   void BandPass(bool final);
-  void SetCursorFor(const TSkinButton* item);
-  void SettleHint(TSkinButton& item);
+  void SetCursorFor(const SkinItem* item);
+  void SettleHint(SkinItem& item);
   void StartHoverWatchdog();
   void HoverTick();
-  void DrawCaption(TSkinButton& item, const SkinFont* font);
-  void DrawSlider(TSkinButton& item);
-  void DrawThumb(TSkinButton& item);
-  void DrawProgress(TSkinButton& item);
+  void DrawCaption(SkinItem& item, const SkinFont* font);
+  void DrawSlider(SkinItem& item);
+  void DrawThumb(SkinItem& item);
+  void DrawProgress(SkinItem& item);
   void CopyLook(const RgbBitmap* picture, const IntRect& rect, int leftSlant, int rightSlant);
-  void Tint(const TSkinButton& item, const IntRect& rect);
-  bool TintOnlyKeepsTheRest(const TSkinButton& item, const RgbBitmap* look) const;
-  void KeepTintBase(TSkinButton& item);
-  bool Retint(TSkinButton& item);
-  void ForgetTintBases(const IntRect& area, const TSkinButton* except);
+  void Tint(const SkinItem& item, const IntRect& rect);
+  bool TintOnlyKeepsTheRest(const SkinItem& item, const RgbBitmap* look) const;
+  void KeepTintBase(SkinItem& item);
+  bool Retint(SkinItem& item);
+  void ForgetTintBases(const IntRect& area, const SkinItem* except);
   void DropTintBase(size_t index);
   // nullptr when the tint does not follow the colour mask.
   const std::vector<PixelRun>* TintRunsFor(const IntRect& rect);
-  void Changed(const TSkinButton& item);
+  void Changed(const SkinItem& item);
   // Records an area a flush must show.
   void NoteChanged(const IntRect& drawn);
   std::optional<QRegion> ColourKeyRegion() const;
@@ -205,7 +205,7 @@ class TSkin {
   std::unordered_map<IntRect, std::vector<PixelRun>, RectHash> tintRuns_;
   const uint8_t* tintRunsMask_ = nullptr;
   // The items whose tint base is kept, by their rectangle.
-  std::vector<std::pair<IntRect, TSkinButton*>> tintBased_;
+  std::vector<std::pair<IntRect, SkinItem*>> tintBased_;
   Timer hoverTimer_{100};
   // Cleared when the skin is destroyed, so a tracking step whose event
   // callback destroyed the skin stops touching it.

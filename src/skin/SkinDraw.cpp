@@ -24,7 +24,7 @@ IntRect Unite(const IntRect& a, const IntRect& b) {
 
 }  // namespace
 
-const RgbBitmap* TSkin::LookFor(const TSkinButton& item, const SkinPart& part) const {
+const RgbBitmap* Skin::LookFor(const SkinItem& item, const SkinPart& part) const {
   if (!item.Visible) return HidePicture ? &*HidePicture : &NormalPicture;
   if (item.Checked && !item.CheckedLooksNormal) return Ptr(DownPicture);
   if (item.IsLive()) {
@@ -36,19 +36,19 @@ const RgbBitmap* TSkin::LookFor(const TSkinButton& item, const SkinPart& part) c
   return DisablePicture ? &*DisablePicture : &NormalPicture;
 }
 
-int TSkin::CaptionLook(const TSkinButton& item) const {
+int Skin::CaptionLook(const SkinItem& item) const {
   if (!item.IsLive()) return FontDisabled;
   if (item.Checked) return FontPressed;
   if (item.MainPart.hot) return item.MainPart.pressed ? FontPressed : FontHot;
   return FontNormal;
 }
 
-void TSkin::CopyLook(const RgbBitmap* picture, const IntRect& rect, int leftSlant, int rightSlant) {
+void Skin::CopyLook(const RgbBitmap* picture, const IntRect& rect, int leftSlant, int rightSlant) {
   // An absent Over or Down picture draws nothing: the area keeps its pixels.
   if (picture) CopyWithSlant(*picture, Composition, rect, leftSlant, rightSlant);
 }
 
-void TSkin::DrawItem(TSkinButton& item) {
+void Skin::DrawItem(SkinItem& item) {
   if (item.Kind == KindPicture) return;
   if (!item.Visible && !item.DrawWhenHidden && item.Kind != KindColour) return;
   if (Retint(item)) return;
@@ -98,13 +98,13 @@ void TSkin::DrawItem(TSkinButton& item) {
   KeepTintBase(item);
 }
 
-void TSkin::Changed(const TSkinButton& item) {
+void Skin::Changed(const SkinItem& item) {
   const IntRect drawn = Intersect(DrawnArea(item), {0, 0, Composition.Width(), Composition.Height()});
   if (!drawn.IsEmpty()) ForgetTintBases(drawn, &item);
   NoteChanged(drawn);
 }
 
-void TSkin::NoteChanged(const IntRect& drawn) {
+void Skin::NoteChanged(const IntRect& drawn) {
   if (!drawn.IsEmpty()) {
     // Many items drawn before one flush (a whole refresh) become one area.
     constexpr size_t MaxAreas = 512;
@@ -116,13 +116,13 @@ void TSkin::NoteChanged(const IntRect& drawn) {
   Dirty = true;
 }
 
-void TSkin::Tint(const TSkinButton& item, const IntRect& rect) {
+void Skin::Tint(const SkinItem& item, const IntRect& rect) {
   if (rect.IsEmpty()) return;
   if (const std::vector<PixelRun>* runs = TintRunsFor(rect)) TintRuns(Composition, *runs, item.Colour, item.Opacity);
   else TintColour(Composition, nullptr, rect, item.Colour, item.Opacity);
 }
 
-IntRect TSkin::DrawnArea(const TSkinButton& item) const {
+IntRect Skin::DrawnArea(const SkinItem& item) const {
   // A slanted row starts or ends up to the slant (rounded) beyond the rectangle.
   IntRect area = item.ItemRect;
   if (!area.IsEmpty()) {
@@ -146,7 +146,7 @@ IntRect TSkin::DrawnArea(const TSkinButton& item) const {
   return area;
 }
 
-void TSkin::DrawCaption(TSkinButton& item, const SkinFont* font) {
+void Skin::DrawCaption(SkinItem& item, const SkinFont* font) {
   if (item.Caption.isEmpty() || (!font && !item.Visible)) return;
   if (!font) font = &item.Fonts[CaptionLook(item)];
   const QFont qfont = MakeSkinFont(FontFamily, *font);
@@ -187,7 +187,7 @@ void TSkin::DrawCaption(TSkinButton& item, const SkinFont* font) {
   }
 }
 
-IntRect TSkin::SliderFillRect(const TSkinButton& item) const {
+IntRect Skin::SliderFillRect(const SkinItem& item) const {
   const IntRect& o = item.FillOffsets;
   const IntRect& thumb = item.ThumbPart.rect;
   if (o.right <= o.left || o.bottom <= o.top) {
@@ -208,13 +208,13 @@ IntRect TSkin::SliderFillRect(const TSkinButton& item) const {
   return {left, top, left + o.Width(), top + o.Height()};
 }
 
-void TSkin::DrawSlider(TSkinButton& item) {
+void Skin::DrawSlider(SkinItem& item) {
   CopyBlock(NormalPicture, Composition, item.TrackPart.rect);
   if (item.IsLive() || item.SliderAlwaysFilled) CopyLook(Ptr(DownPicture), SliderFillRect(item), 0, 0);
   DrawThumb(item);
 }
 
-void TSkin::DrawThumb(TSkinButton& item) {
+void Skin::DrawThumb(SkinItem& item) {
   if (!item.SliderUsesThumb || item.ThumbPart.rect.IsEmpty()) return;
   const int pair = std::clamp(item.ThumbPair, 0, 3) * 2;
   int index = item.IsLive() ? pair : pair + 1;
@@ -223,19 +223,19 @@ void TSkin::DrawThumb(TSkinButton& item) {
   CopyKeyed(*ArrowPictures[index], Composition, item.ThumbPart.rect, ArrowKeyColours[index]);
 }
 
-void TSkin::DrawProgress(TSkinButton& item) {
+void Skin::DrawProgress(SkinItem& item) {
   const int percent = ProgressBarPercent(item.ProgressValue, item.ProgressMin, item.ProgressMax);
   const IntRect bar = ProgressBarRect(item.MainPart.rect, percent, item.ProgressReversed);
   CopyBlock(NormalPicture, Composition, item.ItemRect);
   CopyLook(item.ProgressThreshold < percent ? Ptr(OverPicture) : Ptr(DownPicture), bar, 0, 0);
 }
 
-bool TSkin::SetItemCaption(const QString& name, const QString& text) {
-  TSkinButton* item = FindItem(name);
+bool Skin::SetItemCaption(const QString& name, const QString& text) {
+  SkinItem* item = FindItem(name);
   return item && SetItemCaption(*item, text);
 }
 
-bool TSkin::SetItemCaption(TSkinButton& item, const QString& text) {
+bool Skin::SetItemCaption(SkinItem& item, const QString& text) {
   const unsigned lineFlags = item.MultiLine ? TextWordBreak : (TextSingleLine | TextEndEllipsis);
   const QFont font = MakeSkinFont(FontFamily, item.Fonts[CaptionLook(item)]);
   const IntRect& cr = item.CaptionRect;
@@ -288,7 +288,7 @@ bool TSkin::SetItemCaption(TSkinButton& item, const QString& text) {
   return true;
 }
 
-void TSkin::DressItem(TSkinButton& item, const QString& text, int alignment, const SkinFont& normal,
+void Skin::DressItem(SkinItem& item, const QString& text, int alignment, const SkinFont& normal,
                       const SkinFont& hot, const SkinFont& pressed, const SkinFont& disabled, bool disabledItem,
                       bool multiLine, bool autoSize, const IntRect& textRect) {
   bool changed = false;
@@ -331,36 +331,36 @@ void TSkin::DressItem(TSkinButton& item, const QString& text, int alignment, con
   }
 }
 
-void TSkin::DressItemPlain(const QString& name, const QString& text, int alignment, int size, uint32_t colour,
+void Skin::DressItemPlain(const QString& name, const QString& text, int alignment, int size, uint32_t colour,
                            uint8_t style, bool disabledItem, bool multiLine, bool autoSize, const IntRect& textRect) {
   const SkinFont f{size, style, colour};
-  if (TSkinButton* item = FindItem(name))
+  if (SkinItem* item = FindItem(name))
     DressItem(*item, text, alignment, f, f, f, f, disabledItem, multiLine, autoSize, textRect);
 }
 
-void TSkin::DressItemThreeFonts(const QString& name, const QString& text, int alignment, const SkinFont& normal,
+void Skin::DressItemThreeFonts(const QString& name, const QString& text, int alignment, const SkinFont& normal,
                                 const SkinFont& hot, const SkinFont& pressed, bool disabledItem, bool multiLine,
                                 bool autoSize, const IntRect& textRect) {
-  if (TSkinButton* item = FindItem(name))
+  if (SkinItem* item = FindItem(name))
     DressItem(*item, text, alignment, normal, hot, pressed, normal, disabledItem, multiLine, autoSize, textRect);
 }
 
-void TSkin::DressItemThreeColours(const QString& name, const QString& text, int alignment, int size, uint32_t normal,
+void Skin::DressItemThreeColours(const QString& name, const QString& text, int alignment, int size, uint32_t normal,
                                   uint32_t hot, uint32_t pressed, uint8_t style, bool disabledItem, bool multiLine,
                                   bool autoSize, const IntRect& textRect) {
   DressItemFourColours(name, text, alignment, size, normal, hot, pressed, normal, style, disabledItem, multiLine,
                        autoSize, textRect);
 }
 
-void TSkin::DressItemFourColours(const QString& name, const QString& text, int alignment, int size, uint32_t normal,
+void Skin::DressItemFourColours(const QString& name, const QString& text, int alignment, int size, uint32_t normal,
                                  uint32_t hot, uint32_t pressed, uint32_t disabled, uint8_t style, bool disabledItem,
                                  bool multiLine, bool autoSize, const IntRect& textRect) {
-  if (TSkinButton* item = FindItem(name))
+  if (SkinItem* item = FindItem(name))
     DressItemFourColoursAt(*item, text, alignment, size, normal, hot, pressed, disabled, style, disabledItem,
                            multiLine, autoSize, textRect);
 }
 
-void TSkin::DressItemFourColoursAt(TSkinButton& item, const QString& text, int alignment, int size, uint32_t normal,
+void Skin::DressItemFourColoursAt(SkinItem& item, const QString& text, int alignment, int size, uint32_t normal,
                                    uint32_t hot, uint32_t pressed, uint32_t disabled, uint8_t style,
                                    bool disabledItem, bool multiLine, bool autoSize, const IntRect& textRect) {
   DressItem(item, text, alignment, SkinFont{size, style, normal}, SkinFont{size, style, hot},

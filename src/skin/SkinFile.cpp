@@ -65,9 +65,9 @@ std::optional<uint32_t> ParseTransparentColour(const QString& value) {
   return colour;
 }
 
-std::unique_ptr<TSkinButton> MakeItem(const ItemLine& line, const RgbBitmap& normal, int offsetX, int offsetY) {
+std::unique_ptr<SkinItem> MakeItem(const ItemLine& line, const RgbBitmap& normal, int offsetX, int offsetY) {
   if (line.name.isEmpty() || line.W() <= 0 || line.H() <= 0 || normal.IsEmpty()) return nullptr;
-  auto item = std::make_unique<TSkinButton>();
+  auto item = std::make_unique<SkinItem>();
   item->Name = line.name;
   IntRect r;
   r.left = ClampCoordinate(int64_t(line.X()) + offsetX);

@@ -4,7 +4,7 @@
 
 #include "skin/Bitmap.h"
 #include "skin/ItemLine.h"
-#include "skin/SkinButton.h"
+#include "skin/SkinItem.h"
 
 #include <QString>
 
@@ -31,7 +31,7 @@ struct SkinDefinition {
   int offsetY = 0;
   std::array<std::optional<RgbBitmap>, ArrowCount> arrows;
   std::array<uint32_t, ArrowCount> arrowKeyColours{};
-  std::vector<std::unique_ptr<TSkinButton>> items;
+  std::vector<std::unique_ptr<SkinItem>> items;
 };
 
 // nullopt when the skin file does not exist or its Normal picture is absent.
@@ -44,7 +44,7 @@ std::optional<uint32_t> ParseTransparentColour(const QString& value);
 
 // Makes an item from a parsed line against the Normal picture; nullptr when
 // the line makes no item (empty name, no positive width or height).
-std::unique_ptr<TSkinButton> MakeItem(const ItemLine& line, const RgbBitmap& normal, int offsetX,
+std::unique_ptr<SkinItem> MakeItem(const ItemLine& line, const RgbBitmap& normal, int offsetX,
                                       int offsetY);
 
 }  // namespace q905

@@ -4,7 +4,7 @@
 // a scripted one. A host without owner or surface answers with defaults.
 
 #include "skin/Bitmap.h"
-#include "skin/SkinButton.h"
+#include "skin/SkinItem.h"
 
 #include <QRegion>
 

@@ -17,7 +17,7 @@ bool Overlap(const IntRect& a, const IntRect& b) {
 }
 }  // namespace
 
-const std::vector<PixelRun>* TSkin::TintRunsFor(const IntRect& rect) {
+const std::vector<PixelRun>* Skin::TintRunsFor(const IntRect& rect) {
   if (!MaskCoversPicture(Ptr(ColorMaskPicture), Composition)) return nullptr;
   // The mask decides alone which pixels take the colour, so the runs are
   // found once per rectangle.
@@ -33,7 +33,7 @@ const std::vector<PixelRun>* TSkin::TintRunsFor(const IntRect& rect) {
   return &at->second;
 }
 
-bool TSkin::TintOnlyKeepsTheRest(const TSkinButton& item, const RgbBitmap* look) const {
+bool Skin::TintOnlyKeepsTheRest(const SkinItem& item, const RgbBitmap* look) const {
   // A whole draw of such an item is a plain copy of its rectangle from the
   // look, then the tint over mask runs inside it: nothing else (caption,
   // slant, link) lands there, and every tinted pixel was freshly copied.
@@ -44,7 +44,7 @@ bool TSkin::TintOnlyKeepsTheRest(const TSkinButton& item, const RgbBitmap* look)
          !part.IsEmpty() && Intersect(part, item.ItemRect) == part;
 }
 
-void TSkin::KeepTintBase(TSkinButton& item) {
+void Skin::KeepTintBase(SkinItem& item) {
   const RgbBitmap* look = LookFor(item, item.MainPart);
   const std::vector<PixelRun>* runs = TintOnlyKeepsTheRest(item, look) ? TintRunsFor(item.MainPart.rect) : nullptr;
   const auto entry = std::find_if(tintBased_.begin(), tintBased_.end(), [&](const auto& e) { return e.second == &item; });
@@ -64,7 +64,7 @@ void TSkin::KeepTintBase(TSkinButton& item) {
   base.pixels = RunPixels(*look, *runs);
 }
 
-bool TSkin::Retint(TSkinButton& item) {
+bool Skin::Retint(SkinItem& item) {
   TintBaseState& base = item.TintBase;
   if (!base.look || base.rect != item.ItemRect || base.part != item.MainPart.rect) return false;
   const RgbBitmap* look = LookFor(item, item.MainPart);
@@ -82,7 +82,7 @@ bool TSkin::Retint(TSkinButton& item) {
   return true;
 }
 
-void TSkin::DropTintBase(size_t index) {
+void Skin::DropTintBase(size_t index) {
   TintBaseState& base = tintBased_[index].second->TintBase;
   base.look = nullptr;
   base.runs = nullptr;
@@ -91,11 +91,11 @@ void TSkin::DropTintBase(size_t index) {
   tintBased_.pop_back();
 }
 
-void TSkin::ForgetTintBases() {
+void Skin::ForgetTintBases() {
   while (!tintBased_.empty()) DropTintBase(tintBased_.size() - 1);
 }
 
-void TSkin::ForgetTintBases(const IntRect& area, const TSkinButton* except) {
+void Skin::ForgetTintBases(const IntRect& area, const SkinItem* except) {
   for (size_t i = 0; i < tintBased_.size();) {
     const auto& [r, item] = tintBased_[i];
     if (item != except && Overlap(r, area)) DropTintBase(i);

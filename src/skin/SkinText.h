@@ -3,7 +3,7 @@
 // wraps the picture's rows. Point sizes are taken at 96 dots per inch.
 
 #include "skin/Bitmap.h"
-#include "skin/SkinButton.h"
+#include "skin/SkinItem.h"
 
 #include <QFont>
 #include <QString>

@@ -13,7 +13,7 @@ IntPoint Centre(const IntRect& r) { return {r.left + r.Width() / 2, r.top + r.He
 
 }  // namespace
 
-bool TSkin::HitTest(const TSkinButton& item, const IntRect& r, IntPoint p) const {
+bool Skin::HitTest(const SkinItem& item, const IntRect& r, IntPoint p) const {
   if (r.IsEmpty()) return false;
   if (item.LeftSlant != 0 || item.RightSlant != 0) {
     if (p.y < r.top || p.y >= r.bottom) return false;
@@ -29,7 +29,7 @@ bool TSkin::HitTest(const TSkinButton& item, const IntRect& r, IntPoint p) const
   return false;
 }
 
-bool TSkin::TrackPart(TSkinButton& item, SkinPart& part, IntPoint p, bool down, bool foreground) {
+bool Skin::TrackPart(SkinItem& item, SkinPart& part, IntPoint p, bool down, bool foreground) {
   const bool press = down && foreground;
   const bool isThumb = item.Kind == KindSlider && &part == &item.ThumbPart;
   // A dragged thumb follows the pointer.
@@ -105,7 +105,7 @@ bool TSkin::TrackPart(TSkinButton& item, SkinPart& part, IntPoint p, bool down, 
   return result;
 }
 
-bool TSkin::TrackItem(TSkinButton& item, IntPoint p, bool down, bool foreground) {
+bool Skin::TrackItem(SkinItem& item, IntPoint p, bool down, bool foreground) {
   bool result = TrackPart(item, item.MainPart, p, down, foreground);
   if (item.Kind == KindSpin) {
     result |= TrackPart(item, item.SpinValuePart, p, down, foreground);
@@ -123,7 +123,7 @@ bool TSkin::TrackItem(TSkinButton& item, IntPoint p, bool down, bool foreground)
   return result;
 }
 
-bool TSkin::ClickFires(TSkinButton& item, IntPoint p, bool down, bool foreground) {
+bool Skin::ClickFires(SkinItem& item, IntPoint p, bool down, bool foreground) {
   switch (item.Kind) {
     case KindButton:
     case KindSwatch:
@@ -172,7 +172,7 @@ bool TSkin::ClickFires(TSkinButton& item, IntPoint p, bool down, bool foreground
   }
 }
 
-void TSkin::HandleMouse(int x, int y, bool down, bool foreground) {
+void Skin::HandleMouse(int x, int y, bool down, bool foreground) {
   const IntPoint p{x, y};
   if (!down) FiredThisPress = false;
   else if (FiredThisPress) down = false;
@@ -198,7 +198,7 @@ void TSkin::HandleMouse(int x, int y, bool down, bool foreground) {
 
   bool changed = false;
   if (CapturedItem) {
-    TSkinButton& item = *CapturedItem;
+    SkinItem& item = *CapturedItem;
     if (TrackItem(item, p, down, foreground)) {
       changed = true;
       SetCursorFor(&item);
@@ -233,7 +233,7 @@ void TSkin::HandleMouse(int x, int y, bool down, bool foreground) {
 
   const std::shared_ptr<bool> alive = alive_;
   for (size_t i = 0; i < Items.size(); ++i) {
-    TSkinButton& item = *Items[i];
+    SkinItem& item = *Items[i];
     if (!item.MainPart.clicked) continue;
     item.MainPart.clicked = false;
     changed = true;
@@ -258,7 +258,7 @@ void TSkin::HandleMouse(int x, int y, bool down, bool foreground) {
   if (changed) StartHoverWatchdog();
 }
 
-void TSkin::SetCursorFor(const TSkinButton* item) {
+void Skin::SetCursorFor(const SkinItem* item) {
   bool hand = false;
   if (item) {
     hand = item->Visible && item->IsLive() && (item->MainPart.hot || item->MainPart.pressed);
@@ -272,7 +272,7 @@ void TSkin::SetCursorFor(const TSkinButton* item) {
   host_->SetHandCursor(hand);
 }
 
-void TSkin::SettleHint(TSkinButton& item) {
+void Skin::SettleHint(SkinItem& item) {
   SkinShell& shell = GetSkinShell();
   const SkinPart& m = item.MainPart;
   if (m.hot && !m.pressed && !m.captured && !m.clicked && (item.HintEnabled || (item.HintWhenCut && item.CaptionCut))) {
@@ -293,7 +293,7 @@ void TSkin::SettleHint(TSkinButton& item) {
   if (shell.BalloonHintShowing()) shell.CancelBalloonHint();
 }
 
-void TSkin::BandPass(bool final) {
+void Skin::BandPass(bool final) {
   if (!BandAllowed || !host_->HasSurface()) return;
   auto cursor = host_->CursorPosition();
   if (!cursor) return;
@@ -338,13 +338,13 @@ void TSkin::BandPass(bool final) {
   }
 }
 
-void TSkin::StartHoverWatchdog() {
+void Skin::StartHoverWatchdog() {
   hoverTimer_.Stop();
   hoverTimer_.SetInterval(100);
   hoverTimer_.Start();
 }
 
-void TSkin::HoverTick() {
+void Skin::HoverTick() {
   if (!host_->HasSurface() || !host_->HasOwner()) {
     hoverTimer_.Stop();
     return;

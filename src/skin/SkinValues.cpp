@@ -14,9 +14,9 @@ int ClampTo(int v, int lo, int hi) { return v < lo ? lo : (v > hi ? hi : v); }
 
 }  // namespace
 
-void TSkin::MakeSpinItem(const QString& name, int minimum, int maximum, int value, bool showNumber,
+void Skin::MakeSpinItem(const QString& name, int minimum, int maximum, int value, bool showNumber,
                          const QString& text) {
-  TSkinButton* item = FindItem(name);
+  SkinItem* item = FindItem(name);
   if (!item) return;
   item->Kind = KindSpin;
   item->SpinMin = minimum;
@@ -38,23 +38,23 @@ void TSkin::MakeSpinItem(const QString& name, int minimum, int maximum, int valu
   SetSpinValue(*item, value, text);
 }
 
-void TSkin::SetSpinValue(TSkinButton& item, int value, const QString& text) {
+void Skin::SetSpinValue(SkinItem& item, int value, const QString& text) {
   item.SpinValue = std::max(item.SpinMin, std::min(value, item.SpinMax));
   item.Caption = item.SpinShowsNumber ? QString::number(item.SpinValue) : text;
 }
 
-void TSkin::SetSpinValue(const QString& name, int value, const QString& text) {
-  TSkinButton* item = FindItem(name);
+void Skin::SetSpinValue(const QString& name, int value, const QString& text) {
+  SkinItem* item = FindItem(name);
   if (!item) return;
   SetSpinValue(*item, value, text);
   DrawItem(*item);
   Flush(false);
 }
 
-void TSkin::MakeSliderItem(const QString& name, int minimum, int maximum, int position, bool reversed,
+void Skin::MakeSliderItem(const QString& name, int minimum, int maximum, int position, bool reversed,
                            bool useThumb, bool thumbSide, int fillLeft, int fillTop, int fillRight, int fillBottom,
                            bool alwaysFilled) {
-  TSkinButton* item = FindItem(name);
+  SkinItem* item = FindItem(name);
   if (!item) return;
   const bool vertical = item->ItemRect.Width() < item->ItemRect.Height();
   const int pair = vertical ? (thumbSide ? ThumbRight : ThumbLeft) : (thumbSide ? ThumbDown : ThumbUp);
@@ -82,7 +82,7 @@ void TSkin::MakeSliderItem(const QString& name, int minimum, int maximum, int po
   SetSliderPositionOf(*item, position);
 }
 
-bool TSkin::SetSliderPositionOf(TSkinButton& item, int position) {
+bool Skin::SetSliderPositionOf(SkinItem& item, int position) {
   const int clamped = std::max(item.SliderMin, std::min(position, item.SliderMax));
   const bool changed = clamped != item.SliderPosition;
   item.SliderPosition = clamped;
@@ -90,15 +90,15 @@ bool TSkin::SetSliderPositionOf(TSkinButton& item, int position) {
   return changed;
 }
 
-void TSkin::SetSliderPosition(const QString& name, int position) {
-  TSkinButton* item = FindItem(name);
+void Skin::SetSliderPosition(const QString& name, int position) {
+  SkinItem* item = FindItem(name);
   if (!item || item->Kind != KindSlider) return;
   SetSliderPositionOf(*item, position);
   DrawItem(*item);
   Flush(false);
 }
 
-void TSkin::LayoutThumb(TSkinButton& item) {
+void Skin::LayoutThumb(SkinItem& item) {
   IntRect& thumb = item.ThumbPart.rect;
   if (thumb.IsEmpty() || item.SliderMin >= item.SliderMax) {
     thumb = {};
@@ -129,7 +129,7 @@ void TSkin::LayoutThumb(TSkinButton& item) {
   }
 }
 
-int TSkin::SliderPositionFromPoint(const TSkinButton& item, IntPoint p) const {
+int Skin::SliderPositionFromPoint(const SkinItem& item, IntPoint p) const {
   const IntRect& track = item.TrackPart.rect;
   const IntRect& thumb = item.ThumbPart.rect;
   int lo, hi, coord;
@@ -160,9 +160,9 @@ int TSkin::SliderPositionFromPoint(const TSkinButton& item, IntPoint p) const {
   return item.SliderReversed ? item.SliderMax - steps : item.SliderMin + steps;
 }
 
-void TSkin::MakeProgressItem(const QString& name, int minimum, int maximum, int value, int threshold, bool showText,
+void Skin::MakeProgressItem(const QString& name, int minimum, int maximum, int value, int threshold, bool showText,
                              bool reversed) {
-  TSkinButton* item = FindItem(name);
+  SkinItem* item = FindItem(name);
   if (!item) return;
   item->Kind = KindProgress;
   item->ProgressReversed = reversed;
@@ -173,7 +173,7 @@ void TSkin::MakeProgressItem(const QString& name, int minimum, int maximum, int 
   SetProgressValueOf(*item, value, true);
 }
 
-bool TSkin::SetProgressValueOf(TSkinButton& item, int value, bool force) {
+bool Skin::SetProgressValueOf(SkinItem& item, int value, bool force) {
   if (item.Kind != KindProgress) return false;
   if (!force && value == item.ProgressValue) return false;
   item.ProgressValue = value;
@@ -183,8 +183,8 @@ bool TSkin::SetProgressValueOf(TSkinButton& item, int value, bool force) {
   return true;
 }
 
-void TSkin::SetProgressRange(const QString& name, int minimum, int maximum, int value) {
-  TSkinButton* item = FindItem(name);
+void Skin::SetProgressRange(const QString& name, int minimum, int maximum, int value) {
+  SkinItem* item = FindItem(name);
   if (!item || item->Kind != KindProgress) return;
   item->ProgressMin = minimum;
   item->ProgressMax = maximum;
@@ -193,19 +193,19 @@ void TSkin::SetProgressRange(const QString& name, int minimum, int maximum, int 
   Flush(false);
 }
 
-void TSkin::SetProgressValue(const QString& name, int value) {
-  TSkinButton* item = FindItem(name);
+void Skin::SetProgressValue(const QString& name, int value) {
+  SkinItem* item = FindItem(name);
   if (!item || !SetProgressValueOf(*item, value, false)) return;
   DrawItem(*item);
   Flush(false);
 }
 
-void TSkin::MakePictureItem(const QString& name, const QString& sourceName) {
-  TSkinButton* item = FindItem(name);
+void Skin::MakePictureItem(const QString& name, const QString& sourceName) {
+  SkinItem* item = FindItem(name);
   if (!item) return;
   item->Kind = KindPicture;
   item->Enabled = false;
-  if (TSkinButton* source = FindItem(sourceName)) {
+  if (SkinItem* source = FindItem(sourceName)) {
     source->Visible = false;
     item->PictureSourceRect = source->MainPart.rect;
   } else {
@@ -213,8 +213,8 @@ void TSkin::MakePictureItem(const QString& name, const QString& sourceName) {
   }
 }
 
-void TSkin::ShowPicture(const QString& name, const QString& folder, const QString& file) {
-  TSkinButton* item = FindItem(name);
+void Skin::ShowPicture(const QString& name, const QString& folder, const QString& file) {
+  SkinItem* item = FindItem(name);
   if (!item || item->Kind != KindPicture || NormalPicture.IsEmpty()) return;
   const QString path = folder + file;
   if (path == item->PictureFile) return;
@@ -252,10 +252,10 @@ void TSkin::ShowPicture(const QString& name, const QString& folder, const QStrin
   Flush(true);
 }
 
-bool TSkin::SetItemPictures(const QString& name, const QString& folder, const QString& normalFile,
+bool Skin::SetItemPictures(const QString& name, const QString& folder, const QString& normalFile,
                             const QString& hoverFile, const QString& pressedFile, const QString& disabledFile,
                             bool wholeWindow) {
-  TSkinButton* item = FindItem(name);
+  SkinItem* item = FindItem(name);
   if (!item) return false;
   struct Slot {
     const QString& file;

@@ -1,6 +1,6 @@
 #include "update/FirmwareProvision.h"
 
-#include "device/ClassDevice.h"
+#include "device/DeviceModel.h"
 #include "device/FirmwareMarker.h"
 #include "sys/Paths.h"
 
@@ -65,7 +65,7 @@ QString InstalledFirmwareFolder() {
 
 void SetFirmwareFolderOverride(const QString& folder) { FolderOverride() = WithTrailingSlash(folder); }
 
-TransferPermission PermitFirmwareTransfer(TClassDevice& device, const FirmwareImage& image) {
+TransferPermission PermitFirmwareTransfer(DeviceModel& device, const FirmwareImage& image) {
   TransferPermission permission;
   permission.refusal = kUnlockNotInstalled;
   if (device.HidDevice && device.HidDevice->IsEmulated()) {

@@ -18,7 +18,7 @@
 
 namespace q905 {
 
-class TClassDevice;
+class DeviceModel;
 
 inline constexpr int kUnlockReportCount = 9;
 inline constexpr int kUnlockReportSize = 8;
@@ -52,7 +52,7 @@ struct TransferPermission {
 };
 
 // Whether the image may go to the device, and with which unlock sequence.
-TransferPermission PermitFirmwareTransfer(TClassDevice& device, const FirmwareImage& image);
+TransferPermission PermitFirmwareTransfer(DeviceModel& device, const FirmwareImage& image);
 
 inline const QString kUnlockNotInstalled = QStringLiteral("the unlock sequence of this keyboard is not installed");
 inline const QString kSyntheticImageRefused =

@@ -1,6 +1,6 @@
 #include "update/FirmwareService.h"
 
-#include "device/ClassDevice.h"
+#include "device/DeviceModel.h"
 #include "device/FirmwareUpdateState.h"
 #include "update/FirmwareProvision.h"
 
@@ -11,7 +11,7 @@ namespace {
 
 QString Hex4(uint16_t value) { return QStringLiteral("%1").arg(value, 4, 16, QLatin1Char('0')).toUpper(); }
 
-FirmwareFileVerdict Judge(TClassDevice& device, const FirmwareImage& image, const QString& path, bool loaded) {
+FirmwareFileVerdict Judge(DeviceModel& device, const FirmwareImage& image, const QString& path, bool loaded) {
   FirmwareFileVerdict verdict;
   verdict.imageSum = image.sum;
   if (!loaded) {
@@ -38,12 +38,12 @@ FirmwareFileVerdict Judge(TClassDevice& device, const FirmwareImage& image, cons
 
 }  // namespace
 
-FirmwareFileVerdict LoadFirmwareFileFor(TClassDevice& device, FirmwareImage& image, const QString& path) {
+FirmwareFileVerdict LoadFirmwareFileFor(DeviceModel& device, FirmwareImage& image, const QString& path) {
   const bool loaded = LoadFirmwareImage(image, path, nullptr, nullptr, 0);
   return Judge(device, image, path, loaded);
 }
 
-FirmwareFileVerdict LoadBuiltInFirmwareFor(TClassDevice& device, FirmwareImage& image) {
+FirmwareFileVerdict LoadBuiltInFirmwareFor(DeviceModel& device, FirmwareImage& image) {
   if (device.FirmwareFileName.isEmpty()) {
     FirmwareFileVerdict verdict;
     verdict.reason = QStringLiteral("no built-in firmware image is installed");
@@ -54,7 +54,7 @@ FirmwareFileVerdict LoadBuiltInFirmwareFor(TClassDevice& device, FirmwareImage& 
   return Judge(device, image, device.FirmwareFileName, loaded);
 }
 
-FirmwareRunResult RunFirmwareUpdate(TClassDevice& device, const FirmwareImage& image, FirmwareProgress& progress) {
+FirmwareRunResult RunFirmwareUpdate(DeviceModel& device, const FirmwareImage& image, FirmwareProgress& progress) {
   FirmwareRunResult result;
   const TransferPermission permission = PermitFirmwareTransfer(device, image);
   if (!permission.allowed) {
@@ -73,7 +73,7 @@ FirmwareRunResult RunFirmwareUpdate(TClassDevice& device, const FirmwareImage& i
   return result;
 }
 
-std::optional<BuiltInFirmwareInfo> InstalledFirmwareSource::Find(TClassDevice& device) {
+std::optional<BuiltInFirmwareInfo> InstalledFirmwareSource::Find(DeviceModel& device) {
   if (device.HidDevice && device.HidDevice->IsEmulated()) {
     const EmulatedFirmware* emulated = Installed<EmulatedFirmware>::Get();
     if (!emulated || emulated->image.empty()) return std::nullopt;

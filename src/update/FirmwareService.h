@@ -21,9 +21,9 @@ struct FirmwareFileVerdict {
 // Loads the HEX file into the image and judges it for the device: the
 // loader, the name's version and sum, the sum against the image's, and the
 // layout checks against the device's model id and the name's version.
-FirmwareFileVerdict LoadFirmwareFileFor(TClassDevice& device, FirmwareImage& image, const QString& path);
+FirmwareFileVerdict LoadFirmwareFileFor(DeviceModel& device, FirmwareImage& image, const QString& path);
 // The same for the device's built-in image (raw data or an installed file).
-FirmwareFileVerdict LoadBuiltInFirmwareFor(TClassDevice& device, FirmwareImage& image);
+FirmwareFileVerdict LoadBuiltInFirmwareFor(DeviceModel& device, FirmwareImage& image);
 
 struct FirmwareRunResult {
   bool started = false;  // false: refused, nothing was sent
@@ -33,7 +33,7 @@ struct FirmwareRunResult {
 
 // Runs the whole update when the image may go to the device, with the
 // firmware-update state set for its length.
-FirmwareRunResult RunFirmwareUpdate(TClassDevice& device, const FirmwareImage& image, FirmwareProgress& progress);
+FirmwareRunResult RunFirmwareUpdate(DeviceModel& device, const FirmwareImage& image, FirmwareProgress& progress);
 
 // The built-in image: the emulator's synthetic image for an emulated
 // keyboard (when its host installed one), otherwise the installed file
@@ -41,7 +41,7 @@ FirmwareRunResult RunFirmwareUpdate(TClassDevice& device, const FirmwareImage& i
 // checks of a chosen file.
 class InstalledFirmwareSource : public BuiltInFirmwareSource {
  public:
-  std::optional<BuiltInFirmwareInfo> Find(TClassDevice& device) override;
+  std::optional<BuiltInFirmwareInfo> Find(DeviceModel& device) override;
 
  private:
   FirmwareImage scratch_;

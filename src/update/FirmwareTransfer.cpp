@@ -1,6 +1,6 @@
 #include "update/FirmwareTransfer.h"
 
-#include "device/ClassDevice.h"
+#include "device/DeviceModel.h"
 #include "device/FirmwareUpdateState.h"
 #include "sys/EventPump.h"
 #include "sys/Trace.h"
@@ -11,7 +11,7 @@ namespace q905 {
 
 namespace fc = firmware_command;
 
-FirmwareUpdater::FirmwareUpdater(TClassDevice& device, const FirmwareImage& image, const UnlockSequence& unlock,
+FirmwareUpdater::FirmwareUpdater(DeviceModel& device, const FirmwareImage& image, const UnlockSequence& unlock,
                                  FirmwareProgress& progress)
     : device_(device), image_(image), unlock_(unlock), progress_(progress) {}
 

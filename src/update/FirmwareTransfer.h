@@ -10,7 +10,7 @@
 
 namespace q905 {
 
-class TClassDevice;
+class DeviceModel;
 
 // Where the transfer reports its progress and its status texts (text table
 // indices 222 to 230).
@@ -44,7 +44,7 @@ inline constexpr uint32_t kRestartWaitMs = 60000;
 
 class FirmwareUpdater {
  public:
-  FirmwareUpdater(TClassDevice& device, const FirmwareImage& image, const UnlockSequence& unlock,
+  FirmwareUpdater(DeviceModel& device, const FirmwareImage& image, const UnlockSequence& unlock,
                   FirmwareProgress& progress);
 
   // One packet and its answer: -1 for no or a bad answer, 3 for a verify
@@ -66,7 +66,7 @@ class FirmwareUpdater {
   bool Sendable() const;
   bool Unlock();
 
-  TClassDevice& device_;
+  DeviceModel& device_;
   const FirmwareImage& image_;
   const UnlockSequence& unlock_;
   FirmwareProgress& progress_;

@@ -55,7 +55,7 @@ class AccessNoticeTest : public ::testing::Test {
   VirtualClock clock;
   ScopedInstall<EventPump> pump{clock};
   test::ConfigFolder config;
-  TFormHint box{[] {
+  MessageBox box{[] {
     MessageBoxHooks hooks;
     hooks.skinsFolder = QStringLiteral(Q905_SKINS_BUILD_DIR "/");
     return hooks;

@@ -40,12 +40,12 @@ class CaptionFit : public test::PagesWindowFixture {
 
 TEST_F(CaptionFit, NoCaptionOfTheMainWindowOrItsPagesIsCutOrDimInAnyOfferedLanguage) {
   const auto mainWindow = [this](std::string& cuts) {
-    const TSkin* skin = window->Skin();
+    const Skin* skin = window->Skin();
     ASSERT_NE(skin, nullptr);
     ASSERT_FALSE(skin->FontFamily.isEmpty());
     // The selectors the keyboard brings along are part of what is shown.
     for (const char* shown : {"Page1", "Page2", "Page3", "Mode Select", "Profile Select", "Language"}) {
-      const TSkinButton* item = skin->FindItem(QString::fromLatin1(shown));
+      const SkinItem* item = skin->FindItem(QString::fromLatin1(shown));
       ASSERT_NE(item, nullptr) << shown;
       EXPECT_TRUE(item->Visible && !item->Caption.isEmpty()) << shown;
     }

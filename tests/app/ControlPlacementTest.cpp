@@ -76,7 +76,7 @@ class ControlPlacementTest : public ::testing::Test {
   ScopedInstall<SkinShell> installShell{shell};
   SkinFolder folder;
   QWidget owner;
-  std::unique_ptr<TSkin> skin;
+  std::unique_ptr<Skin> skin;
 };
 
 TEST_F(ControlPlacementTest, EditsTakeOneLineOfTheItemsFont) {
@@ -91,10 +91,10 @@ TEST_F(ControlPlacementTest, EditsTakeOneLineOfTheItemsFont) {
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(r.item);
-    TSkinButton* item = skin->FindItem(r.item);
+    SkinItem* item = skin->FindItem(r.item);
     item->Fonts[FontNormal] = r.font;
     item->Enabled = true;
-    TCenterEdit edit(&owner);
+    CenterEdit edit(&owner);
     ASSERT_TRUE(PlaceControlOnItem(skin.get(), r.item, &edit, false, Green, KeepColour));
 
     const QFont expectedFont = MakeSkinFont(QStringLiteral("Q905 Test Face"), r.font);

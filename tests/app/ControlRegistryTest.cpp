@@ -52,8 +52,8 @@ std::vector<CreateCase> CreateCases(ControlRegistry& r) {
        }},
       {"centred edit", ControlRegistry::CenterEdits,
        [&r](QWidget* o, QPointer<QObject>& m) {
-         return Through<TCenterEdit>(
-             m, [&r, o](QPointer<TCenterEdit>& s) { return r.CreateCenterEdit(s, false, 3, o, {}, {}); });
+         return Through<CenterEdit>(
+             m, [&r, o](QPointer<CenterEdit>& s) { return r.CreateCenterEdit(s, false, 3, o, {}, {}); });
        }},
   };
 }
@@ -101,7 +101,7 @@ TEST_F(ControlRegistryTest, OwnerDefaultsToMainWindowAndIsRequired) {
 
 TEST_F(ControlRegistryTest, EditsAreHiddenFramelessWithoutMenuAndWired) {
   QStringList changes;
-  QPointer<TCenterEdit> edit;
+  QPointer<CenterEdit> edit;
   ASSERT_TRUE(registry.CreateCenterEdit(
       edit, false, 3, &owner,
       [](QLineEdit&, QKeyEvent& key) { return !key.text().isEmpty() && !key.text()[0].isDigit(); },
@@ -120,14 +120,14 @@ TEST_F(ControlRegistryTest, EditsAreHiddenFramelessWithoutMenuAndWired) {
   QPointer<QLineEdit> readOnly;
   ASSERT_TRUE(registry.CreateEdit(readOnly, true, 0, &owner, {}, {}));
   EXPECT_TRUE(readOnly->isReadOnly());
-  EXPECT_EQ(qobject_cast<TCenterEdit*>(readOnly.data()), nullptr);
+  EXPECT_EQ(qobject_cast<CenterEdit*>(readOnly.data()), nullptr);
 }
 
 TEST(HideEditControlsTest, HidesTheWindowsEditLikeControlsOnly) {
   QWidget window;
   auto* inner = new QWidget(&window);
   auto* edit = new QLineEdit(&window);
-  auto* centred = new TCenterEdit(inner);
+  auto* centred = new CenterEdit(inner);
   auto* list = new QListWidget(&window);
   auto* tree = new QTreeWidget(inner);
   auto* button = new QPushButton(&window);

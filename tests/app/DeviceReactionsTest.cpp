@@ -65,7 +65,7 @@ TEST_F(Reactions, WithoutATrayEveryArrivalOpensTheWindow) {
 TEST_F(Reactions, TheLastKeyboardLeavingCancelsTheWindowsOverTheMainWindow) {
   SetSkinsFolderOverride(QStringLiteral(Q905_SKINS_BUILD_DIR "/"));
   shellServices.SetWindows(window.get(), nullptr, nullptr);
-  std::unique_ptr<TFormSetup> macroWindow = CreateMacroWindow(macros, shellServices, {});
+  std::unique_ptr<MacroWindow> macroWindow = CreateMacroWindow(macros, shellServices, {});
   ConnectShellDialogs(shellServices, macroWindow.get(), nullptr);
   int otherCancels = 0;
   shellServices.AddWindowCancel([&otherCancels] { ++otherCancels; });

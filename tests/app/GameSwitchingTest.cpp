@@ -127,7 +127,7 @@ TEST_F(Switching, AWineGameSwitchesByItsWindowsPath) {
 TEST_F(Switching, AProgramBoundInTheProfileManagerIsStoredAndSwitches) {
   SettingDialogHooks hooks;
   hooks.skinsFolder = QStringLiteral(Q905_SKINS_BUILD_DIR);
-  TFormEdit dialog(hooks);
+  SettingDialog dialog(hooks);
   shellServices.SetWindows(window.get(), nullptr, &dialog);
 
   QTimer::singleShot(0, [&dialog] {

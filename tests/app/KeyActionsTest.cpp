@@ -4,7 +4,7 @@
 
 #include "app/KeyActions.h"
 
-#include "device/ClassDevice6170.h"
+#include "device/Q905Device.h"
 #include "device/DeviceTable.h"
 #include "support/ConfigFolder.h"
 
@@ -71,18 +71,18 @@ class FakeLauncher : public ProgramLauncher {
 class KeyActionsTest : public ::testing::Test {
  protected:
   KeyActionsTest() {
-    devices.Append(std::make_unique<TClassDevice6170>());
-    devices.Append(std::make_unique<TClassDevice6170>());
+    devices.Append(std::make_unique<Q905Device>());
+    devices.Append(std::make_unique<Q905Device>());
   }
   KeyActions::KeyText Texts() {
-    return [this](TClassDevice& device, int key, bool sendString) {
+    return [this](DeviceModel& device, int key, bool sendString) {
       const int index = devices.IndexOf(&device);
       asked.emplace_back(index, key, sendString);
       const auto it = texts.find({index, key, sendString});
       return it == texts.end() ? QString() : it->second;
     };
   }
-  TClassDevice& Device(int index) { return *devices.Get(index); }
+  DeviceModel& Device(int index) { return *devices.Get(index); }
 
   test::ConfigFolder config;
   VirtualClock clock;
@@ -130,7 +130,7 @@ TEST_F(KeyActionsTest, AKeyWithoutStringOrPathDoesNothing) {
 TEST_F(KeyActionsTest, IgnoredActionsAndUnknownDevicesNeverAskForTheKey) {
   EXPECT_EQ(actions.Handle(0xF2, Device(0)), KeyActionOutcome::Ignored);
   EXPECT_EQ(actions.Handle(0x42, Device(0)), KeyActionOutcome::Ignored);
-  TClassDevice6170 outsider;
+  Q905Device outsider;
   EXPECT_EQ(actions.Handle(0xC2, outsider), KeyActionOutcome::Ignored);
   actions.Post(0xC2, outsider);  // a device not in the table
   // A device that leaves the table before its queued action runs.

@@ -2,7 +2,7 @@
 // the tick timer, on the virtual clock with device objects of the test's own.
 
 #include "app/LightSync.h"
-#include "device/ClassDevice6170.h"
+#include "device/Q905Device.h"
 #include "device/DeviceTable.h"
 #include "support/ConfigFolder.h"
 #include "sys/VirtualClock.h"
@@ -69,7 +69,7 @@ TEST(LightSyncFile, AFileThatCannotBeWrittenIsLeftAloneAndTheDefaultsStillHold) 
 }
 
 // A lighting device of a given type mask that records what it was given.
-class Lighting : public TClassDevice6170 {
+class Lighting : public Q905Device {
  public:
   explicit Lighting(int mask, bool supports = true) : mask_(mask), supports_(supports) {
     SetVirtual(true);

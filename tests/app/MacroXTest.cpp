@@ -34,8 +34,8 @@ class MacroWindowOnX : public ProgramOnXFixture {
     }
     return {};
   }
-  void ClickAt(const QRect& window, const TSkin& skin, const QString& item) {
-    const TSkinButton* button = skin.FindItem(item);
+  void ClickAt(const QRect& window, const Skin& skin, const QString& item) {
+    const SkinItem* button = skin.FindItem(item);
     ASSERT_TRUE(button) << item.toStdString();
     const IntRect& r = button->MainPart.rect;
     // In from elsewhere, so the skin sees the pointer arrive over the item.
@@ -50,8 +50,8 @@ class MacroWindowOnX : public ProgramOnXFixture {
 };
 
 TEST_F(MacroWindowOnX, RecordsTypedKeysIncludingOnesTheDesktopWouldTake) {
-  const std::unique_ptr<TSkin> skin =
-      TSkin::Create(QStringLiteral(Q905_SKINS_BUILD_DIR) + "/", "skin_macro_manager.ini", nullptr, {});
+  const std::unique_ptr<Skin> skin =
+      Skin::Create(QStringLiteral(Q905_SKINS_BUILD_DIR) + "/", "skin_macro_manager.ini", nullptr, {});
   ASSERT_TRUE(skin);
   environment_.insert("Q905_OPEN_ASSIGNMENT", "MacroManagement:0");
   Start({});

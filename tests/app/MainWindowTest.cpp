@@ -5,7 +5,7 @@
 #include "app/ShellState.h"
 #include "app/StartupState.h"
 #include "app/Tray.h"
-#include "device/ClassDevice6170.h"
+#include "device/Q905Device.h"
 #include "device/DeviceTable.h"
 #include "support/ConfigFolder.h"
 #include "text/Language.h"
@@ -24,7 +24,7 @@ namespace {
 const QString BuiltSkins = QStringLiteral(Q905_SKINS_BUILD_DIR "/");
 
 // A keyboard object without its protocol: plugged in or not as a test says.
-class PlainKeyboard : public TClassDevice6170 {
+class PlainKeyboard : public Q905Device {
  public:
   PlainKeyboard(bool lightSync, bool compatible) : lightSync_(lightSync) {
     SetVirtual(true);
@@ -33,7 +33,7 @@ class PlainKeyboard : public TClassDevice6170 {
   }
   bool SupportsLightSync() override { return lightSync_; }
   int GetPageTable(PageTable& table) override {
-    const int count = TClassDevice6170::GetPageTable(table);
+    const int count = Q905Device::GetPageTable(table);
     if (lightSyncTab >= 0) table[3] = {lightSyncTab, lightSyncTab};
     return count;
   }
@@ -56,19 +56,19 @@ class Frame : public ::testing::Test {
     devices.Append(std::move(device));
     return made;
   }
-  TForm1& Window() {
+  MainWindow& Window() {
     MainWindowHooks hooks;
     hooks.formClose = [this] {
       ++closes;
       window_->hide();
       return false;
     };
-    window_ = std::make_unique<TForm1>(devices, shell, start, std::move(hooks));
+    window_ = std::make_unique<MainWindow>(devices, shell, start, std::move(hooks));
     EXPECT_TRUE(window_->BuildMainWindow(BuiltSkins));
     return *window_;
   }
   QString Caption(const QString& item) const {
-    const TSkinButton* button = window_->Skin()->FindItem(item);
+    const SkinItem* button = window_->Skin()->FindItem(item);
     return button ? button->Caption : QStringLiteral("<missing>");
   }
 
@@ -77,12 +77,12 @@ class Frame : public ::testing::Test {
   ShellState shell;
   StartupState start;
   int closes = 0;
-  std::unique_ptr<TForm1> window_;
+  std::unique_ptr<MainWindow> window_;
 };
 
 TEST_F(Frame, TabsFollowThePageTableAndLightSync) {
   Make(true);
-  TForm1& window = Window();
+  MainWindow& window = Window();
   ASSERT_TRUE(window.SelectDevice(0, true));
   EXPECT_EQ(Caption("Page1"), "Performance");
   // Light sync adds a fourth tab, but the page table has no page for it.
@@ -105,7 +105,7 @@ TEST_F(Frame, TabsFollowThePageTableAndLightSync) {
 TEST_F(Frame, CaptionsOfOneCompatibleAndOneIncompatibleKeyboard) {
   PlainKeyboard& keyboard = Make();
   keyboard.DeviceVersion = 0x0104;
-  TForm1& window = Window();
+  MainWindow& window = Window();
   ASSERT_TRUE(window.SelectDevice(0, true));
   EXPECT_EQ(Caption("SW/FW Version"), "SW: " + GetFileVersionText() + ", FW: (Virtual Device)");
   EXPECT_EQ(Caption("Not Support Caption"), "");
@@ -121,7 +121,7 @@ TEST_F(Frame, CaptionsOfOneCompatibleAndOneIncompatibleKeyboard) {
 
 TEST_F(Frame, OkAppliesAndHidesApplyKeepsTheWindowOpen) {
   PlainKeyboard& keyboard = Make();
-  TForm1& window = Window();
+  MainWindow& window = Window();
   window.SelectDevice(0, true);
   window.show();
   window.OnItemClick(window.Skin()->FindItem("Apply"));
@@ -135,7 +135,7 @@ TEST_F(Frame, OkAppliesAndHidesApplyKeepsTheWindowOpen) {
 
 TEST_F(Frame, TheSelectProfileMessageIgnoresProfilesBeyondTheFive) {
   PlainKeyboard& keyboard = Make();
-  TForm1& window = Window();
+  MainWindow& window = Window();
   window.PostSelectProfileAndApply(0, 5);
   window.PostSelectProfileAndApply(1, 0);
   QCoreApplication::processEvents();
@@ -148,7 +148,7 @@ TEST_F(Frame, TheSelectProfileMessageIgnoresProfilesBeyondTheFive) {
 
 TEST_F(Frame, UpdateBadgeShowsTheCountOrNothing) {
   Make();
-  TForm1& window = Window();
+  MainWindow& window = Window();
   window.SetUpdateBadge(3);
   EXPECT_EQ(Caption("Update Tool"), "3");
   window.SetUpdateBadge(0);
@@ -157,7 +157,7 @@ TEST_F(Frame, UpdateBadgeShowsTheCountOrNothing) {
 
 TEST_F(Frame, TrayStateFollowsTheDevices) {
   PlainKeyboard& keyboard = Make();
-  TForm1& window = Window();
+  MainWindow& window = Window();
   TrayIcon tray(devices, shell, start, window, {});
   const struct {
     int want;
@@ -177,7 +177,7 @@ TEST_F(Frame, TrayStateFollowsTheDevices) {
 
 TEST_F(Frame, OpeningWithoutAKeyboardOrBeforeTheStartDoesNothing) {
   PlainKeyboard& keyboard = Make();
-  TForm1& window = Window();
+  MainWindow& window = Window();
   TrayIcon tray(devices, shell, start, window, {});
   tray.SetState(1);
   tray.OpenMainWindow(true, false);
@@ -198,7 +198,7 @@ TEST_F(Frame, OpeningWithoutAKeyboardOrBeforeTheStartDoesNothing) {
 // "Configuration" and "Exit" are shown disabled and their triggers ignored.
 TEST_F(Frame, TheTrayMenuWaitsWhileTheProgramIsBusy) {
   Make();
-  TForm1& window = Window();
+  MainWindow& window = Window();
   TrayIcon tray(devices, shell, start, window, {});
   start.started = true;
   tray.SetReacting(true);

@@ -28,7 +28,7 @@ test::CaptionWindow Box(const char* skin) {
   return {skin, [skin](std::string& cuts) {
             MessageBoxHooks hooks;
             hooks.skinsFolder = QStringLiteral(Q905_SKINS_BUILD_DIR "/");
-            TFormHint box(hooks);
+            MessageBox box(hooks);
             for (const Message& m : Messages) {
               QTimer::singleShot(0, &box, [&] {
                 if (box.Skin()) cuts += test::CaptionProblems(*box.Skin(), QStringLiteral("%1 %2").arg(skin).arg(m.text));

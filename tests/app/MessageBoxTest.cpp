@@ -48,7 +48,7 @@ class MessageBoxTest : public ::testing::Test {
   }
 
   // Runs whileShowing once the box is up and active; a box it leaves open is closed.
-  int Show(TFormHint& box, const QString& skin, const QString& message, const QString& title,
+  int Show(MessageBox& box, const QString& skin, const QString& message, const QString& title,
            const QString& message1, const std::function<void()>& whileShowing) {
     QTimer timer;
     timer.setSingleShot(true);
@@ -70,8 +70,8 @@ class MessageBoxTest : public ::testing::Test {
     return box.ShowMessageBox(skin, message, title, message1);
   }
 
-  static void Click(TFormHint& box, const QString& item) {
-    TSkinButton* b = box.Skin()->FindItem(item);
+  static void Click(MessageBox& box, const QString& item) {
+    SkinItem* b = box.Skin()->FindItem(item);
     ASSERT_NE(b, nullptr) << item.toStdString();
     const QPoint at = Centre(b->ItemRect);
     QTest::mouseMove(box.Surface(), at);
@@ -88,23 +88,23 @@ class MessageBoxTest : public ::testing::Test {
 };
 
 TEST_F(MessageBoxTest, DressesTheSkinAndCentresItOverTheMainWindow) {
-  TFormHint box(Hooks(BuiltSkins));
+  MessageBox box(Hooks(BuiltSkins));
   const int result = Show(box, "skin_message.ini", GetText(138), "", GetText(139), [&] {
-    TSkin& s = *box.Skin();
-    const TSkinButton* title = s.FindItem("Caption Title");
+    Skin& s = *box.Skin();
+    const SkinItem* title = s.FindItem("Caption Title");
     ASSERT_NE(title, nullptr);
     EXPECT_EQ(title->Caption, QStringLiteral("Warning!"));
     EXPECT_EQ(title->Alignment, 0);
     EXPECT_EQ(title->Fonts[FontNormal], (SkinFont{16, StyleBold, 0xFFFFFF}));
-    const TSkinButton* message = s.FindItem("Caption Message");
+    const SkinItem* message = s.FindItem("Caption Message");
     EXPECT_EQ(message->Caption, GetText(138));
     EXPECT_LT(message->Alignment, 0);
     EXPECT_EQ(message->Fonts[FontNormal], (SkinFont{12, StyleBold, 0xFFFFFF}));
-    const TSkinButton* second = s.FindItem("Caption Message1");
+    const SkinItem* second = s.FindItem("Caption Message1");
     EXPECT_EQ(second->Caption, GetText(139));
     EXPECT_EQ(second->Fonts[FontNormal], (SkinFont{8, 0, 0xFFFFFF}));
     for (const auto& [name, text] : {std::pair{"Ok", "OK"}, {"Cancel", "CANCEL"}}) {
-      const TSkinButton* button = s.FindItem(name);
+      const SkinItem* button = s.FindItem(name);
       EXPECT_EQ(button->Caption, QString(text));
       EXPECT_EQ(button->Fonts[FontNormal], (SkinFont{10, StyleBold, 0x808080}));
       EXPECT_EQ(button->Fonts[FontHot].colour, 0xC0C0C0u);
@@ -140,7 +140,7 @@ TEST_F(MessageBoxTest, StaysOnTheScreen) {
       // No main window yet: centred on the screen.
       {QRect(), available.center() - QPoint(279, 124)},
   };
-  TFormHint box(Hooks(BuiltSkins));
+  MessageBox box(Hooks(BuiltSkins));
   for (const auto& c : cases) {
     mainWindow = c.main;
     QPoint at;
@@ -161,7 +161,7 @@ TEST_F(MessageBoxTest, ItemsAnswer) {
       // A caption does not answer; the box stays until it is closed.
       {"skin_message.ini", "Caption Message", 2},
   };
-  TFormHint box(Hooks(BuiltSkins));
+  MessageBox box(Hooks(BuiltSkins));
   for (const auto& c : cases) {
     bool stillShowing = false;
     const int result = Show(box, c.skin, "Question?", "Title", "", [&] {
@@ -184,7 +184,7 @@ void WriteOkOnlySkin(const test::SkinFolder& folder, uint32_t colour) {
 TEST_F(MessageBoxTest, WithoutCancelOnlyClosingSaysNo) {
   test::SkinFolder folder;
   WriteOkOnlySkin(folder, 0x203040);
-  TFormHint box(Hooks(folder.Path()));
+  MessageBox box(Hooks(folder.Path()));
   bool noCancel = false;
   EXPECT_EQ(Show(box, "skin_ok.ini", "Message", "Title", "", [&] { noCancel = !box.Skin()->FindItem("Cancel"); }), 2);
   EXPECT_TRUE(shown);
@@ -196,7 +196,7 @@ TEST_F(MessageBoxTest, EveryCallLoadsItsSkinAfresh) {
   test::SkinFolder folder;
   for (const QString& file : QDir(BuiltSkins).entryList({"skin_message.ini", "message_*.bmp"}, QDir::Files))
     ASSERT_TRUE(QFile::copy(BuiltSkins + file, folder.Path() + file));
-  TFormHint box(Hooks(folder.Path()));
+  MessageBox box(Hooks(folder.Path()));
   QRegion firstMask;
   Show(box, "skin_message.ini", "First", "One", "", [&] { firstMask = box.mask(); });
   ASSERT_FALSE(firstMask.isEmpty());
@@ -222,7 +222,7 @@ TEST_F(MessageBoxTest, EveryCallLoadsItsSkinAfresh) {
 }
 
 TEST_F(MessageBoxTest, OneBoxAtATime) {
-  TFormHint box(Hooks(BuiltSkins));
+  MessageBox box(Hooks(BuiltSkins));
   int nested = 0;
   bool stillShowing = false;
   const int result = Show(box, "skin_message.ini", "First", "One", "", [&] {
@@ -237,7 +237,7 @@ TEST_F(MessageBoxTest, OneBoxAtATime) {
 }
 
 TEST_F(MessageBoxTest, MissingSkinSaysNoAtOnce) {
-  TFormHint box(Hooks(BuiltSkins));
+  MessageBox box(Hooks(BuiltSkins));
   dialogs = 3;
   EXPECT_EQ(Show(box, "skin_absent.ini", "Message", "Title", "", {}), 2);
   EXPECT_FALSE(shown);
@@ -276,7 +276,7 @@ int Lines(const std::vector<int>& rows) {
 }
 
 TEST_F(MessageBoxTest, LongQuestionWrapsInsideItsItem) {
-  TFormHint box(Hooks(BuiltSkins));
+  MessageBox box(Hooks(BuiltSkins));
   for (int language : {0x0409, 0x0416}) {
     ResetLanguageState();
     StartLanguage(language);
@@ -285,7 +285,7 @@ TEST_F(MessageBoxTest, LongQuestionWrapsInsideItsItem) {
     bool cut = true;
     Show(box, "skin_message.ini", "", GetText(90), GetText(139), [&] { blank = box.Skin()->Composition; });
     Show(box, "skin_message.ini", GetText(138), GetText(90), GetText(139), [&] {
-      const TSkinButton* message = box.Skin()->FindItem("Caption Message");
+      const SkinItem* message = box.Skin()->FindItem("Caption Message");
       rect = message->CaptionRect;
       cut = message->CaptionCut;
       asked = box.Skin()->Composition;

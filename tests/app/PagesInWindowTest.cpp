@@ -28,7 +28,7 @@ TEST_F(PagesInWindow, TheKeyboardBuildsItsPagesIntoTheWindowAndTheUiHandsOutItsV
   }
   EXPECT_EQ(registry.Count(ControlRegistry::ColorPickers), 1);
   EXPECT_EQ(pages.RepeatEdit()->parentWidget(), window.get());
-  auto* panel = qobject_cast<TColorPanel*>(pages.Picker().panel.data());
+  auto* panel = qobject_cast<ColorPanel*>(pages.Picker().panel.data());
   ASSERT_NE(panel, nullptr);
   // Through the shell's wiring the picker only previews: a colour effect
   // takes the panel back to its basic colour.

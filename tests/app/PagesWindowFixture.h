@@ -30,7 +30,7 @@ class PagesWindowFixture : public ::testing::Test {
  protected:
   void SetUp() override {
     StartLanguage(0x0409);
-    window = std::make_unique<TForm1>(devices, shell, start, MainWindowHooks{});
+    window = std::make_unique<MainWindow>(devices, shell, start, MainWindowHooks{});
     ui = std::make_unique<AppKeyboardUi>(devices, shell, *window, keyActions);
     uiInstall.emplace(*ui);
     ASSERT_TRUE(service.CreateDevices());
@@ -52,7 +52,7 @@ class PagesWindowFixture : public ::testing::Test {
   DeviceTable& devices = service.Devices();
   KeyboardModel& model = service.Model();
   KeyboardDevice* keyboard = nullptr;
-  std::unique_ptr<TForm1> window;
+  std::unique_ptr<MainWindow> window;
   ControlRegistry registry{[this]() -> QWidget* { return window.get(); }};
   ShellMenuSet menus;
   ShellServices shellServices{devices, shell};

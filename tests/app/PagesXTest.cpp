@@ -68,14 +68,14 @@ class PagesOnX : public ::testing::Test {
     };
     return {number("Absolute upper-left X"), number("Absolute upper-left Y")};
   }
-  static const TSkinButton* Item(const char* skinFile, const char* item) {
-    static std::map<std::string, std::unique_ptr<TSkin>> skins;
+  static const SkinItem* Item(const char* skinFile, const char* item) {
+    static std::map<std::string, std::unique_ptr<Skin>> skins;
     auto& skin = skins[skinFile];
-    if (!skin) skin = TSkin::Create(QStringLiteral(Q905_SKINS_BUILD_DIR) + "/", QString::fromLatin1(skinFile), nullptr, {});
+    if (!skin) skin = Skin::Create(QStringLiteral(Q905_SKINS_BUILD_DIR) + "/", QString::fromLatin1(skinFile), nullptr, {});
     return skin ? skin->FindItem(QString::fromLatin1(item)) : nullptr;
   }
   void ClickTab(const QString& window, const char* tab) {
-    const TSkinButton* button = Item("skin_main.ini", tab);
+    const SkinItem* button = Item("skin_main.ini", tab);
     ASSERT_TRUE(button) << tab;
     const IntRect& r = button->MainPart.rect;
     const QPoint at = Origin(window);
@@ -121,8 +121,8 @@ TEST_F(PagesOnX, EveryPageShowsAPictureAndTheViewFollowsAMovingEffect) {
 
   // The lighting page with its factory effect, which moves.
   ClickTab(window, "Page2");
-  const TSkinButton* page = Item("skin_main.ini", "Page Pos");
-  const TSkinButton* place = Item("Q905/skin_backlight.ini", "Keyboard Pos");
+  const SkinItem* page = Item("skin_main.ini", "Page Pos");
+  const SkinItem* place = Item("Q905/skin_backlight.ini", "Keyboard Pos");
   ASSERT_TRUE(page && place);
   const QRect view(page->MainPart.rect.left + place->MainPart.rect.left,
                    page->MainPart.rect.top + place->MainPart.rect.top, place->MainPart.rect.Width(),

@@ -33,10 +33,10 @@ class ProgramOnX : public ProgramOnXFixture {
   }
   // Clicks the middle of an item of the main skin, as the skin file places it.
   void ClickItem(const QString& window, const QString& item) {
-    static const std::unique_ptr<TSkin> skin =
-        TSkin::Create(QStringLiteral(Q905_SKINS_BUILD_DIR) + "/", "skin_main.ini", nullptr, {});
+    static const std::unique_ptr<Skin> skin =
+        Skin::Create(QStringLiteral(Q905_SKINS_BUILD_DIR) + "/", "skin_main.ini", nullptr, {});
     ASSERT_TRUE(skin);
-    const TSkinButton* button = skin->FindItem(item);
+    const SkinItem* button = skin->FindItem(item);
     ASSERT_TRUE(button) << item.toStdString();
     const IntRect& r = button->MainPart.rect;
     const QRect at = Geometry(window);

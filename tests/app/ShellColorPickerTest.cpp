@@ -38,8 +38,8 @@ TEST_F(ShellColorPickerTest, MakesHiddenLinkedPartsAndRegistersThemOnce) {
   std::vector<QString> edited;
   ASSERT_TRUE(CreateShellColorPicker(registry, slot, &owner, [&] { ++colourChanges; },
                                      [&](QLineEdit& edit) { edited.push_back(edit.text()); }));
-  auto* panel = qobject_cast<TColorPanel*>(slot.panel.data());
-  auto* bar = qobject_cast<TColorBar*>(slot.bar.data());
+  auto* panel = qobject_cast<ColorPanel*>(slot.panel.data());
+  auto* bar = qobject_cast<ColorBar*>(slot.bar.data());
   ASSERT_TRUE(panel && bar);
   EXPECT_EQ(bar->Panel(), panel);
   EXPECT_EQ(bar->ArrowWidth(), 5);
@@ -78,7 +78,7 @@ TEST_F(ShellColorPickerTest, NothingIsMadeWithoutRoom) {
   EXPECT_FALSE(CreateShellColorPicker(registry, slot, &owner, {}, {}));
   EXPECT_FALSE(slot.panel);
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-  EXPECT_TRUE(owner.findChildren<TColorPanel*>().isEmpty());
+  EXPECT_TRUE(owner.findChildren<ColorPanel*>().isEmpty());
 }
 
 }  // namespace

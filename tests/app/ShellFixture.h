@@ -32,7 +32,7 @@ class ShellFixture : public ::testing::Test {
     StartLanguage(0x0409);
     MainWindowHooks hooks;
     hooks.formClose = [this] { return tray->FormClose(); };
-    window = std::make_unique<TForm1>(devices, shell, start, std::move(hooks));
+    window = std::make_unique<MainWindow>(devices, shell, start, std::move(hooks));
     tray = std::make_unique<TrayIcon>(devices, shell, start, *window, TrayHooks{});
     reactions = std::make_unique<AppDeviceReactions>(start, *window, *tray, shellServices);
     deviceShell.emplace(*reactions);
@@ -63,7 +63,7 @@ class ShellFixture : public ::testing::Test {
   MacroStore& macros = service.Macros();
   EmulatedController& controller = *service.EmulatorController();
   EmulatedKeyboard& keyboard = *service.Emulator();
-  std::unique_ptr<TForm1> window;
+  std::unique_ptr<MainWindow> window;
   std::unique_ptr<TrayIcon> tray;
   std::unique_ptr<AppDeviceReactions> reactions;
   std::optional<ScopedInstall<DeviceShell>> deviceShell;

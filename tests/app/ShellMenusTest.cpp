@@ -5,7 +5,7 @@
 #include "app/AssignmentMenus.h"
 #include "app/ShellMenus.h"
 
-#include "device/ClassDevice6170.h"
+#include "device/Q905Device.h"
 #include "skin/SkinFixture.h"
 #include "skin/widget/WidgetSkin.h"
 #include "support/ConfigFolder.h"
@@ -59,17 +59,17 @@ QMenu* Submenu(QMenu& menu, const char* name) {
   return a ? QMenu::menuInAction(a) : nullptr;
 }
 
-class PointingDevice : public TClassDevice6170 {
+class PointingDevice : public Q905Device {
  public:
-  PointingDevice() : TClassDevice6170(KeyboardUsbIds{}) {}
+  PointingDevice() : Q905Device(KeyboardUsbIds{}) {}
   bool HasMouseFunctions() override { return true; }
   bool HasUserKeyUsage() override { return false; }
   bool HasPresetKeyCaption() override { return false; }
 };
 
-class CustomKeysDevice : public TClassDevice6170 {
+class CustomKeysDevice : public Q905Device {
  public:
-  CustomKeysDevice() : TClassDevice6170(KeyboardUsbIds{}) {}
+  CustomKeysDevice() : Q905Device(KeyboardUsbIds{}) {}
   bool UsesUserKeyMenu() override { return true; }
 };
 
@@ -164,7 +164,7 @@ TEST_F(ShellMenusTest, EveryLeafTagLeadsBackToItsEntry) {
 TEST_F(ShellMenusTest, AdaptationFollowsTheDevice) {
   QMenu menu;
   BuildAssignmentMenu(menu);
-  TClassDevice6170 keyboard(KeyboardUsbIds{});
+  Q905Device keyboard(KeyboardUsbIds{});
   PointingDevice pointing;
 
   AdaptAssignmentMenu(menu, pointing);
@@ -231,7 +231,7 @@ class PopupChoiceTest : public ShellMenusTest {
 
   // Opens the menu for the device; once it shows, notes what is open and
   // chooses the leaf.
-  int Choose(TClassDevice& device, const std::function<QAction*(QMenu&)>& leaf) {
+  int Choose(DeviceModel& device, const std::function<QAction*(QMenu&)>& leaf) {
     int chosen = -1;
     QTimer::singleShot(0, [&] {
       open = qobject_cast<QMenu*>(QApplication::activePopupWidget());
@@ -248,14 +248,14 @@ class PopupChoiceTest : public ShellMenusTest {
 
   test::SkinFolder folder;
   QWidget owner;
-  std::unique_ptr<TSkin> skin;
+  std::unique_ptr<Skin> skin;
   ShellMenuSet menus;
   QMenu* open = nullptr;
   bool flagWhileOpen = false;
 };
 
 TEST_F(PopupChoiceTest, ChoiceHasRunWhenTheMenuReturns) {
-  TClassDevice6170 keyboard(KeyboardUsbIds{});
+  Q905Device keyboard(KeyboardUsbIds{});
   const int chosen = Choose(keyboard, [](QMenu& m) { return FindMenuAction(m, "VolInc"); });
   EXPECT_EQ(open, menus.AssignmentMenu());
   EXPECT_TRUE(flagWhileOpen);
@@ -276,7 +276,7 @@ TEST_F(PopupChoiceTest, CustomKeysMenuOpensWhenTheDeviceAsksForIt) {
 
 TEST_F(ShellMenusTest, RecaptionFollowsTheLanguage) {
   ShellMenuSet menus;
-  TClassDevice6170 keyboard(KeyboardUsbIds{});
+  Q905Device keyboard(KeyboardUsbIds{});
   menus.MenuFor(keyboard);
   const QString english = GetText(286);
 

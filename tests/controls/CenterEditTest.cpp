@@ -20,7 +20,7 @@ struct InkSpan {
 };
 
 // Columns where the field with its text differs from the same field empty.
-std::optional<InkSpan> TextInk(TCenterEdit& edit) {
+std::optional<InkSpan> TextInk(CenterEdit& edit) {
   const QString text = edit.text();
   edit.clear();
   const QImage empty = edit.grab().toImage();
@@ -39,7 +39,7 @@ std::optional<InkSpan> TextInk(TCenterEdit& edit) {
 }
 
 TEST(CenterEditTest, ShortTextStaysCentredAlsoAfterAResize) {
-  TCenterEdit edit;
+  CenterEdit edit;
   EXPECT_FALSE(edit.hasFrame());
   EXPECT_EQ(edit.contextMenuPolicy(), Qt::NoContextMenu);
   edit.setText("42");
@@ -54,7 +54,7 @@ TEST(CenterEditTest, ShortTextStaysCentredAlsoAfterAResize) {
 }
 
 TEST(CenterEditTest, NonLatinKeyNamesRoundTrip) {
-  TTntCenterEdit edit;
+  CenterEdit edit;
   edit.resize(120, 22);
   EXPECT_EQ(edit.alignment(), Qt::AlignHCenter | Qt::AlignVCenter);
   for (const char* name : {"Ж", "Ä", "Ω", "中文", "ñ"}) {

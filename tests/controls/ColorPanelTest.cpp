@@ -16,9 +16,9 @@ class ColorPicker : public ::testing::Test {
  protected:
   void SetUp() override {
     window.resize(400, 300);
-    panel = new TColorPanel(&window);
+    panel = new ColorPanel(&window);
     panel->setGeometry(0, 0, 256, 256);
-    bar = new TColorBar(&window);
+    bar = new ColorBar(&window);
     bar->setGeometry(300, 0, 30, 256);
     panel->SetAxes(AxesXZY());
     panel->SetReversed(true, true);
@@ -28,8 +28,8 @@ class ColorPicker : public ::testing::Test {
     QApplication::processEvents();
   }
   QWidget window;
-  TColorPanel* panel = nullptr;
-  TColorBar* bar = nullptr;
+  ColorPanel* panel = nullptr;
+  ColorBar* bar = nullptr;
 };
 
 TEST_F(ColorPicker, ReversedXzyAxesPutRedAcrossAndBlueDownFromTheFarEnds) {
@@ -37,7 +37,7 @@ TEST_F(ColorPicker, ReversedXzyAxesPutRedAcrossAndBlueDownFromTheFarEnds) {
   EXPECT_EQ(panel->ValueAtX(255), 0);
   EXPECT_EQ(panel->ValueAtY(0), 255);
   EXPECT_EQ(panel->ValueAtY(255), 0);
-  QSignalSpy picked(panel, &TColorPanel::ColourPicked);
+  QSignalSpy picked(panel, &ColorPanel::ColourPicked);
   QTest::mouseClick(panel, Qt::LeftButton, {}, QPoint(0, 255));  // red 255, blue 0
   ASSERT_EQ(picked.count(), 1);
   EXPECT_EQ(panel->Colour(), 0x0000FFu);
@@ -48,7 +48,7 @@ TEST_F(ColorPicker, ReversedXzyAxesPutRedAcrossAndBlueDownFromTheFarEnds) {
 TEST_F(ColorPicker, TheBarSetsTheThirdComponentTopDown) {
   panel->SetColour(0x112233);
   EXPECT_EQ(bar->Value(), 0x22);  // green under XZY
-  QSignalSpy picked(panel, &TColorPanel::ColourPicked);
+  QSignalSpy picked(panel, &ColorPanel::ColourPicked);
   QTest::mouseClick(bar, Qt::LeftButton, {}, QPoint(5, 0));
   ASSERT_EQ(picked.count(), 1);
   EXPECT_EQ(panel->Colour(), 0x11FF33u);
@@ -57,8 +57,8 @@ TEST_F(ColorPicker, TheBarSetsTheThirdComponentTopDown) {
 }
 
 TEST_F(ColorPicker, AProgramSetColourIsNoPickAndTheSameColourRepaintsNothing) {
-  QSignalSpy picked(panel, &TColorPanel::ColourPicked);
-  QSignalSpy changed(panel, &TColorPanel::ColourChanged);
+  QSignalSpy picked(panel, &ColorPanel::ColourPicked);
+  QSignalSpy changed(panel, &ColorPanel::ColourChanged);
   panel->SetColour(0x00FF00);
   QApplication::processEvents();
   EXPECT_EQ(picked.count(), 0);

@@ -4,7 +4,7 @@
 // controller and a recording device shell.
 
 #include "support/ConfigFolder.h"
-#include "device/ClassDevice6170.h"
+#include "device/Q905Device.h"
 #include "device/DeviceDiscovery.h"
 #include "device/DeviceShell.h"
 #include "session/DeviceReactions.h"
@@ -49,16 +49,16 @@ class RecordingShell : public DeviceReactions, public DeviceShell {
 };
 
 // The keyboard model with counters on the hooks the tests watch.
-class CountingKeyboard : public TClassDevice6170 {
+class CountingKeyboard : public Q905Device {
  public:
-  using TClassDevice6170::TClassDevice6170;
+  using Q905Device::Q905Device;
   int claimed = 0;
   int lost = 0;
   int selected = 0;
   int shown = 0;
   void OnDeviceClaimed() override {
     ++claimed;
-    TClassDevice6170::OnDeviceClaimed();
+    Q905Device::OnDeviceClaimed();
   }
   void OnDeviceLost() override { ++lost; }
   void OnProfileSelected(int index) override { ++selected; }
@@ -79,7 +79,7 @@ class DeviceFixture : public ::testing::Test {
   }
 
   // Plugs the keyboard in and lets the device claim it.
-  void PlugAndClaim(TClassDevice& device, EmulatedDevice& hardware) {
+  void PlugAndClaim(DeviceModel& device, EmulatedDevice& hardware) {
     controller.Plug(hardware);
     clock.RunPending();
     ASSERT_EQ(device.RefreshClaim(), 1);

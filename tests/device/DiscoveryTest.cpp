@@ -172,7 +172,7 @@ TEST_F(Discovery, TableCreationChecksTheCount) {
   std::vector<DeviceTable::Maker> many(33, [] { return std::make_unique<CountingKeyboard>(); });
   EXPECT_FALSE(CreateClassDevices(table, many, false));
   EXPECT_EQ(table.Count(), 0);
-  EXPECT_FALSE(CreateClassDevices(table, {[] { return std::unique_ptr<TClassDevice>(); }}, false));
+  EXPECT_FALSE(CreateClassDevices(table, {[] { return std::unique_ptr<DeviceModel>(); }}, false));
   EXPECT_EQ(shell.calls, (QStringList{"message deviceMaxCount <= 0", "message deviceMaxCount > DEVICE_MAX_COUNT!!"}));
 
   CountingKeyboard& device = MakeTable();
@@ -268,8 +268,8 @@ TEST_F(Discovery, InputReportsReachTheOwningDeviceOnly) {
   controller.Plug(keyboard);
   controller.Plug(second);
   Events();
-  TClassDevice& first = *table.Get(0);
-  TClassDevice& other = *table.Get(1);
+  DeviceModel& first = *table.Get(0);
+  DeviceModel& other = *table.Get(1);
   ASSERT_TRUE(first.IsOpen() && other.IsOpen());
 
   second.SendOwnReport(0x72);

@@ -11,7 +11,7 @@ class Transport : public testing::DeviceFixture {
  protected:
   void SetUp() override {
     controller.SetOnDeviceData([this](PlatformHidDevice& source, uint8_t id, const uint8_t* data, size_t size) {
-      for (TClassDevice* d : routed)
+      for (DeviceModel* d : routed)
         if (d->AcceptInputReport(source, id, data, size)) return;
     });
     PlugAndClaim(device, keyboard);
@@ -32,7 +32,7 @@ class Transport : public testing::DeviceFixture {
   }
 
   CountingKeyboard device;
-  std::vector<TClassDevice*> routed{&device};
+  std::vector<DeviceModel*> routed{&device};
   uint64_t start = 0;
   uint64_t took = 0;
 };

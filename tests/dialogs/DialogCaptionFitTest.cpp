@@ -14,12 +14,12 @@ namespace q905 {
 namespace {
 
 // The dialog of the skin, opened by open on a fresh setting dialog.
-test::CaptionWindow Dialog(const char* skin, std::function<void(TFormEdit&)> open) {
+test::CaptionWindow Dialog(const char* skin, std::function<void(SettingDialog&)> open) {
   return {skin, [skin, open](std::string& cuts) {
             SettingDialogHooks hooks;
             hooks.skinsFolder = QStringLiteral(Q905_SKINS_BUILD_DIR);
             hooks.setGameSwitching = [](bool, bool) {};
-            TFormEdit dialog(hooks);
+            SettingDialog dialog(hooks);
             QTimer::singleShot(0, [&dialog, &cuts, skin] {
               if (dialog.Skin()) cuts += test::CaptionProblems(*dialog.Skin(), QString::fromLatin1(skin));
               else cuts += std::string(skin) + " did not open\n";
@@ -33,12 +33,12 @@ TEST(DialogCaptionFit, NoCaptionOfTheSettingDialogIsCutOrDimInAnyOfferedLanguage
   test::ConfigFolder folder;
   test::UiFontShell shell;
   ScopedInstall<SkinShell> install(shell);
-  const auto profileManager = [](TFormEdit& dialog) {
+  const auto profileManager = [](SettingDialog& dialog) {
     ProfileArea area;
     for (int p = 0; p < ProfileCount; ++p) area.SetName(p, QStringLiteral("Profile %1").arg(p + 1));
     dialog.OpenProfileManagerDialog(QStringLiteral("skin_profile_manager.ini"), &area, QRect());
   };
-  const auto lightSync = [](TFormEdit& dialog) {
+  const auto lightSync = [](SettingDialog& dialog) {
     LightSyncRecord record;
     dialog.OpenLightSyncDialog(QStringLiteral("skin_synchronize.ini"), record);
   };

@@ -28,14 +28,14 @@ class Dialog : public ::testing::Test {
   void TearDown() override { ResetLanguageState(); }
 
   // Runs the steps inside the dialog's modal loop; the last step ends it.
-  void During(std::function<void(TFormEdit&)> steps) {
+  void During(std::function<void(SettingDialog&)> steps) {
     QTimer::singleShot(0, [this, steps] {
       steps(*dialog);
       if (dialog->IsShowing()) dialog->Finish(2);
     });
   }
-  TFormEdit& Make() {
-    dialog = std::make_unique<TFormEdit>(hooks);
+  SettingDialog& Make() {
+    dialog = std::make_unique<SettingDialog>(hooks);
     return *dialog;
   }
   void PressOutsideEdits() {
@@ -48,7 +48,7 @@ class Dialog : public ::testing::Test {
   SettingDialogHooks hooks;
   std::vector<bool> switching;  // true: resumed
   int dialogsOpen = 0;
-  std::unique_ptr<TFormEdit> dialog;
+  std::unique_ptr<SettingDialog> dialog;
 };
 
 ProfileArea SampleArea() {
@@ -75,7 +75,7 @@ TEST(ProfileArea, NamesAndPathsAreCutToTheirFields) {
 TEST_F(Dialog, TypedNamesAreCommittedByEnterOrAPressOutsideAndRevertedByEsc) {
   ProfileArea area = SampleArea();
   Make();
-  During([this](TFormEdit& d) {
+  During([this](SettingDialog& d) {
     EXPECT_EQ(d.NameEdit()->text(), QStringLiteral("Profile 2"));
     EXPECT_EQ(d.PathEdit()->text(), QStringLiteral("/usr/games/foo"));
     EXPECT_TRUE(d.Skin()->IsItemChecked(QStringLiteral("Profile2")));
@@ -113,7 +113,7 @@ TEST_F(Dialog, CancelKeepsTheCallersAreaButApplyHasAlreadyWrittenIt) {
     return 0;
   };
   Make();
-  During([](TFormEdit& d) {
+  During([](SettingDialog& d) {
     d.NameEdit()->setText(QStringLiteral("Applied"));
     QTest::keyClick(d.NameEdit(), Qt::Key_Return);
     d.Skin()->FireItem(QStringLiteral("Profile Apply"));
@@ -141,7 +141,7 @@ TEST_F(Dialog, ImportReloadsTheDevicesDataKeepsTheProfileAndAppliesIt) {
     return area.selected;
   };
   Make();
-  During([](TFormEdit& d) {
+  During([](SettingDialog& d) {
     d.Skin()->FireItem(QStringLiteral("Import"));
     EXPECT_EQ(d.Scratch().selected, 1);
     EXPECT_EQ(d.NameEdit()->text(), QStringLiteral("Imported"));
@@ -159,7 +159,7 @@ TEST_F(Dialog, BrowserCommitsTheChosenProgramAndAMissingSkinReturnsAtOnce) {
     return QStringLiteral("/usr/games/bar");
   };
   Make();
-  During([](TFormEdit& d) {
+  During([](SettingDialog& d) {
     d.Skin()->FireItem(QStringLiteral("browser"));
     EXPECT_EQ(d.Scratch().Path(1), QStringLiteral("/usr/games/bar"));
     d.Skin()->FireItem(QStringLiteral("Ok"));
@@ -200,8 +200,8 @@ TEST_F(LightSyncDialog, ModesAndEffectsEnableTheirControlsAndChangesArePreviewed
   LightSyncRecord record;
   record.deviceMask = 0x03;  // keyboard and mouse; only the keyboard is here
   Make();
-  During([this](TFormEdit& d) {
-    TSkin& s = *d.Skin();
+  During([this](SettingDialog& d) {
+    Skin& s = *d.Skin();
     EXPECT_EQ(sent.size(), 1u);  // the preview at opening
     EXPECT_EQ(ticks, 1);
     EXPECT_TRUE(s.IsItemEnabled("Device Icon Keyboard"));
@@ -233,7 +233,7 @@ TEST_F(LightSyncDialog, ModesAndEffectsEnableTheirControlsAndChangesArePreviewed
 TEST_F(LightSyncDialog, ColourEditsClampAndPreviewOnceAfterABurst) {
   LightSyncRecord record;
   Make();
-  During([this](TFormEdit& d) {
+  During([this](SettingDialog& d) {
     QLineEdit* red = d.findChildren<QLineEdit*>().value(2);
     ASSERT_TRUE(red);
     const size_t before = sent.size();
@@ -258,7 +258,7 @@ TEST_F(LightSyncDialog, CtrlClickStoresTheColourInASlotWithoutPreviewAndCancelRe
   LightSyncRecord record;
   const LightSyncRecord original = record;
   Make();
-  During([this, &record](TFormEdit& d) {
+  During([this, &record](SettingDialog& d) {
     const size_t before = sent.size();
     ctrl = true;
     d.Skin()->FireItem("UserDef3");

@@ -42,8 +42,8 @@ class FirmwareJourney : public Journey {
   }
   // A skinned window is as large as its skin's picture.
   static QSize SkinSize(const char* skinFile) {
-    const std::unique_ptr<TSkin> skin =
-        TSkin::Create(QStringLiteral(Q905_SKINS_BUILD_DIR) + "/", QString::fromLatin1(skinFile), nullptr, {});
+    const std::unique_ptr<Skin> skin =
+        Skin::Create(QStringLiteral(Q905_SKINS_BUILD_DIR) + "/", QString::fromLatin1(skinFile), nullptr, {});
     return skin ? QSize(skin->Composition.Width(), skin->Composition.Height()) : QSize();
   }
 };

@@ -11,8 +11,8 @@ namespace q905::e2e {
 namespace {
 
 TEST_F(Journey, AProgramBoundInTheProfileManagerSwitchesToProfile4) {
-  const std::unique_ptr<TSkin> manager =
-      TSkin::Create(QStringLiteral(Q905_SKINS_BUILD_DIR) + "/", "skin_profile_manager.ini", nullptr, {});
+  const std::unique_ptr<Skin> manager =
+      Skin::Create(QStringLiteral(Q905_SKINS_BUILD_DIR) + "/", "skin_profile_manager.ini", nullptr, {});
   ASSERT_TRUE(manager);
   // The trace is long: it goes to a file, where no full pipe can stop the program.
   const QString trace = Path("trace.txt");

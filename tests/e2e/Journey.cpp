@@ -16,10 +16,10 @@ namespace {
 // A pattern of xdotool: the whole title, not any title holding it.
 const QString MainTitle = QStringLiteral("^Q905$");
 
-const TSkin* Skin(const char* file) {
-  static std::map<std::string, std::unique_ptr<TSkin>> skins;
+const Skin* SkinOfFile(const char* file) {
+  static std::map<std::string, std::unique_ptr<Skin>> skins;
   auto& skin = skins[file];
-  if (!skin) skin = TSkin::Create(QStringLiteral(Q905_SKINS_BUILD_DIR) + "/", QString::fromLatin1(file), nullptr, {});
+  if (!skin) skin = Skin::Create(QStringLiteral(Q905_SKINS_BUILD_DIR) + "/", QString::fromLatin1(file), nullptr, {});
   return skin.get();
 }
 
@@ -116,13 +116,13 @@ QString Journey::TrayIcon() const {
 }
 
 QRect Journey::ItemRect(const char* skinFile, const char* item, bool onPage) {
-  const TSkin* skin = Skin(skinFile);
-  const TSkinButton* button = skin ? skin->FindItem(QString::fromLatin1(item)) : nullptr;
+  const Skin* skin = SkinOfFile(skinFile);
+  const SkinItem* button = skin ? skin->FindItem(QString::fromLatin1(item)) : nullptr;
   if (!button) return {};
   const IntRect& r = button->MainPart.rect;
   QRect rect(r.left, r.top, r.Width(), r.Height());
   if (onPage) {
-    const TSkinButton* page = Skin("skin_main.ini")->FindItem(QStringLiteral("Page Pos"));
+    const SkinItem* page = SkinOfFile("skin_main.ini")->FindItem(QStringLiteral("Page Pos"));
     if (!page) return {};
     rect.translate(page->MainPart.rect.left, page->MainPart.rect.top);
   }

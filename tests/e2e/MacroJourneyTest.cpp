@@ -13,8 +13,8 @@ namespace q905::e2e {
 namespace {
 
 TEST_F(Journey, AMacroTypedInTheManagerGoesOntoG2) {
-  const std::unique_ptr<TSkin> manager =
-      TSkin::Create(QStringLiteral(Q905_SKINS_BUILD_DIR) + "/", "skin_macro_manager.ini", nullptr, {});
+  const std::unique_ptr<Skin> manager =
+      Skin::Create(QStringLiteral(Q905_SKINS_BUILD_DIR) + "/", "skin_macro_manager.ini", nullptr, {});
   ASSERT_TRUE(manager);
   QProcess& program = Start({});
   const QString window = WaitForMainWindow();

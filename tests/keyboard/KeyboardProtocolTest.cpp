@@ -1,7 +1,7 @@
 // The keyboard protocol against the emulated keyboard on the virtual clock.
 
 #include "ProtocolFixture.h"
-#include "device/ClassDevice6170.h"
+#include "device/Q905Device.h"
 #include "keyboard/AssignmentMenu.h"
 #include "keyboard/KeyAssignment.h"
 #include "macro/MacroStore.h"

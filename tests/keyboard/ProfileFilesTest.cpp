@@ -1,5 +1,5 @@
 #include "KeyboardFixture.h"
-#include "device/ClassDevice6170.h"
+#include "device/Q905Device.h"
 #include "macro/Checksum.h"
 #include "sys/Ini.h"
 
@@ -19,7 +19,7 @@ TEST_F(KeyboardTest, ProfileFilePaths) {
   EXPECT_EQ(ProfileFilePath(4), Folder() + "Default5.Q905");
   EXPECT_EQ(ProfileFilePath(5), Folder());
   EXPECT_EQ(ProfileFilePath(-1), Folder());
-  TClassDevice6170 device;
+  Q905Device device;
   EXPECT_FALSE(device.IsForeignFile(Folder() + "Default2.Q905"));
   EXPECT_TRUE(device.IsForeignFile(Folder() + "default2.Q905"));
   EXPECT_TRUE(device.IsForeignFile(Folder() + "Other.Q905"));
@@ -174,7 +174,7 @@ TEST_F(KeyboardTest, DeleteConfigFilesRemovesTheModelsFiles) {
   model.SaveProfiles(-1);
   model.WriteModelConfig();
   ASSERT_TRUE(Write(Folder() + "macro.vek", "x"));
-  TClassDevice6170().DeleteConfigFiles();
+  Q905Device().DeleteConfigFiles();
   for (int p = 0; p < ProfileCount; ++p)
     EXPECT_FALSE(QFileInfo::exists(ProfileFilePath(p)));
   EXPECT_FALSE(QFileInfo::exists(ModelConfigFile()));

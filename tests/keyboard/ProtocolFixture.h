@@ -51,7 +51,7 @@ class RecordingView : public KeyboardView {
 class RecordingUi : public KeyboardUi {
  public:
   void SetBusy(bool idle) override { busyDepth += idle ? -1 : 1; }
-  void PostKeyAction(uint8_t action, TClassDevice&) override { actions.push_back(action); }
+  void PostKeyAction(uint8_t action, DeviceModel&) override { actions.push_back(action); }
   void RefreshPages() override { ++pageRefreshes; }
   void RefreshModeSelector() override { ++modeSelectorRefreshes; }
   void RefreshSettingDisplays() override { ++settingRefreshes; }

@@ -1,5 +1,5 @@
 #include "KeyboardFixture.h"
-#include "device/ClassDevice6170.h"
+#include "device/Q905Device.h"
 #include "sys/Ini.h"
 
 #include <gtest/gtest.h>

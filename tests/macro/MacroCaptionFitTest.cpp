@@ -15,7 +15,7 @@ namespace q905 {
 namespace {
 
 // The macro window in a mode, with a record of the kind the mode edits.
-test::CaptionWindow MacroWindow(const char* skin, int mode, uint8_t kind) {
+test::CaptionWindow MacroWindowIn(const char* skin, int mode, uint8_t kind) {
   return {skin, [skin, mode, kind](std::string& cuts) {
             MacroStore store;
             store.LoadMacroStore(true);
@@ -23,8 +23,8 @@ test::CaptionWindow MacroWindow(const char* skin, int mode, uint8_t kind) {
             hooks.skinsFolder = QStringLiteral(Q905_SKINS_BUILD_DIR "/");
             hooks.messageBox = [](const QString&, const QString&) { return 2; };
             hooks.keyboardHook = [](bool) {};
-            hooks.popupAtItem = [](QMenu*, TSkin*, const TSkinButton*) { return false; };
-            TFormSetup window{store, hooks};
+            hooks.popupAtItem = [](QMenu*, Skin*, const SkinItem*) { return false; };
+            MacroWindow window{store, hooks};
             MacroRecord record{};
             record.image.kind = kind;
             QTimer::singleShot(0, &window, [&] {
@@ -43,11 +43,11 @@ TEST(MacroCaptionFit, NoFixedCaptionOfTheMacroWindowIsCutOrDimInAnyOfferedLangua
   test::UiFontShell shell;
   ScopedInstall<SkinShell> install(shell);
   test::ExpectNoCutCaptionInAnyOfferedLanguage(test::LanguageChange::FirstStart,
-                                               {MacroWindow("skin_shortcut.ini", 0, KindKeyCombination),
-                                                MacroWindow("skin_fire_button.ini", 1, KindMouseFire),
-                                                MacroWindow("skin_fire_keyboard.ini", 2, KindKeyboardFire),
-                                                MacroWindow("skin_macro_manager.ini", 3, 0),
-                                                MacroWindow("skin_select_macro.ini", 4, 0)});
+                                               {MacroWindowIn("skin_shortcut.ini", 0, KindKeyCombination),
+                                                MacroWindowIn("skin_fire_button.ini", 1, KindMouseFire),
+                                                MacroWindowIn("skin_fire_keyboard.ini", 2, KindKeyboardFire),
+                                                MacroWindowIn("skin_macro_manager.ini", 3, 0),
+                                                MacroWindowIn("skin_select_macro.ini", 4, 0)});
 }
 
 // The text-entry dialog with the texts the key assignment opens it with.
@@ -56,7 +56,7 @@ test::CaptionWindow TextWindow(const char* skin, int title, int prompt) {
             TextDialogHooks hooks;
             hooks.skinsFolder = QStringLiteral(Q905_SKINS_BUILD_DIR "/");
             hooks.browseProgram = [](const QString&) { return QString(); };
-            TFormEditText dialog{hooks};
+            TextDialog dialog{hooks};
             QTimer::singleShot(0, &dialog, [&] {
               ASSERT_NE(dialog.Skin(), nullptr);
               cuts = test::CaptionProblems(*dialog.Skin(), QString::fromLatin1(skin));

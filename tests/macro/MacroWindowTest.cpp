@@ -40,7 +40,7 @@ class MacroWindowTest : public ::testing::Test {
     h.skinsFolder = BuiltSkins;
     h.messageBox = [this](const QString&, const QString&) { return boxAnswer; };
     h.keyboardHook = [this](bool on) { hookOn = on; };
-    h.popupAtItem = [](QMenu*, TSkin*, const TSkinButton*) { return false; };
+    h.popupAtItem = [](QMenu*, Skin*, const SkinItem*) { return false; };
     return h;
   }
 
@@ -76,7 +76,7 @@ class MacroWindowTest : public ::testing::Test {
   MacroStore store;
   int boxAnswer = 1;
   bool hookOn = false;
-  TFormSetup window{store, Hooks()};
+  MacroWindow window{store, Hooks()};
 };
 
 TEST_F(MacroWindowTest, KeyCombinationCapturesTheKeyAndBuildsFiveEvents) {
@@ -236,7 +236,7 @@ TEST_F(MacroWindowTest, OptionGroupsShowTheMacrosSettingsAndItsButtonsAreLive) {
   const QStringList loops = {"BUTTON_LoopTimes", "BUTTON_LoopTimes_Until_Press", "BUTTON_LoopTimes_Until_Release"};
   const QStringList delays = {"BUTTON_Delay_ON", "BUTTON_Delay_OFF", "BUTTON_Delay_ON_FIXED"};
   const QStringList records = {"Record After", "Record Before"};
-  const auto expectOnly = [](TSkin* s, const QStringList& group, const char* ticked, const char* where) {
+  const auto expectOnly = [](Skin* s, const QStringList& group, const char* ticked, const char* where) {
     for (const QString& name : group)
       EXPECT_EQ(s->IsItemChecked(name), name == QLatin1String(ticked)) << where << ": " << name.toStdString();
   };
@@ -253,7 +253,7 @@ TEST_F(MacroWindowTest, OptionGroupsShowTheMacrosSettingsAndItsButtonsAreLive) {
     record.header.modeUntilRelease = c.untilRelease;
     record.header.recordFlags = c.flags;
     Open(QStringLiteral("skin_macro_manager.ini"), 3, record, [&] {
-      TSkin* s = window.Skin();
+      Skin* s = window.Skin();
       expectOnly(s, loops, c.loop, "main page");
       expectOnly(s, delays, c.delay, "main page");
       expectOnly(s, records, c.record, "main page");
@@ -280,8 +280,8 @@ TEST_F(MacroWindowTest, TheDelayTimeBoxTogglesAndTheRecordingFollowsIt) {
   record.header.modeTimes = 1;
   record.header.recordFlags = RecordDelays;
   Open(QStringLiteral("skin_macro_manager.ini"), 3, record, [&] {
-    TSkin* s = window.Skin();
-    const TSkinButton* box = s->FindItem(QStringLiteral("BUTTON_Delay_ON_OFF"));
+    Skin* s = window.Skin();
+    const SkinItem* box = s->FindItem(QStringLiteral("BUTTON_Delay_ON_OFF"));
     ASSERT_NE(box, nullptr);
     ASSERT_TRUE(box->Checked);
     const IntRect r = box->MainPart.rect;
@@ -430,7 +430,7 @@ TEST_F(MacroWindowTest, ExportsAndImportsMacroFilesAndRefusesDamagedOnes) {
     shown << text;
     return 1;
   };
-  TFormSetup manager(store, hooks);
+  MacroWindow manager(store, hooks);
   MacroRecord record{};
   record.SetName(QStringLiteral("mine"));
   QTimer::singleShot(0, &manager, [&] {

@@ -39,7 +39,7 @@ class TextDialogTest : public ::testing::Test {
   void Click(const QString& item) { dialog.Skin()->FireItem(item); }
 
   QString browsed;
-  TFormEditText dialog{Hooks()};
+  TextDialog dialog{Hooks()};
 };
 
 TEST_F(TextDialogTest, LongTextsAreCutTo520Units) {

@@ -1,4 +1,4 @@
-#include "device/ClassDevice6170.h"
+#include "device/Q905Device.h"
 #include "device/ConsumerFirstDevice.h"
 #include "emulator/DescriptorBuilder.h"
 #include "emulator/EmulatedKeyboard.h"
@@ -285,7 +285,7 @@ TEST_F(HidrawControllerTest, EachCollectionOfANodeIsADevice) {
   EXPECT_EQ(vendor->Caps().outputReportByteLength, 64);
   EXPECT_EQ(vendor->ProductName(), "V-RWQ905");
 
-  TClassDevice6170 keyboard(KeyboardUsbIds{0x1209, 0x0001});
+  Q905Device keyboard(KeyboardUsbIds{0x1209, 0x0001});
   HidDeviceRef claimed;
   ASSERT_TRUE(controller.CheckOutByCallback(claimed, [&](PlatformHidDevice& d) { return keyboard.MatchHidDevice(d); }));
   EXPECT_EQ(claimed, vendor);

@@ -119,8 +119,8 @@ class SkinTest : public ::testing::Test {
  protected:
   void Build(const QString& items, const QString& extra = {}, bool withOver = true) {
     WriteStandardSkin(folder, items, extra, withOver);
-    skin = TSkin::Create(folder.Path(), "skin.ini", std::make_unique<FakeHost>(host),
-                         [this](TSkin& s, TSkinButton* item) {
+    skin = Skin::Create(folder.Path(), "skin.ini", std::make_unique<FakeHost>(host),
+                         [this](Skin& s, SkinItem* item) {
                            events.push_back(item ? item->Name : QStringLiteral("<none>"));
                            if (onEvent) onEvent(s, item);
                          });
@@ -142,9 +142,9 @@ class SkinTest : public ::testing::Test {
   ScopedSkinShell installShell{shell};
   HostState host;
   SkinFolder folder;
-  std::unique_ptr<TSkin> skin;
+  std::unique_ptr<Skin> skin;
   QStringList events;
-  std::function<void(TSkin&, TSkinButton*)> onEvent;
+  std::function<void(Skin&, SkinItem*)> onEvent;
 };
 
 }  // namespace q905::test

@@ -81,7 +81,7 @@ class PartialShowTest : public ::testing::Test {
 
   SkinFolder folder;
   QWidget owner;
-  std::unique_ptr<TSkin> skin;
+  std::unique_ptr<Skin> skin;
   SkinSurface* surface = nullptr;
 };
 
@@ -89,7 +89,7 @@ TEST_F(PartialShowTest, EveryKindOfChangeShowsWhatAWholeRepaintShows) {
   // Keys recoloured one after another, then shown in one flush.
   auto oneFlush = [&](std::initializer_list<const char*> keys, uint32_t colour, int opacity) {
     for (const char* key : keys) {
-      TSkinButton* item = skin->FindItem(key);
+      SkinItem* item = skin->FindItem(key);
       item->Colour = colour;
       item->Opacity = opacity;
       skin->DrawItem(*item);
@@ -109,7 +109,7 @@ TEST_F(PartialShowTest, EveryKindOfChangeShowsWhatAWholeRepaintShows) {
       {"hover", [&] { skin->HandleMouse(45, 15, false, true); }},
       {"hover away", [&] { skin->HandleMouse(5, 75, false, true); }},
       {"a whole redraw after an unflushed draw", [&] {
-         TSkinButton* item = skin->FindItem("Key2");
+         SkinItem* item = skin->FindItem("Key2");
          item->Colour = 0x123456;
          skin->DrawItem(*item);
          skin->Flush(true);

@@ -39,7 +39,7 @@ class RetintTest : public ::testing::Test {
                  "5=Pic3,75,15,10,10\n6=Key4,10,40,20,20\n7=Key5,40,40,20,20\n8=Key6,70,40,20,20\n"
                  "9=Link6,95,40,20,20\n");
     for (auto* skin : {&fast, &plain}) {
-      *skin = TSkin::Create(folder.Path(), "skin.ini", std::make_unique<FakeHost>(host), {});
+      *skin = Skin::Create(folder.Path(), "skin.ini", std::make_unique<FakeHost>(host), {});
       ASSERT_TRUE(*skin);
       for (const char* key : Keys) (*skin)->MakeColourItem(key, 100);
       (*skin)->MakePictureItem("Pic3", {});
@@ -49,7 +49,7 @@ class RetintTest : public ::testing::Test {
 
   // The step on both skins; the plain one forgets its bases first, so it
   // copies and tints every time, as before bases were kept.
-  void Both(const char* name, const std::function<void(TSkin&)>& step) {
+  void Both(const char* name, const std::function<void(Skin&)>& step) {
     step(*fast);
     plain->ForgetTintBases();
     step(*plain);
@@ -57,7 +57,7 @@ class RetintTest : public ::testing::Test {
   }
   void Recolour(const char* name) {
     ++round;
-    Both(name, [this](TSkin& s) {
+    Both(name, [this](Skin& s) {
       for (const char* key : Keys) s.SetItemColour(key, 0x3050F0u * round ^ 0x00A0F0u, 40 + 37 * round % 200, true);
     });
   }
@@ -66,7 +66,7 @@ class RetintTest : public ::testing::Test {
   static constexpr const char* Keys[] = {"Key1", "Key2", "Key3", "Key4", "Key5", "Key6"};
   SkinFolder folder;
   HostState host;
-  std::unique_ptr<TSkin> fast, plain;
+  std::unique_ptr<Skin> fast, plain;
   int round = 0;
 };
 
@@ -76,27 +76,27 @@ TEST_F(RetintTest, RecolouringEndsAsAWholeDrawWouldWhateverHappenedBetween) {
   EXPECT_FALSE(Kept("Key6"));  // its link is drawn with it
   Recolour("recoloured over the kept bases");
 
-  Both("Key1 checked", [](TSkin& s) { s.SetItemChecked("Key1", true); });
+  Both("Key1 checked", [](Skin& s) { s.SetItemChecked("Key1", true); });
   Recolour("recoloured in the down look");
 
-  Both("the button across Key2 hovered", [](TSkin& s) { s.HandleMouse(65, 20, false, true); });
+  Both("the button across Key2 hovered", [](Skin& s) { s.HandleMouse(65, 20, false, true); });
   EXPECT_FALSE(Kept("Key2"));
   Recolour("Key2 recoloured under the hovered button");
-  Both("hover gone", [](TSkin& s) { s.HandleMouse(5, 75, false, true); });
+  Both("hover gone", [](Skin& s) { s.HandleMouse(5, 75, false, true); });
   Recolour("recoloured after the hover");
 
-  Both("a picture over Key3", [this](TSkin& s) { s.ShowPicture("Pic3", folder.Path(), "q.bmp"); });
+  Both("a picture over Key3", [this](Skin& s) { s.ShowPicture("Pic3", folder.Path(), "q.bmp"); });
   Recolour("Key3 recoloured under the picture");
 
-  Both("Key1's normal look replaced", [this](TSkin& s) {
+  Both("Key1's normal look replaced", [this](Skin& s) {
     s.SetItemChecked("Key1", false);
     s.SetItemPictures("Key1", folder.Path(), "p.bmp", {}, {}, {}, true);
   });
   Recolour("Key1 recoloured over its new look");
 
-  Both("a caption on Key4", [](TSkin& s) { s.SetItemCaption("Key4", "A"); });
+  Both("a caption on Key4", [](Skin& s) { s.SetItemCaption("Key4", "A"); });
   Recolour("recoloured with the caption");
-  Both("Key5 hidden", [](TSkin& s) { s.SetItemVisible("Key5", false); });
+  Both("Key5 hidden", [](Skin& s) { s.SetItemVisible("Key5", false); });
   Recolour("recoloured with Key5 hidden");
   EXPECT_TRUE(Kept("Key5"));  // the hidden look is a plain copy too
   Recolour("Key5 recoloured while hidden");

@@ -182,7 +182,7 @@ TEST_F(SkinDrawTest, UnknownNamesDoNothing) {
 
 TEST_F(SkinDrawTest, CallbackMayDestroyTheSkin) {
   Build("1=Close,10,10,20,10\n2=Other,40,10,20,10\n");
-  onEvent = [this](TSkin&, TSkinButton*) { skin.reset(); };
+  onEvent = [this](Skin&, SkinItem*) { skin.reset(); };
   Press(15, 15);
   At(15, 15);
   skin->HandleMouse(15, 15, false, true);

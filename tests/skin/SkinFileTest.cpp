@@ -30,7 +30,7 @@ class SkinFileTest : public ::testing::Test {
     folder.Write(file, ("[SCREEN]\nNormal=normal.bmp\n" + screenExtra + "\n[BUTTONPOS]\n" + items).toUtf8());
     return LoadSkinDefinition(folder.Path(), file);
   }
-  const TSkinButton* Item(const SkinDefinition& def, const QString& name) {
+  const SkinItem* Item(const SkinDefinition& def, const QString& name) {
     for (const auto& i : def.items)
       if (i->Name == name) return i.get();
     return nullptr;
@@ -65,11 +65,11 @@ TEST_F(SkinFileTest, SlantsAndTextRectangles) {
   auto def = Load("", "1=Tab,10,20,30,40,6\n2=Tab2,10,20,30,40,6,-3\n3=Title,0,0,200,40,20,5,160,30\n"
                       "4=Wide,0,0,200,40,20,5,300,30\n5=Plain,10,20,30,40\n");
   ASSERT_TRUE(def);
-  const TSkinButton* tab = Item(*def, "Tab");
+  const SkinItem* tab = Item(*def, "Tab");
   EXPECT_EQ(tab->LeftSlant, 6);
   EXPECT_EQ(tab->RightSlant, 6);
   EXPECT_EQ(tab->CaptionRect, (IntRect{16, 20, 40, 60}));
-  const TSkinButton* tab2 = Item(*def, "Tab2");
+  const SkinItem* tab2 = Item(*def, "Tab2");
   EXPECT_EQ(tab2->LeftSlant, 6);
   EXPECT_EQ(tab2->RightSlant, -3);
   EXPECT_EQ(tab2->CaptionRect, (IntRect{16, 20, 37, 60}));

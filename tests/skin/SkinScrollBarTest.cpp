@@ -30,7 +30,7 @@ class SkinScrollBars : public ::testing::Test {
     ASSERT_TRUE(AttachSkinScrollBars(&list));
     list.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&list));
-    bar = qobject_cast<TSkinScrollBar*>(list.verticalScrollBar());
+    bar = qobject_cast<SkinScrollBar*>(list.verticalScrollBar());
     ASSERT_NE(bar, nullptr);
   }
   void TearDown() override { SetScrollBarPicture(QString()); }
@@ -38,7 +38,7 @@ class SkinScrollBars : public ::testing::Test {
   ScopedInstall<EventPump> pump{clock};
   QTemporaryDir dir;
   QListWidget list;
-  TSkinScrollBar* bar = nullptr;
+  SkinScrollBar* bar = nullptr;
 };
 
 TEST(ScrollBarPicture, IsRefusedWhenSmallOrNotABitmapAndListsKeepTheirBars) {
@@ -51,7 +51,7 @@ TEST(ScrollBarPicture, IsRefusedWhenSmallOrNotABitmapAndListsKeepTheirBars) {
   EXPECT_FALSE(SetScrollBarPicture(png));
   QListWidget list;
   EXPECT_FALSE(AttachSkinScrollBars(&list));
-  EXPECT_EQ(qobject_cast<TSkinScrollBar*>(list.verticalScrollBar()), nullptr);
+  EXPECT_EQ(qobject_cast<SkinScrollBar*>(list.verticalScrollBar()), nullptr);
   EXPECT_TRUE(SetScrollBarPicture(Picture(dir, "BIG.BMP", 200, 60)));
   SetScrollBarPicture(QString());
 }

@@ -15,7 +15,7 @@ using SkinTrackingTest = SkinTest;
 TEST_F(SkinTrackingTest, ClickFiresOnceAfterHoverLookIsDrawn) {
   Build("1=Exit,10,10,20,10\n");
   uint32_t pixelAtEvent = 0;
-  onEvent = [&](TSkin&, TSkinButton*) { pixelAtEvent = Pixel(15, 15); };
+  onEvent = [&](Skin&, SkinItem*) { pixelAtEvent = Pixel(15, 15); };
   Move(15, 15);
   EXPECT_EQ(Pixel(15, 15), OverColour);
   EXPECT_TRUE(host.hand);
@@ -37,7 +37,7 @@ TEST_F(SkinTrackingTest, DragOffAndBack) {
   Build("1=Exit,10,10,20,10\n");
   Press(15, 15);
   Drag(60, 60);
-  TSkinButton* exit = skin->FindItem("Exit");
+  SkinItem* exit = skin->FindItem("Exit");
   EXPECT_FALSE(exit->MainPart.pressed);
   EXPECT_TRUE(exit->MainPart.captured);
   Release(60, 60);
@@ -129,7 +129,7 @@ TEST_F(SkinTrackingTest, UntickingOneItemOfAGroupKeepsTheOthers) {
 TEST_F(SkinTrackingTest, OnceItemIsDisabledWhileItsHandlerRuns) {
   Build("1=Apply,ONCE,10,10,20,10\n");
   int nested = 0;
-  onEvent = [&](TSkin& s, TSkinButton*) {
+  onEvent = [&](Skin& s, SkinItem*) {
     EXPECT_EQ(Pixel(15, 15), DisableColour);
     EXPECT_FALSE(s.IsItemEnabled("Apply"));
     if (nested++ == 0) {
@@ -160,7 +160,7 @@ TEST_F(SkinTrackingTest, TwoClicksWithoutMovementFireOnce) {
 
 TEST_F(SkinTrackingTest, EmptyMainPartIsNeverHot) {
   Build("1=Auto,10,10,40,10\n");
-  TSkinButton* item = skin->FindItem("Auto");
+  SkinItem* item = skin->FindItem("Auto");
   skin->DressItemPlain("Auto", "", 0, 8, 0xFFFFFF, 0, false, false, true, {});
   EXPECT_TRUE(item->MainPart.rect.IsEmpty());
   Move(20, 15);
@@ -173,7 +173,7 @@ TEST_F(SkinTrackingTest, CutCaptionOfDisabledItemHintsButCannotBePressed) {
   Build("1=Narrow,10,10,20,10\n");
   skin->DressItemPlain("Narrow", "A caption far too long for twenty pixels", -1, 8, 0xFFFFFF, 0, true, false, false,
                        {});
-  TSkinButton* item = skin->FindItem("Narrow");
+  SkinItem* item = skin->FindItem("Narrow");
   ASSERT_TRUE(item->CaptionCut);
   Move(15, 15);
   EXPECT_TRUE(item->MainPart.hot);
@@ -258,7 +258,7 @@ TEST_F(SkinTrackingTest, WatchdogEndingABandMayDestroyTheSkin) {
   Build("1=A,10,10,20,20\n");
   skin->BandSelection = true;
   skin->BandAllowed = true;
-  onEvent = [this](TSkin&, TSkinButton* item) {
+  onEvent = [this](Skin&, SkinItem* item) {
     if (!item) skin.reset();
   };
   Move(15, 15);
@@ -276,7 +276,7 @@ TEST_F(SkinTrackingTest, WatchdogEndingABandMayDestroyTheSkin) {
 
 TEST_F(SkinTrackingTest, SlantedAndLinkedHitTests) {
   Build("1=Tab,20,10,30,20,10\n2=Main,10,50,20,10\n3=Label,40,50,30,10\n");
-  TSkinButton* tab = skin->FindItem("Tab");
+  SkinItem* tab = skin->FindItem("Tab");
   // Top row runs from left + 10 to right + 10, the bottom row from left + 1.
   EXPECT_TRUE(skin->HitTest(*tab, tab->MainPart.rect, {30, 10}));
   EXPECT_FALSE(skin->HitTest(*tab, tab->MainPart.rect, {29, 10}));

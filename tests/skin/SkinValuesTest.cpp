@@ -16,7 +16,7 @@ constexpr const char* SliderLine = "1=Slider,10,30,100,10\n2=Tall,5,5,10,60\n";
 TEST_F(SkinValuesTest, SliderClickPositionsAlongTheTrack) {
   Build(SliderLine);
   skin->MakeSliderItem("Slider", 0, 100, 50, false, true, false, 0, 0, 0, 0, false);
-  TSkinButton* s = skin->FindItem("Slider");
+  SkinItem* s = skin->FindItem("Slider");
   ASSERT_TRUE(s->SliderUsesThumb);
   EXPECT_EQ(s->ThumbPart.rect, (IntRect{55, 30, 65, 40}));
   struct Case { int x; int position; };
@@ -38,8 +38,8 @@ TEST_F(SkinValuesTest, ReversedAndVerticalEnds) {
   Build(SliderLine);
   skin->MakeSliderItem("Slider", 0, 100, 50, true, true, false, 0, 0, 0, 0, false);
   skin->MakeSliderItem("Tall", 0, 10, 0, false, true, false, 0, 0, 0, 0, false);
-  TSkinButton* s = skin->FindItem("Slider");
-  TSkinButton* tall = skin->FindItem("Tall");
+  SkinItem* s = skin->FindItem("Slider");
+  SkinItem* tall = skin->FindItem("Tall");
   EXPECT_EQ(skin->SliderPositionFromPoint(*s, {10, 35}), 100);
   EXPECT_EQ(skin->SliderPositionFromPoint(*s, {109, 35}), 0);
   EXPECT_TRUE(tall->SliderVertical);
@@ -53,7 +53,7 @@ TEST_F(SkinValuesTest, ReversedAndVerticalEnds) {
 TEST_F(SkinValuesTest, DraggingTheThumbFiresOnEachChangeAndSnapsOnRelease) {
   Build(SliderLine);
   skin->MakeSliderItem("Slider", 0, 10, 0, false, true, false, 0, 0, 0, 0, false);
-  TSkinButton* s = skin->FindItem("Slider");
+  SkinItem* s = skin->FindItem("Slider");
   ASSERT_EQ(s->ThumbPart.rect, (IntRect{10, 30, 20, 40}));
   Move(15, 35);
   Press(15, 35);
@@ -80,7 +80,7 @@ TEST_F(SkinValuesTest, DraggingTheThumbFiresOnEachChangeAndSnapsOnRelease) {
 TEST_F(SkinValuesTest, EmptyRangeNeverMovesAndShowsNoThumb) {
   Build(SliderLine);
   skin->MakeSliderItem("Slider", 7, 7, 7, false, true, false, 0, 0, 0, 0, false);
-  TSkinButton* s = skin->FindItem("Slider");
+  SkinItem* s = skin->FindItem("Slider");
   EXPECT_TRUE(s->ThumbPart.rect.IsEmpty());
   Click(100, 35);
   Move(70, 70);
@@ -92,7 +92,7 @@ TEST_F(SkinValuesTest, EmptyRangeNeverMovesAndShowsNoThumb) {
 TEST_F(SkinValuesTest, SpinArrowsStopAtTheEnds) {
   Build("1=Spin,10,10,40,20\n2=Quiet,10,40,40,20\n");
   skin->MakeSpinItem("Spin", 0, 5, 5, true, {});
-  TSkinButton* spin = skin->FindItem("Spin");
+  SkinItem* spin = skin->FindItem("Spin");
   EXPECT_EQ(spin->SpinValuePart.rect, (IntRect{10, 10, 34, 30}));
   EXPECT_EQ(spin->SpinUpPart.rect, (IntRect{34, 10, 50, 20}));
   EXPECT_EQ(spin->SpinDownPart.rect, (IntRect{34, 20, 50, 30}));
@@ -111,7 +111,7 @@ TEST_F(SkinValuesTest, SpinArrowsStopAtTheEnds) {
   EXPECT_EQ(events.size(), 2);
 
   skin->MakeSpinItem("Quiet", 0, 9, 0, false, "zero");
-  TSkinButton* quiet = skin->FindItem("Quiet");
+  SkinItem* quiet = skin->FindItem("Quiet");
   EXPECT_EQ(quiet->Caption, "zero");
   Move(70, 70);
   Click(40, 55);
@@ -125,7 +125,7 @@ TEST_F(SkinValuesTest, SpinArrowsStopAtTheEnds) {
 TEST_F(SkinValuesTest, ProgressTextAndBar) {
   Build("1=Bar,0,10,101,10\n");
   skin->MakeProgressItem("Bar", 0, 3, 1, 0, true, false);
-  TSkinButton* bar = skin->FindItem("Bar");
+  SkinItem* bar = skin->FindItem("Bar");
   EXPECT_EQ(bar->Caption, "33%");
   skin->SetProgressRange("Bar", 0, 100, 50);
   EXPECT_EQ(bar->Caption, "50%");
@@ -144,7 +144,7 @@ TEST_F(SkinValuesTest, PictureItems) {
   Build("1=Pic,10,10,40,30\n2=Source,0,0,20,20\n");
   folder.WriteBmp("pic/small.bmp", Solid(15, 12, 0x00AAFF));
   skin->MakePictureItem("Pic", "Source");
-  TSkinButton* pic = skin->FindItem("Pic");
+  SkinItem* pic = skin->FindItem("Pic");
   EXPECT_FALSE(skin->FindItem("Source")->Visible);
   EXPECT_EQ(pic->PictureSourceRect, (IntRect{0, 0, 20, 20}));
   skin->ShowPicture("Pic", folder.Path() + "pic/", "small.bmp");

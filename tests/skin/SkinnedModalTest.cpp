@@ -27,9 +27,9 @@ TEST(SkinnedModalTest, TheSkinIsLoadedForTheOpeningAndTheWindowCentredOverItsTar
   WriteStandardSkin(folder, "1=Exit,10,10,20,10\n");
   EXPECT_EQ(SkinsFolderOr(folder.Path().chopped(1)), folder.Path());
   Box box;
-  std::unique_ptr<TSkin> skin;
+  std::unique_ptr<Skin> skin;
   QStringList clicked;
-  const auto onItem = [&clicked](TSkinButton* item) { clicked << item->Name; };
+  const auto onItem = [&clicked](SkinItem* item) { clicked << item->Name; };
   ASSERT_TRUE(ReloadWindowSkin(skin, box, nullptr, folder.Path(), "skin.ini", onItem));
   skin->FireItem("Exit");
   EXPECT_EQ(clicked, QStringList{"Exit"});

@@ -25,7 +25,7 @@ TEST(WidgetSkinTest, SurfaceMouseEventsClickItems) {
   owner.setWindowFlags(Qt::FramelessWindowHint);
   QStringList events;
   auto skin = CreateWidgetSkin(folder.Path(), "skin.ini", &owner, nullptr,
-                               [&](TSkin&, TSkinButton* item) { events << item->Name; }, 0, 0);
+                               [&](Skin&, SkinItem* item) { events << item->Name; }, 0, 0);
   ASSERT_TRUE(skin);
   auto* host = static_cast<WidgetSkinHost*>(&skin->Host());
   SkinSurface* surface = host->Surface();

@@ -49,9 +49,9 @@ inline uint32_t FaceUnder(const RgbBitmap& picture, const IntRect& area) {
   return at->second;
 }
 
-inline std::string LowContrastCaptions(const TSkin& skin, const QString& window) {
+inline std::string LowContrastCaptions(const Skin& skin, const QString& window) {
   std::string faults;
-  const auto fault = [&](const TSkinButton& item, const char* look, double contrast, const char* rule) {
+  const auto fault = [&](const SkinItem& item, const char* look, double contrast, const char* rule) {
     faults += QStringLiteral("%1 \"%2\" %3: %4:1 %5\n")
                   .arg(window, item.Name, QLatin1String(look))
                   .arg(contrast, 0, 'f', 2)
@@ -59,7 +59,7 @@ inline std::string LowContrastCaptions(const TSkin& skin, const QString& window)
                   .toStdString();
   };
   for (const auto& owned : skin.Items) {
-    const TSkinButton& item = *owned;
+    const SkinItem& item = *owned;
     if (!item.Visible || item.Caption.trimmed().isEmpty()) continue;
     if (item.Kind == KindPicture || item.Kind == KindSwatch || item.Kind == KindColour || item.Kind == KindProgress)
       continue;
@@ -88,7 +88,7 @@ inline std::string LowContrastCaptions(const TSkin& skin, const QString& window)
 }
 
 // What the caption checks find wrong with a skin: cut captions and dim ones.
-inline std::string CaptionProblems(const TSkin& skin, const QString& window) {
+inline std::string CaptionProblems(const Skin& skin, const QString& window) {
   return CutCaptions(skin, window) + LowContrastCaptions(skin, window);
 }
 

@@ -22,7 +22,7 @@ namespace q905::test {
 
 // Where the engine draws the caption's text: aligned captions are indented
 // by 4 pixels, single lines centred vertically.
-inline IntRect TextArea(const TSkin& skin, const TSkinButton& item, const SkinFont& look) {
+inline IntRect TextArea(const Skin& skin, const SkinItem& item, const SkinFont& look) {
   IntRect room = item.CaptionRect;
   if (item.Alignment < 0) room.left += 4;
   if (item.Alignment > 0) room.right -= 4;
@@ -39,7 +39,7 @@ inline IntRect TextArea(const TSkin& skin, const TSkinButton& item, const SkinFo
 // edges.
 inline constexpr int ButtonMargin = 6;
 
-inline bool KeepsMargin(const TSkin& skin, const TSkinButton& item, const SkinFont& look) {
+inline bool KeepsMargin(const Skin& skin, const SkinItem& item, const SkinFont& look) {
   const bool reacts = item.Fonts[FontHot].colour != item.Fonts[FontNormal].colour ||
                       item.Fonts[FontPressed].colour != item.Fonts[FontNormal].colour;
   if (!reacts || item.Kind != KindButton || item.MultiLine) return true;
@@ -54,10 +54,10 @@ inline bool KeepsMargin(const TSkin& skin, const TSkinButton& item, const SkinFo
 // The room the engine leaves a caption and the size the text needs there,
 // in every look the item can take, and a button's margin; one line per
 // caption that does not fit.
-inline std::string CutCaptions(const TSkin& skin, const QString& window) {
+inline std::string CutCaptions(const Skin& skin, const QString& window) {
   std::string cuts;
   for (const auto& owned : skin.Items) {
-    const TSkinButton& item = *owned;
+    const SkinItem& item = *owned;
     if (!item.Visible || item.Caption.isEmpty()) continue;
     if (item.Kind == KindPicture || item.Kind == KindSwatch || item.Kind == KindColour) continue;
     IntRect room = item.Kind == KindProgress ? item.MainPart.rect : item.CaptionRect;

@@ -77,7 +77,7 @@ TEST(CaptionFit, FixedSizeCaptionsFitInEnglishAndPortuguese) {
     for (const Caption& c : Captions) {
       const auto def = LoadSkinDefinition(skins, c.skin);
       ASSERT_TRUE(def) << c.skin;
-      const TSkinButton* item = nullptr;
+      const SkinItem* item = nullptr;
       for (const auto& i : def->items)
         if (i->Name == c.item) item = i.get();
       ASSERT_NE(item, nullptr) << c.item;

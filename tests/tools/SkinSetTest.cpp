@@ -41,7 +41,7 @@ const SourceItem* FindSourceItem(const SourceWindow& w, const QString& name) {
   return nullptr;
 }
 
-const TSkinButton* FindItem(const SkinDefinition& def, const QString& name) {
+const SkinItem* FindItem(const SkinDefinition& def, const QString& name) {
   for (const auto& item : def.items)
     if (item->Name == name) return item.get();
   return nullptr;
@@ -96,7 +96,7 @@ TEST_P(WindowSkin, ItemsAreTheSourceItemsInFileOrder) {
   const SourceWindow src = Source(GetParam().source);
   ASSERT_EQ(def->items.size(), src.items.size());
   for (size_t i = 0; i < src.items.size(); ++i) {
-    const TSkinButton& item = *def->items[i];
+    const SkinItem& item = *def->items[i];
     const QRect& r = src.items[i].rect;
     EXPECT_EQ(item.Name.toStdString(), src.items[i].name);
     EXPECT_EQ(item.ItemRect, (IntRect{r.x(), r.y(), r.x() + r.width(), r.y() + r.height()})) << src.items[i].name;
@@ -115,7 +115,7 @@ TEST_P(WindowSkin, ClickableItemsChangeLookWhenHoveredAndPressed) {
                                           "cell",   "row",   "tile", "toolbtn", "modkey", "key"};
   for (const SourceItem& entry : src.items) {
     if (!clickable.contains(QString::fromStdString(entry.look))) continue;
-    const TSkinButton* item = FindItem(*def, QString::fromStdString(entry.name));
+    const SkinItem* item = FindItem(*def, QString::fromStdString(entry.name));
     ASSERT_NE(item, nullptr);
     EXPECT_FALSE(SameArea(def->normal, *def->over, item->ItemRect)) << entry.name << " has no hover look";
     EXPECT_FALSE(SameArea(def->normal, *def->down, item->ItemRect)) << entry.name << " has no pressed look";
@@ -145,7 +145,7 @@ TEST_P(WindowSkin, DefaultCaptionColourReadsOnTheItemsFace) {
   static const QSet<QString> captioned = {"button", "combo", "tab"};
   for (const SourceItem& entry : src.items) {
     if (!captioned.contains(QString::fromStdString(entry.look)) && entry.Get("glyph") != "record") continue;
-    const TSkinButton* item = FindItem(*def, QString::fromStdString(entry.name));
+    const SkinItem* item = FindItem(*def, QString::fromStdString(entry.name));
     ASSERT_NE(item, nullptr);
     std::map<uint32_t, int> counts;
     const IntRect& r = item->ItemRect;
@@ -324,7 +324,7 @@ TEST(SkinSet, TrayIconsAreIconFilesBesideTheExecutable) {
 TEST(SkinSet, PagesAndKeyboardViewFitTheirPlaces) {
   const auto main = Load("skin_main.ini");
   ASSERT_TRUE(main);
-  const TSkinButton* pagePos = FindItem(*main, "Page Pos");
+  const SkinItem* pagePos = FindItem(*main, "Page Pos");
   ASSERT_NE(pagePos, nullptr);
   for (const char* page : {"Q905/skin_performance.ini", "Q905/skin_backlight.ini", "Q905/skin_assignment.ini"}) {
     const auto def = Load(page);
@@ -335,7 +335,7 @@ TEST(SkinSet, PagesAndKeyboardViewFitTheirPlaces) {
   const auto lighting = Load("Q905/skin_backlight.ini");
   const auto view = Load("Q905/skin_keyboard.ini");
   ASSERT_TRUE(lighting && view);
-  const TSkinButton* pos = FindItem(*lighting, "Keyboard Pos");
+  const SkinItem* pos = FindItem(*lighting, "Keyboard Pos");
   ASSERT_NE(pos, nullptr);
   EXPECT_EQ(view->normal.Width(), pos->ItemRect.Width());
   EXPECT_EQ(view->normal.Height(), pos->ItemRect.Height());

@@ -69,7 +69,7 @@ class FirmwareSafetyTest : public UpdateFixture {
   ForeignController foreign;
   std::optional<ScopedInstall<HidController>> foreignInstall;
   std::shared_ptr<ForeignHid> hid;
-  TClassDevice6170 target;
+  Q905Device target;
   RecordingProgress progress;
 };
 

@@ -21,8 +21,8 @@ class UpdateCaptionFit : public UpdateFixture {
 };
 
 TEST_F(UpdateCaptionFit, NoCaptionOfTheUpdateWindowIsCutOrDimInAnyOfferedLanguage) {
-  auto made = std::make_unique<TClassDevice6170>();
-  TClassDevice6170& device = *made;
+  auto made = std::make_unique<Q905Device>();
+  Q905Device& device = *made;
   table.Append(std::move(made));
   controller.SetOnDeviceChange([&device] { device.RefreshClaim(); });
   keyboard.SetVersionNumber(0x0103);
@@ -35,10 +35,10 @@ TEST_F(UpdateCaptionFit, NoCaptionOfTheUpdateWindowIsCutOrDimInAnyOfferedLanguag
     hooks.setUpdateBadge = [](int) {};
     hooks.firmware.messageBox = [](const QString&, const QString&, const QString&, const QString&) { return 2; };
     hooks.firmware.chooseFile = [](const QString&) { return QString(); };
-    TFormUpdate window(table, std::move(hooks));
+    UpdateWindow window(table, std::move(hooks));
     ASSERT_TRUE(window.Open(false, false));
     // The progress page is dressed with the list, so both are checked.
-    for (TSkin* skin : {window.ListSkin(), window.ProgressSkin()}) {
+    for (Skin* skin : {window.ListSkin(), window.ProgressSkin()}) {
       ASSERT_NE(skin, nullptr);
       const QString name = skin == window.ListSkin() ? QStringLiteral("update list") : QStringLiteral("update progress");
       cuts += test::CaptionProblems(*skin, name);

@@ -5,7 +5,7 @@
 
 #include "support/ConfigFolder.h"
 #include "device/BuiltInFirmware.h"
-#include "device/ClassDevice6170.h"
+#include "device/Q905Device.h"
 #include "device/FirmwareUpdateState.h"
 #include "emulator/EmulatedController.h"
 #include "emulator/EmulatedKeyboard.h"
@@ -81,7 +81,7 @@ class UpdateFixture : public ::testing::Test {
   InstalledFirmwareSource source;
   ScopedInstall<BuiltInFirmwareSource> sourceInstall{source};
   EmulatedKeyboard keyboard;
-  TClassDevice6170 device;
+  Q905Device device;
 };
 
 }  // namespace q905::testing

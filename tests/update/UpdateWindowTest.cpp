@@ -25,7 +25,7 @@ struct Box {
 class UpdateWindowTest : public UpdateFixture {
  protected:
   UpdateWindowTest() {
-    auto made = std::make_unique<TClassDevice6170>();
+    auto made = std::make_unique<Q905Device>();
     keyboardDevice = made.get();
     table.Append(std::move(made));
     controller.SetOnDeviceChange([this] {
@@ -47,7 +47,7 @@ class UpdateWindowTest : public UpdateFixture {
       filters << filter;
       return chosen;
     };
-    window = std::make_unique<TFormUpdate>(table, std::move(hooks));
+    window = std::make_unique<UpdateWindow>(table, std::move(hooks));
   }
   ~UpdateWindowTest() override {
     window.reset();
@@ -60,7 +60,7 @@ class UpdateWindowTest : public UpdateFixture {
     clock.RunPending();
     ASSERT_TRUE(keyboardDevice->IsOpen());
   }
-  void Click(TSkin* skin, const QString& name) {
+  void Click(Skin* skin, const QString& name) {
     ASSERT_TRUE(skin);
     ASSERT_TRUE(skin->IsItemEnabled(name)) << name.toStdString();
     skin->FireItem(name);
@@ -68,8 +68,8 @@ class UpdateWindowTest : public UpdateFixture {
   QString Caption(const QString& name) const { return window->ProgressSkin()->FindItem(name)->Caption; }
 
   DeviceTable table;
-  TClassDevice6170* keyboardDevice = nullptr;
-  std::unique_ptr<TFormUpdate> window;
+  Q905Device* keyboardDevice = nullptr;
+  std::unique_ptr<UpdateWindow> window;
   int badge = -1;
   int answer = 1;
   QString chosen;
@@ -97,7 +97,7 @@ TEST_F(UpdateWindowTest, RowsFollowTheTicksAndUpdateRunsTheBuiltInImage) {
   PlugWithVersion(0x0103);
   ASSERT_TRUE(window->Open(false, false));
   ASSERT_FALSE(window->ShowsProgress());
-  TSkin* list = window->ListSkin();
+  Skin* list = window->ListSkin();
   EXPECT_EQ(window->Rows()[0], 1);
   EXPECT_EQ(window->Rows()[1], -1);
   EXPECT_EQ(list->FindItem("DeviceSel1")->Caption, QString::fromUtf8("Q905(Q905 F/W file, V: 1.03 \u2192 1.04)"));
@@ -132,7 +132,7 @@ TEST_F(UpdateWindowTest, RowsFollowTheTicksAndUpdateRunsTheBuiltInImage) {
 TEST_F(UpdateWindowTest, RowsAreTickedEachOnItsOwn) {
   PlugWithVersion(0x0103);
   ASSERT_TRUE(window->Open(false, false));
-  TSkin* list = window->ListSkin();
+  Skin* list = window->ListSkin();
   list->SetItemVisible("DeviceSel2", true);  // as a second offered keyboard's row
   list->SetItemChecked("DeviceSel2", true);
   list->SetItemChecked("DeviceSel1", true);
@@ -270,7 +270,7 @@ TEST_F(UpdateWindowTest, ReplugUnticksTheRow) {
 TEST_F(UpdateWindowTest, MissingSkinsGiveTheCancelResult) {
   UpdateWindowHooks hooks;
   hooks.skinsFolder = files.path();
-  TFormUpdate bare(table, std::move(hooks));
+  UpdateWindow bare(table, std::move(hooks));
   EXPECT_EQ(bare.ShowUpdateWindow(false, false), kCancelResult);
 }
 

@@ -9,13 +9,13 @@
 namespace q905 {
 
 std::optional<QImage> RenderSkinView(const SkinViewOptions& o, QString* error) {
-  auto skin = TSkin::Create(o.skinsFolder, o.skinFile, nullptr, {});
+  auto skin = Skin::Create(o.skinsFolder, o.skinFile, nullptr, {});
   if (!skin) {
     if (error) *error = QStringLiteral("no skin: %1 in %2 (missing file or Normal picture)").arg(o.skinFile, o.skinsFolder);
     return std::nullopt;
   }
   for (auto& item : skin->Items) {
-    TSkinButton& i = *item;
+    SkinItem& i = *item;
     const QString& n = i.Name;
     if (o.namesAsCaptions) i.Caption = n;
     if (o.captions.contains(n)) i.Caption = o.captions.value(n);

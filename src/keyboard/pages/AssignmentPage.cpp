@@ -31,7 +31,7 @@ constexpr OptionItem Options[] = {
 };
 }  // namespace
 
-void KeyboardPageSet::PrepareAssignment(TSkin& s) {
+void KeyboardPageSet::PrepareAssignment(q905::Skin& s) {
   for (int k = 0; k < MacroKeyCount; ++k) {
     s.LinkItems(MacroButton(k), QStringLiteral("MacroExtRect%1").arg(k + 1), true, true, false);
     s.DressItemFourColours(MacroButton(k), QString(), Centre, 10, Grey, LightGrey, White, DarkGrey, StyleBold, false,
@@ -51,7 +51,7 @@ void KeyboardPageSet::PrepareAssignment(TSkin& s) {
   CaptionAssignment(s);
 }
 
-void KeyboardPageSet::CaptionAssignment(TSkin& s) {
+void KeyboardPageSet::CaptionAssignment(q905::Skin& s) {
   s.SetItemCaption(L("Macro Button Caption"), ProgramText(116));
   s.SetItemCaption(L("G Mode Function Caption"), ProgramText(119));
   s.SetItemCaption(L("G Mode On Caption"), ProgramText(117));
@@ -62,7 +62,7 @@ void KeyboardPageSet::CaptionAssignment(TSkin& s) {
 }
 
 void KeyboardPageSet::RefreshGameMode() {
-  TSkin* s = pages_[AssignmentPage];
+  q905::Skin* s = pages_[AssignmentPage];
   const ProfileRecord* record = Current();
   if (!s || !record) return;
   const bool on = record->header.settings[header_byte::GameMode] != 0;
@@ -70,7 +70,7 @@ void KeyboardPageSet::RefreshGameMode() {
 }
 
 void KeyboardPageSet::RefreshGameOptions() {
-  TSkin* s = pages_[AssignmentPage];
+  q905::Skin* s = pages_[AssignmentPage];
   const ProfileRecord* record = Current();
   if (!s || !record) return;
   const uint8_t options = record->header.settings[header_byte::GameOptions];
@@ -79,7 +79,7 @@ void KeyboardPageSet::RefreshGameOptions() {
 }
 
 void KeyboardPageSet::RefreshKeyCaptions(int keyName) {
-  TSkin* s = pages_[AssignmentPage];
+  q905::Skin* s = pages_[AssignmentPage];
   if (!s || !IsActive(AssignmentPage)) return;
   const KeyMapState& map = device_.KeyMap();
   const bool presetCaption = device_.HasPresetKeyCaption();
@@ -113,7 +113,7 @@ void KeyboardPageSet::RefreshKeyCaptions(int keyName) {
   if (view_) view_->Redraw();
 }
 
-void KeyboardPageSet::OpenAssignmentMenu(int keyName, TSkin& skin, const TSkinButton* item) {
+void KeyboardPageSet::OpenAssignmentMenu(int keyName, q905::Skin& skin, const SkinItem* item) {
   if (!device_.KeyMap().AssignablePosition(keyName)) return;
   menuKey_ = keyName;
   const std::weak_ptr<bool> alive = alive_;
@@ -138,7 +138,7 @@ void KeyboardPageSet::ApplyMenuChoice(const AssignmentChoice& choice, int keyNam
   RefreshKeyCaptions(keyName);
 }
 
-void KeyboardPageSet::OnAssignmentItem(TSkin& skin, TSkinButton* item) {
+void KeyboardPageSet::OnAssignmentItem(q905::Skin& skin, SkinItem* item) {
   ProfileRecord* record = Current();
   if (!record) return;
   uint8_t* h = record->header.settings;
@@ -167,7 +167,7 @@ void KeyboardPageSet::OnAssignmentItem(TSkin& skin, TSkinButton* item) {
   }
 }
 
-void KeyboardPageSet::OnKeyClick(TSkinButton* item) {
+void KeyboardPageSet::OnKeyClick(SkinItem* item) {
   const int keyName = KeyNameIndex(item->Name.toStdString());
   if (keyName < 0 || !view_) return;
   if (device_.ActivePage == LightingPage) {

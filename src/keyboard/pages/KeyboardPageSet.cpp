@@ -22,7 +22,7 @@ const char* const ViewExtraItems[] = {"KEY_G6",         "KEY_G7",         "KEY_G
 // A page skin in the device's page slots.
 class SkinPage final : public DevicePage {
  public:
-  explicit SkinPage(std::unique_ptr<TSkin> skin) : skin_(std::move(skin)) {}
+  explicit SkinPage(std::unique_ptr<q905::Skin> skin) : skin_(std::move(skin)) {}
   void Show() override {
     if (SkinSurface* surface = Surface()) surface->show();
   }
@@ -33,7 +33,7 @@ class SkinPage final : public DevicePage {
 
  private:
   SkinSurface* Surface() { return static_cast<WidgetSkinHost&>(skin_->Host()).Surface(); }
-  std::unique_ptr<TSkin> skin_;
+  std::unique_ptr<q905::Skin> skin_;
 };
 
 QString Latin(std::string_view name) { return QString::fromLatin1(name.data(), qsizetype(name.size())); }
@@ -73,7 +73,7 @@ int KeyboardPageSet::Build(const QString& skinsFolder, PageHost& host) {
   for (int p = 0; p < KeyboardPageCount; ++p) {
     auto skin = CreateWidgetSkin(
         skinsFolder, QString::fromLatin1(PageSkinFiles[p]), window, nullptr,
-        [this, alive, p](TSkin& s, TSkinButton* item) {
+        [this, alive, p](q905::Skin& s, SkinItem* item) {
           if (alive.expired() || !*alive.lock() || !item) return;
           if (p == PerformancePage) OnPerformanceItem(item);
           if (p == LightingPage) OnLightingItem(s, item);
@@ -96,22 +96,22 @@ int KeyboardPageSet::Build(const QString& skinsFolder, PageHost& host) {
   PrepareAssignment(*pages_[AssignmentPage]);
   FillEffectMenu();
 
-  TSkin& lighting = *pages_[LightingPage];
-  if (TSkinButton* pos = lighting.FindItem(QStringLiteral("Keyboard Pos"))) {
+  q905::Skin& lighting = *pages_[LightingPage];
+  if (SkinItem* pos = lighting.FindItem(QStringLiteral("Keyboard Pos"))) {
     lighting.SetItemVisible(QStringLiteral("Keyboard Pos"), false);
     auto view = CreateWidgetSkin(
         skinsFolder, QString::fromLatin1(ViewSkinFile), window, nullptr,
-        [this, alive](TSkin&, TSkinButton* item) {
+        [this, alive](q905::Skin&, SkinItem* item) {
           if (!alive.expired() && *alive.lock() && item) OnKeyClick(item);
         },
         pos->MainPart.rect.left + host.PageLeft(), pos->MainPart.rect.top + host.PageTop());
     if (view) {
-      TSkin& v = *view;
+      q905::Skin& v = *view;
       if (v.FindItem(QStringLiteral("KEY_ENTER_EXT")))
         v.LinkItems(QStringLiteral("KEY_ENTER"), QStringLiteral("KEY_ENTER_EXT"), true, true, false);
       for (const auto& name : KeyNameTable()) {
         v.MakeColourItem(Latin(name), 100);
-        if (TSkinButton* key = v.FindItem(Latin(name))) {
+        if (SkinItem* key = v.FindItem(Latin(name))) {
           key->Enabled = false;
           key->Checked = false;
         }
@@ -198,7 +198,7 @@ void KeyboardPageSet::RefreshTexts() {
 }
 
 void KeyboardPageSet::SetFont(const QString& fontName, int charset) {
-  for (TSkin* page : pages_)
+  for (q905::Skin* page : pages_)
     if (page) page->SetFont(fontName, charset, true);
   if (view_) view_->Skin().SetFont(fontName, charset, true);
 }

@@ -29,8 +29,8 @@ enum KeyboardPage { PerformancePage = 0, LightingPage = 1, AssignmentPage = 2 };
 // The keyboard view's items painted from the LED frame.
 class KeyboardViewSkin final : public KeyboardView {
  public:
-  explicit KeyboardViewSkin(std::unique_ptr<TSkin> skin);
-  TSkin& Skin() { return *skin_; }
+  explicit KeyboardViewSkin(std::unique_ptr<q905::Skin> skin);
+  q905::Skin& Skin() { return *skin_; }
   void PaintKey(int keyName, uint8_t red, uint8_t green, uint8_t blue, int opacity) override;
   void PaintStatusLed(int index, uint8_t red, uint8_t green, uint8_t blue, int opacity) override;
   void Redraw() override;
@@ -41,9 +41,9 @@ class KeyboardViewSkin final : public KeyboardView {
   bool IsKeyMarked(int keyName) const;
 
  private:
-  std::unique_ptr<TSkin> skin_;
-  std::array<TSkinButton*, 126> keys_{};
-  std::array<TSkinButton*, StatusLedCount> statusLeds_{};
+  std::unique_ptr<q905::Skin> skin_;
+  std::array<SkinItem*, 126> keys_{};
+  std::array<SkinItem*, StatusLedCount> statusLeds_{};
 };
 
 class KeyboardPageSet final : public KeyboardPages {
@@ -61,7 +61,7 @@ class KeyboardPageSet final : public KeyboardPages {
   KeyboardView* View() override { return view_.get(); }
   int MenuKey() const override { return menuKey_; }
 
-  TSkin* Page(int page) const { return page >= 0 && page < KeyboardPageCount ? pages_[size_t(page)] : nullptr; }
+  q905::Skin* Page(int page) const { return page >= 0 && page < KeyboardPageCount ? pages_[size_t(page)] : nullptr; }
   KeyboardViewSkin* ViewSkin() { return view_.get(); }
   QLineEdit* RepeatEdit() const { return repeatEdit_; }
   QMenu* EffectMenu() const { return effectMenu_; }
@@ -69,7 +69,7 @@ class KeyboardPageSet final : public KeyboardPages {
 
   // Assignment page.
   void RefreshKeyCaptions(int keyName = -1);
-  void OpenAssignmentMenu(int keyName, TSkin& skin, const TSkinButton* item);
+  void OpenAssignmentMenu(int keyName, q905::Skin& skin, const SkinItem* item);
   void ApplyMenuChoice(const AssignmentChoice& choice, int keyName);
   // Lighting page.
   void RefreshLighting();
@@ -81,21 +81,21 @@ class KeyboardPageSet final : public KeyboardPages {
 
  private:
   bool ObtainControls(QWidget* window);
-  void PreparePerformance(TSkin& s);
-  void PrepareLighting(TSkin& s);
-  void PrepareAssignment(TSkin& s);
-  void CaptionPerformance(TSkin& s);
-  void CaptionLighting(TSkin& s);
-  void CaptionAssignment(TSkin& s);
+  void PreparePerformance(q905::Skin& s);
+  void PrepareLighting(q905::Skin& s);
+  void PrepareAssignment(q905::Skin& s);
+  void CaptionPerformance(q905::Skin& s);
+  void CaptionLighting(q905::Skin& s);
+  void CaptionAssignment(q905::Skin& s);
   void FillEffectMenu();
   void RefreshGameMode();
   void RefreshGameOptions();
   void RefreshColourPreview(int colourIndex);
   void HidePicker();
-  void OnPerformanceItem(TSkinButton* item);
-  void OnLightingItem(TSkin& skin, TSkinButton* item);
-  void OnAssignmentItem(TSkin& skin, TSkinButton* item);
-  void OnKeyClick(TSkinButton* item);
+  void OnPerformanceItem(SkinItem* item);
+  void OnLightingItem(q905::Skin& skin, SkinItem* item);
+  void OnAssignmentItem(q905::Skin& skin, SkinItem* item);
+  void OnKeyClick(SkinItem* item);
   void OnPickerColourChange();
   void OnPickerEditChange(QLineEdit& edit);
   ProfileRecord* Current();
@@ -104,7 +104,7 @@ class KeyboardPageSet final : public KeyboardPages {
   KeyboardDevice& device_;
   KeyboardModel& model_;
   PageServices& services_;
-  std::array<TSkin*, KeyboardPageCount> pages_{};  // owned by the device's page slots
+  std::array<q905::Skin*, KeyboardPageCount> pages_{};  // owned by the device's page slots
   std::unique_ptr<KeyboardViewSkin> view_;
   QPointer<QLineEdit> repeatEdit_;
   QPointer<QMenu> effectMenu_;

@@ -22,10 +22,10 @@ QString SwatchName(int i) { return QStringLiteral("Basic Color%1").arg(i); }
 const char* const ComponentSliders[3] = {"Color Preview R", "Color Preview G", "Color Preview B"};
 const char* const ComponentEdits[3] = {"Color Preview Edit R", "Color Preview Edit G", "Color Preview Edit B"};
 
-void Caption(TSkin& s, const char* name, int size, uint32_t colour, int alignment = Left) {
+void Caption(q905::Skin& s, const char* name, int size, uint32_t colour, int alignment = Left) {
   s.DressItemPlain(L(name), QString(), alignment, size, colour, 0, false, false, false, {});
 }
-void Recolour(TSkin& s, const char* name, uint32_t colour) { s.SetItemTextColour(L(name), colour, true); }
+void Recolour(q905::Skin& s, const char* name, uint32_t colour) { s.SetItemTextColour(L(name), colour, true); }
 
 struct Effect {
   int index;
@@ -33,7 +33,7 @@ struct Effect {
 };
 }  // namespace
 
-void KeyboardPageSet::PrepareLighting(TSkin& s) {
+void KeyboardPageSet::PrepareLighting(q905::Skin& s) {
   Caption(s, "Backlight Effect Caption", 12, White);
   for (const char* name : {"Basic Color Caption", "Color Preview Caption", "Brightness Caption", "Speed Caption"})
     Caption(s, name, 12, White);
@@ -66,7 +66,7 @@ void KeyboardPageSet::PrepareLighting(TSkin& s) {
   CaptionLighting(s);
 }
 
-void KeyboardPageSet::CaptionLighting(TSkin& s) {
+void KeyboardPageSet::CaptionLighting(q905::Skin& s) {
   s.SetItemCaption(L("Backlight Effect Caption"), ProgramText(110));
   s.SetItemCaption(L("LightEffect"), ProgramText(110));
   s.SetItemCaption(L("LightEffect UserMode"), ProgramText(133));
@@ -98,10 +98,10 @@ void KeyboardPageSet::HidePicker() {
 }
 
 void KeyboardPageSet::RefreshLighting() {
-  TSkin* sp = pages_[LightingPage];
+  q905::Skin* sp = pages_[LightingPage];
   const ProfileRecord* record = Current();
   if (!sp || !record) return;
-  TSkin& s = *sp;
+  q905::Skin& s = *sp;
   const uint8_t* h = record->header.settings;
   const int mode = model_.GetCurrentMode();
   const int e = h[header_byte::Effect0 + std::clamp(mode, 0, ModeCount - 1)];
@@ -175,7 +175,7 @@ void KeyboardPageSet::RefreshLighting() {
 }
 
 void KeyboardPageSet::RefreshColourPreview(int colourIndex) {
-  TSkin* s = pages_[LightingPage];
+  q905::Skin* s = pages_[LightingPage];
   if (!s || colourIndex < 0 || colourIndex >= int(BasicColors.size())) return;
   const BasicColor& c = BasicColors[size_t(colourIndex)];
   s->SetItemColour(L("Color Preview"), c.Value(), 100, true);
@@ -189,7 +189,7 @@ void KeyboardPageSet::RefreshColourPreview(int colourIndex) {
   writingEdits_ = false;
 }
 
-void KeyboardPageSet::OnLightingItem(TSkin& skin, TSkinButton* item) {
+void KeyboardPageSet::OnLightingItem(q905::Skin& skin, SkinItem* item) {
   ProfileRecord* record = Current();
   if (!record) return;
   uint8_t* h = record->header.settings;
@@ -235,7 +235,7 @@ void KeyboardPageSet::OnPickerColourChange() {
 }
 
 void KeyboardPageSet::OnPickerEditChange(QLineEdit& edit) {
-  TSkin* s = pages_[LightingPage];
+  q905::Skin* s = pages_[LightingPage];
   if (!s || writingEdits_ || !edit.hasFocus()) return;
   for (int i = 0; i < 3; ++i) {
     if (picker_.edits[size_t(i)] != &edit) continue;

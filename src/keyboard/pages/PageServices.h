@@ -20,7 +20,7 @@
 
 namespace q905 {
 
-class TClassDevice;
+class DeviceModel;
 
 // The shell's colour picker set: a colour panel, a colour bar linked to it
 // and the three value edits (red, green, blue).
@@ -49,15 +49,15 @@ class PageServices {
   virtual bool CreateColorPicker(PagePicker& picker, QWidget* owner, std::function<void()> onColourChange,
                                  std::function<void(QLineEdit& edit)> onEditChange) = 0;
 
-  virtual bool PlaceOnItem(TSkin* skin, const QString& itemName, QWidget* control, bool focus) = 0;
-  virtual bool PlaceOnItemBackdrop(TSkin* skin, const QString& itemName, QWidget* control) = 0;
+  virtual bool PlaceOnItem(Skin* skin, const QString& itemName, QWidget* control, bool focus) = 0;
+  virtual bool PlaceOnItemBackdrop(Skin* skin, const QString& itemName, QWidget* control) = 0;
 
   // Opens a menu the pages filled (tags in the actions' data) at the item.
-  virtual bool PopupMenu(QMenu* menu, TSkin* skin, const TSkinButton* item, std::function<void(int tag)> choice,
+  virtual bool PopupMenu(QMenu* menu, Skin* skin, const SkinItem* item, std::function<void(int tag)> choice,
                          bool beside) = 0;
   // Opens the shell's assignment menu for a key of the device (adapted to
   // it, or the custom-keys menu when the device asks for that).
-  virtual bool PopupAssignmentMenu(TSkin* skin, const TSkinButton* item, TClassDevice& device,
+  virtual bool PopupAssignmentMenu(Skin* skin, const SkinItem* item, DeviceModel& device,
                                    std::function<void(const AssignmentChoice& choice)> choice) = 0;
   virtual bool EditKeyAssignment(const char* itemName, int key, const ActionImage& image) = 0;
   virtual bool IsPopupMenuOpen() = 0;

@@ -14,7 +14,7 @@ namespace {
 constexpr uint32_t White = 0xFFFFFF, Grey = 0x808080;
 constexpr int Centre = 0, Left = -1;
 
-void Caption(TSkin& s, const char* name, int size, uint32_t colour, int alignment = Left) {
+void Caption(q905::Skin& s, const char* name, int size, uint32_t colour, int alignment = Left) {
   s.DressItemPlain(QString::fromLatin1(name), QString(), alignment, size, colour, 0, false, false, false, {});
 }
 }  // namespace
@@ -29,7 +29,7 @@ QString KeyboardPageSet::RepeatSpeedCaption(int speed) {
   return ProgramText(100) + QStringLiteral("...") + ShownDecimal(double(perSecond), 2) + QStringLiteral(" T/S.");
 }
 
-void KeyboardPageSet::PreparePerformance(TSkin& s) {
+void KeyboardPageSet::PreparePerformance(q905::Skin& s) {
   Caption(s, "Repeat Delay Caption", 12, White);
   Caption(s, "Repeat Speed Caption", 12, White);
   for (const char* name : {"Slow Caption", "Fast Caption", "Repeat Speed Slow Caption", "Repeat Speed Fast Caption"})
@@ -42,7 +42,7 @@ void KeyboardPageSet::PreparePerformance(TSkin& s) {
   CaptionPerformance(s);
 }
 
-void KeyboardPageSet::CaptionPerformance(TSkin& s) {
+void KeyboardPageSet::CaptionPerformance(q905::Skin& s) {
   s.SetItemCaption(QStringLiteral("Slow Caption"), ProgramText(98));
   s.SetItemCaption(QStringLiteral("Fast Caption"), ProgramText(99));
   s.SetItemCaption(QStringLiteral("Repeat Speed Slow Caption"), ProgramText(98));
@@ -51,7 +51,7 @@ void KeyboardPageSet::CaptionPerformance(TSkin& s) {
 }
 
 void KeyboardPageSet::RefreshRepeat() {
-  TSkin* s = pages_[PerformancePage];
+  q905::Skin* s = pages_[PerformancePage];
   const ProfileRecord* record = Current();
   if (!s || !record) return;
   const int delay = int(record->repeatDelay.Get());
@@ -62,9 +62,9 @@ void KeyboardPageSet::RefreshRepeat() {
   s->SetItemCaption(QStringLiteral("Repeat Speed Caption"), RepeatSpeedCaption(speed));
 }
 
-void KeyboardPageSet::OnPerformanceItem(TSkinButton* item) {
+void KeyboardPageSet::OnPerformanceItem(SkinItem* item) {
   ProfileRecord* record = Current();
-  TSkin* s = pages_[PerformancePage];
+  q905::Skin* s = pages_[PerformancePage];
   if (!record || !s) return;
   // Tried in the system for the session only; nothing goes to the keyboard.
   if (item->Name == QLatin1String("Repeat Delay")) {

@@ -32,7 +32,7 @@ const char* const ModifierItems[] = {"Ctrl", "Shift", "Alt", "Win+"};
 
 }  // namespace
 
-TFormSetup::TFormSetup(MacroStore& store, MacroWindowHooks hooks, QWidget* parent)
+MacroWindow::MacroWindow(MacroStore& store, MacroWindowHooks hooks, QWidget* parent)
     : QWidget(parent, Qt::Dialog | Qt::FramelessWindowHint),
       store_(store),
       hooks_(std::move(hooks)),
@@ -143,13 +143,13 @@ TFormSetup::TFormSetup(MacroStore& store, MacroWindowHooks hooks, QWidget* paren
   });
 }
 
-TFormSetup::~TFormSetup() {
+MacroWindow::~MacroWindow() {
   store_.SetView(nullptr);
   editing_.Rows().changed = nullptr;
   skin_.reset();
 }
 
-QLineEdit* TFormSetup::NewEntry(int maxLength) {
+QLineEdit* MacroWindow::NewEntry(int maxLength) {
   auto* edit = new QLineEdit(this);
   edit->setFrame(false);
   edit->setMaxLength(maxLength);
@@ -160,7 +160,7 @@ QLineEdit* TFormSetup::NewEntry(int maxLength) {
   return edit;
 }
 
-void TFormSetup::Place(const QString& item, QWidget* control, bool focus) {
+void MacroWindow::Place(const QString& item, QWidget* control, bool focus) {
   if (hooks_.placeOnItem && hooks_.placeOnItem(skin_.get(), item, control, focus, KeepColour, KeepColour)) return;
   // Without the shell: the item's rectangle in the window.
   if (!PlaceOnSkinItem(skin_.get(), item, *control)) return;
@@ -168,14 +168,14 @@ void TFormSetup::Place(const QString& item, QWidget* control, bool focus) {
   if (focus) control->setFocus();
 }
 
-void TFormSetup::Caption(const QString& item, int textIndex) { skin_->SetItemCaption(item, GetText(textIndex)); }
+void MacroWindow::Caption(const QString& item, int textIndex) { skin_->SetItemCaption(item, GetText(textIndex)); }
 
-void TFormSetup::ClampEdit(QLineEdit* edit, int minimum, int maximum) {
+void MacroWindow::ClampEdit(QLineEdit* edit, int minimum, int maximum) {
   const QString text = QString::number(ClampEntry(edit->text(), minimum, maximum));
   if (edit->text() != text) edit->setText(text);
 }
 
-int TFormSetup::OpenMacroWindow(const QString& skinFile, int mode, MacroRecord& record) {
+int MacroWindow::OpenMacroWindow(const QString& skinFile, int mode, MacroRecord& record) {
   if (open_ || mode < 0 || mode > 4) return ResultNo;
   const auto markDialogOpen = hooks_.markDialogOpen;
   if (markDialogOpen) markDialogOpen(true);
@@ -190,7 +190,7 @@ int TFormSetup::OpenMacroWindow(const QString& skinFile, int mode, MacroRecord& 
 
   const QString folder = SkinsFolderOr(hooks_.skinsFolder);
   int result = ResultNo;
-  if (ReloadWindowSkin(skin_, *this, surface_, folder, skinFile, [this](TSkinButton* item) { OnItem(item); })) {
+  if (ReloadWindowSkin(skin_, *this, surface_, folder, skinFile, [this](SkinItem* item) { OnItem(item); })) {
     if (hooks_.hideEditControls) hooks_.hideEditControls(this);
     for (QWidget* w : {static_cast<QWidget*>(macroList_), static_cast<QWidget*>(eventList_)}) w->hide();
     editing_.Rows().Clear();
@@ -274,14 +274,14 @@ int TFormSetup::OpenMacroWindow(const QString& skinFile, int mode, MacroRecord& 
   return result;
 }
 
-void TFormSetup::Finish(int result) {
+void MacroWindow::Finish(int result) {
   if (!modal_.Running()) return;
   if (editing_.Recording()) editing_.SetRecording(false, false);
   editing_.SetHooks(false);
   modal_.Finish(result);
 }
 
-void TFormSetup::Cancel() {
+void MacroWindow::Cancel() {
   if (!modal_.Running()) return;
   if (editedRow_ >= 0) FinishDelayEdit(true);
   if (editing_.InsertPageOpen()) {
@@ -291,13 +291,13 @@ void TFormSetup::Cancel() {
   Finish(ResultNo);
 }
 
-void TFormSetup::hideEvent(QHideEvent* event) {
+void MacroWindow::hideEvent(QHideEvent* event) {
   QWidget::hideEvent(event);
   // Closed by the window system: the same as "Cancel".
   if (modal_.Running() && event->spontaneous()) Finish(ResultNo);
 }
 
-void TFormSetup::SetKeyboardHook(bool on) {
+void MacroWindow::SetKeyboardHook(bool on) {
   if (hooks_.keyboardHook) hooks_.keyboardHook(on);
   // Keys the desktop would take (Alt+Tab, Super, Print) come to the window
   // while it records or captures a key.
@@ -311,7 +311,7 @@ void TFormSetup::SetKeyboardHook(bool on) {
   }
 }
 
-bool TFormSetup::OnHookKey(const RecordedKey& key) {
+bool MacroWindow::OnHookKey(const RecordedKey& key) {
   if (!open_) return false;
   HookSituation situation;
   situation.windowActive = isActiveWindow() || QApplication::activeWindow() == this || keyboardGrabber() == this;
@@ -325,7 +325,7 @@ bool TFormSetup::OnHookKey(const RecordedKey& key) {
   return outcome.swallow;
 }
 
-void TFormSetup::BuildChoiceList() {
+void MacroWindow::BuildChoiceList() {
   choice_->clear();
   const auto add = [this](const QString& caption, int tag) {
     QAction* action = choice_->addAction(caption);
@@ -344,7 +344,7 @@ void TFormSetup::BuildChoiceList() {
   }
 }
 
-void TFormSetup::Choose(int tag) {
+void MacroWindow::Choose(int tag) {
   if (!skin_) return;
   if (mode_ == DialogMouseFire) {
     fireButton_ = std::clamp(tag, 0, 2);
@@ -359,11 +359,11 @@ void TFormSetup::Choose(int tag) {
   store_.LoadSelectedMacro(tag);
 }
 
-void TFormSetup::BuildKeyCombination() {
+void MacroWindow::BuildKeyCombination() {
   Caption(QStringLiteral("None"), TextNone);
   skin_->MakeCheckItem(QStringLiteral("None"), -1, false);
   for (const char* item : ModifierItems) {
-    TSkinButton* button = skin_->FindItem(QLatin1String(item));
+    SkinItem* button = skin_->FindItem(QLatin1String(item));
     if (button && button->Kind != KindCheck) skin_->MakeCheckItem(QLatin1String(item), -1, false);
   }
   Caption(QStringLiteral("Caption Single Key"), TextSingleKey);
@@ -372,7 +372,7 @@ void TFormSetup::BuildKeyCombination() {
   Place(QStringLiteral("Single Key"), keyEdit_);
 }
 
-void TFormSetup::BuildFire() {
+void MacroWindow::BuildFire() {
   Caption(QStringLiteral("Button Caption"), TextButtonCaption);
   Caption(QStringLiteral("Speed Caption"), TextSpeedCaption);
   Caption(QStringLiteral("Times Caption"), TextTimesCaption);
@@ -387,7 +387,7 @@ void TFormSetup::BuildFire() {
   }
 }
 
-void TFormSetup::ShowWorkingRecord() {
+void MacroWindow::ShowWorkingRecord() {
   switch (mode_) {
     case DialogKeyCombination: ShowKeyCombination(); break;
     case DialogMouseFire:
@@ -397,7 +397,7 @@ void TFormSetup::ShowWorkingRecord() {
   if (skin_) skin_->Flush(true);
 }
 
-void TFormSetup::ShowKeyCombination() {
+void MacroWindow::ShowKeyCombination() {
   const MacroRecord& working = store_.Working();
   const KeyCombinationChoice choice = ReadKeyCombination(working);
   if (working.image.eventCount != 0) {
@@ -413,7 +413,7 @@ void TFormSetup::ShowKeyCombination() {
   }
 }
 
-void TFormSetup::ShowFire() {
+void MacroWindow::ShowFire() {
   const MacroRecord& working = store_.Working();
   speedEdit_->setText(QString::number(ReadFireSpeed(working)));
   repeatEdit_->setText(QString::number(ReadFireRepeat(working)));
@@ -428,7 +428,7 @@ void TFormSetup::ShowFire() {
   }
 }
 
-void TFormSetup::OnKeyCombinationItem(const QString& name, TSkinButton* item) {
+void MacroWindow::OnKeyCombinationItem(const QString& name, SkinItem* item) {
   MacroHeader& h = store_.Working().header;
   uint8_t* bytes[] = {&h.comboCtrl, &h.comboShift, &h.comboAlt, &h.comboWin};
   for (int i = 0; i < 4; ++i)
@@ -441,7 +441,7 @@ void TFormSetup::OnKeyCombinationItem(const QString& name, TSkinButton* item) {
   }
 }
 
-bool TFormSetup::OkBuild() {
+bool MacroWindow::OkBuild() {
   MacroRecord& working = store_.Working();
   switch (mode_) {
     case DialogKeyCombination: {
@@ -472,7 +472,7 @@ bool TFormSetup::OkBuild() {
   }
 }
 
-void TFormSetup::OnItem(TSkinButton* item) {
+void MacroWindow::OnItem(SkinItem* item) {
   if (!item || !skin_) return;
   const QString name = item->Name;
   if (editedRow_ >= 0) FinishDelayEdit(false);

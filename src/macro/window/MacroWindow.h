@@ -1,5 +1,5 @@
 #pragma once
-// TFormSetup, the skinned modal window that edits one key assignment: key
+// MacroWindow, the skinned modal window that edits one key assignment: key
 // combination (mode 0), mouse-button fire (1), keyboard fire (2), the macro
 // manager (3) and macro selection (4). Each opening builds its skins and
 // controls anew and releases them when the window closes.
@@ -30,7 +30,7 @@ struct MacroWindowHooks : SkinnedWindowHooks {
   // The program's keyboard hook, which feeds OnHookKey.
   std::function<void(bool on)> keyboardHook;
   // Opens the menu at the item; true when an entry was chosen.
-  std::function<bool(QMenu* menu, TSkin* skin, const TSkinButton* item)> popupAtItem;
+  std::function<bool(QMenu* menu, q905::Skin* skin, const SkinItem* item)> popupAtItem;
   // A file dialog: the chosen path, empty when cancelled.
   std::function<QString(bool save, const QString& name)> macroFile;
 };
@@ -39,11 +39,11 @@ struct MacroWindowHooks : SkinnedWindowHooks {
 inline const QString kPressLeftOut =
     QStringLiteral("A key press was not recorded: the 125 rows leave no room for its release.");
 
-class TFormSetup : public QWidget, private MacroStoreView {
+class MacroWindow : public QWidget, private MacroStoreView {
   Q_OBJECT
  public:
-  TFormSetup(MacroStore& store, MacroWindowHooks hooks, QWidget* parent = nullptr);
-  ~TFormSetup() override;
+  MacroWindow(MacroStore& store, MacroWindowHooks hooks, QWidget* parent = nullptr);
+  ~MacroWindow() override;
 
   // 1 when confirmed (the record then holds the result), 2 otherwise.
   int OpenMacroWindow(const QString& skinFile, int mode, MacroRecord& record);
@@ -54,9 +54,9 @@ class TFormSetup : public QWidget, private MacroStoreView {
   // The open window's parts, for the shell and for tests.
   bool IsOpen() const { return open_; }
   int Mode() const { return mode_; }
-  TSkin* Skin() const { return skin_.get(); }
+  q905::Skin* Skin() const { return skin_.get(); }
   SkinSurface* Surface() const { return surface_; }
-  TSkin* InsertSkin() const { return insertSkin_.get(); }
+  q905::Skin* InsertSkin() const { return insertSkin_.get(); }
   QMenu* InsertMenu() const { return insertMenu_; }
   // Opens the insert page for the mode, as the insert menu does.
   void OpenInsertPage(int mode) { ShowInsertPage(mode); }
@@ -109,9 +109,9 @@ class TFormSetup : public QWidget, private MacroStoreView {
   void ClampEdit(QLineEdit* edit, int minimum, int maximum);
   bool OkBuild();
 
-  void OnItem(TSkinButton* item);
-  void OnManagerItem(const QString& name, TSkinButton* item);
-  void OnKeyCombinationItem(const QString& name, TSkinButton* item);
+  void OnItem(SkinItem* item);
+  void OnManagerItem(const QString& name, SkinItem* item);
+  void OnKeyCombinationItem(const QString& name, SkinItem* item);
   void StartRecording();
   void RecordingChanged(bool on, bool full);
   // The status line under the lists; an empty text clears it.
@@ -134,7 +134,7 @@ class TFormSetup : public QWidget, private MacroStoreView {
   void WaitForLeftButtonUp();
   // The insert page.
   void BuildInsertPage(const QString& folder);
-  void OnInsertItem(TSkinButton* item);
+  void OnInsertItem(SkinItem* item);
   void ChooseInsertMode();
   void ShowInsertPage(int mode);
   void CloseInsertPage();
@@ -143,11 +143,11 @@ class TFormSetup : public QWidget, private MacroStoreView {
   MacroWindowHooks hooks_;
   MacroEditing editing_;
   SkinSurface* surface_;
-  std::unique_ptr<TSkin> skin_;
+  std::unique_ptr<q905::Skin> skin_;
   SkinSurface* insertSurface_;
   SkinSurface* insertDelaySurface_;
-  std::unique_ptr<TSkin> insertSkin_;
-  std::unique_ptr<TSkin> insertDelaySkin_;
+  std::unique_ptr<q905::Skin> insertSkin_;
+  std::unique_ptr<q905::Skin> insertDelaySkin_;
   ModalLoop modal_;
   int mode_ = 0;
   bool open_ = false;

@@ -1,4 +1,4 @@
-// The macro manager (mode 3) and macro selection (mode 4) of TFormSetup.
+// The macro manager (mode 3) and macro selection (mode 4) of MacroWindow.
 #include "macro/window/MacroWindow.h"
 
 #include "skin/CaptionLook.h"
@@ -60,7 +60,7 @@ const QStringList RepeatRadios = {QStringLiteral("Repeat Times"), QStringLiteral
 const QStringList RecordRadios = {QStringLiteral("Record After"), QStringLiteral("Record Before")};
 
 // The "DELAY TIME" box and the delay radios as the recording flags say.
-void ShowDelayChecks(TSkin& s, uint8_t flags) {
+void ShowDelayChecks(q905::Skin& s, uint8_t flags) {
   s.SetItemChecked(QStringLiteral("BUTTON_Delay_ON_OFF"), flags & RecordDelays);
   s.SetItemChecked(QStringLiteral("BUTTON_Delay_ON"), (flags & RecordDelays) && !(flags & RecordFixedDelay));
   s.SetItemChecked(QStringLiteral("BUTTON_Delay_OFF"), !(flags & (RecordDelays | RecordFixedDelay)));
@@ -90,7 +90,7 @@ void ChooseRepeatMode(MacroHeader& h, int index) {
 
 }  // namespace
 
-void TFormSetup::BuildManager() {
+void MacroWindow::BuildManager() {
   eventMenu_->clear();
   const auto entry = [this](int text, auto action) {
     QAction* a = eventMenu_->addAction(GetText(text));
@@ -116,7 +116,7 @@ void TFormSetup::BuildManager() {
   skin_->MakeCheckItem(QStringLiteral("BUTTON_Delay_ON_OFF"), -1, false);
   skin_->MakeCheckItem(QStringLiteral("Macro_Item_Insert"), -1, false);
 
-  TSkinButton* nameItem = skin_->FindItem(QStringLiteral("Edit_Macro_Name"));
+  SkinItem* nameItem = skin_->FindItem(QStringLiteral("Edit_Macro_Name"));
   fixedName_ = nameItem != nullptr;
   nameColour_ = nameItem ? nameItem->Fonts[FontNormal].colour : 0;
   if (fixedName_) {
@@ -128,7 +128,7 @@ void TFormSetup::BuildManager() {
   for (const char* item : {"Edit_Times", "Edit_Fixed_Delay"}) skin_->SetItemCaption(QLatin1String(item), QString());
 
   int rowHeight = 16;
-  if (TSkinButton* height = skin_->FindItem(QStringLiteral("BUTTON_List_MacroName ItemHeight"))) {
+  if (SkinItem* height = skin_->FindItem(QStringLiteral("BUTTON_List_MacroName ItemHeight"))) {
     rowHeight = std::max(8, height->MainPart.rect.bottom - height->MainPart.rect.top);
     skin_->SetItemVisible(QStringLiteral("BUTTON_List_MacroName ItemHeight"), false);
   }
@@ -138,10 +138,10 @@ void TFormSetup::BuildManager() {
 
   EventColumns columns;
   int listHeight = 20;
-  if (TSkinButton* list = skin_->FindItem(QStringLiteral("BUTTON_List_key_sequence_ex"))) {
+  if (SkinItem* list = skin_->FindItem(QStringLiteral("BUTTON_List_key_sequence_ex"))) {
     const IntRect& lr = list->MainPart.rect;
     const auto column = [&](const char* name, int& left, int& width) {
-      TSkinButton* item = skin_->FindItem(QLatin1String(name));
+      SkinItem* item = skin_->FindItem(QLatin1String(name));
       if (!item) return;
       skin_->SetItemEnabled(QLatin1String(name), false);
       left = item->MainPart.rect.left - lr.left;
@@ -160,14 +160,14 @@ void TFormSetup::BuildManager() {
   editing_.Rows().SetVisibleRows(std::max(1, eventList_->height() / std::clamp(listHeight, 12, 40)));
 }
 
-void TFormSetup::BuildSelect() {
+void MacroWindow::BuildSelect() {
   skin_->MakeCheckGroup(RepeatRadios, 1);
   for (const ItemText& c : ManagerCaptions) Caption(QLatin1String(c.item), c.text);
   Place(QStringLiteral("Edit_Times"), repeatEdit_);
   skin_->SetItemCaption(QStringLiteral("Edit_Times"), QString());
 }
 
-void TFormSetup::ShowManager() {
+void MacroWindow::ShowManager() {
   editing_.ShowWorkingRecord();
   const MacroHeader& h = store_.Working().header;
   repeatEdit_->setText(QString::number(h.repeatCount));
@@ -190,7 +190,7 @@ void TFormSetup::ShowManager() {
   skin_->SetItemChecked(QStringLiteral("BUTTON_LoopTimes_Until_Release"), h.modeUntilRelease);
 }
 
-void TFormSetup::OnManagerItem(const QString& name, TSkinButton* item) {
+void MacroWindow::OnManagerItem(const QString& name, SkinItem* item) {
   MacroHeader& h = store_.Working().header;
   if (mode_ == DialogMacroSelect) {
     if (name == QStringLiteral("Macro Select")) {
@@ -250,7 +250,7 @@ void TFormSetup::OnManagerItem(const QString& name, TSkinButton* item) {
   UpdateEventButtons();
 }
 
-void TFormSetup::StartRecording() {
+void MacroWindow::StartRecording() {
   if (!editing_.Recording() && !editing_.MacroSelected()) {
     if (hooks_.messageBox) hooks_.messageBox(QStringLiteral("skin_message_hint.ini"), GetText(TextSelectFirst));
     editing_.SetRecording(false, false);
@@ -261,14 +261,14 @@ void TFormSetup::StartRecording() {
   eventList_->setFocus();
 }
 
-void TFormSetup::ShowRecordStatus(const QString& text) {
+void MacroWindow::ShowRecordStatus(const QString& text) {
   if (!skin_ || mode_ != DialogMacroManagement) return;
   skin_->SetItemTextColour(QStringLiteral("Caption Record Status"), text.isEmpty() ? 0x808080 : 0x00FFFF, false);
   skin_->SetItemCaption(QStringLiteral("Caption Record Status"), text);
   skin_->Flush(true);
 }
 
-void TFormSetup::RecordingChanged(bool on, bool full) {
+void MacroWindow::RecordingChanged(bool on, bool full) {
   if (!skin_ || mode_ != DialogMacroManagement) return;
   if (on) ShowRecordStatus(QString());
   if (editing_.InsertPageOpen()) {
@@ -293,7 +293,7 @@ void TFormSetup::RecordingChanged(bool on, bool full) {
   skin_->Flush(true);
 }
 
-void TFormSetup::EnableControls(bool on) {
+void MacroWindow::EnableControls(bool on) {
   if (!skin_ || mode_ < DialogMacroManagement) return;
   // While the insert page is open the main page stays off.
   on = on && !editing_.InsertPageOpen();
@@ -311,7 +311,7 @@ void TFormSetup::EnableControls(bool on) {
   UpdateEventButtons();
 }
 
-void TFormSetup::UpdateNewButtons() {
+void MacroWindow::UpdateNewButtons() {
   if (!skin_ || mode_ != DialogMacroManagement) return;
   const bool enabled = !editing_.Recording();
   const bool room = store_.RowCount() < MacroStoreCapacity || store_.FindMacroByName(QString()) != -1;
@@ -323,7 +323,7 @@ void TFormSetup::UpdateNewButtons() {
   skin_->SetItemEnabled(QStringLiteral("BUTTON_Copy"), valid && store_.RowCount() < MacroStoreCapacity);
 }
 
-void TFormSetup::UpdateEventButtons() {
+void MacroWindow::UpdateEventButtons() {
   if (!skin_ || mode_ != DialogMacroManagement) return;
   if (editing_.InsertPageOpen()) {
     skin_->SetItemsEnabled({QStringLiteral("Insert_Delay"), QStringLiteral("Macro_Item_Delete"),
@@ -352,12 +352,12 @@ void TFormSetup::UpdateEventButtons() {
   skin_->SetItemEnabled(QStringLiteral("Macro_Select"), store_.RowCount() > 0 && !editing_.Recording());
 }
 
-void TFormSetup::SelectMacroRow(int row) {
+void MacroWindow::SelectMacroRow(int row) {
   macroList_->setCurrentIndex(macroModel_->index(row, 0));
   if (row < 0) macroList_->clearSelection();
 }
 
-void TFormSetup::NewMacro() {
+void MacroWindow::NewMacro() {
   const QString name = nameEdit_->text().trimmed();
   int slot = -1;
   if (!name.isEmpty() && store_.FindMacroByName(name) == -1) {
@@ -380,7 +380,7 @@ void TFormSetup::NewMacro() {
   StartNaming();
 }
 
-void TFormSetup::CopyMacro() {
+void MacroWindow::CopyMacro() {
   QString candidate;
   for (int k = 0; k < MacroStoreCapacity && candidate.isEmpty(); ++k) {
     const QString name = QStringLiteral("Copy-%1").arg(k, 5, 10, QLatin1Char('0'));
@@ -399,7 +399,7 @@ void TFormSetup::CopyMacro() {
   UpdateNewButtons();
 }
 
-void TFormSetup::DeleteMacro() {
+void MacroWindow::DeleteMacro() {
   if (!editing_.MacroSelected()) return;
   if (hooks_.messageBox && hooks_.messageBox(QStringLiteral("skin_message.ini"), GetText(TextSureDelete)) != 1) return;
   store_.DeleteMacro(store_.Selected());
@@ -407,7 +407,7 @@ void TFormSetup::DeleteMacro() {
   UpdateNewButtons();
 }
 
-void TFormSetup::WaitForLeftButtonUp() {
+void MacroWindow::WaitForLeftButtonUp() {
   // The release that closed the dialog must not reach the skin below.
   QElapsedTimer waited;
   waited.start();
@@ -417,7 +417,7 @@ void TFormSetup::WaitForLeftButtonUp() {
   }
 }
 
-void TFormSetup::ExportMacro() {
+void MacroWindow::ExportMacro() {
   if (!store_.CanExportMacro(editing_.Rows().Count()) || !hooks_.macroFile) return;
   const QString path = hooks_.macroFile(true, store_.Working().Name());
   WaitForLeftButtonUp();
@@ -429,7 +429,7 @@ void TFormSetup::ExportMacro() {
     hooks_.messageBox(QStringLiteral("skin_message_hint.ini"), QStringLiteral("The macro was not exported: %1.").arg(why));
 }
 
-void TFormSetup::ImportMacro() {
+void MacroWindow::ImportMacro() {
   if (!store_.CanImportMacro() || !hooks_.macroFile) return;
   const QString path = hooks_.macroFile(false, QString());
   WaitForLeftButtonUp();
@@ -447,7 +447,7 @@ void TFormSetup::ImportMacro() {
   UpdateNewButtons();
 }
 
-void TFormSetup::StartNaming() {
+void MacroWindow::StartNaming() {
   const int row = store_.Selected();
   if (row < 0) return;
   nameEdit_->setText(store_.RowText(row));
@@ -469,14 +469,14 @@ void TFormSetup::StartNaming() {
   nameEdit_->selectAll();
 }
 
-QColor TFormSetup::NameColour(const QString& text) const {
+QColor MacroWindow::NameColour(const QString& text) const {
   const int row = store_.FindMacroByName(text);
   const int selected = store_.Selected();
   const bool own = selected >= 0 && selected < store_.RowCount() && store_.RowText(selected) == text;
   return row != -1 && !own ? ColourOf(Fuchsia) : ColourOf(nameColour_);
 }
 
-void TFormSetup::NameEditEnter() {
+void MacroWindow::NameEditEnter() {
   const QString text = nameEdit_->text();
   const int selected = store_.Selected();
   const int owner = store_.FindMacroByName(text);
@@ -500,7 +500,7 @@ void TFormSetup::NameEditEnter() {
   UpdateNewButtons();
 }
 
-void TFormSetup::NameEditEscape() {
+void MacroWindow::NameEditEscape() {
   const int selected = store_.Selected();
   if (selected >= 0 && store_.RowText(selected).isEmpty()) {
     store_.DeleteMacro(selected);
@@ -512,7 +512,7 @@ void TFormSetup::NameEditEscape() {
   UpdateNewButtons();
 }
 
-void TFormSetup::OpenEventMenu(const QPoint& global) {
+void MacroWindow::OpenEventMenu(const QPoint& global) {
   const QModelIndex at = eventList_->indexAt(eventList_->viewport()->mapFromGlobal(global));
   if (at.isValid() && !editing_.Rows().IsSelected(at.row())) editing_.Rows().SelectOnly(at.row());
   eventList_->setFocus();
@@ -532,7 +532,7 @@ void TFormSetup::OpenEventMenu(const QPoint& global) {
   UpdateEventButtons();
 }
 
-void TFormSetup::EditDelayInPlace(int row) {
+void MacroWindow::EditDelayInPlace(int row) {
   if (!editing_.Rows().IsRow(row) || !eventList_->isVisible()) return;
   editedRow_ = row;
   const QRect rect = eventList_->visualRect(eventModel_->index(row, 0));
@@ -551,7 +551,7 @@ void TFormSetup::EditDelayInPlace(int row) {
   eventList_->setEnabled(false);
 }
 
-void TFormSetup::FinishDelayEdit(bool cancel) {
+void MacroWindow::FinishDelayEdit(bool cancel) {
   const int row = editedRow_;
   editedRow_ = -1;
   if (delayEdit_->isVisible()) editing_.FinishDelayEdit(row, delayEdit_->text(), cancel);
@@ -560,7 +560,7 @@ void TFormSetup::FinishDelayEdit(bool cancel) {
   eventList_->setFocus();
 }
 
-void TFormSetup::SyncEventSelection() {
+void MacroWindow::SyncEventSelection() {
   syncing_ = true;
   const MacroEventRows& rows = editing_.Rows();
   eventModel_->Reload();
@@ -577,7 +577,7 @@ void TFormSetup::SyncEventSelection() {
   UpdateEventButtons();
 }
 
-bool TFormSetup::eventFilter(QObject* watched, QEvent* event) {
+bool MacroWindow::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::KeyPress && (watched == nameEdit_ || watched == delayEdit_)) {
     const int key = static_cast<QKeyEvent*>(event)->key();
     const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
@@ -606,7 +606,7 @@ bool TFormSetup::eventFilter(QObject* watched, QEvent* event) {
     if (mode_ == DialogMacroManagement && nameEdit_->isVisible() && nameEdit_->hasFocus() &&
         !nameEdit_->geometry().contains(at)) {
       const bool onList = macroList_->geometry().contains(at) || eventList_->geometry().contains(at);
-      TSkinButton* newItem = skin_ ? skin_->FindItem(QStringLiteral("BUTTON_New")) : nullptr;
+      SkinItem* newItem = skin_ ? skin_->FindItem(QStringLiteral("BUTTON_New")) : nullptr;
       const bool onNew = newItem && QRect(newItem->MainPart.rect.left, newItem->MainPart.rect.top,
                                           newItem->MainPart.rect.right - newItem->MainPart.rect.left,
                                           newItem->MainPart.rect.bottom - newItem->MainPart.rect.top)
@@ -623,14 +623,14 @@ bool TFormSetup::eventFilter(QObject* watched, QEvent* event) {
   return false;
 }
 
-void TFormSetup::BuildInsertPage(const QString& folder) {
+void MacroWindow::BuildInsertPage(const QString& folder) {
   insertMenu_->clear();
   for (int mode = 0; mode < 4; ++mode) {
     QAction* a = insertMenu_->addAction(GetText(InsertModeTexts[mode]));
     a->setData(mode);
     connect(a, &QAction::triggered, this, [this, mode] { ShowInsertPage(mode); });
   }
-  const auto handler = [this](TSkin&, TSkinButton* item) { OnInsertItem(item); };
+  const auto handler = [this](q905::Skin&, SkinItem* item) { OnInsertItem(item); };
   insertSkin_ = CreateWidgetSkin(folder, QStringLiteral("skin_macro_insert.ini"), this, insertSurface_, handler,
                                  InsertLeft, InsertTop);
   insertDelaySkin_ = CreateWidgetSkin(folder, QStringLiteral("skin_macro_insert_delay.ini"), this,
@@ -643,7 +643,7 @@ void TFormSetup::BuildInsertPage(const QString& folder) {
     skin_->SetItemEnabled(QStringLiteral("Macro_Item_Insert"), false);
     return;
   }
-  TSkin& s = *insertSkin_;
+  q905::Skin& s = *insertSkin_;
   DressButtonCaptions(s, {QStringLiteral("Ok"), QStringLiteral("Cancel"), QStringLiteral("BUTTON_Start_Record"),
                           QStringLiteral("Insert Mode Select")});
   s.SetItemCaption(QStringLiteral("Ok"), GetText(83));
@@ -661,14 +661,14 @@ void TFormSetup::BuildInsertPage(const QString& folder) {
 }
 
 // An item of a skin laid at (left, top) on the window, as a window rectangle.
-static QRect ItemRect(TSkin* skin, const QString& name, int left, int top) {
-  TSkinButton* item = skin ? skin->FindItem(name) : nullptr;
+static QRect ItemRect(q905::Skin* skin, const QString& name, int left, int top) {
+  SkinItem* item = skin ? skin->FindItem(name) : nullptr;
   if (!item) return {};
   const IntRect& r = item->MainPart.rect;
   return {left + r.left, top + r.top, r.right - r.left, r.bottom - r.top};
 }
 
-void TFormSetup::ChooseInsertMode() {
+void MacroWindow::ChooseInsertMode() {
   insertMenu_->exec(QCursor::pos());
   if (!editing_.InsertPageOpen()) {
     skin_->SetItemChecked(QStringLiteral("Macro_Item_Insert"), false);
@@ -676,7 +676,7 @@ void TFormSetup::ChooseInsertMode() {
   }
 }
 
-void TFormSetup::ShowInsertPage(int mode) {
+void MacroWindow::ShowInsertPage(int mode) {
   if (!insertSkin_ || !insertDelaySkin_ || !editing_.MacroSelected()) return;
   editing_.OpenInsertPage(mode);
   const bool delay = mode == InsertDelayBefore || mode == InsertDelayAfter;
@@ -684,7 +684,7 @@ void TFormSetup::ShowInsertPage(int mode) {
   skin_->SetItemChecked(QStringLiteral("Macro_Item_Insert"), true);
   skin_->SetItemsEnabled(RecordButtons, false);
   Caption(QStringLiteral("Caption Insert Option"), TextInsert);
-  TSkin& s = *insertSkin_;
+  q905::Skin& s = *insertSkin_;
   s.SetItemCaption(QStringLiteral("Insert Mode Select"), GetText(InsertModeTexts[editing_.InsertModeChosen()]));
   s.SetItemEnabled(QStringLiteral("Ok"), delay);
   s.SetItemEnabled(QStringLiteral("BUTTON_Start_Record"), !delay);
@@ -716,7 +716,7 @@ void TFormSetup::ShowInsertPage(int mode) {
   skin_->Flush(true);
 }
 
-void TFormSetup::CloseInsertPage() {
+void MacroWindow::CloseInsertPage() {
   insertSurface_->hide();
   insertDelaySurface_->hide();
   insertFixedEdit_->hide();
@@ -730,7 +730,7 @@ void TFormSetup::CloseInsertPage() {
   eventList_->setFocus();
 }
 
-void TFormSetup::OnInsertItem(TSkinButton* item) {
+void MacroWindow::OnInsertItem(SkinItem* item) {
   if (!item || !insertSkin_) return;
   const QString name = item->Name;
   MacroHeader& h = editing_.InsertSettings();
@@ -749,24 +749,24 @@ void TFormSetup::OnInsertItem(TSkinButton* item) {
   }
 }
 
-void TFormSetup::RowsChanged() {
+void MacroWindow::RowsChanged() {
   macroModel_->Reload();
   SelectMacroRow(store_.Selected());
 }
 
-void TFormSetup::WorkingNameShown(const QString& name) {
+void MacroWindow::WorkingNameShown(const QString& name) {
   if (skin_) skin_->SetItemCaption(QStringLiteral("Macro_Select"), name);
 }
 
-void TFormSetup::MacroPopupListChanged() { BuildChoiceList(); }
+void MacroWindow::MacroPopupListChanged() { BuildChoiceList(); }
 
-void TFormSetup::WorkingRecordLoaded() {
+void MacroWindow::WorkingRecordLoaded() {
   if (!skin_ || building_) return;
   ShowWorkingRecord();
   UpdateNewButtons();
 }
 
-void TFormSetup::RefreshMacroWindow() {
+void MacroWindow::RefreshMacroWindow() {
   if (!open_ || mode_ < DialogMacroManagement) return;
   macroModel_->Reload();
   SelectMacroRow(store_.Selected());

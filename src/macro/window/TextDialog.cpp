@@ -23,7 +23,7 @@ bool IsOfferedProgram(const QString& path) {
   return info.isExecutable() || info.suffix().compare(QStringLiteral("exe"), Qt::CaseInsensitive) == 0;
 }
 
-TFormEditText::TFormEditText(TextDialogHooks hooks, QWidget* parent)
+TextDialog::TextDialog(TextDialogHooks hooks, QWidget* parent)
     : QWidget(parent, Qt::Dialog | Qt::FramelessWindowHint), hooks_(std::move(hooks)), surface_(new SkinSurface(this)) {
   setWindowModality(Qt::ApplicationModal);
   setAttribute(Qt::WA_QuitOnClose, false);
@@ -39,14 +39,14 @@ TFormEditText::TFormEditText(TextDialogHooks hooks, QWidget* parent)
   exeEdit_->setMaxLength(32767);
 }
 
-TFormEditText::~TFormEditText() { skin_.reset(); }
+TextDialog::~TextDialog() { skin_.reset(); }
 
-void TFormEditText::Place(const QString& item, QWidget* control) {
+void TextDialog::Place(const QString& item, QWidget* control) {
   if (hooks_.placeOnItem && hooks_.placeOnItem(skin_.get(), item, control, false, KeepColour, KeepColour)) return;
   PlaceOnSkinItem(skin_.get(), item, *control);
 }
 
-int TFormEditText::OpenTextDialog(const QString& skinFile, const QString* name, const QString& text, const QString& title,
+int TextDialog::OpenTextDialog(const QString& skinFile, const QString* name, const QString& text, const QString& title,
                               const QString& prompt, const QString& note) {
   if (modal_.Running()) return ResultNo;
   const auto markDialogOpen = hooks_.markDialogOpen;
@@ -54,8 +54,8 @@ int TFormEditText::OpenTextDialog(const QString& skinFile, const QString* name, 
   if (hooks_.hideEditControls) hooks_.hideEditControls(this);
   int result = ResultNo;
   if (ReloadWindowSkin(skin_, *this, surface_, SkinsFolderOr(hooks_.skinsFolder), skinFile,
-                       [this](TSkinButton* item) { OnItem(item); })) {
-    TSkin& s = *skin_;
+                       [this](SkinItem* item) { OnItem(item); })) {
+    q905::Skin& s = *skin_;
     s.DressItemPlain(QStringLiteral("Caption Title"), title, 0, 16, White, StyleBold, false, false, false, {});
     setWindowTitle(title);
     s.DressItemPlain(QStringLiteral("Hint Caption"), prompt, -1, 12, White, 0, false, false, false, {});
@@ -88,14 +88,14 @@ int TFormEditText::OpenTextDialog(const QString& skinFile, const QString* name, 
   return result;
 }
 
-void TFormEditText::Finish(int result) { modal_.Finish(result); }
+void TextDialog::Finish(int result) { modal_.Finish(result); }
 
-void TFormEditText::hideEvent(QHideEvent* event) {
+void TextDialog::hideEvent(QHideEvent* event) {
   QWidget::hideEvent(event);
   if (modal_.Running() && event->spontaneous()) Finish(ResultNo);
 }
 
-void TFormEditText::EndEditing(bool apply) {
+void TextDialog::EndEditing(bool apply) {
   QLineEdit* edit = qobject_cast<QLineEdit*>(focusWidget());
   if (edit == exeEdit_) {
     if (!apply) exeEdit_->setText(before_);
@@ -105,7 +105,7 @@ void TFormEditText::EndEditing(bool apply) {
   if (edit == exeEdit_ || edit == nameEdit_) setFocus();
 }
 
-void TFormEditText::OnItem(TSkinButton* item) {
+void TextDialog::OnItem(SkinItem* item) {
   if (!item) return;
   const QString name = item->Name;
   if (name == QStringLiteral("Ok")) {
@@ -121,7 +121,7 @@ void TFormEditText::OnItem(TSkinButton* item) {
   }
 }
 
-bool TFormEditText::eventFilter(QObject* watched, QEvent* event) {
+bool TextDialog::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::KeyPress && (watched == exeEdit_ || watched == nameEdit_)) {
     const int key = static_cast<QKeyEvent*>(event)->key();
     if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Escape) {

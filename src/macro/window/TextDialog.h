@@ -1,5 +1,5 @@
 #pragma once
-// TFormEditText, the setting dialog's text entry (apart from the setting
+// TextDialog, the setting dialog's text entry (apart from the setting
 // dialog's other pages, which live in src/dialogs): a program to launch or a
 // string to send for a key, at most PathMaxChars UTF-16 units, with a browse button
 // on the program skin. Modal; 1 when confirmed, 2 otherwise.
@@ -27,11 +27,11 @@ struct TextDialogHooks : SkinnedWindowHooks {
 // Windows programs (*.exe) that run through Wine.
 bool IsOfferedProgram(const QString& path);
 
-class TFormEditText : public QWidget {
+class TextDialog : public QWidget {
   Q_OBJECT
  public:
-  explicit TFormEditText(TextDialogHooks hooks, QWidget* parent = nullptr);
-  ~TFormEditText() override;
+  explicit TextDialog(TextDialogHooks hooks, QWidget* parent = nullptr);
+  ~TextDialog() override;
 
   // name: the text of the name edit, or none.
   int OpenTextDialog(const QString& skinFile, const QString* name, const QString& text, const QString& title,
@@ -39,7 +39,7 @@ class TFormEditText : public QWidget {
   // The confirmed text, cut to PathMaxChars units.
   QString Text() const { return exeEdit_->text().left(PathMaxChars); }
 
-  TSkin* Skin() const { return skin_.get(); }
+  q905::Skin* Skin() const { return skin_.get(); }
   QLineEdit* NameEdit() const { return nameEdit_; }
   QLineEdit* ExeNameEdit() const { return exeEdit_; }
   void Finish(int result);
@@ -49,13 +49,13 @@ class TFormEditText : public QWidget {
   void hideEvent(QHideEvent* event) override;
 
  private:
-  void OnItem(TSkinButton* item);
+  void OnItem(SkinItem* item);
   void Place(const QString& item, QWidget* control);
   void EndEditing(bool apply);
 
   TextDialogHooks hooks_;
   SkinSurface* surface_;
-  std::unique_ptr<TSkin> skin_;
+  std::unique_ptr<q905::Skin> skin_;
   ModalLoop modal_;
   QString before_;  // the edit's text when editing began, for Esc
   quint64 lastPress_ = 0;

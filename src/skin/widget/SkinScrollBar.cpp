@@ -35,21 +35,21 @@ bool HasScrollBarPicture() { return Picture().has_value(); }
 
 bool AttachSkinScrollBars(QAbstractScrollArea* list) {
   if (!list || !HasScrollBarPicture()) return false;
-  if (!qobject_cast<TSkinScrollBar*>(list->verticalScrollBar()))
-    list->setVerticalScrollBar(new TSkinScrollBar(Qt::Vertical, list));  // the list owns its bars
-  if (!qobject_cast<TSkinScrollBar*>(list->horizontalScrollBar()))
-    list->setHorizontalScrollBar(new TSkinScrollBar(Qt::Horizontal, list));
+  if (!qobject_cast<SkinScrollBar*>(list->verticalScrollBar()))
+    list->setVerticalScrollBar(new SkinScrollBar(Qt::Vertical, list));  // the list owns its bars
+  if (!qobject_cast<SkinScrollBar*>(list->horizontalScrollBar()))
+    list->setHorizontalScrollBar(new SkinScrollBar(Qt::Horizontal, list));
   return true;
 }
 
-TSkinScrollBar::TSkinScrollBar(Qt::Orientation orientation, QWidget* parent) : QScrollBar(orientation, parent) {
+SkinScrollBar::SkinScrollBar(Qt::Orientation orientation, QWidget* parent) : QScrollBar(orientation, parent) {
   setMouseTracking(true);
   setFocusPolicy(Qt::NoFocus);
   repeat_.SetInterval(RepeatMs);
   repeat_.SetOnTimer([this] { Repeat(); });
 }
 
-ScrollInfo TSkinScrollBar::Info() const {
+ScrollInfo SkinScrollBar::Info() const {
   ScrollInfo info;
   info.minimum = minimum();
   info.page = pageStep();
@@ -59,12 +59,12 @@ ScrollInfo TSkinScrollBar::Info() const {
   return info;
 }
 
-ScrollGeometry TSkinScrollBar::Geometry() const {
+ScrollGeometry SkinScrollBar::Geometry() const {
   const bool vertical = orientation() == Qt::Vertical;
   return ComputeScrollGeometry(width(), height(), vertical, vertical ? width() : height(), Info());
 }
 
-void TSkinScrollBar::paintEvent(QPaintEvent*) {
+void SkinScrollBar::paintEvent(QPaintEvent*) {
   if (!Picture()) return;
   QPainter painter(this);
   painter.setRenderHint(QPainter::SmoothPixmapTransform);
@@ -96,7 +96,7 @@ void TSkinScrollBar::paintEvent(QPaintEvent*) {
   }
 }
 
-void TSkinScrollBar::Track(QPoint point, bool down, bool press) {
+void SkinScrollBar::Track(QPoint point, bool down, bool press) {
   lastPoint_ = point;
   buttonDown_ = down;
   const ScrollGeometry g = Geometry();
@@ -132,7 +132,7 @@ void TSkinScrollBar::Track(QPoint point, bool down, bool press) {
   }
 }
 
-void TSkinScrollBar::StepPressedPart() {
+void SkinScrollBar::StepPressedPart() {
   int step = 0;
   switch (pressed_) {
     case PartFirstArrow: step = -singleStep(); break;
@@ -145,7 +145,7 @@ void TSkinScrollBar::StepPressedPart() {
   if (target != value()) setValue(target);
 }
 
-void TSkinScrollBar::Repeat() {
+void SkinScrollBar::Repeat() {
   repeat_.Stop();
   if (!buttonDown_ || pressed_ == PartNone || pressed_ == PartThumb) return;
   hot_ = ScrollHitTest(Geometry(), width(), height(), {lastPoint_.x(), lastPoint_.y()});
@@ -155,19 +155,19 @@ void TSkinScrollBar::Repeat() {
   repeat_.Start();
 }
 
-void TSkinScrollBar::mousePressEvent(QMouseEvent* event) {
+void SkinScrollBar::mousePressEvent(QMouseEvent* event) {
   if (event->button() != Qt::LeftButton) return;
   setSliderDown(false);
   Track(event->position().toPoint(), true, true);
 }
 
-void TSkinScrollBar::mouseDoubleClickEvent(QMouseEvent* event) { mousePressEvent(event); }
+void SkinScrollBar::mouseDoubleClickEvent(QMouseEvent* event) { mousePressEvent(event); }
 
-void TSkinScrollBar::mouseMoveEvent(QMouseEvent* event) {
+void SkinScrollBar::mouseMoveEvent(QMouseEvent* event) {
   Track(event->position().toPoint(), event->buttons() & Qt::LeftButton, false);
 }
 
-void TSkinScrollBar::mouseReleaseEvent(QMouseEvent* event) {
+void SkinScrollBar::mouseReleaseEvent(QMouseEvent* event) {
   if (event->button() != Qt::LeftButton) return;
   repeat_.Stop();
   if (pressed_ == PartThumb && dragged_) setValue(sliderPosition());
@@ -176,7 +176,7 @@ void TSkinScrollBar::mouseReleaseEvent(QMouseEvent* event) {
   Track(event->position().toPoint(), false, false);
 }
 
-void TSkinScrollBar::leaveEvent(QEvent*) {
+void SkinScrollBar::leaveEvent(QEvent*) {
   hot_ = PartNone;
   pressed_ = PartNone;
   look_ = 0;

@@ -24,10 +24,10 @@ bool HasScrollBarPicture();
 // Gives the list view skinned bars when the picture is there; false otherwise.
 bool AttachSkinScrollBars(QAbstractScrollArea* list);
 
-class TSkinScrollBar : public QScrollBar {
+class SkinScrollBar : public QScrollBar {
   Q_OBJECT
  public:
-  TSkinScrollBar(Qt::Orientation orientation, QWidget* parent = nullptr);
+  SkinScrollBar(Qt::Orientation orientation, QWidget* parent = nullptr);
 
   ScrollInfo Info() const;
   ScrollGeometry Geometry() const;

@@ -19,16 +19,16 @@ QString SkinsFolderOr(const QString& configured) {
   return configured.isEmpty() ? GetSkinsFolder() : WithTrailingSlash(configured);
 }
 
-bool ReloadWindowSkin(std::unique_ptr<TSkin>& skin, QWidget& window, SkinSurface* surface, const QString& folder,
-                      const QString& skinFile, std::function<void(TSkinButton* item)> onItem) {
+bool ReloadWindowSkin(std::unique_ptr<Skin>& skin, QWidget& window, SkinSurface* surface, const QString& folder,
+                      const QString& skinFile, std::function<void(SkinItem* item)> onItem) {
   skin.reset();
   window.clearMask();
   skin = CreateWidgetSkin(folder, skinFile, &window, surface,
-                          [onItem = std::move(onItem)](TSkin&, TSkinButton* item) { onItem(item); }, 0, 0);
+                          [onItem = std::move(onItem)](Skin&, SkinItem* item) { onItem(item); }, 0, 0);
   return skin != nullptr;
 }
 
-void PlaceSkinnedWindow(QWidget& window, TSkin& skin, QRect target) {
+void PlaceSkinnedWindow(QWidget& window, Skin& skin, QRect target) {
   window.resize(skin.Composition.Width(), skin.Composition.Height());
   if (target.isEmpty())
     if (QScreen* screen = QGuiApplication::primaryScreen()) target = screen->availableGeometry();
@@ -36,8 +36,8 @@ void PlaceSkinnedWindow(QWidget& window, TSkin& skin, QRect target) {
                    MaskColour);
 }
 
-bool PlaceOnSkinItem(const TSkin* skin, const QString& item, QWidget& control) {
-  const TSkinButton* button = skin ? skin->FindItem(item) : nullptr;
+bool PlaceOnSkinItem(const Skin* skin, const QString& item, QWidget& control) {
+  const SkinItem* button = skin ? skin->FindItem(item) : nullptr;
   if (!button) {
     control.hide();
     return false;

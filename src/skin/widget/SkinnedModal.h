@@ -23,7 +23,7 @@ struct SkinnedWindowHooks {
   std::function<void(bool open)> markDialogOpen;
   std::function<void(QWidget* window)> hideEditControls;
   // Lays a control over a skin item (item colours when KeepColour).
-  std::function<bool(TSkin* skin, const QString& item, QWidget* control, bool focus, uint32_t font,
+  std::function<bool(Skin* skin, const QString& item, QWidget* control, bool focus, uint32_t font,
                      uint32_t background)>
       placeOnItem;
   // The main window's rectangle; an empty one centres on the primary screen.
@@ -37,16 +37,16 @@ QString SkinsFolderOr(const QString& configured);
 // Replaces the window's skin with one from the file; false (and no skin) when
 // it cannot be loaded. The old skin goes first, and so does its shape, which
 // must not cut the new one.
-bool ReloadWindowSkin(std::unique_ptr<TSkin>& skin, QWidget& window, SkinSurface* surface, const QString& folder,
-                      const QString& skinFile, std::function<void(TSkinButton* item)> onItem);
+bool ReloadWindowSkin(std::unique_ptr<Skin>& skin, QWidget& window, SkinSurface* surface, const QString& folder,
+                      const QString& skinFile, std::function<void(SkinItem* item)> onItem);
 
 // Sizes the window to the skin and centres it over the target (the primary
 // screen's free area when the target is empty), shaped by the skin's mask.
-void PlaceSkinnedWindow(QWidget& window, TSkin& skin, QRect target);
+void PlaceSkinnedWindow(QWidget& window, Skin& skin, QRect target);
 
 // Lays the control over the item's rectangle and shows it; false, with the
 // control hidden, when there is no such item.
-bool PlaceOnSkinItem(const TSkin* skin, const QString& item, QWidget& control);
+bool PlaceOnSkinItem(const Skin* skin, const QString& item, QWidget& control);
 
 // The nested event loop of a window's modal run. The window holds it as a
 // member: destroyed during the run, it ends the loop on its way out.

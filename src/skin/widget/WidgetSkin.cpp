@@ -116,15 +116,15 @@ void WidgetSkinHost::SetHandCursor(bool hand) {
   if (surface_) surface_->setCursor(hand ? Qt::PointingHandCursor : Qt::ArrowCursor);
 }
 
-std::unique_ptr<TSkin> CreateWidgetSkin(const QString& skinsFolder, const QString& skinFile, QWidget* owner,
+std::unique_ptr<Skin> CreateWidgetSkin(const QString& skinsFolder, const QString& skinFile, QWidget* owner,
                                         SkinSurface* surface, SkinEventCallback onItemEvent, int left, int top) {
   if (!owner) return nullptr;
   auto host = std::make_unique<WidgetSkinHost>(owner, surface);
   WidgetSkinHost* hostPtr = host.get();
-  auto skin = TSkin::Create(skinsFolder, skinFile, std::move(host), std::move(onItemEvent), left, top);
+  auto skin = Skin::Create(skinsFolder, skinFile, std::move(host), std::move(onItemEvent), left, top);
   if (!skin) return nullptr;
   if (SkinSurface* s = hostPtr->Surface()) {
-    TSkin* raw = skin.get();
+    Skin* raw = skin.get();
     QWidget* ownerWidget = owner;
     s->SetMouseHandler([raw, ownerWidget](int x, int y, bool leftDown, bool newPress) {
       // A new press is never the rest of a click that fired: clicks without

@@ -50,7 +50,7 @@ class WidgetSkinHost : public SkinHost {
 
 // Builds a skin on the owner window; nullptr when the skin file or its
 // Normal picture is missing. The surface's mouse events drive HandleMouse.
-std::unique_ptr<TSkin> CreateWidgetSkin(const QString& skinsFolder, const QString& skinFile, QWidget* owner,
+std::unique_ptr<Skin> CreateWidgetSkin(const QString& skinsFolder, const QString& skinFile, QWidget* owner,
                                         SkinSurface* surface, SkinEventCallback onItemEvent, int left, int top);
 
 }  // namespace q905

@@ -1,6 +1,6 @@
 #include "update/window/DeviceFirmwareUpdate.h"
 
-#include "device/ClassDevice.h"
+#include "device/DeviceModel.h"
 #include "device/FirmwareUpdateState.h"
 #include "skin/Skin.h"
 #include "sys/Trace.h"
@@ -12,7 +12,7 @@
 
 namespace q905 {
 
-SkinFirmwareProgress::SkinFirmwareProgress(TSkin* skin, QString statusItem, QString progressItem)
+SkinFirmwareProgress::SkinFirmwareProgress(q905::Skin* skin, QString statusItem, QString progressItem)
     : skin_(skin), statusItem_(std::move(statusItem)), progressItem_(std::move(progressItem)) {}
 
 void SkinFirmwareProgress::SetProgress(int minimum, int maximum, int position) {
@@ -34,7 +34,7 @@ void SkinFirmwareProgress::ShowLine(const QString& text) {
   if (skin_) skin_->SetItemCaption(statusItem_, text);
 }
 
-int UpdateDeviceFirmware(TClassDevice& device, QLineEdit* edit, TSkin* skin, bool interactive, bool builtIn,
+int UpdateDeviceFirmware(DeviceModel& device, QLineEdit* edit, q905::Skin* skin, bool interactive, bool builtIn,
                          QString progressItem, QString statusItem, const FirmwareShellHooks& hooks) {
   FirmwareUpdateState& state = GetFirmwareUpdateState();
   state.updatingDevice = &device;

@@ -13,8 +13,8 @@ class QLineEdit;
 
 namespace q905 {
 
-class TClassDevice;
-class TSkin;
+class DeviceModel;
+class Skin;
 
 // What the service needs of the shell. Empty hooks do nothing (no box is
 // shown: a question counts as declined; no file is chosen).
@@ -34,7 +34,7 @@ struct FirmwareShellHooks {
 // Reports the transfer on a skin's progress item and status caption.
 class SkinFirmwareProgress : public FirmwareProgress {
  public:
-  SkinFirmwareProgress(TSkin* skin, QString statusItem, QString progressItem);
+  SkinFirmwareProgress(Skin* skin, QString statusItem, QString progressItem);
   void SetProgress(int minimum, int maximum, int position) override;
   void SetProgressPosition(int position) override;
   void CompleteProgress() override;
@@ -42,7 +42,7 @@ class SkinFirmwareProgress : public FirmwareProgress {
   void ShowLine(const QString& text);
 
  private:
-  TSkin* skin_;
+  Skin* skin_;
   QString statusItem_;
   QString progressItem_;
   int maximum_ = 100;
@@ -50,7 +50,7 @@ class SkinFirmwareProgress : public FirmwareProgress {
 
 // -1 when nothing was done, 0 when the update ran, 1 when the file was
 // rejected, the user declined or the transfer was refused.
-int UpdateDeviceFirmware(TClassDevice& device, QLineEdit* edit, TSkin* skin, bool interactive, bool builtIn,
+int UpdateDeviceFirmware(DeviceModel& device, QLineEdit* edit, Skin* skin, bool interactive, bool builtIn,
                          QString progressItem, QString statusItem, const FirmwareShellHooks& hooks);
 
 }  // namespace q905

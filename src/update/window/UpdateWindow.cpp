@@ -1,6 +1,6 @@
 #include "update/window/UpdateWindow.h"
 
-#include "device/ClassDevice.h"
+#include "device/DeviceModel.h"
 #include "device/DeviceTable.h"
 #include "device/FirmwareUpdateState.h"
 #include "skin/Skin.h"
@@ -25,7 +25,7 @@ QString RowName(int row) { return QStringLiteral("DeviceSel%1").arg(row + 1); }
 
 }  // namespace
 
-TFormUpdate::TFormUpdate(DeviceTable& devices, UpdateWindowHooks hooks, QWidget* parent)
+UpdateWindow::UpdateWindow(DeviceTable& devices, UpdateWindowHooks hooks, QWidget* parent)
     : QWidget(parent, Qt::Dialog | Qt::FramelessWindowHint),
       devices_(devices),
       hooks_(std::move(hooks)),
@@ -51,15 +51,15 @@ TFormUpdate::TFormUpdate(DeviceTable& devices, UpdateWindowHooks hooks, QWidget*
   });
 }
 
-TFormUpdate::~TFormUpdate() {
+UpdateWindow::~UpdateWindow() {
   if (loop_) loop_->exit();
 }
 
-bool TFormUpdate::RecountOffers() {
+bool UpdateWindow::RecountOffers() {
   if (updating_ || GetFirmwareUpdateState().updateInProgress) return false;
   int count = 0;
   for (int i = 0; i < devices_.Count(); ++i) {
-    TClassDevice* device = devices_.Get(i);
+    DeviceModel* device = devices_.Get(i);
     if (!device) continue;
     // Only with an image to send: without one there is nothing to offer.
     if (device->IsOpen() && device->SupportsFirmwareUpdate() && device->FirmwareVersion >= 0 &&
@@ -71,11 +71,11 @@ bool TFormUpdate::RecountOffers() {
   return true;
 }
 
-void TFormUpdate::StartRetryTimer() { retryTimer_.Start(); }
+void UpdateWindow::StartRetryTimer() { retryTimer_.Start(); }
 
-int TFormUpdate::ShowUpdateWindow(bool automatic, bool internal) {
+int UpdateWindow::ShowUpdateWindow(bool automatic, bool internal) {
   if (loop_ || !Open(automatic, internal)) return kCancelResult;
-  QPointer<TFormUpdate> self(this);
+  QPointer<UpdateWindow> self(this);
   QEventLoop loop;
   loop_ = &loop;
   show();
@@ -88,12 +88,12 @@ int TFormUpdate::ShowUpdateWindow(bool automatic, bool internal) {
   return result_ == 0 ? kCancelResult : result_;
 }
 
-bool TFormUpdate::Open(bool automatic, bool internal) {
+bool UpdateWindow::Open(bool automatic, bool internal) {
   if (hooks_.setGameSwitching) hooks_.setGameSwitching(false);
   if (hooks_.markItemHandler) hooks_.markItemHandler(true);
   result_ = 0;
   const QString folder = SkinsFolderOr(hooks_.skinsFolder);
-  const auto callback = [this](TSkin&, TSkinButton* item) { OnItem(item); };
+  const auto callback = [this](q905::Skin&, SkinItem* item) { OnItem(item); };
   listSkin_ = CreateWidgetSkin(folder, QStringLiteral("skin_update_hint.ini"), this, listSurface_, callback, 0, 0);
   progressSkin_ =
       CreateWidgetSkin(folder, QStringLiteral("skin_update_exe.ini"), this, progressSurface_, callback, 0, 0);
@@ -116,7 +116,7 @@ bool TFormUpdate::Open(bool automatic, bool internal) {
   return true;
 }
 
-void TFormUpdate::CloseWindow() {
+void UpdateWindow::CloseWindow() {
   retryTimer_.Stop();
   internalTimer_.Stop();
   hide();
@@ -130,7 +130,7 @@ void TFormUpdate::CloseWindow() {
 
 // The offer's row: the device and file as DescribeFirmware gives them, with
 // the version the keyboard runs before the offered one ("V: 1.03 → 1.04").
-static QString OfferCaption(TClassDevice& device) {
+static QString OfferCaption(DeviceModel& device) {
   const QString offered = VersionText(static_cast<uint16_t>(device.FirmwareVersion));
   if (device.DeviceVersion < 0) return device.DescribeFirmware();
   const QString running = VersionText(static_cast<uint16_t>(device.DeviceVersion));
@@ -138,8 +138,8 @@ static QString OfferCaption(TClassDevice& device) {
          QStringLiteral("(%1, V: %2 \u2192 %3)").arg(device.GetFirmwareFileDescription(), running, offered);
 }
 
-void TFormUpdate::DressList() {
-  TSkin& s = *listSkin_;
+void UpdateWindow::DressList() {
+  q905::Skin& s = *listSkin_;
   s.DressItemPlain(QStringLiteral("Caption Title"), GetText(209), Centre, 16, White, StyleBold, false, false, false, {});
   setWindowTitle(GetText(209));
   const std::pair<const char*, int> buttons[] = {{"Update", 216}, {"Download", 217}, {"Cancel", 82}};
@@ -153,7 +153,7 @@ void TFormUpdate::DressList() {
   }
   int row = 0;
   for (int i = 0; i < devices_.Count() && row < kUpdateRows; ++i) {
-    TClassDevice* device = devices_.Get(i);
+    DeviceModel* device = devices_.Get(i);
     if (!device || !device->FirmwareOffered) continue;
     rows_[size_t(row)] = i + 1;
     s.DressItemFourColours(RowName(row), OfferCaption(*device), Left, 10, ButtonNormal, ButtonHot, White,
@@ -168,8 +168,8 @@ void TFormUpdate::DressList() {
   s.RefreshCaptions({}, false);
 }
 
-void TFormUpdate::DressProgress() {
-  TSkin& s = *progressSkin_;
+void UpdateWindow::DressProgress() {
+  q905::Skin& s = *progressSkin_;
   const auto caption = [&](const char* name, const QString& text, int alignment, uint32_t colour) {
     s.DressItemPlain(QString::fromLatin1(name), text, alignment, 11, colour, StyleBold, false, true, false, {});
   };
@@ -189,11 +189,11 @@ void TFormUpdate::DressProgress() {
   s.RefreshCaptions({}, false);
 }
 
-void TFormUpdate::PlaceSkin(TSkin& skin) {
+void UpdateWindow::PlaceSkin(q905::Skin& skin) {
   PlaceSkinnedWindow(*this, skin, hooks_.mainWindowRect ? hooks_.mainWindowRect() : QRect());
 }
 
-void TFormUpdate::ShowList() {
+void UpdateWindow::ShowList() {
   showsProgress_ = false;
   progressSurface_->hide();
   edit_->hide();
@@ -201,11 +201,11 @@ void TFormUpdate::ShowList() {
   PlaceSkin(*listSkin_);
 }
 
-void TFormUpdate::ShowProgress() {
+void UpdateWindow::ShowProgress() {
   showsProgress_ = true;
   listSurface_->hide();
   progressSurface_->show();
-  TSkin& s = *progressSkin_;
+  q905::Skin& s = *progressSkin_;
   s.SetItemCaption(QStringLiteral("Caption Title"), GetText(209));
   s.SetItemCaption(QStringLiteral("Caption Download FileName"), QString());
   s.SetItemsEnabled({QStringLiteral("Close"), QStringLiteral("Exit")}, noOffers_);
@@ -213,7 +213,7 @@ void TFormUpdate::ShowProgress() {
   s.SetItemTextColour(QStringLiteral("Caption Hint"), Red, true);
   s.SetItemVisible(QStringLiteral("Caption Hint"), false);
   edit_->clear();
-  if (TSkinButton* place = s.FindItem(QStringLiteral("local file name"))) {
+  if (SkinItem* place = s.FindItem(QStringLiteral("local file name"))) {
     const IntRect r = place->ItemRect;
     edit_->setGeometry(r.left + 4, r.top + 4, r.Width() - 8, r.Height() - 8);
     edit_->show();
@@ -222,7 +222,7 @@ void TFormUpdate::ShowProgress() {
   PlaceSkin(s);
 }
 
-void TFormUpdate::OnItem(TSkinButton* item) {
+void UpdateWindow::OnItem(SkinItem* item) {
   if (!item) return;
   const QString& name = item->Name;
   if (name.startsWith(QLatin1String("DeviceSel"))) {
@@ -238,16 +238,16 @@ void TFormUpdate::OnItem(TSkinButton* item) {
   }
 }
 
-void TFormUpdate::OnRow(int row, bool checked) {
-  if (TClassDevice* device = devices_.Get(rows_[size_t(row)] - 1)) device->FirmwareDeclined = !checked;
+void UpdateWindow::OnRow(int row, bool checked) {
+  if (DeviceModel* device = devices_.Get(rows_[size_t(row)] - 1)) device->FirmwareDeclined = !checked;
   RefreshButtons();
 }
 
-void TFormUpdate::RefreshButtons() {
+void UpdateWindow::RefreshButtons() {
   bool update = false;
   bool download = false;
   for (int index : rows_) {
-    TClassDevice* device = index > 0 ? devices_.Get(index - 1) : nullptr;
+    DeviceModel* device = index > 0 ? devices_.Get(index - 1) : nullptr;
     if (!device || !device->FirmwareOffered || device->FirmwareDeclined) continue;
     update = true;
     download = download || device->UseDownloadedImage;
@@ -256,9 +256,9 @@ void TFormUpdate::RefreshButtons() {
   listSkin_->SetItemEnabled(QStringLiteral("Download"), download);
 }
 
-FirmwareShellHooks TFormUpdate::ModalHooks() const {
+FirmwareShellHooks UpdateWindow::ModalHooks() const {
   FirmwareShellHooks hooks = hooks_.firmware;
-  QPointer<const TFormUpdate> self(this);
+  QPointer<const UpdateWindow> self(this);
   hooks.writing = [self, outer = hooks_.firmware.writing](bool writing) {
     if (self && self->progressSkin_) self->progressSkin_->SetItemVisible(QStringLiteral("Caption Hint"), writing);
     if (outer) outer(writing);
@@ -266,17 +266,17 @@ FirmwareShellHooks TFormUpdate::ModalHooks() const {
   return hooks;
 }
 
-void TFormUpdate::UpdateOffered() {
-  std::vector<TClassDevice*> chosen;
+void UpdateWindow::UpdateOffered() {
+  std::vector<DeviceModel*> chosen;
   for (int index : rows_) {
-    TClassDevice* device = index > 0 ? devices_.Get(index - 1) : nullptr;
+    DeviceModel* device = index > 0 ? devices_.Get(index - 1) : nullptr;
     if (device && device->FirmwareOffered && !device->FirmwareDeclined) chosen.push_back(device);
   }
   if (chosen.empty()) return;
-  QPointer<TFormUpdate> self(this);
+  QPointer<UpdateWindow> self(this);
   ShowProgress();
   updating_ = true;
-  for (TClassDevice* device : chosen) {
+  for (DeviceModel* device : chosen) {
     if (!progressSkin_ || Pump().Terminating()) break;
     progressSkin_->SetItemCaption(QStringLiteral("Caption Download FileName"), device->DescribeFirmware());
     UpdateDeviceFirmware(*device, edit_, progressSkin_.get(), false, true, QStringLiteral("ProgressBar"),
@@ -288,14 +288,14 @@ void TFormUpdate::UpdateOffered() {
   if (progressSkin_) progressSkin_->SetItemsEnabled({QStringLiteral("Close"), QStringLiteral("Exit")}, true);
 }
 
-void TFormUpdate::Browse() {
-  TClassDevice* device = devices_.Current();
+void UpdateWindow::Browse() {
+  DeviceModel* device = devices_.Current();
   if (!noOffers_ || !device || !device->SupportsFirmwareUpdate()) {
     if (hooks_.openPath) hooks_.openPath(edit_->text());
     return;
   }
-  QPointer<TFormUpdate> self(this);
-  TSkin& s = *progressSkin_;
+  QPointer<UpdateWindow> self(this);
+  q905::Skin& s = *progressSkin_;
   const bool browse = s.IsItemEnabled(QStringLiteral("Borwse"));
   s.SetItemsEnabled({QStringLiteral("Close"), QStringLiteral("Exit"), QStringLiteral("Borwse")}, false);
   updating_ = true;
@@ -308,11 +308,11 @@ void TFormUpdate::Browse() {
   s.SetItemEnabled(QStringLiteral("Borwse"), browse);
 }
 
-void TFormUpdate::InternalUpdate() {
-  TClassDevice* device = devices_.Current();
+void UpdateWindow::InternalUpdate() {
+  DeviceModel* device = devices_.Current();
   if (!device || !progressSkin_) return;
-  QPointer<TFormUpdate> self(this);
-  TSkin& s = *progressSkin_;
+  QPointer<UpdateWindow> self(this);
+  q905::Skin& s = *progressSkin_;
   const bool browse = s.IsItemEnabled(QStringLiteral("Borwse"));
   s.SetItemsEnabled({QStringLiteral("Close"), QStringLiteral("Exit"), QStringLiteral("Borwse")}, false);
   s.SetItemCaption(QStringLiteral("Caption Download FileName"),
@@ -329,7 +329,7 @@ void TFormUpdate::InternalUpdate() {
   if (result != 0) Finish(kCancelResult);
 }
 
-void TFormUpdate::closeEvent(QCloseEvent* event) {
+void UpdateWindow::closeEvent(QCloseEvent* event) {
   // A real quit closes every window first and is dropped when one refuses,
   // so it must get through mid-update: the update's waits end on their own
   // once the program is terminating.
@@ -340,7 +340,7 @@ void TFormUpdate::closeEvent(QCloseEvent* event) {
   Finish(kCancelResult);
 }
 
-void TFormUpdate::Finish(int result) {
+void UpdateWindow::Finish(int result) {
   if (result_ == 0) result_ = result;
   if (loop_) {
     loop_->exit();

@@ -20,8 +20,8 @@ namespace q905 {
 
 class DeviceTable;
 class SkinSurface;
-class TSkin;
-class TSkinButton;
+class Skin;
+class SkinItem;
 
 struct UpdateWindowHooks {
   FirmwareShellHooks firmware;
@@ -38,11 +38,11 @@ struct UpdateWindowHooks {
 inline constexpr int kUpdateRows = 10;
 inline constexpr int kCancelResult = 2;
 
-class TFormUpdate : public QWidget {
+class UpdateWindow : public QWidget {
   Q_OBJECT
  public:
-  TFormUpdate(DeviceTable& devices, UpdateWindowHooks hooks, QWidget* parent = nullptr);
-  ~TFormUpdate() override;
+  UpdateWindow(DeviceTable& devices, UpdateWindowHooks hooks, QWidget* parent = nullptr);
+  ~UpdateWindow() override;
 
   // Marks every open device that can be updated and is incompatible or
   // older than its built-in image, and shows the count as the badge. False
@@ -56,8 +56,8 @@ class TFormUpdate : public QWidget {
   void CloseWindow();
   void StartRetryTimer();
 
-  TSkin* ListSkin() const { return listSkin_.get(); }
-  TSkin* ProgressSkin() const { return progressSkin_.get(); }
+  Skin* ListSkin() const { return listSkin_.get(); }
+  Skin* ProgressSkin() const { return progressSkin_.get(); }
   bool ShowsProgress() const { return showsProgress_; }
   bool NoOffers() const { return noOffers_; }
   QLineEdit* Edit() const { return edit_; }
@@ -75,8 +75,8 @@ class TFormUpdate : public QWidget {
   void DressProgress();
   void ShowList();
   void ShowProgress();
-  void PlaceSkin(TSkin& skin);
-  void OnItem(TSkinButton* item);
+  void PlaceSkin(Skin& skin);
+  void OnItem(SkinItem* item);
   void OnRow(int row, bool checked);
   void RefreshButtons();
   void UpdateOffered();
@@ -90,8 +90,8 @@ class TFormUpdate : public QWidget {
   SkinSurface* listSurface_;      // Image1
   SkinSurface* progressSurface_;  // Image2
   QLineEdit* edit_;               // EditLocalFirmwareName
-  std::unique_ptr<TSkin> listSkin_;
-  std::unique_ptr<TSkin> progressSkin_;
+  std::unique_ptr<Skin> listSkin_;
+  std::unique_ptr<Skin> progressSkin_;
   std::array<int, kUpdateRows> rows_{};
   bool noOffers_ = false;
   bool progressFirst_ = false;

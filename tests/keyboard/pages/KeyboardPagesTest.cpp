@@ -27,14 +27,14 @@ TEST_F(PagesTest, BuildsThreePagesAndTheViewOnTheLightingPagesKeyboardPlace) {
   Open(AssignmentPage);
   for (int p = 0; p < 3; ++p) EXPECT_NE(Pages().Page(p), nullptr);
   ASSERT_NE(Pages().ViewSkin(), nullptr);
-  const TSkinButton* pos = PageSkin(LightingPage).FindItem(QStringLiteral("Keyboard Pos"));
+  const SkinItem* pos = PageSkin(LightingPage).FindItem(QStringLiteral("Keyboard Pos"));
   ASSERT_NE(pos, nullptr);
   EXPECT_FALSE(pos->Visible);
   const IntPoint at = ViewSkin().Host().SurfacePosition();
   EXPECT_EQ(at.x, pos->MainPart.rect.left + host.PageLeft());
   EXPECT_EQ(at.y, pos->MainPart.rect.top + host.PageTop());
   for (const char* led : {"STATE_LED_NUM_LOCK", "STATE_LED_BTL", "KEY_G6", "KEY_NEXT_TRACK"}) {
-    const TSkinButton* item = ViewSkin().FindItem(QString::fromLatin1(led));
+    const SkinItem* item = ViewSkin().FindItem(QString::fromLatin1(led));
     ASSERT_NE(item, nullptr) << led;
     EXPECT_EQ(item->Kind, KindColour) << led;
     EXPECT_FALSE(item->Visible) << led;
@@ -56,7 +56,7 @@ TEST_F(PagesTest, SwitchingFromAssignmentToPerformanceDisablesAndUnmarksTheKeys)
   Pages().ViewSkin()->SetKeyMarked(g1, true);
   device->ShowPage(PerformancePage);
   for (int k = 0; k < KeyNameCount; ++k) {
-    const TSkinButton* key = ViewSkin().FindItem(KeyItem(k));
+    const SkinItem* key = ViewSkin().FindItem(KeyItem(k));
     if (!key) continue;
     EXPECT_FALSE(key->Enabled) << k;
     EXPECT_FALSE(key->Checked) << k;
@@ -72,7 +72,7 @@ TEST_F(PagesTest, WithoutAKeyMapNoKeyIsEnabledAndNothingIsPainted) {
   device->ShowPage(AssignmentPage);
   device->PaintLedFrame(false);
   for (int k = 0; k < KeyNameCount; ++k)
-    if (const TSkinButton* key = ViewSkin().FindItem(KeyItem(k))) {
+    if (const SkinItem* key = ViewSkin().FindItem(KeyItem(k))) {
       EXPECT_FALSE(key->Enabled) << k;
     }
   EXPECT_EQ(ViewSkin().FindItem(KeyItem(0))->Colour, escColour);
@@ -147,7 +147,7 @@ TEST_F(PagesTest, ACustomKeyIsNamedWithThePrefixAndMarked) {
   const int plain = PlainAssignableKey(device->KeyMap());
   ASSERT_GE(plain, 0);
   Pages().ApplyMenuChoice({"", UsageTemplate(0x0004)}, plain);
-  const TSkinButton* key = ViewSkin().FindItem(KeyItem(plain));
+  const SkinItem* key = ViewSkin().FindItem(KeyItem(plain));
   EXPECT_TRUE(key->Checked);
   EXPECT_TRUE(key->HintText.startsWith(ProgramText(293) + QStringLiteral(": "))) << key->HintText.toStdString();
   EXPECT_GT(key->HintText.size(), ProgramText(293).size() + 2);
@@ -176,7 +176,7 @@ TEST_F(PagesTest, PresetKeyRemovesACustomUsage) {
 
 TEST_F(PagesTest, GameModeOptionsAreLiveAndDisWinChangesNothing) {
   Open(AssignmentPage);
-  TSkin& s = PageSkin(AssignmentPage);
+  Skin& s = PageSkin(AssignmentPage);
   const size_t commands = keyboard.Commands().size();
   Click(s, QStringLiteral("G Mode On"));
   EXPECT_EQ(Current().header.settings[header_byte::GameMode], 1);
@@ -227,8 +227,8 @@ TEST(RepeatCaptions, ComputedInSinglePrecisionWithTheLanguagesDecimalSeparator) 
 
 TEST_F(PagesTest, MovingARepeatSliderChangesTheProfileAndTheSessionOnly) {
   Open(PerformancePage);
-  TSkin& s = PageSkin(PerformancePage);
-  TSkinButton* slider = s.FindItem(QStringLiteral("Repeat Speed"));
+  Skin& s = PageSkin(PerformancePage);
+  SkinItem* slider = s.FindItem(QStringLiteral("Repeat Speed"));
   ASSERT_NE(slider, nullptr);
   const size_t commands = keyboard.Commands().size();
   const IntRect r = slider->MainPart.rect;
@@ -244,8 +244,8 @@ TEST_F(PagesTest, MovingARepeatSliderChangesTheProfileAndTheSessionOnly) {
 TEST_F(PagesTest, WithoutAKeyboardASliderChangesTheProfileButNotTheSystem) {
   ASSERT_TRUE(device->BuildPages(QStringLiteral(Q905_SKINS_BUILD_DIR "/"), host));
   device->ShowPage(PerformancePage);
-  TSkin& s = PageSkin(PerformancePage);
-  TSkinButton* slider = s.FindItem(QStringLiteral("Repeat Delay"));
+  Skin& s = PageSkin(PerformancePage);
+  SkinItem* slider = s.FindItem(QStringLiteral("Repeat Delay"));
   const int before = repeat.delay;
   const IntRect r = slider->MainPart.rect;
   s.HandleMouse(r.left + 1, (r.top + r.bottom) / 2, true, true);
@@ -259,7 +259,7 @@ TEST_F(PagesTest, WithoutAKeyboardASliderChangesTheProfileButNotTheSystem) {
 // and the most repeats a second; the end beside "slow" the slow one.
 TEST_F(PagesTest, EachRepeatSliderIsFastAtItsFastLabel) {
   Open(PerformancePage);
-  TSkin& s = PageSkin(PerformancePage);
+  Skin& s = PageSkin(PerformancePage);
   const struct {
     const char* slider;
     const char* fastLabel;
@@ -272,8 +272,8 @@ TEST_F(PagesTest, EachRepeatSliderIsFastAtItsFastLabel) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.slider);
-    const TSkinButton* slider = s.FindItem(QLatin1String(c.slider));
-    const TSkinButton* fast = s.FindItem(QLatin1String(c.fastLabel));
+    const SkinItem* slider = s.FindItem(QLatin1String(c.slider));
+    const SkinItem* fast = s.FindItem(QLatin1String(c.fastLabel));
     ASSERT_NE(slider, nullptr);
     ASSERT_NE(fast, nullptr);
     const IntRect r = slider->MainPart.rect;
@@ -305,7 +305,7 @@ TEST_F(PagesTest, AnEffectWithoutColourDisablesTheSwatchesButAClickStillStoresTh
   Open(LightingPage);
   Current().header.settings[header_byte::Effect0 + model.GetCurrentMode()] = 1;  // "Trial of light"
   Pages().RefreshLighting();
-  TSkin& s = PageSkin(LightingPage);
+  Skin& s = PageSkin(LightingPage);
   EXPECT_FALSE(s.FindItem(QStringLiteral("Basic Color3"))->Enabled);
   EXPECT_FALSE(s.FindItem(QStringLiteral("Color Preview R"))->Enabled);
   EXPECT_TRUE(s.FindItem(QStringLiteral("Speed"))->Enabled);
@@ -374,7 +374,7 @@ TEST_F(PagesTest, TheViewShowsTheFramesColoursAtTheBrightnessOpacity) {
   EXPECT_EQ(ViewSkin().FindItem(KeyItem(esc))->Opacity, 0);
   Current().header.settings[header_byte::Brightness] = 5;
   device->PaintLedFrame(true);
-  const TSkinButton* key = ViewSkin().FindItem(KeyItem(esc));
+  const SkinItem* key = ViewSkin().FindItem(KeyItem(esc));
   EXPECT_EQ(key->Opacity, 120);
   const auto colour = device->KeyMap().LedColour(*device->KeyMap().Place(esc));
   EXPECT_EQ(key->Colour, colour[0] | (colour[1] << 8) | (uint32_t(colour[2]) << 16));
@@ -386,11 +386,11 @@ class PickerPagesTest : public PagesTest {
   PickerPagesTest() {
     services.makePicker = [](PagePicker& picker, QWidget* owner, std::function<void()> onColour,
                              std::function<void(QLineEdit&)> onEdit) {
-      auto* panel = new TColorPanel(owner);
-      auto* bar = new TColorBar(owner);
+      auto* panel = new ColorPanel(owner);
+      auto* bar = new ColorBar(owner);
       panel->SetAxes(AxesXZY());
       bar->SetPanel(panel);
-      QObject::connect(panel, &TColorPanel::ColourChanged, panel, [onColour] { onColour(); });
+      QObject::connect(panel, &ColorPanel::ColourChanged, panel, [onColour] { onColour(); });
       picker.panel = panel;
       picker.bar = bar;
       for (auto& edit : picker.edits) {
@@ -402,7 +402,7 @@ class PickerPagesTest : public PagesTest {
       return true;
     };
   }
-  TColorPanel& Panel() { return *static_cast<TColorPanel*>(Pages().Picker().panel.data()); }
+  ColorPanel& Panel() { return *static_cast<ColorPanel*>(Pages().Picker().panel.data()); }
 };
 
 TEST_F(PickerPagesTest, DraggingThePanelOrBarChangesNothingInTheProfile) {

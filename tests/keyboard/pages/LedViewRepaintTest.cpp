@@ -22,7 +22,7 @@ TEST_F(PagesTest, EveryLedFrameShowsWhatAWholeRepaintOfTheViewShows) {
   host.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));
   Open(LightingPage);
-  TSkin& view = ViewSkin();
+  Skin& view = ViewSkin();
   const SkinSurface* surface = static_cast<WidgetSkinHost&>(view.Host()).Surface();
   ASSERT_TRUE(surface && surface->isVisible());
   const QRect at(surface->mapTo(&host, QPoint(0, 0)), surface->size());

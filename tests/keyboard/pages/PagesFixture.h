@@ -15,7 +15,7 @@
 namespace q905::test {
 
 struct MenuOpen {
-  TSkin* skin;
+  Skin* skin;
   QString item;
 };
 
@@ -33,20 +33,20 @@ class FakePageServices : public PageServices {
                          std::function<void(QLineEdit&)> onEditChange) override {
     return makePicker ? makePicker(picker, owner, std::move(onColourChange), std::move(onEditChange)) : true;
   }
-  bool PlaceOnItem(TSkin*, const QString&, QWidget* control, bool) override {
+  bool PlaceOnItem(Skin*, const QString&, QWidget* control, bool) override {
     control->show();
     return true;
   }
-  bool PlaceOnItemBackdrop(TSkin*, const QString&, QWidget* control) override {
+  bool PlaceOnItemBackdrop(Skin*, const QString&, QWidget* control) override {
     control->show();
     return true;
   }
-  bool PopupMenu(QMenu*, TSkin* skin, const TSkinButton* item, std::function<void(int)> choice, bool) override {
+  bool PopupMenu(QMenu*, Skin* skin, const SkinItem* item, std::function<void(int)> choice, bool) override {
     menuOpens.push_back({skin, item->Name});
     if (nextTag) choice(*nextTag);
     return true;
   }
-  bool PopupAssignmentMenu(TSkin* skin, const TSkinButton* item, TClassDevice& device,
+  bool PopupAssignmentMenu(Skin* skin, const SkinItem* item, DeviceModel& device,
                            std::function<void(const AssignmentChoice&)> choice) override {
     assignmentOpens.push_back({skin, item->Name});
     customKeysMenu.push_back(device.UsesUserKeyMenu());
@@ -63,7 +63,7 @@ class FakePageServices : public PageServices {
   bool IsPopupMenuOpen() override { return popupOpen; }
   bool CtrlDown() override { return ctrl; }
 
-  TClassDevice* device = nullptr;
+  DeviceModel* device = nullptr;
   std::function<bool(PagePicker&, QWidget*, std::function<void()>, std::function<void(QLineEdit&)>)> makePicker;
   std::vector<MenuOpen> menuOpens;
   std::vector<MenuOpen> assignmentOpens;
@@ -124,12 +124,12 @@ class PagesTest : public ProtocolTest {
     device->ShowPage(page);
   }
   KeyboardPageSet& Pages() { return static_cast<KeyboardPageSet&>(*device->Pages()); }
-  TSkin& PageSkin(int page) { return *Pages().Page(page); }
-  TSkin& ViewSkin() { return Pages().ViewSkin()->Skin(); }
+  Skin& PageSkin(int page) { return *Pages().Page(page); }
+  Skin& ViewSkin() { return Pages().ViewSkin()->Skin(); }
 
   // A press and release in the middle of the item.
-  static void Click(TSkin& skin, const QString& name) {
-    TSkinButton* item = skin.FindItem(name);
+  static void Click(Skin& skin, const QString& name) {
+    SkinItem* item = skin.FindItem(name);
     ASSERT_NE(item, nullptr) << name.toStdString();
     const IntRect& r = item->MainPart.rect;
     const int x = (r.left + r.right) / 2, y = (r.top + r.bottom) / 2;

@@ -1,4 +1,4 @@
-#include "device/ClassDevice.h"
+#include "device/DeviceModel.h"
 
 #include "device/FirmwareUpdateState.h"
 #include "sys/EventPump.h"
@@ -14,11 +14,11 @@ FirmwareUpdateState& GetFirmwareUpdateState() {
 
 QString VersionText(uint16_t version) { return FormatVersionWord(version); }
 
-TClassDevice::TClassDevice(int vendorId, int productId) : VendorId(vendorId), ProductId(productId) {
+DeviceModel::DeviceModel(int vendorId, int productId) : VendorId(vendorId), ProductId(productId) {
   StampTransferTime();
 }
 
-TClassDevice::~TClassDevice() {
+DeviceModel::~DeviceModel() {
   FreePages();
   FirmwareUpdateState& update = GetFirmwareUpdateState();
   if (update.updatingDevice == this) update.updatingDevice = nullptr;
@@ -30,27 +30,27 @@ TClassDevice::~TClassDevice() {
   }
 }
 
-void TClassDevice::LoadBuiltInFirmwareInfo() {
+void DeviceModel::LoadBuiltInFirmwareInfo() {
   FirmwareVersion = -1;
   FirmwareFileName.clear();
   BuiltInImage = nullptr;
   BuiltInImageSize = 0;
 }
 
-void TClassDevice::OnPagesOpened() {
+void DeviceModel::OnPagesOpened() {
   if (IsVirtual() || IsOpen()) ReselectActiveProfile();
 }
 
-void TClassDevice::ApplyChanges(bool makeActive) {
+void DeviceModel::ApplyChanges(bool makeActive) {
   if (makeActive) AppliedProfile = CurrentProfile;
 }
 
-ProfileRecord* TClassDevice::GetProfileRecord(int profile, Utf16Field& programPath) {
+ProfileRecord* DeviceModel::GetProfileRecord(int profile, Utf16Field& programPath) {
   programPath = {};
   return nullptr;
 }
 
-int TClassDevice::GetPageTable(PageTable& table) {
+int DeviceModel::GetPageTable(PageTable& table) {
   // The shared three pages: performance, backlight, assignment.
   static constexpr int kCaptions[KeyboardPageCount] = {87, 88, 89};
   table = PageTable{};
@@ -58,7 +58,7 @@ int TClassDevice::GetPageTable(PageTable& table) {
   return KeyboardPageCount;
 }
 
-int TClassDevice::MatchProfileProgram(int profile, const QString& path) {
+int DeviceModel::MatchProfileProgram(int profile, const QString& path) {
   if (profile < 0 || profile >= ProfileCount) return -1;
   const auto& entry = ProfilePrograms[profile];
   size_t length = 0;
@@ -67,27 +67,27 @@ int TClassDevice::MatchProfileProgram(int profile, const QString& path) {
   return stored.compare(path, Qt::CaseInsensitive) == 0 ? AppliedProfile : -1;
 }
 
-bool TClassDevice::BuildPages(const QString& skinFolder, PageHost& mainWindow) {
+bool DeviceModel::BuildPages(const QString& skinFolder, PageHost& mainWindow) {
   FreePages();
   ActivePage = 0;
   return true;
 }
 
-void TClassDevice::SetPagesFont(const QString& fontName, int charset) {
+void DeviceModel::SetPagesFont(const QString& fontName, int charset) {
   for (auto& page : PageSkins)
     if (page) page->SetFont(fontName, charset);
 }
 
-bool TClassDevice::IsVirtual() const { return Virtual || VendorId < 0 || ProductId < 0; }
+bool DeviceModel::IsVirtual() const { return Virtual || VendorId < 0 || ProductId < 0; }
 
-void TClassDevice::SetVirtual(bool flag) {
+void DeviceModel::SetVirtual(bool flag) {
   Virtual = flag;
   LoadBuiltInFirmwareInfo();
 }
 
-bool TClassDevice::IsOpen() const { return HidDevice && HidDevice->IsPluggedIn() && HidDevice->IsCheckedOut(); }
+bool DeviceModel::IsOpen() const { return HidDevice && HidDevice->IsPluggedIn() && HidDevice->IsCheckedOut(); }
 
-bool TClassDevice::IsUsable(bool needSettings) const {
+bool DeviceModel::IsUsable(bool needSettings) const {
   const FirmwareUpdateState& update = GetFirmwareUpdateState();
   const bool updatingThis = update.updateInProgress && update.updatingDevice == this;
   if (!(updatingThis || IsVirtual() || IsOpen())) return false;
@@ -95,7 +95,7 @@ bool TClassDevice::IsUsable(bool needSettings) const {
   return SettingsLoaded;
 }
 
-int TClassDevice::SelectProfile(int index) {
+int DeviceModel::SelectProfile(int index) {
   index = CheckProfileIndex(index);
   if (index < 0 || index >= ProfileCount) return index;
   CurrentProfile = index;
@@ -103,7 +103,7 @@ int TClassDevice::SelectProfile(int index) {
   return index;
 }
 
-void TClassDevice::ShowPage(int index) {
+void DeviceModel::ShowPage(int index) {
   index = CheckPageIndex(index);
   if (index < 0) return;
   RequestedPage = index;
@@ -114,30 +114,30 @@ void TClassDevice::ShowPage(int index) {
   OnPageShown(index);
 }
 
-void TClassDevice::FreePages() {
+void DeviceModel::FreePages() {
   for (auto& page : PageSkins) page.reset();
 }
 
-void TClassDevice::HidePages() {
+void DeviceModel::HidePages() {
   for (auto& page : PageSkins)
     if (page) page->Hide();
 }
 
-void TClassDevice::ReselectActiveProfile() {
+void DeviceModel::ReselectActiveProfile() {
   if (IsVirtual() || IsOpen()) SelectProfile(ActiveProfile);
 }
 
-QString TClassDevice::DescribeFirmware() {
+QString DeviceModel::DescribeFirmware() {
   return GetDeviceName() + QStringLiteral("(%1, V: %2)")
                                .arg(GetFirmwareFileDescription(), VersionText(static_cast<uint16_t>(FirmwareVersion)));
 }
 
-void TClassDevice::StampTransferTime() {
+void DeviceModel::StampTransferTime() {
   lastTransferMicros_ = Pump().MicroTicks();
   LastTransferTick = static_cast<uint32_t>(lastTransferMicros_ / 1000);
 }
 
-void TClassDevice::ClearProfilePrograms() {
+void DeviceModel::ClearProfilePrograms() {
   for (auto& entry : ProfilePrograms) entry.fill(0);
 }
 

@@ -1,4 +1,4 @@
-#include "dialogs/ColourPanel.h"
+#include "dialogs/HsvPanel.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -13,12 +13,12 @@ uint32_t FromQColor(const QColor& c) { return uint32_t(c.red()) | uint32_t(c.gre
 
 }  // namespace
 
-ColourPanel::ColourPanel(Kind kind, QWidget* parent) : QWidget(parent), kind_(kind) {
+HsvPanel::HsvPanel(Kind kind, QWidget* parent) : QWidget(parent), kind_(kind) {
   setCursor(Qt::CrossCursor);
   setContextMenuPolicy(Qt::NoContextMenu);
 }
 
-void ColourPanel::SetColour(uint32_t colour) {
+void HsvPanel::SetColour(uint32_t colour) {
   const QColor c = ToQColor(colour).toHsv();
   // Grey has no hue of its own: keep the marker's.
   if (c.hsvHue() >= 0) hue_ = c.hsvHue();
@@ -27,9 +27,9 @@ void ColourPanel::SetColour(uint32_t colour) {
   update();
 }
 
-uint32_t ColourPanel::Colour() const { return FromQColor(QColor::fromHsv(hue_, saturation_, value_)); }
+uint32_t HsvPanel::Colour() const { return FromQColor(QColor::fromHsv(hue_, saturation_, value_)); }
 
-void ColourPanel::paintEvent(QPaintEvent*) {
+void HsvPanel::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   const int w = std::max(1, width()), h = std::max(1, height());
   if (kind_ == Kind::HueSaturation) {
@@ -52,15 +52,15 @@ void ColourPanel::paintEvent(QPaintEvent*) {
   }
 }
 
-void ColourPanel::mousePressEvent(QMouseEvent* event) {
+void HsvPanel::mousePressEvent(QMouseEvent* event) {
   if (event->button() == Qt::LeftButton) Pick(event->position().toPoint());
 }
 
-void ColourPanel::mouseMoveEvent(QMouseEvent* event) {
+void HsvPanel::mouseMoveEvent(QMouseEvent* event) {
   if (event->buttons() & Qt::LeftButton) Pick(event->position().toPoint());
 }
 
-void ColourPanel::Pick(QPoint at) {
+void HsvPanel::Pick(QPoint at) {
   const int w = std::max(1, width()), h = std::max(1, height());
   const int x = std::clamp(at.x(), 0, w - 1), y = std::clamp(at.y(), 0, h - 1);
   if (kind_ == Kind::HueSaturation) {

@@ -11,10 +11,10 @@
 
 namespace q905 {
 
-class ColourPanel : public QWidget {
+class HsvPanel : public QWidget {
  public:
   enum class Kind { HueSaturation, Brightness };
-  ColourPanel(Kind kind, QWidget* parent);
+  HsvPanel(Kind kind, QWidget* parent);
 
   // Moves the marker to the colour without reporting it.
   void SetColour(uint32_t colour);
@@ -22,7 +22,7 @@ class ColourPanel : public QWidget {
   // Called with the picked colour while the user drags.
   void SetOnPick(std::function<void(uint32_t)> onPick) { onPick_ = std::move(onPick); }
   // The other half of the pair, kept in step with this one's picks.
-  void SetPartner(ColourPanel* partner) { partner_ = partner; }
+  void SetPartner(HsvPanel* partner) { partner_ = partner; }
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -38,7 +38,7 @@ class ColourPanel : public QWidget {
   int saturation_ = 255;
   int value_ = 255;
   std::function<void(uint32_t)> onPick_;
-  ColourPanel* partner_ = nullptr;
+  HsvPanel* partner_ = nullptr;
 };
 
 }  // namespace q905

@@ -4,7 +4,7 @@
 // profiles and firmware work are layered on top by the keyboard and update
 // modules, which override the slots marked below.
 
-#include "device/ClassDevice.h"
+#include "device/DeviceModel.h"
 
 namespace q905 {
 
@@ -46,11 +46,11 @@ QString KeyboardCollectionMismatch(const HidCaps& caps, const std::vector<uint8_
                                    const std::vector<uint8_t>& outputIds);
 QString KeyboardCollectionMismatch(const HidCollectionInfo& collection);
 
-class TClassDevice6170 : public TClassDevice {
+class Q905Device : public DeviceModel {
  public:
-  TClassDevice6170();
-  explicit TClassDevice6170(const KeyboardUsbIds& ids);
-  ~TClassDevice6170() override;
+  Q905Device();
+  explicit Q905Device(const KeyboardUsbIds& ids);
+  ~Q905Device() override;
 
   // Keyboard protocol hooks: base behaviour until the protocol layer overrides them.
   void OnDeviceLost() override {}

@@ -1,4 +1,4 @@
-#include "device/ClassDevice6170.h"
+#include "device/Q905Device.h"
 
 #include "device/BuiltInFirmware.h"
 #include "device/DeviceShell.h"
@@ -43,9 +43,9 @@ QString ProfileFilePath(int profile) {
   return GetConfigPath() + QStringLiteral("Default%1.Q905").arg(profile + 1);
 }
 
-TClassDevice6170::TClassDevice6170() : TClassDevice6170(ReadKeyboardUsbIds()) {}
+Q905Device::Q905Device() : Q905Device(ReadKeyboardUsbIds()) {}
 
-TClassDevice6170::TClassDevice6170(const KeyboardUsbIds& ids) : TClassDevice(ids.vendorId, ids.productId) {
+Q905Device::Q905Device(const KeyboardUsbIds& ids) : DeviceModel(ids.vendorId, ids.productId) {
   const ModelConfig config = ReadModelConfig();
   ActiveProfile = config.activeProfile;
   ActivePage = config.activePage;
@@ -53,11 +53,11 @@ TClassDevice6170::TClassDevice6170(const KeyboardUsbIds& ids) : TClassDevice(ids
   CurrentProfile = ActiveProfile;
 }
 
-TClassDevice6170::~TClassDevice6170() { FreePages(); }
+Q905Device::~Q905Device() { FreePages(); }
 
-void TClassDevice6170::OnDeviceClaimed() { SettingsLoaded = true; }
+void Q905Device::OnDeviceClaimed() { SettingsLoaded = true; }
 
-bool TClassDevice6170::HandleInputReport(uint8_t reportId, const uint8_t* data, size_t size) {
+bool Q905Device::HandleInputReport(uint8_t reportId, const uint8_t* data, size_t size) {
   return reportId == kKeyboardReportId && size == kKeyboardInputDataSize && data != nullptr;
 }
 
@@ -87,7 +87,7 @@ QString KeyboardCollectionMismatch(const HidCollectionInfo& collection) {
                                     collection.ValueReportIds(HidReportType::Output));
 }
 
-bool TClassDevice6170::MatchHidDevice(PlatformHidDevice& device) {
+bool Q905Device::MatchHidDevice(PlatformHidDevice& device) {
   if (!device.IsPluggedIn()) return false;
   const HidAttributes attributes = device.Attributes();
   if (attributes.vendorId != VendorId || attributes.productId != ProductId) return false;
@@ -96,19 +96,19 @@ bool TClassDevice6170::MatchHidDevice(PlatformHidDevice& device) {
       .isEmpty();
 }
 
-bool TClassDevice6170::IsForeignFile(const QString& path) {
+bool Q905Device::IsForeignFile(const QString& path) {
   for (int profile = 0; profile < ProfileCount; ++profile)
     if (path == ProfileFilePath(profile)) return false;
   return true;
 }
 
-void TClassDevice6170::DeleteConfigFiles() {
+void Q905Device::DeleteConfigFiles() {
   QFile::remove(ModelConfigFile());
   for (int profile = 0; profile < ProfileCount; ++profile) QFile::remove(ProfileFilePath(profile));
 }
 
-void TClassDevice6170::LoadBuiltInFirmwareInfo() {
-  TClassDevice::LoadBuiltInFirmwareInfo();
+void Q905Device::LoadBuiltInFirmwareInfo() {
+  DeviceModel::LoadBuiltInFirmwareInfo();
   BuiltInFirmwareSource* source = Installed<BuiltInFirmwareSource>::Get();
   const std::optional<BuiltInFirmwareInfo> info = source ? source->Find(*this) : std::nullopt;
   if (!info) return;
@@ -126,7 +126,7 @@ void TClassDevice6170::LoadBuiltInFirmwareInfo() {
   BuiltInImageSize = info->size;
 }
 
-bool TClassDevice6170::ParseFirmwareFileName(const QString& fileName, int& version, int& checksum) {
+bool Q905Device::ParseFirmwareFileName(const QString& fileName, int& version, int& checksum) {
   version = -1;
   checksum = -1;
   if (!fileName.endsWith(QStringLiteral(".hex"), Qt::CaseInsensitive)) return false;

@@ -49,11 +49,11 @@ inline constexpr uint32_t kCommandAnswerTimeoutMs = 5000;
 inline constexpr uint32_t kTransferGapMs = 2;
 inline constexpr uint64_t kTransferGapUs = uint64_t{kTransferGapMs} * 1000;
 
-class TClassDevice {
+class DeviceModel {
  public:
-  TClassDevice(int vendorId, int productId);
-  TClassDevice(const TClassDevice&) = delete;
-  TClassDevice& operator=(const TClassDevice&) = delete;
+  DeviceModel(int vendorId, int productId);
+  DeviceModel(const DeviceModel&) = delete;
+  DeviceModel& operator=(const DeviceModel&) = delete;
 
   // --- Virtual operations, in slot order ---------------------------------
   virtual void OnDeviceLost() {}                                                    // 0
@@ -64,7 +64,7 @@ class TClassDevice {
   virtual uint8_t GetFirmwareReportId() { return 0; }                               // 5
   virtual uint8_t GetTickReportId() { return 0; }                                   // 6
   virtual uint8_t GetOutputReportId() = 0;                                          // 7
-  virtual ~TClassDevice();                                                          // 8
+  virtual ~DeviceModel();                                                          // 8
   virtual bool MatchHidDevice(PlatformHidDevice& device) { return false; }          // 9
   virtual int CheckProfileIndex(int index) { return index; }                        // 10
   virtual void OnProfileSelected(int index) {}                                      // 11

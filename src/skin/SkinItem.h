@@ -76,11 +76,11 @@ struct TintBaseState {
   bool cleared = false;
 };
 
-class TSkinButton {
+class SkinItem {
  public:
-  TSkinButton() = default;
-  TSkinButton(const TSkinButton&) = delete;
-  TSkinButton& operator=(const TSkinButton&) = delete;
+  SkinItem() = default;
+  SkinItem(const SkinItem&) = delete;
+  SkinItem& operator=(const SkinItem&) = delete;
 
   // Enabled, and not a once-item whose event is being handled.
   bool IsLive() const { return Enabled && !(Once && !Armed); }
@@ -125,7 +125,7 @@ class TSkinButton {
   bool ProgressReversed = false;
   IntRect LinkRect;
   QString LinkName;
-  TSkinButton* LinkedItem = nullptr;
+  SkinItem* LinkedItem = nullptr;
   bool LinkHit = false;
   IntRect CaptionRect;
   int LeftSlant = 0, RightSlant = 0;
