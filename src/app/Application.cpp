@@ -5,6 +5,7 @@
 #include "app/ControlRegistry.h"
 #include "app/DialogOwner.h"
 #include "app/GameSwitcher.h"
+#include "skin/SkinFile.h"
 #include "skin/widget/SkinMenuStyle.h"
 #include "skin/widget/SkinScrollBar.h"
 #include "app/KeyActions.h"
@@ -20,6 +21,7 @@
 #include "device/DeviceDiscovery.h"
 #include "dialogs/SettingDialog.h"
 #include "emulator/EmulatedKeyboard.h"
+#include "emulator/StateFileLock.h"
 #include "app/UpdateSupport.h"
 #include "keyboard/KeyboardDevice.h"
 #include "macro/window/MacroWindow.h"
@@ -137,6 +139,7 @@ int Application::Run() {
           return settingDialog_->OpenLightSyncDialog(QStringLiteral("skin_synchronize.ini"), working);
         },
         [this] { shellServices_.SendTickCount(-1); });
+    ReportFileProblems();
   };
   update_ = std::make_unique<UpdateSupport>(devices_, shellServices_);
   hooks.openUpdateWindow = [this](bool fromUpdateButton) { update_->OpenFromMainWindow(fromUpdateButton); };
@@ -246,7 +249,8 @@ int Application::Run() {
     tray_->Quit();
   });
   StartRoutine();
-  const int status = quitRequested ? 0 : QApplication::exec();
+  // A quit during the start (a Destroy message as well) has no loop to end yet.
+  const int status = quitRequested || start_.realQuit ? 0 : QApplication::exec();
   quitSignals_.reset();
   return status;
 }
@@ -283,6 +287,7 @@ bool Application::StartupChecks() {
   // q905ctl must not write behind the program's back while it runs.
   configLock_ = ConfigLock::Acquire(GetConfigPath(), ConfigLockHolder::Program, kConfigLockCommandWaitMs);
   if (!configLock_.Held()) {
+    if (start_.realQuit) return false;  // asked to quit while waiting: nothing to say
     reactions_->ShowPlainMessage(configLock_.Message());
     exitStatus_ = 1;
     return false;
@@ -299,6 +304,7 @@ bool Application::StartupChecks() {
   tray_->Show();
   if (!mainWindow_->BuildMainWindow(GetSkinsFolder())) {
     reactions_->ShowPlainMessage(QStringLiteral("Application Init Fail!!"));
+    if (!LastSkinLoadFailure().isEmpty()) Say(LastSkinLoadFailure());
     exitStatus_ = 1;
     return false;
   }
@@ -319,10 +325,16 @@ bool Application::CreateDevices() {
   if (EmulatedKeyboard* emulator = service_.Emulator()) {
     // A program that runs for hours keeps no transfer log.
     emulator->logTransfers = false;
-    if (!options_.stateFile.isEmpty() && QFileInfo::exists(options_.stateFile) && !emulator->LoadState(options_.stateFile)) {
-      Say(QStringLiteral("%1 is not an emulator state file; the emulated keyboard starts in its factory state and the "
-                         "file is left alone")
-              .arg(options_.stateFile));
+    QString unread;
+    if (!options_.stateFile.isEmpty()) stateLock_ = LockStateFile(options_.stateFile, ConfigLockHolder::Program);
+    if (!options_.stateFile.isEmpty() && !stateLock_.Held()) {
+      Say(QStringLiteral("%1; the emulated keyboard starts in its factory state and the file is left alone")
+              .arg(stateLock_.Message()));
+      options_.stateFile.clear();
+    }
+    if (!options_.stateFile.isEmpty() && QFileInfo::exists(options_.stateFile) &&
+        !emulator->LoadState(options_.stateFile, &unread)) {
+      Say(QStringLiteral("%1; the emulated keyboard starts in its factory state and the file is left alone").arg(unread));
       options_.stateFile.clear();
     }
   } else {
@@ -365,7 +377,8 @@ void Application::ReportFileProblems() {
     lines << QStringLiteral("%1 was damaged and has been emptied (kept as %1.damaged)").arg(MacroStore::FilePath());
   QStringList unwritten = model_.TakeWriteFailures();
   if (macros_.TakeSaveFailure()) unwritten << MacroStore::FilePath();
-  for (const QString& file : unwritten) lines << QStringLiteral("%1 could not be written; the change is kept only until the program ends.").arg(file);
+  if (lightSync_.TakeSaveFailure()) unwritten << LightSyncStore::FilePath();
+  for (const QString& file : unwritten) lines << QStringLiteral("%1; the change is kept only until the program ends.").arg(WriteFailure(file));
   if (lines.isEmpty()) return;
   for (const QString& line : lines) Say(line);
   shellServices_.ShowMessageBox(QStringLiteral("skin_message_hint.ini"), lines.join(QStringLiteral("\n")), QStringLiteral("V-RWQ905"), QString());
@@ -395,7 +408,7 @@ void Application::OnInstanceMessage(const InstanceMessage& message) {
 void Application::SaveEmulatorState() {
   EmulatedKeyboard* emulator = service_.Emulator();
   if (!emulator || options_.stateFile.isEmpty()) return;
-  if (!emulator->SaveState(options_.stateFile)) Say(QStringLiteral("cannot write the emulator state file %1").arg(options_.stateFile));
+  if (!emulator->SaveState(options_.stateFile)) Say(QStringLiteral("the emulator state: %1").arg(WriteFailure(options_.stateFile)));
 }
 
 void Application::DeleteConfiguration() {

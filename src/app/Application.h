@@ -91,6 +91,7 @@ class Application {
   std::unique_ptr<XkbRepeatSettings> repeat_;
   std::unique_ptr<SingleInstance> instance_;
   ConfigLock configLock_;
+  ConfigLock stateLock_;  // of the emulator state file, for the whole run
   std::unique_ptr<AccessNotice> accessNotice_;
   // Its devices are released in Shutdown, before anything below goes.
   KeyboardService service_;

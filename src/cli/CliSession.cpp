@@ -4,6 +4,7 @@
 #include "cli/EmulatedDescriptor.h"
 
 #include "emulator/EmulatedKeyboard.h"
+#include "emulator/StateFileLock.h"
 #include "sys/AtomicFile.h"
 #include "sys/ConfigLock.h"
 #include "sys/EventPump.h"
@@ -39,13 +40,21 @@ bool CliSession::Start(QString& error) {
   KeyboardServiceOptions serviceOptions;
   serviceOptions.emulate = options_.emulate;
   service_ = std::make_unique<KeyboardService>(std::move(serviceOptions));
+  error = ConfigPathEncodingProblem();
+  if (!error.isEmpty()) return false;
   if (!LockConfigFolder(error)) return false;
   StartLanguage();
 
+  if (service_->Emulator() && !options_.stateFile.isEmpty()) {
+    stateLock_ = LockStateFile(options_.stateFile, ConfigLockHolder::Command);
+    if (!stateLock_.Held()) {
+      error = stateLock_.Message();
+      return false;
+    }
+  }
   if (EmulatedKeyboard* emulator = service_->Emulator();
       emulator && !options_.stateFile.isEmpty() && QFileInfo::exists(options_.stateFile)) {
-    if (!emulator->LoadState(options_.stateFile)) {
-      error = QStringLiteral("%1 is not an emulator state file").arg(options_.stateFile);
+    if (!emulator->LoadState(options_.stateFile, &error)) {
       return false;
     }
     savedState_ = emulator->State().Serialize();
@@ -99,7 +108,9 @@ int CliSession::Finish(int status, QString& error) {
   QStringList unwritten = model.TakeWriteFailures();
   if (macros.TakeSaveFailure()) unwritten << MacroStore::FilePath();
   if (!unwritten.isEmpty() && status == ExitOk) {
-    error = QStringLiteral("cannot write %1").arg(unwritten.join(QStringLiteral(", ")));
+    QStringList reasons;
+    for (const QString& file : unwritten) reasons << WriteFailure(file);
+    error = reasons.join(QStringLiteral("; "));
     status = ExitFailed;
   }
   // The state file changes only when the keyboard's state did.
@@ -110,7 +121,7 @@ int CliSession::Finish(int status, QString& error) {
       if (emulator->SaveState(options_.stateFile)) {
         savedState_ = state;
       } else if (status == ExitOk) {
-        error = QStringLiteral("cannot write the emulator state file %1").arg(options_.stateFile);
+        error = QStringLiteral("the emulator state: %1").arg(WriteFailure(options_.stateFile));
         status = ExitFailed;
       }
     }

@@ -47,16 +47,18 @@ EmulatedKeyboard::EmulatedKeyboard(uint16_t vendorId, uint16_t productId, uint16
   ResetFlash();
 }
 
-bool EmulatedKeyboard::LoadState(const QString& path) {
+bool EmulatedKeyboard::LoadState(const QString& path, QString* why) {
   KeyboardState loaded = state_;
-  if (!loaded.Load(path)) return false;
+  if (!loaded.Load(path, why)) return false;
   if (!loaded.descriptorFile.isEmpty()) {
     const QString file = QDir(QFileInfo(path).absolutePath()).absoluteFilePath(loaded.descriptorFile);
-    QString why;
-    std::optional<HidRecordedDevice> recorded = ReadHidRecording(file, &why);
+    QString reason;
+    std::optional<HidRecordedDevice> recorded = ReadHidRecording(file, &reason);
     if (!recorded || !ReplaceReportDescriptor(std::move(recorded->descriptor))) {
+      reason = recorded ? QStringLiteral("it is malformed") : reason;
       std::fprintf(stderr, "q905: the descriptor of %s cannot be used: %s\n", QFile::encodeName(path).constData(),
-                   recorded ? "it is malformed" : why.toLocal8Bit().constData());
+                   reason.toLocal8Bit().constData());
+      if (why) *why = QStringLiteral("its descriptor cannot be used: %1").arg(reason);
       return false;
     }
   }

@@ -6,6 +6,7 @@
 #include "keyboard/KeyboardDevice.h"
 #include "platform/HidrawController.h"
 #include "platform/KeyboardNodes.h"
+#include "sys/AtomicFile.h"
 #include "sys/EventPump.h"
 
 #include <cstring>
@@ -195,8 +196,7 @@ ServiceResult KeyboardService::ResetProfile(int profile) {
     // The keyboard holds the active profile only; another one is reset in its file.
     model_.ResetProfile(profile);
     CheckForChanges();
-    if (!model_.SaveProfiles(profile))
-      return ServiceResult::Fail(ServiceError::Failed, QStringLiteral("cannot write %1").arg(ProfileFilePath(profile)));
+    if (!model_.SaveProfiles(profile)) return ServiceResult::Fail(ServiceError::Failed, WriteFailure(ProfileFilePath(profile)));
     return ServiceResult::Done();
   }
   if (!KeyboardReady()) return ServiceResult::Fail(ServiceError::NotConnected, KeyboardProblem());

@@ -10,6 +10,7 @@
 #include "sys/AtomicFile.h"
 #include "sys/ExportPath.h"
 #include "sys/Paths.h"
+#include "sys/RegularFile.h"
 #include "text/Texts.h"
 
 #include <QFileInfo>
@@ -132,8 +133,7 @@ ServiceResult KeyboardService::ExportProfile(int profile, const QString& path) {
     return Failed(QStringLiteral("%1 is one of the keyboard's own profile files").arg(absolute));
   const ExportDestination destination = ResolveExportDestination(absolute, GetConfigPath());
   if (!destination.error.isEmpty()) return Failed(QStringLiteral("cannot export: %1").arg(destination.error));
-  if (!Keyboard()->TransferProfileFile(false, profile, destination.path))
-    return Failed(QStringLiteral("cannot write %1").arg(absolute));
+  if (!Keyboard()->TransferProfileFile(false, profile, destination.path)) return Failed(WriteFailure(destination.path));
   return ServiceResult::Done();
 }
 
@@ -148,14 +148,22 @@ ServiceResult KeyboardService::ImportProfile(int profile, const QString& path) {
   // at the next claim.
   const bool intoActive = profile == Keyboard()->ActiveProfile;
   if (intoActive && !KeyboardReady()) return ServiceResult::Fail(ServiceError::NotConnected, KeyboardProblem());
+  // A missing file, one that cannot be read and one that is no profile
+  // each get their own message.
+  QString unread;
+  if (!ReadRegularFileQuietly(absolute, ProfileFileSize, &unread)) {
+    const bool missing = !QFileInfo::exists(absolute) && !QFileInfo(absolute).isSymLink();
+    return Failed(missing ? QStringLiteral("%1 does not exist").arg(absolute)
+                          : QStringLiteral("%1 cannot be read: %2").arg(absolute, unread));
+  }
   if (!Keyboard()->TransferProfileFile(true, profile, absolute))
     return Failed(QStringLiteral("%1 is not a valid Q905 profile file").arg(absolute));
   CheckForChanges();
   // The profile's macros join the store, as the windows' import does.
   macros_.LoadMacroStore(true);
   RegisterImportedProfileMacros(model_.Profile(profile), macros_);
-  if (!macros_.SaveMacroStore()) return Failed(QStringLiteral("cannot write %1").arg(MacroStore::FilePath()));
-  if (!model_.SaveProfiles(profile)) return Failed(QStringLiteral("cannot write %1").arg(ProfileFilePath(profile)));
+  if (!macros_.SaveMacroStore()) return Failed(WriteFailure(MacroStore::FilePath()));
+  if (!model_.SaveProfiles(profile)) return Failed(WriteFailure(ProfileFilePath(profile)));
   if (!intoActive) return ServiceResult::Done();
   SelectQuietly(profile);
   return ApplyAndCheck();
@@ -176,7 +184,7 @@ ServiceResult KeyboardService::ExportMacro(const QString& name, const QString& p
   const ExportDestination destination = ResolveExportDestination(path, GetConfigPath());
   if (!destination.error.isEmpty()) return Failed(QStringLiteral("cannot export: %1").arg(destination.error));
   if (!WriteFileAtomically(destination.path, SerializeMacroExport(macros_.Slot(index))))
-    return Failed(QStringLiteral("cannot write %1").arg(path));
+    return Failed(WriteFailure(destination.path));
   return ServiceResult::Done();
 }
 
@@ -189,7 +197,7 @@ ServiceResult KeyboardService::ImportMacro(const QString& path, QString* importe
   if (slot < 0) return Failed(QStringLiteral("the macro store is full"));
   // The file's own settings come with it, so an export imported again is the same macro.
   macros_.SetSlotSettings(slot, *record);
-  if (!macros_.SaveMacroStore()) return Failed(QStringLiteral("cannot write %1").arg(MacroStore::FilePath()));
+  if (!macros_.SaveMacroStore()) return Failed(WriteFailure(MacroStore::FilePath()));
   if (importedName) *importedName = macros_.Slot(slot).Name();
   return ServiceResult::Done();
 }

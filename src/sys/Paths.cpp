@@ -2,12 +2,15 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 #include <cerrno>
+#include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace q905 {
 namespace {
@@ -75,6 +78,26 @@ QString GetConfigPath() {
   return XdgConfigFolder();
 }
 
+bool SurvivesFileNameEncoding(const QByteArray& name) {
+  return QFile::encodeName(QFile::decodeName(name)) == name;
+}
+
+QString ConfigPathEncodingProblem() {
+  if (!ConfigOverride().isEmpty()) return {};
+  const auto problem = [](const char* what, const QByteArray& name) {
+    return QStringLiteral("%1 (%2) is not valid in the file names' encoding, so the configuration folder cannot be named")
+        .arg(QLatin1String(what), QString::fromLatin1(name.toPercentEncoding("/")));
+  };
+  char exe[PATH_MAX];
+  const ssize_t n = ::readlink("/proc/self/exe", exe, sizeof exe);
+  if (n > 0 && size_t(n) < sizeof exe && !SurvivesFileNameEncoding(QByteArray(exe, n)))
+    return problem("the program's path", QByteArray(exe, n));
+  const QByteArray xdg = qgetenv("XDG_CONFIG_HOME");
+  if (xdg.startsWith('/')) return SurvivesFileNameEncoding(xdg) ? QString() : problem("XDG_CONFIG_HOME", xdg);
+  const QByteArray home = qgetenv("HOME");
+  return SurvivesFileNameEncoding(home) ? QString() : problem("HOME", home);
+}
+
 namespace {
 
 QString WithoutTrailingSlash(QString path) {
@@ -116,6 +139,7 @@ bool EnsureConfigFolder(QString* why) {
   if (!base.isEmpty() && !QFileInfo(base).isDir() && !MakePrivateFolder(base, why)) return false;
   return MakePrivateFolder(folder, why);
 }
+
 QString GetTempFolder() {
   QString tmp = QDir::tempPath();
   if (tmp.isEmpty() || tmp.size() > 260 || !QFileInfo(tmp).isDir()) return {};

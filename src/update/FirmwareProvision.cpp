@@ -3,8 +3,9 @@
 #include "device/DeviceModel.h"
 #include "device/FirmwareMarker.h"
 #include "sys/Paths.h"
+#include "sys/RegularFile.h"
 
-#include <QFile>
+#include <QFileInfo>
 #include <QList>
 
 namespace q905 {
@@ -58,6 +59,12 @@ std::optional<UnlockSequence> ParseUnlockSequence(const QByteArray& text, uint8_
   return sequence;
 }
 
+std::optional<UnlockSequence> ReadUnlockFile(const QString& path, uint8_t reportId, QString* why) {
+  const std::optional<QByteArray> bytes = ReadRegularFileQuietly(path, kMaxUnlockFileSize, why);
+  if (!bytes) return std::nullopt;
+  return ParseUnlockSequence(*bytes, reportId, why);
+}
+
 QString InstalledFirmwareFolder() {
   if (!FolderOverride().isEmpty()) return FolderOverride();
   return GetFirmwareFolder();
@@ -81,12 +88,11 @@ TransferPermission PermitFirmwareTransfer(DeviceModel& device, const FirmwareIma
     permission.refusal = kSyntheticImageRefused;
     return permission;
   }
-  QFile file(InstalledFirmwareFolder() + QStringLiteral("unlock"));
-  if (!file.open(QIODevice::ReadOnly)) return permission;
+  const QString path = InstalledFirmwareFolder() + QStringLiteral("unlock");
+  // No file at all is the usual case: nothing is installed.
+  if (!QFileInfo::exists(path) && !QFileInfo(path).isSymLink()) return permission;
   QString why;
-  const std::optional<UnlockSequence> unlock =
-      file.size() > kMaxUnlockFileSize ? std::nullopt
-                                       : ParseUnlockSequence(file.read(kMaxUnlockFileSize), device.GetUnlockReportId(), &why);
+  const std::optional<UnlockSequence> unlock = ReadUnlockFile(path, device.GetUnlockReportId(), &why);
   if (!unlock) {
     if (why.isEmpty()) why = QStringLiteral("it is larger than %1 bytes").arg(kMaxUnlockFileSize);
     permission.refusal = QStringLiteral("the installed unlock file is refused (%1)").arg(why);

@@ -32,6 +32,9 @@ inline constexpr const char* kBuiltInFirmwareName = "DX-6170-QB2291F-220124-2.00
 // Empty lines and lines starting with '#' are skipped. None when malformed,
 // with the reason (naming the line) in why.
 std::optional<UnlockSequence> ParseUnlockSequence(const QByteArray& text, uint8_t reportId, QString* why = nullptr);
+// The sequence of an unlock file: a small regular file, read without
+// blocking; none when missing, refused or malformed, with the reason in why.
+std::optional<UnlockSequence> ReadUnlockFile(const QString& path, uint8_t reportId, QString* why = nullptr);
 
 // The data folder's firmware/ (GetFirmwareFolder, ending in '/'); tests
 // point it elsewhere, an empty text removes the override.

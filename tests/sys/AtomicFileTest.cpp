@@ -1,14 +1,18 @@
 #include "sys/AtomicFile.h"
 
+#include "support/Decoys.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <ctime>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace q905 {
@@ -95,16 +99,22 @@ TEST(WriteFileAtomically, LinksAreFollowedOnlyWhereTheRuleAllows) {
   }
 }
 
+// Another user's link "planted" to victim, in the folder shared made
+// world-writable and sticky (needs root, for the link's owner).
+void PlantInSharedFolder(const QString& shared, const QString& victim) {
+  ASSERT_TRUE(QDir().mkdir(shared));
+  ASSERT_TRUE(QFile::link(victim, shared + "/planted"));
+  ASSERT_EQ(::lchown(QFile::encodeName(shared + "/planted").constData(), Nobody, Nobody), 0);
+  ASSERT_EQ(::chmod(QFile::encodeName(shared).constData(), 01777), 0);
+}
+
 TEST(WriteFileAtomically, EveryLinkOfAChainIsChecked) {
   if (::geteuid() != 0) GTEST_SKIP() << "needs root to plant another user's link";
   QTemporaryDir dir;
   const QString shared = dir.filePath("shared");
   const QString victim = dir.filePath("victim");
-  ASSERT_TRUE(QDir().mkdir(shared));
   ASSERT_TRUE(WriteRaw(victim, "precious"));
-  ASSERT_TRUE(QFile::link(victim, shared + "/planted"));
-  ASSERT_EQ(::lchown(QFile::encodeName(shared + "/planted").constData(), Nobody, Nobody), 0);
-  ASSERT_EQ(::chmod(QFile::encodeName(shared).constData(), 01777), 0);
+  ASSERT_NO_FATAL_FAILURE(PlantInSharedFolder(shared, victim));
   // The user's own link leads into the planted one (relative, as links often are).
   const QString own = dir.filePath("own");
   ASSERT_TRUE(QFile::link("shared/planted", own));
@@ -112,6 +122,32 @@ TEST(WriteFileAtomically, EveryLinkOfAChainIsChecked) {
   EXPECT_FALSE(WriteFileAtomically(own, "new", &error));
   EXPECT_EQ(ReadAll(victim), "precious");
   EXPECT_TRUE(error.contains("planted")) << error.toStdString();
+}
+
+// The rule holds for a link anywhere in the path, not only the last part:
+// another user's link to a folder in a shared folder is not followed.
+TEST(WriteFileAtomically, LinksToFoldersOnTheWayAreCheckedToo) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root to plant another user's link";
+  QTemporaryDir dir;
+  const QString shared = dir.filePath("shared");
+  const QString victim = dir.filePath("victim");
+  ASSERT_TRUE(QDir().mkdir(victim));
+  ASSERT_NO_FATAL_FAILURE(PlantInSharedFolder(shared, victim));
+  // Directly, and through a link of the user's own that leads into it.
+  ASSERT_TRUE(QFile::link("shared/planted/deeper", dir.filePath("own")));
+  ASSERT_TRUE(QDir().mkdir(victim + "/deeper"));
+  for (const QString& path : {shared + "/planted/file", shared + "/./planted/../planted/file", dir.filePath("own/file")}) {
+    SCOPED_TRACE(path.toStdString());
+    QString error;
+    EXPECT_FALSE(WriteFileAtomically(path, "new", &error));
+    EXPECT_TRUE(error.contains("planted: a link of another user in a shared folder")) << error.toStdString();
+  }
+  EXPECT_EQ(QDir(victim).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{"deeper"});
+  EXPECT_TRUE(QDir(victim + "/deeper").isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
+  // The user's own links to folders are followed as before.
+  ASSERT_TRUE(QFile::link(victim, dir.filePath("mine")));
+  EXPECT_TRUE(WriteFileAtomically(dir.filePath("mine/file"), "new"));
+  EXPECT_EQ(ReadAll(victim + "/file"), "new");
 }
 
 TEST(WriteFileAtomically, NeverCreatesFolders) {
@@ -146,6 +182,86 @@ TEST(WriteFileAtomically, PrivateFilesAreMade0600AndReplacedFilesKeepTheirMode) 
   ASSERT_TRUE(WritePrivateFileAtomically(dir.filePath("usual"), "y"));
   EXPECT_EQ(mode(dir.filePath("usual")), 0644u);
   ::umask(before);
+}
+
+// A node, FIFO, socket or folder at the path, or at the end of its link, is
+// never replaced by a file: the write fails naming the file and the kind.
+TEST(WriteFileAtomically, ReplacesOnlyRegularFiles) {
+  using test::Decoy;
+  for (const Decoy kind : {Decoy::CharacterDevice, Decoy::Fifo, Decoy::Socket, Decoy::Folder}) {
+    for (const bool throughLink : {false, true}) {
+      SCOPED_TRACE(std::string(test::DecoyName(kind)) + (throughLink ? " through a link" : ""));
+      QTemporaryDir dir;
+      const QString decoy = dir.filePath("decoy");
+      if (!test::MakeDecoy(kind, decoy)) {
+        ASSERT_NE(::geteuid(), 0u);
+        continue;  // device nodes need root
+      }
+      const QString path = throughLink ? dir.filePath("link") : decoy;
+      if (throughLink) ASSERT_TRUE(QFile::link("decoy", path));
+      QString error;
+      EXPECT_FALSE(WriteFileAtomically(path, "new", &error));
+      EXPECT_EQ(test::TypeAt(decoy), test::DecoyType(kind));
+      if (throughLink) {
+        EXPECT_EQ(test::TypeAt(path), mode_t(S_IFLNK));
+      }
+      EXPECT_TRUE(error.startsWith("cannot write " + path + ": ")) << error.toStdString();
+      EXPECT_TRUE(error.contains(test::DecoyName(kind))) << error.toStdString();
+      EXPECT_TRUE(error.endsWith("not a regular file")) << error.toStdString();
+      EXPECT_EQ(WriteFailure(path), error);
+      EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot).size(),
+                throughLink ? 2 : 1);
+    }
+  }
+}
+
+// A write killed part way leaves no temporary file behind: it writes into
+// an unnamed file, named only once complete.
+TEST(WriteFileAtomically, AKilledWriteLeavesNothing) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath("big");
+  ASSERT_TRUE(WriteRaw(path, "old"));
+  const QByteArray folder = QFile::encodeName(dir.path());
+  bool caught = false;
+  for (int attempt = 0; attempt < 5 && !caught; ++attempt) {
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      WriteFileAtomically(path, QByteArray(64 << 20, 'x'));
+      ::_exit(0);
+    }
+    // Kill it as soon as it has a file of the folder open.
+    const QByteArray fds = "/proc/" + QByteArray::number(child) + "/fd";
+    while (!caught) {
+      int status = 0;
+      if (::waitpid(child, &status, WNOHANG) == child) break;
+      for (int fd = 3; fd < 64; ++fd) {
+        char target[4096];
+        const ssize_t n = ::readlink((fds + '/' + QByteArray::number(fd)).constData(), target, sizeof target);
+        if (n > 0 && QByteArray(target, n).startsWith(folder + '/')) caught = true;
+      }
+    }
+    if (caught) {
+      ::kill(child, SIGKILL);
+      ::waitpid(child, nullptr, 0);
+    }
+  }
+  if (!caught) GTEST_SKIP() << "every write ended before it was seen";
+  EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+            QStringList{"big"});
+  EXPECT_EQ(ReadAll(path), "old");
+}
+
+TEST(WriteFailure, TheLatestFailureOfEachPath) {
+  QTemporaryDir dir;
+  const QString file = dir.filePath("file");
+  EXPECT_EQ(WriteFailure(file), "cannot write " + file);
+  ASSERT_TRUE(QDir().mkdir(file));
+  EXPECT_FALSE(WriteFileAtomically(file, "x"));
+  EXPECT_TRUE(WriteFailure(file).endsWith("a folder, not a regular file"));
+  ASSERT_TRUE(QDir().rmdir(file));
+  EXPECT_TRUE(WriteFileAtomically(file, "x"));
+  EXPECT_EQ(WriteFailure(file), "cannot write " + file);
 }
 
 // Sets a file's (or a link's own) modification time to seconds ago.
