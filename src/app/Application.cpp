@@ -305,11 +305,10 @@ bool Application::CreateDevices() {
     emulatedKeyboard_ = std::make_unique<EmulatedKeyboard>();
     // A program that runs for hours keeps no transfer log.
     emulatedKeyboard_->logTransfers = false;
+    QString unread;
     if (!options_.stateFile.isEmpty() && QFileInfo::exists(options_.stateFile) &&
-        !emulatedKeyboard_->LoadState(options_.stateFile)) {
-      Say(QStringLiteral("%1 is not an emulator state file; the emulated keyboard starts in its factory state and the "
-                         "file is left alone")
-              .arg(options_.stateFile));
+        !emulatedKeyboard_->LoadState(options_.stateFile, &unread)) {
+      Say(QStringLiteral("%1; the emulated keyboard starts in its factory state and the file is left alone").arg(unread));
       options_.stateFile.clear();
     }
     Installed<HidController>::Install(*emulatedController_);

@@ -57,7 +57,7 @@ bool EnableAutostart(const QString& program, QString& error) {
   }
   QString why;
   if (!WriteFileAtomically(path, AutostartEntry(program).toUtf8(), &why)) {
-    error = QStringLiteral("%1 could not be written: %2").arg(path, why);
+    error = why;
     return false;
   }
   return true;

@@ -12,6 +12,7 @@
 #include "macro/MacroStore.h"
 #include "keyboard/LightingTables.h"
 #include "macro/DescribeAssignment.h"
+#include "sys/AtomicFile.h"
 #include "sys/ExportPath.h"
 #include "sys/Paths.h"
 #include "text/Texts.h"
@@ -100,7 +101,7 @@ int Profile(CliSession& session, const QStringList& args, QString& error) {
       const ExportDestination destination = ResolveExportDestination(path, GetConfigPath());
       if (!destination.error.isEmpty()) return Failed(error, QStringLiteral("cannot export: %1").arg(destination.error));
       if (!keyboard.TransferProfileFile(false, *p, destination.path))
-        return Failed(error, QStringLiteral("cannot write %1").arg(path));
+        return Failed(error, WriteFailure(destination.path));
       return ExitOk;
     }
     // The keyboard holds the active profile: an import into it is written
@@ -114,8 +115,8 @@ int Profile(CliSession& session, const QStringList& args, QString& error) {
     MacroStore& store = session.Macros();
     store.LoadMacroStore(true);
     RegisterImportedProfileMacros(model.Profile(*p), store);
-    if (!store.SaveMacroStore()) return Failed(error, QStringLiteral("cannot write %1").arg(MacroStore::FilePath()));
-    if (!model.SaveProfiles(*p)) return Failed(error, QStringLiteral("cannot write %1").arg(ProfileFilePath(*p)));
+    if (!store.SaveMacroStore()) return Failed(error, WriteFailure(MacroStore::FilePath()));
+    if (!model.SaveProfiles(*p)) return Failed(error, WriteFailure(ProfileFilePath(*p)));
     if (intoActive) {
       keyboard.SuppressProfileSync = true;
       keyboard.SelectProfile(*p);
@@ -130,7 +131,7 @@ int Profile(CliSession& session, const QStringList& args, QString& error) {
   if (verb == QLatin1String("reset") && *p != keyboard.ActiveProfile) {
     // The keyboard holds the active profile only; another one is reset in its file.
     model.ResetProfile(*p);
-    if (!model.SaveProfiles(*p)) return Failed(error, QStringLiteral("cannot write %1").arg(ProfileFilePath(*p)));
+    if (!model.SaveProfiles(*p)) return Failed(error, WriteFailure(ProfileFilePath(*p)));
     return ExitOk;
   }
   if (!session.KeyboardReady()) return Failed(error, session.KeyboardProblem());

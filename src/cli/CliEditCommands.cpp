@@ -167,7 +167,7 @@ int Macro(CliSession& session, const QStringList& args, QTextStream& out, QStrin
     const ExportDestination destination = ResolveExportDestination(args[3], GetConfigPath());
     if (!destination.error.isEmpty()) return Failed(error, QStringLiteral("cannot export: %1").arg(destination.error));
     if (!WriteFileAtomically(destination.path, SerializeMacroExport(store.Slot(index))))
-      return Failed(error, QStringLiteral("cannot write %1").arg(args[3]));
+      return Failed(error, WriteFailure(destination.path));
     return ExitOk;
   }
   if (verb == QLatin1String("import") && args.size() == 3) {
@@ -179,7 +179,7 @@ int Macro(CliSession& session, const QStringList& args, QTextStream& out, QStrin
     if (slot < 0) return Failed(error, QStringLiteral("the macro store is full"));
     // The file's own settings come with it, so an export imported again is the same macro.
     store.SetSlotSettings(slot, *record);
-    if (!store.SaveMacroStore()) return Failed(error, QStringLiteral("cannot write %1").arg(MacroStore::FilePath()));
+    if (!store.SaveMacroStore()) return Failed(error, WriteFailure(MacroStore::FilePath()));
     out << "imported as " << store.Slot(slot).Name() << "\n";
     return ExitOk;
   }

@@ -53,8 +53,7 @@ bool CliSession::Start(QString& error) {
     emulatedController_ = std::make_unique<EmulatedController>();
     emulatedKeyboard_ = std::make_unique<EmulatedKeyboard>();
     if (!options_.stateFile.isEmpty() && QFileInfo::exists(options_.stateFile)) {
-      if (!emulatedKeyboard_->LoadState(options_.stateFile)) {
-        error = QStringLiteral("%1 is not an emulator state file").arg(options_.stateFile);
+      if (!emulatedKeyboard_->LoadState(options_.stateFile, &error)) {
         return false;
       }
       savedState_ = emulatedKeyboard_->State().Serialize();
@@ -122,7 +121,9 @@ int CliSession::Finish(int status, QString& error) {
   QStringList unwritten = model_.TakeWriteFailures();
   if (macros_.TakeSaveFailure()) unwritten << MacroStore::FilePath();
   if (!unwritten.isEmpty() && status == ExitOk) {
-    error = QStringLiteral("cannot write %1").arg(unwritten.join(QStringLiteral(", ")));
+    QStringList reasons;
+    for (const QString& file : unwritten) reasons << WriteFailure(file);
+    error = reasons.join(QStringLiteral("; "));
     status = ExitFailed;
   }
   // The state file changes only when the keyboard's state did.
@@ -132,7 +133,7 @@ int CliSession::Finish(int status, QString& error) {
       if (emulatedKeyboard_->SaveState(options_.stateFile)) {
         savedState_ = state;
       } else if (status == ExitOk) {
-        error = QStringLiteral("cannot write the emulator state file %1").arg(options_.stateFile);
+        error = QStringLiteral("the emulator state: %1").arg(WriteFailure(options_.stateFile));
         status = ExitFailed;
       }
     }

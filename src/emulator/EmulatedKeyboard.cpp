@@ -40,8 +40,8 @@ EmulatedKeyboard::EmulatedKeyboard(uint16_t vendorId, uint16_t productId, uint16
   ResetFlash();
 }
 
-bool EmulatedKeyboard::LoadState(const QString& path) {
-  if (!state_.Load(path)) return false;
+bool EmulatedKeyboard::LoadState(const QString& path, QString* why) {
+  if (!state_.Load(path, why)) return false;
   SetVersionNumber(state_.version);
   ResetFlash();
   return true;

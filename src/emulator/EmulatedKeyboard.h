@@ -72,7 +72,7 @@ class EmulatedKeyboard : public EmulatedDevice {
   void CorruptChecksums();
   // The whole state; a loaded version number takes effect at the next plug-in.
   bool SaveState(const QString& path) const { return state_.Save(path); }
-  bool LoadState(const QString& path);
+  bool LoadState(const QString& path, QString* why = nullptr);
   // Live state between commands 0x21 and 0x23.
   bool InLiveState() const { return live_; }
   // Profile switch shown by the last 0x22 (its second payload byte).

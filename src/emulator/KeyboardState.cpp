@@ -161,12 +161,20 @@ std::optional<KeyboardState> KeyboardState::Parse(const QByteArray& bytes) {
 
 bool KeyboardState::Save(const QString& path) const { return WriteFileAtomically(path, Serialize()); }
 
-bool KeyboardState::Load(const QString& path) {
-  // A state file is about 14 KB; anything far larger is not one.
-  const std::optional<QByteArray> bytes = ReadRegularFile(path, 1 << 20);
-  if (!bytes) return false;
+bool KeyboardState::Load(const QString& path, QString* why) {
+  // A state file is about 14 KB; anything far larger is not one. The caller
+  // reports a refused file, in one line with what it does about it.
+  QString unread;
+  const std::optional<QByteArray> bytes = ReadRegularFileQuietly(path, 1 << 20, &unread);
+  if (!bytes) {
+    if (why) *why = QStringLiteral("%1 cannot be read as an emulator state file: %2").arg(path, unread);
+    return false;
+  }
   const std::optional<KeyboardState> parsed = Parse(*bytes);
-  if (!parsed) return false;
+  if (!parsed) {
+    if (why) *why = QStringLiteral("%1 is not an emulator state file").arg(path);
+    return false;
+  }
   *this = *parsed;
   return true;
 }

@@ -54,8 +54,9 @@ struct KeyboardState {
   QByteArray Serialize() const;
   static std::optional<KeyboardState> Parse(const QByteArray& bytes);
   bool Save(const QString& path) const;
-  // False, leaving the state as it was, for a missing or malformed file.
-  bool Load(const QString& path);
+  // False, leaving the state as it was, for a missing or malformed file;
+  // why (when given) then says which, as a whole line about the file.
+  bool Load(const QString& path, QString* why = nullptr);
 };
 
 // The key map of the emulated full-size layout: for each of the 126 key

@@ -1,6 +1,9 @@
 #include "sys/AtomicFile.h"
 
+#include "sys/RegularFile.h"
+
 #include <QFile>
+#include <QHash>
 
 #include <cerrno>
 #include <climits>
@@ -9,6 +12,7 @@
 #include <ctime>
 #include <dirent.h>
 #include <fcntl.h>
+#include <mutex>
 #include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -66,9 +70,31 @@ QString SystemError(const char* what, const QByteArray& path, int error) {
       .arg(QLatin1String(what), QFile::decodeName(path), QString::fromLocal8Bit(std::strerror(error)));
 }
 
+// Why each path's latest write failed, for callers that learn of the
+// failure later or further up than the write.
+struct Failures {
+  std::mutex mutex;
+  QHash<QString, QString> byPath;
+};
+
+Failures& LatestFailures() {
+  static Failures failures;
+  return failures;
+}
+
+void NoteOutcome(const QString& path, const QString& failure) {
+  Failures& failures = LatestFailures();
+  const std::lock_guard<std::mutex> lock(failures.mutex);
+  if (failure.isEmpty())
+    failures.byPath.remove(path);
+  else
+    failures.byPath.insert(path, failure);
+}
+
 void SetError(QString* error, const QString& text) {
   if (error) *error = text;
 }
+
 
 struct Target {
   QByteArray path;
@@ -86,7 +112,16 @@ std::optional<Target> ResolveTarget(const QByteArray& path, QString* error) {
       SetError(error, SystemError("write", current, errno));
       return std::nullopt;
     }
-    if (!S_ISLNK(info.st_mode)) return Target{current, info.st_mode & 07777};
+    if (S_ISREG(info.st_mode)) return Target{current, info.st_mode & 07777};
+    if (!S_ISLNK(info.st_mode)) {
+      // The rename would put a file in place of the node or fail on a
+      // folder: only a regular file is ever replaced.
+      const QString what = NotRegularFile(info.st_mode);
+      SetError(error, current == path ? QStringLiteral("cannot write %1: it is %2").arg(QFile::decodeName(path), what)
+                                      : QStringLiteral("cannot write %1: it leads to %2, %3")
+                                            .arg(QFile::decodeName(path), QFile::decodeName(current), what));
+      return std::nullopt;
+    }
 
     const QByteArray folder = FolderOf(current);
     struct stat folderInfo {};
@@ -129,31 +164,7 @@ class Folder {
   DIR* dir_ = nullptr;
 };
 
-}  // namespace
-
-int RemoveStaleTemporaries(const QString& folder, qint64 olderThanSeconds) {
-  const Folder dir(QFile::encodeName(folder));
-  if (!dir.get()) return -1;
-  const int fd = ::dirfd(dir.get());
-  const time_t now = ::time(nullptr);
-  int removed = 0;
-  while (const dirent* entry = ::readdir(dir.get())) {
-    const QByteArray name(entry->d_name);
-    if (!IsTemporaryName(name)) continue;
-    struct stat info {};
-    if (::fstatat(fd, entry->d_name, &info, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(info.st_mode)) continue;
-    if (qint64(now) - qint64(info.st_mtime) <= olderThanSeconds) continue;
-    if (::unlinkat(fd, entry->d_name, 0) == 0) ++removed;
-  }
-  return removed;
-}
-
-bool MayFollowLink(uid_t linkOwner, uid_t folderOwner, mode_t folderMode, uid_t self) {
-  const bool shared = (folderMode & S_ISVTX) && (folderMode & S_IWOTH);
-  return !shared || linkOwner == self || linkOwner == folderOwner;
-}
-
-bool WriteFileAtomically(const QString& path, const QByteArray& bytes, QString* error) {
+bool WriteFile(const QString& path, const QByteArray& bytes, QString* error) {
   const std::optional<Target> target = ResolveTarget(QFile::encodeName(path), error);
   if (!target) return false;
   if (NameOf(target->path).isEmpty()) {
@@ -195,6 +206,44 @@ bool WriteFileAtomically(const QString& path, const QByteArray& bytes, QString* 
     ::close(dirFd);
   }
   return true;
+}
+
+}  // namespace
+
+int RemoveStaleTemporaries(const QString& folder, qint64 olderThanSeconds) {
+  const Folder dir(QFile::encodeName(folder));
+  if (!dir.get()) return -1;
+  const int fd = ::dirfd(dir.get());
+  const time_t now = ::time(nullptr);
+  int removed = 0;
+  while (const dirent* entry = ::readdir(dir.get())) {
+    const QByteArray name(entry->d_name);
+    if (!IsTemporaryName(name)) continue;
+    struct stat info {};
+    if (::fstatat(fd, entry->d_name, &info, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(info.st_mode)) continue;
+    if (qint64(now) - qint64(info.st_mtime) <= olderThanSeconds) continue;
+    if (::unlinkat(fd, entry->d_name, 0) == 0) ++removed;
+  }
+  return removed;
+}
+
+bool MayFollowLink(uid_t linkOwner, uid_t folderOwner, mode_t folderMode, uid_t self) {
+  const bool shared = (folderMode & S_ISVTX) && (folderMode & S_IWOTH);
+  return !shared || linkOwner == self || linkOwner == folderOwner;
+}
+
+QString WriteFailure(const QString& path) {
+  Failures& failures = LatestFailures();
+  const std::lock_guard<std::mutex> lock(failures.mutex);
+  return failures.byPath.value(path, QStringLiteral("cannot write %1").arg(path));
+}
+
+bool WriteFileAtomically(const QString& path, const QByteArray& bytes, QString* error) {
+  QString failure;
+  const bool ok = WriteFile(path, bytes, &failure);
+  NoteOutcome(path, failure);
+  SetError(error, failure);
+  return ok;
 }
 
 }  // namespace q905

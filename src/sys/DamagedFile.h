@@ -8,7 +8,8 @@
 namespace q905 {
 
 // Moves the file to NAME.damaged, replacing an older copy. False when the
-// file is not there or cannot be moved.
+// file is not there, is not a regular file (or a link to one), or cannot be
+// moved.
 bool KeepDamagedCopy(const QString& path);
 
 }  // namespace q905

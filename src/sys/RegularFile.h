@@ -3,6 +3,7 @@
 #include <QString>
 
 #include <optional>
+#include <sys/types.h>
 
 namespace q905 {
 
@@ -13,5 +14,13 @@ namespace q905 {
 // it and saying why (once per file and reason in a run); why (when given)
 // receives the reason in every case.
 std::optional<QByteArray> ReadRegularFile(const QString& path, qint64 maxBytes, QString* why = nullptr);
+
+// The same without the line on stderr, for a caller that reports the
+// refusal itself.
+std::optional<QByteArray> ReadRegularFileQuietly(const QString& path, qint64 maxBytes, QString* why);
+
+// What a file of this type is, for a message that refuses it: "a FIFO,
+// not a regular file" and the like.
+QString NotRegularFile(mode_t mode);
 
 }  // namespace q905

@@ -2,6 +2,7 @@
 
 #include "cli/CliOptions.h"
 #include "CtlFixture.h"
+#include "support/Decoys.h"
 
 #include <QDir>
 #include <QFile>
@@ -78,11 +79,16 @@ TEST_F(Q905ctl, FifosAndHugeFilesCountAsMissing) {
   huge.close();
 
   // Nothing waits for a writer or reads gigabytes; each file is named once.
+  // The FIFOs are not replaced by the files the run would write there, so
+  // the run fails naming them.
   const CtlRun list = Ctl({"macro", "list"});
-  EXPECT_EQ(list.status, 0);
+  EXPECT_EQ(list.status, 1);
   for (const QString& name : fifos.mid(0, 4) + QStringList{"config/Default2.Q905"})
     EXPECT_EQ(list.err.count(Path(name) + " is taken as missing"), 1) << list.err.toStdString();
-  EXPECT_EQ(Ctl({"status"}).status, 0);
+  for (const QString& name : {"config/config_Q905.ini", "config/Default1.Q905", "config/macro.vek"})
+    EXPECT_TRUE(list.err.contains("cannot write " + Path(name) + ": it is a FIFO")) << list.err.toStdString();
+  for (const QString& name : fifos) EXPECT_EQ(test::TypeAt(Path(name)), mode_t(S_IFIFO)) << name.toStdString();
+  EXPECT_EQ(Ctl({"status"}).status, 1);
   EXPECT_EQ(Ctl({"macro", "import", Path("in.macro")}).status, 1);
 }
 

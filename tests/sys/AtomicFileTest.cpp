@@ -1,5 +1,7 @@
 #include "sys/AtomicFile.h"
 
+#include "support/Decoys.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -130,6 +132,49 @@ TEST(WriteFileAtomically, NeverCreatesFolders) {
   ASSERT_TRUE(QFile::link(dir.filePath("made"), dir.filePath("ahead")));
   EXPECT_TRUE(WriteFileAtomically(dir.filePath("ahead"), "x"));
   EXPECT_EQ(ReadAll(dir.filePath("made")), "x");
+}
+
+// A node, FIFO, socket or folder at the path, or at the end of its link, is
+// never replaced by a file: the write fails naming the file and the kind.
+TEST(WriteFileAtomically, ReplacesOnlyRegularFiles) {
+  using test::Decoy;
+  for (const Decoy kind : {Decoy::CharacterDevice, Decoy::Fifo, Decoy::Socket, Decoy::Folder}) {
+    for (const bool throughLink : {false, true}) {
+      SCOPED_TRACE(std::string(test::DecoyName(kind)) + (throughLink ? " through a link" : ""));
+      QTemporaryDir dir;
+      const QString decoy = dir.filePath("decoy");
+      if (!test::MakeDecoy(kind, decoy)) {
+        ASSERT_NE(::geteuid(), 0u);
+        continue;  // device nodes need root
+      }
+      const QString path = throughLink ? dir.filePath("link") : decoy;
+      if (throughLink) ASSERT_TRUE(QFile::link("decoy", path));
+      QString error;
+      EXPECT_FALSE(WriteFileAtomically(path, "new", &error));
+      EXPECT_EQ(test::TypeAt(decoy), test::DecoyType(kind));
+      if (throughLink) {
+        EXPECT_EQ(test::TypeAt(path), mode_t(S_IFLNK));
+      }
+      EXPECT_TRUE(error.startsWith("cannot write " + path + ": ")) << error.toStdString();
+      EXPECT_TRUE(error.contains(test::DecoyName(kind))) << error.toStdString();
+      EXPECT_TRUE(error.endsWith("not a regular file")) << error.toStdString();
+      EXPECT_EQ(WriteFailure(path), error);
+      EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot).size(),
+                throughLink ? 2 : 1);
+    }
+  }
+}
+
+TEST(WriteFailure, TheLatestFailureOfEachPath) {
+  QTemporaryDir dir;
+  const QString file = dir.filePath("file");
+  EXPECT_EQ(WriteFailure(file), "cannot write " + file);
+  ASSERT_TRUE(QDir().mkdir(file));
+  EXPECT_FALSE(WriteFileAtomically(file, "x"));
+  EXPECT_TRUE(WriteFailure(file).endsWith("a folder, not a regular file"));
+  ASSERT_TRUE(QDir().rmdir(file));
+  EXPECT_TRUE(WriteFileAtomically(file, "x"));
+  EXPECT_EQ(WriteFailure(file), "cannot write " + file);
 }
 
 // Sets a file's (or a link's own) modification time to seconds ago.

@@ -46,9 +46,9 @@ TEST(ReadRegularFile, OnlyRegularFilesUpToTheBound) {
       {at("link"), QByteArray("[Setting]\n"), ""},  // links to regular files are fine
       {at("one-more"), std::nullopt, "larger than 64 bytes"},
       {at("huge"), std::nullopt, "larger than 64 bytes"},
-      {at("fifo"), std::nullopt, "not a regular file"},  // and it does not wait for a writer
-      {at("zeros"), std::nullopt, "not a regular file"},
-      {dir.path(), std::nullopt, "not a regular file"},
+      {at("fifo"), std::nullopt, "a FIFO, not a regular file"},  // and it does not wait for a writer
+      {at("zeros"), std::nullopt, "a character device, not a regular file"},
+      {dir.path(), std::nullopt, "a folder, not a regular file"},
       {at("missing"), std::nullopt, "No such file or directory"},
       {at("small/below"), std::nullopt, "Not a directory"},
   };
@@ -72,7 +72,7 @@ TEST(ReadRegularFile, OneLineOnStderrForARefusedFileNoneForAMissingOne) {
   EXPECT_FALSE(ReadRegularFile(fifo, Bound));
   const QString said = QString::fromStdString(testing::internal::GetCapturedStderr());
   EXPECT_EQ(said.count('\n'), 1);
-  EXPECT_TRUE(said.contains(fifo + " is taken as missing: not a regular file")) << said.toStdString();
+  EXPECT_TRUE(said.contains(fifo + " is taken as missing: a FIFO, not a regular file")) << said.toStdString();
   // Settings are read key by key: the same file is not named again.
   testing::internal::CaptureStderr();
   EXPECT_FALSE(ReadRegularFile(fifo, Bound));
