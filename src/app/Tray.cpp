@@ -5,11 +5,13 @@
 #include "app/StartupState.h"
 #include "device/DeviceTable.h"
 #include "sys/EventPump.h"
+#include "sys/RegularFile.h"
 #include "sys/gui/GuiHelpers.h"
 #include "text/Texts.h"
 
 #include <QApplication>
-#include <QFileInfo>
+#include <QBuffer>
+#include <QImageReader>
 #include <QPointer>
 
 #include <cstdio>
@@ -37,11 +39,29 @@ TrayIcon::TrayIcon(DeviceTable& devices, ShellState& shell, StartupState& start,
 
 TrayIcon::~TrayIcon() { icon_.hide(); }
 
+QIcon IconFromFile(const QString& path) {
+  // An .ico of every usual size up to 256 pixels stays far below this.
+  constexpr qint64 MaxIconFileBytes = 4 * 1024 * 1024;
+  constexpr int MaxImages = 64;
+  QIcon icon;
+  std::optional<QByteArray> bytes = ReadRegularFile(path, MaxIconFileBytes);
+  if (!bytes) return icon;
+  QBuffer buffer(&*bytes);
+  if (!buffer.open(QIODevice::ReadOnly)) return icon;
+  QImageReader reader(&buffer);
+  for (int i = 0; i < MaxImages; ++i) {
+    const QImage image = reader.read();
+    if (image.isNull()) break;
+    icon.addPixmap(QPixmap::fromImage(image));
+    if (!reader.jumpToNextImage()) break;
+  }
+  return icon;
+}
+
 void TrayIcon::LoadIcons(const QString& folder) {
-  const auto load = [&folder](const char* name) {
-    const QString path = folder + QLatin1String(name);
-    return QFileInfo::exists(path) ? QIcon(path) : QIcon();
-  };
+  // Read as bytes first, so a FIFO or device in an icon's place neither
+  // stalls the start nor fills memory.
+  const auto load = [&folder](const char* name) { return IconFromFile(folder + QLatin1String(name)); };
   connectedImage_ = load("Icon.ico");
   unplugImage_ = load("IconUnplug.ico");
   if (!connectedImage_.isNull() && !connectedImage_.availableSizes().isEmpty())

@@ -27,6 +27,10 @@ struct TrayHooks {
   std::function<void()> sendTickCount;
 };
 
+// The images of an icon file (every size an .ico holds), read through the
+// bounded regular-file reader; empty when the file is missing or refused.
+QIcon IconFromFile(const QString& path);
+
 class TrayIcon : public QObject {
   Q_OBJECT
  public:

@@ -3,7 +3,7 @@
 #include "skin/BmpReader.h"
 #include "skin/JpegReader.h"
 
-#include <QFile>
+#include "sys/RegularFile.h"
 
 namespace q905 {
 
@@ -14,12 +14,8 @@ bool IsJpegName(const QString& fileName) {
 
 std::optional<QByteArray> ReadPictureFile(const QString& path) {
   if (path.isEmpty()) return std::nullopt;
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
-  if (file.size() > MaxPictureFileBytes) return std::nullopt;
-  QByteArray bytes = file.readAll();
-  if (bytes.size() > MaxPictureFileBytes) return std::nullopt;
-  return bytes;
+  // Never blocks nor grows without end: a FIFO or device is refused.
+  return ReadRegularFile(path, MaxPictureFileBytes);
 }
 
 std::optional<RgbBitmap> DecodePicture(const QByteArray& bytes, bool jpeg) {

@@ -1,6 +1,6 @@
 #include "update/FirmwareImage.h"
 
-#include <QFile>
+#include "sys/RegularFile.h"
 
 namespace q905 {
 namespace {
@@ -87,11 +87,10 @@ bool LoadFirmwareImage(FirmwareImage& image, const QString& path, const QStringL
     return true;
   }
   if (lines) return ReadHexLines(image, *lines);
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly) || file.size() > kMaxHexFileSize) return false;
-  const QByteArray contents = file.read(kMaxHexFileSize + 1);
-  if (contents.size() > kMaxHexFileSize) return false;
-  return ReadHexLines(image, SplitHexFile(contents));
+  // Never blocks: a FIFO or device named as the image is refused at once.
+  const std::optional<QByteArray> contents = ReadRegularFile(path, kMaxHexFileSize);
+  if (!contents) return false;
+  return ReadHexLines(image, SplitHexFile(*contents));
 }
 
 }  // namespace q905

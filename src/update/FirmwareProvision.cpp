@@ -3,8 +3,8 @@
 #include "device/ClassDevice.h"
 #include "device/FirmwareMarker.h"
 #include "sys/Paths.h"
+#include "sys/RegularFile.h"
 
-#include <QFile>
 #include <QList>
 
 namespace q905 {
@@ -41,6 +41,12 @@ std::optional<UnlockSequence> ParseUnlockSequence(const QByteArray& text) {
   return sequence;
 }
 
+std::optional<UnlockSequence> ReadUnlockFile(const QString& path) {
+  const std::optional<QByteArray> bytes = ReadRegularFile(path, kMaxUnlockFileSize);
+  if (!bytes) return std::nullopt;
+  return ParseUnlockSequence(*bytes);
+}
+
 QString InstalledFirmwareFolder() {
   if (!FolderOverride().isEmpty()) return FolderOverride();
   return WithTrailingSlash(QStringLiteral(Q905_INSTALLED_DATA_DIR)) + QStringLiteral("firmware/");
@@ -64,9 +70,7 @@ TransferPermission PermitFirmwareTransfer(const TClassDevice& device, const Firm
     permission.refusal = kSyntheticImageRefused;
     return permission;
   }
-  QFile file(InstalledFirmwareFolder() + QStringLiteral("unlock"));
-  if (!file.open(QIODevice::ReadOnly)) return permission;
-  const std::optional<UnlockSequence> unlock = ParseUnlockSequence(file.read(kMaxUnlockFileSize));
+  const std::optional<UnlockSequence> unlock = ReadUnlockFile(InstalledFirmwareFolder() + QStringLiteral("unlock"));
   if (!unlock) return permission;
   permission.unlock = *unlock;
   permission.allowed = true;

@@ -30,6 +30,9 @@ inline constexpr const char* kBuiltInFirmwareName = "DX-6170-QB2291F-220124-2.00
 // Nine lines of eight hexadecimal bytes (spaces between them optional);
 // empty lines and lines starting with '#' are skipped. None when malformed.
 std::optional<UnlockSequence> ParseUnlockSequence(const QByteArray& text);
+// The sequence of an unlock file: a small regular file, read without
+// blocking; none when missing, refused or malformed.
+std::optional<UnlockSequence> ReadUnlockFile(const QString& path);
 
 // The firmware folder of the installed data folder (ending in '/'); tests
 // point it elsewhere, an empty text removes the override.
