@@ -15,32 +15,38 @@ int HexDigit(char c) {
   return -1;
 }
 
-bool ReadHexLine(FirmwareImage& image, const QString& line) {
-  if (line.size() > kMaxHexLineLength || !line.startsWith(QLatin1Char(':'))) return false;
+constexpr int kEndOfFileRecord = 1;
+
+// The record's type, or -1 for a line that is not a valid record.
+int ReadHexLine(FirmwareImage& image, const QString& line) {
+  constexpr int Refused = -1;
+  if (line.size() > kMaxHexLineLength || !line.startsWith(QLatin1Char(':'))) return Refused;
   const QByteArray text = line.mid(1).toLatin1();
   // A lone digit at the end cannot make a byte.
-  if (text.size() % 2 != 0) return false;
+  if (text.size() % 2 != 0) return Refused;
   QByteArray bytes;
   bytes.reserve(text.size() / 2);
   uint8_t sum = 0;
   for (qsizetype i = 0; i < text.size(); i += 2) {
     const int high = HexDigit(text[i]);
     const int low = HexDigit(text[i + 1]);
-    if (high < 0 || low < 0) return false;
+    if (high < 0 || low < 0) return Refused;
     const auto byte = static_cast<uint8_t>(high * 16 + low);
     bytes.append(static_cast<char>(byte));
     sum = static_cast<uint8_t>(sum + byte);
   }
-  if (sum != 0 || bytes.size() < 5) return false;
+  if (sum != 0 || bytes.size() < 5) return Refused;
   const auto* b = reinterpret_cast<const uint8_t*>(bytes.constData());
   const int count = b[0];
   const int address = b[1] * 256 + b[2];
   const int type = b[3];
-  if (bytes.size() < 4 + count + 1) return false;
-  if (type != 0) return true;
-  if (address + count > static_cast<int>(kFirmwareImageSize)) return false;
+  // Exactly the count's bytes of data and the sum: anything after them is
+  // no part of the record.
+  if (bytes.size() != 4 + count + 1) return Refused;
+  if (type != 0) return type;
+  if (address + count > static_cast<int>(kFirmwareImageSize)) return Refused;
   std::copy(b + 4, b + 4 + count, image.bytes.begin() + address);
-  return true;
+  return type;
 }
 
 }  // namespace
@@ -68,8 +74,14 @@ QStringList SplitHexFile(const QByteArray& contents) {
 
 bool ReadHexLines(FirmwareImage& image, const QStringList& lines) {
   image.Clear();
-  for (const QString& line : lines)
-    if (!ReadHexLine(image, line)) return false;
+  bool ended = false;
+  for (const QString& line : lines) {
+    // Nothing follows the end-of-file record.
+    if (ended) return false;
+    const int type = ReadHexLine(image, line);
+    if (type < 0) return false;
+    ended = type == kEndOfFileRecord;
+  }
   image.ComputeSum();
   return true;
 }

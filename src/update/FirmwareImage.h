@@ -32,8 +32,10 @@ bool LoadFirmwareImage(FirmwareImage& image, const QString& path, const QStringL
                        size_t rawLength);
 
 // Reads Intel HEX lines: each begins with ':' and carries hexadecimal byte
-// pairs whose sum is 0 modulo 256; data records (type 0) are copied, other
-// record types have no effect. Data running past 0xFFFF is refused.
+// pairs whose sum is 0 modulo 256, exactly as many data bytes as its count
+// says; data records (type 0) are copied, other record types have no effect.
+// Data running past 0xFFFF, and any line after the end-of-file record
+// (type 1), are refused.
 bool ReadHexLines(FirmwareImage& image, const QStringList& lines);
 
 // Splits file contents at line feeds, dropping carriage returns; a last line

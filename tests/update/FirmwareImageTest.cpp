@@ -37,7 +37,7 @@ TEST_F(FirmwareImageTest, ReaderFillsWithFFAndSumsAllBytes) {
   FirmwareImage image;
   // Carriage returns dropped, a last line without line feed counted, other record types skipped.
   const QString path = files.path() + "/a.hex";
-  ASSERT_TRUE(q905::test::ConfigFolder::Write(path, ":0300100001020AE0\r\n:00000001FF\n:02FFFE00ABCD89"));
+  ASSERT_TRUE(q905::test::ConfigFolder::Write(path, ":0300100001020AE0\r\n:020000040000FA\n:02FFFE00ABCD89\n:00000001FF"));
   ASSERT_TRUE(LoadFirmwareImage(image, path, nullptr, nullptr, 0));
   EXPECT_EQ(image.bytes[0x10], 1);
   EXPECT_EQ(image.bytes[0x12], 0x0A);
@@ -56,6 +56,9 @@ TEST_F(FirmwareImageTest, DamagedLinesRejectTheFile) {
       {":0300100001020AE"},           // half a byte
       {":03FFFE00010203FA"},          // data past 0xFFFF
       {":" + QString(256, '0')},      // longer than the line buffer
+      {":0300100001020A00E0"},        // a byte after the data, the sum still right
+      {":00000001FF", ":0300100001020AE0"},  // a record after the end of file
+      {":00000001FF", ":00000001FF"},
   };
   for (const QStringList& lines : bad) {
     FirmwareImage image;
