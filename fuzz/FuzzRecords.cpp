@@ -3,7 +3,8 @@
 //
 // Random bytes almost never carry a valid sum, so each input is also taken
 // as the body of a file of each kind (cut or padded to its size) and given
-// the sum the code itself writes. That record then goes where a parsed
+// the sum the code itself writes; a macro export is then refused only for
+// a field out of range. That record then goes where a parsed
 // record goes: a profile into the keyboard model, the status lines and the
 // key captions of all four modes, and the image rebuild before a write;
 // stored and exported macros into the captions of every dialog mode.
@@ -104,8 +105,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (!parsedStore) __builtin_trap();
   UseStore(*parsedStore);
 
-  const auto parsedMacro = ParseMacroExport(SerializeMacroExport(BodyOf<MacroRecord>(data, size)));
-  if (!parsedMacro) __builtin_trap();
-  UseMacro(*parsedMacro);
+  // An export with its sum is refused exactly when a field is out of
+  // range (an all-zero body has no delay, for one).
+  const MacroRecord macroBody = BodyOf<MacroRecord>(data, size);
+  const auto parsedMacro = ParseMacroExport(SerializeMacroExport(macroBody));
+  if (parsedMacro.has_value() != MacroRecordRangeProblem(macroBody).isEmpty()) __builtin_trap();
+  if (parsedMacro) UseMacro(*parsedMacro);
   return 0;
 }

@@ -7,9 +7,12 @@
 # libFuzzer's default input size, so those two run with a larger one:
 #   OUTDIR/fuzz_records -max_len=65536 -max_total_time=180 OUTDIR/corpus/records
 #   OUTDIR/fuzz_emulator_state -max_len=32768 -max_total_time=180 OUTDIR/corpus/emulator_state
-# The corpora start from the test pictures and descriptors in tests/data, the
-# INI and item line seeds beside this script, and profile, macro and state
+# The corpora start from the test pictures, descriptors and firmware in
+# tests/data, the seeds beside this script (INI, item line, HEX, unlock,
+# q905ctl command lines, autostart entries), and profile, macro and state
 # files that make_seeds writes with the program's own code.
+# The normal build runs every target once on its seeds without libFuzzer
+# (tests/fuzz, the FuzzSmoke tests).
 set -eu
 
 here=$(cd "$(dirname "$0")" && pwd)
@@ -49,7 +52,8 @@ export lib_cxx="clang++ -std=c++20 -g -O1 -fPIC -fsanitize=fuzzer-no-link,$sanit
   -fsanitize-coverage-ignorelist=$here/coverage-ignore.txt"
 export lib_qt_flags="$(pkg-config --cflags Qt6Core Qt6Gui)"
 printf '%s\0' "$root"/src/sys/*.cpp "$root"/src/text/*.cpp "$root"/src/device/*.cpp "$root"/src/macro/*.cpp \
-  "$root"/src/keyboard/*.cpp "$root/src/cli/ProfileStatus.cpp" "$root/src/emulator/KeyboardState.cpp" \
+  "$root"/src/keyboard/*.cpp "$root"/src/update/*.cpp "$root/src/cli/ProfileStatus.cpp" \
+  "$root/src/cli/CliOptions.cpp" "$root/src/cli/Autostart.cpp" "$root/src/emulator/KeyboardState.cpp" \
   "$out/gen/text/TextTableData.cpp" |
   xargs -0 -n 1 -P "$(nproc)" sh -c '
     object="$out/obj/$(basename "$(dirname "$1")")_$(basename "$1" .cpp).o"
@@ -73,13 +77,21 @@ build fuzz_item_line "$here/FuzzItemLine.cpp" "$root/src/skin/ItemLine.cpp" "$ro
 build fuzz_ini "$here/FuzzIni.cpp" "$root/src/sys/Ini.cpp" "$root/src/sys/AtomicFile.cpp" "$root/src/sys/RegularFile.cpp"
 build fuzz_bmp "$here/FuzzBmp.cpp" "$root/src/skin/BmpReader.cpp" "$root/src/skin/Bitmap.cpp" \
   "$root/src/skin/MaskShape.cpp" "$root/src/skin/Picture.cpp" "$root/src/skin/JpegReader.cpp" \
-  $(pkg-config --cflags --libs Qt6Gui)
+  "$root/src/sys/RegularFile.cpp" $(pkg-config --cflags --libs Qt6Gui)
 build fuzz_jpeg "$here/FuzzJpeg.cpp" "$root/src/skin/JpegReader.cpp" "$root/src/skin/Bitmap.cpp"
 build fuzz_emulator_state "$here/FuzzEmulatorState.cpp" "$root/src/emulator/KeyboardState.cpp" \
   "$root/src/emulator/EmulatedLighting.cpp" "$root/src/sys/AtomicFile.cpp" "$root/src/sys/RegularFile.cpp"
 build fuzz_hid_descriptor "$here/FuzzHidDescriptor.cpp" "$root/src/device/HidDescriptor.cpp"
 # shellcheck disable=SC2086
 build fuzz_records "$here/FuzzRecords.cpp" $lib_libs
+# shellcheck disable=SC2086
+build fuzz_hex "$here/FuzzHex.cpp" $lib_libs
+# shellcheck disable=SC2086
+build fuzz_unlock "$here/FuzzUnlock.cpp" $lib_libs
+# shellcheck disable=SC2086
+build fuzz_ctl_command_line "$here/FuzzCtlCommandLine.cpp" $lib_libs
+# shellcheck disable=SC2086
+build fuzz_autostart "$here/FuzzAutostart.cpp" $lib_libs
 
 echo "fuzz: building make_seeds"
 # shellcheck disable=SC2086
@@ -87,7 +99,12 @@ $lib_cxx $inc $lib_qt_flags -o "$out/make_seeds" "$here/MakeSeeds.cpp" $lib_libs
 
 images="$root/tests/data/images"
 mkdir -p "$out/corpus/bmp" "$out/corpus/jpeg" "$out/corpus/ini" "$out/corpus/item_line" \
-  "$out/corpus/hid_descriptor" "$out/corpus/records" "$out/corpus/emulator_state"
+  "$out/corpus/hid_descriptor" "$out/corpus/records" "$out/corpus/emulator_state" "$out/corpus/hex"
+cp "$root/tests/data/firmware"/*.hex "$out/corpus/hex/" 2>/dev/null || true
+for seeds in hex unlock ctl autostart; do
+  mkdir -p "$out/corpus/$seeds"
+  cp "$here/corpus/$seeds"/* "$out/corpus/$seeds/" 2>/dev/null || true
+done
 cp "$root/tests/data/hid-descriptors"/*.bin "$out/corpus/hid_descriptor/" 2>/dev/null || true
 if [ -d "$images" ]; then
   cp "$images"/*.bmp "$out/corpus/bmp/" 2>/dev/null || true

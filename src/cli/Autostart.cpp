@@ -74,8 +74,11 @@ bool DisableAutostart(QString& error) {
 
 bool AutostartEnabled() {
   const std::optional<QByteArray> bytes = ReadRegularFile(AutostartFilePath(), 64 * 1024);
-  if (!bytes) return false;
-  for (const QByteArray& line : bytes->split('\n'))
+  return bytes && AutostartEntryEnabled(*bytes);
+}
+
+bool AutostartEntryEnabled(const QByteArray& entry) {
+  for (const QByteArray& line : entry.split('\n'))
     if (line.trimmed() == "Hidden=true") return false;
   return true;
 }

@@ -3,6 +3,7 @@
 // a desktop entry in $XDG_CONFIG_HOME/autostart/ that starts q905 in the
 // tray only ("Hide").
 
+#include <QByteArray>
 #include <QString>
 
 namespace q905::cli {
@@ -21,5 +22,7 @@ bool EnableAutostart(const QString& program, QString& error);
 bool DisableAutostart(QString& error);
 // The entry exists and is not switched off with Hidden=true.
 bool AutostartEnabled();
+// The entry's text is not switched off with Hidden=true.
+bool AutostartEntryEnabled(const QByteArray& entry);
 
 }  // namespace q905::cli
