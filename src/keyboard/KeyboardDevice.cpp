@@ -107,6 +107,7 @@ void KeyboardDevice::OnHeaderReport(const uint8_t* settings) {
   if (writeDepth_ == 0) {
     std::memcpy(header->settings, settings, ProfileSettingsSize);
     header->UpdateChecksum();
+    model_.RepairKeyboardValues(CurrentProfile);
     ui.RefreshSettingDisplays();
   } else if (std::memcmp(header->settings, settings, ProfileSettingsSize) != 0) {
     headerChanged_ = true;

@@ -96,6 +96,9 @@ class KeyboardModel {
   // hear of: a damaged file replaced by its factory form (kept as
   // NAME.damaged), values out of range given their factory values. One line each.
   QStringList TakeNotices();
+  // Gives the fields of profile p that the keyboard sent out of range their
+  // factory values, with a notice that names the keyboard; true when any was.
+  bool RepairKeyboardValues(int p);
   // Reads ActiveProfile and ActivePage into the device's fields and makes
   // the active profile current, as the keyboard object does when created.
   void StartFromModelConfig();

@@ -77,7 +77,9 @@ bool KeyboardDevice::AdoptKeyboard() {
   if (!MirrorValid(mirror)) return false;
   ProfileRecord& profile = model_.Profile(ActiveProfile);
   profile.SetImage(mirror);
-  bool repaired = false;
+  // A valid sum does not make the keyboard's values valid; repaired ones are
+  // written back to it.
+  bool repaired = model_.RepairKeyboardValues(ActiveProfile);
   for (int m = 0; m < ModeCount; ++m) {
     for (int k = 0; k < MacroKeyCount; ++k) {
       ActionImage image = profile.blocks[m][k].image;

@@ -110,6 +110,17 @@ QStringList KeyboardModel::TakeWriteFailures() { return std::exchange(writeFailu
 
 QStringList KeyboardModel::TakeNotices() { return std::exchange(notices_, {}); }
 
+bool KeyboardModel::RepairKeyboardValues(int p) {
+  const QStringList repaired = RepairProfileRanges(Profile(p));
+  if (repaired.isEmpty()) return false;
+  const QString notice = QStringLiteral("the keyboard sent values out of range for profile %1, factory values used: %2")
+                             .arg(p + 1)
+                             .arg(repaired.join(QStringLiteral(", ")));
+  // The header comes in several answers before the repaired one is written back.
+  if (!notices_.contains(notice)) notices_ << notice;
+  return true;
+}
+
 bool KeyboardModel::TransferProfileFile(bool import, int p, const QString& path) {
   p = ResolveProfile(p);
   if (p < 0) return false;
