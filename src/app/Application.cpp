@@ -4,6 +4,7 @@
 #include "app/AssignmentMenus.h"
 #include "app/ControlRegistry.h"
 #include "app/GameSwitcher.h"
+#include "skin/SkinFile.h"
 #include "skin/widget/SkinMenuStyle.h"
 #include "skin/widget/SkinScrollBar.h"
 #include "app/KeyActions.h"
@@ -115,6 +116,7 @@ int Application::Run() {
     RunLightSyncItem(lightSync_, [this](LightSyncRecord& working) {
       return settingDialog_->OpenLightSyncDialog(QStringLiteral("skin_synchronize.ini"), working);
     });
+    ReportFileProblems();
   };
   update_ = std::make_unique<UpdateSupport>(devices_, options_.emulate);
   hooks.openUpdateWindow = [this](bool) { update_->OpenFromMainWindow(); };
@@ -285,6 +287,7 @@ bool Application::StartupChecks() {
   tray_->Show();
   if (!mainWindow_->BuildMainWindow(GetSkinsFolder())) {
     reactions_->ShowPlainMessage(QStringLiteral("Application Init Fail!!"));
+    if (!LastSkinLoadFailure().isEmpty()) Say(LastSkinLoadFailure());
     exitStatus_ = 1;
     return false;
   }
@@ -374,7 +377,8 @@ void Application::ReportFileProblems() {
     lines << QStringLiteral("%1 was damaged and has been emptied (kept as %1.damaged)").arg(MacroStore::FilePath());
   QStringList unwritten = model_.TakeWriteFailures();
   if (macros_.TakeSaveFailure()) unwritten << MacroStore::FilePath();
-  for (const QString& file : unwritten) lines << QStringLiteral("%1 could not be written; the change is kept only until the program ends.").arg(file);
+  if (lightSync_.TakeSaveFailure()) unwritten << LightSyncStore::FilePath();
+  for (const QString& file : unwritten) lines << QStringLiteral("%1; the change is kept only until the program ends.").arg(WriteFailure(file));
   if (lines.isEmpty()) return;
   for (const QString& line : lines) Say(line);
   ShowMessageBox(QStringLiteral("skin_message_hint.ini"), lines.join(QStringLiteral("\n")), QStringLiteral("V-RWQ905"), QString());
@@ -403,7 +407,7 @@ void Application::OnInstanceMessage(const InstanceMessage& message) {
 
 void Application::SaveEmulatorState() {
   if (!emulatedKeyboard_ || options_.stateFile.isEmpty()) return;
-  if (!emulatedKeyboard_->SaveState(options_.stateFile)) Say(QStringLiteral("cannot write the emulator state file %1").arg(options_.stateFile));
+  if (!emulatedKeyboard_->SaveState(options_.stateFile)) Say(QStringLiteral("the emulator state: %1").arg(WriteFailure(options_.stateFile)));
 }
 
 void Application::DeleteConfiguration() {

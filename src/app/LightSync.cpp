@@ -42,7 +42,11 @@ void LightSyncStore::Load() {
   working = saved;
 }
 
-bool LightSyncStore::Save() const { return WriteFileAtomically(FilePath(), LightSyncFileBytes(saved)); }
+bool LightSyncStore::Save() const {
+  const bool ok = WriteFileAtomically(FilePath(), LightSyncFileBytes(saved));
+  if (!ok) saveFailed_ = true;
+  return ok;
+}
 
 void LightSyncStore::Reset() {
   saved = LightSyncRecord{};

@@ -12,6 +12,7 @@
 
 #include <functional>
 #include <optional>
+#include <utility>
 
 namespace q905 {
 
@@ -32,12 +33,18 @@ class LightSyncStore {
   // Reads the file; a missing or bad one gives the defaults, written back at
   // once. The working record becomes the saved one.
   void Load();
-  // Writes the saved record; false (and nothing else) when it cannot be written.
+  // Writes the saved record; false when it cannot be written, which the
+  // next TakeSaveFailure then reports.
   bool Save() const;
   void Reset();
+  // Whether a save failed since the last call.
+  bool TakeSaveFailure() { return std::exchange(saveFailed_, false); }
 
   LightSyncRecord saved;
   LightSyncRecord working;
+
+ private:
+  mutable bool saveFailed_ = false;
 };
 
 // Every present device that supports light synchronisation and covers the

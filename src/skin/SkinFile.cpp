@@ -109,21 +109,33 @@ std::unique_ptr<TSkinButton> MakeItem(const ItemLine& line, const RgbBitmap& nor
   return item;
 }
 
+QString& SkinLoadFailure() {
+  static QString failure;
+  return failure;
+}
+
+QString LastSkinLoadFailure() { return SkinLoadFailure(); }
+
 std::optional<SkinDefinition> LoadSkinDefinition(const QString& skinsFolder, const QString& skinFile) {
+  const auto fail = [](const QString& file, const char* why) {
+    SkinLoadFailure() = QStringLiteral("%1 %2").arg(file, QLatin1String(why));
+    return std::nullopt;
+  };
   SkinDefinition def;
   QString folder = Slashed(skinsFolder);
   if (!folder.isEmpty() && !folder.endsWith(u'/')) folder += u'/';
   def.skinPath = folder + Slashed(skinFile);
   const QFileInfo info(def.skinPath);
-  if (skinFile.isEmpty() || !info.isFile()) return std::nullopt;
+  if (skinFile.isEmpty() || !info.isFile()) return fail(def.skinPath, "is missing or not a file");
   def.skinFolder = Slashed(info.path()) + u'/';
 
   IniDocument ini;
-  if (!ini.Load(def.skinPath)) return std::nullopt;
+  if (!ini.Load(def.skinPath)) return fail(def.skinPath, "cannot be read");
   const QString normalName = ini.ReadString("SCREEN", "Normal");
-  if (normalName.isEmpty()) return std::nullopt;
-  auto normal = LoadPicture(def.skinFolder + Slashed(normalName));
-  if (!normal) return std::nullopt;
+  if (normalName.isEmpty()) return fail(def.skinPath, "names no Normal picture");
+  const QString normalPath = def.skinFolder + Slashed(normalName);
+  auto normal = LoadPicture(normalPath);
+  if (!normal) return fail(normalPath, "is missing or not a picture this program reads");
   def.normal = std::move(*normal);
 
   def.transparentColour = ParseTransparentColour(ini.ReadString("SCREEN", "TransparentColor"));

@@ -38,6 +38,9 @@ struct SkinDefinition {
 // The skin file name is relative to the skins folder and may name a
 // sub-folder; backslashes count as folder separators.
 std::optional<SkinDefinition> LoadSkinDefinition(const QString& skinsFolder, const QString& skinFile);
+// The file the latest failed LoadSkinDefinition stopped at and why, as one
+// line; empty when none failed.
+QString LastSkinLoadFailure();
 
 // "%d,%d,%d" with each number 0..255, as 0xBBGGRR; nullopt otherwise.
 std::optional<uint32_t> ParseTransparentColour(const QString& value);

@@ -78,7 +78,14 @@ ConfigLock ConfigLock::Acquire(const QString& folder, ConfigLockHolder holder, u
   const QString path = WithTrailingSlash(folder) + QLatin1String(kConfigLockFileName);
   const int fd = OpenLockFile(QFile::encodeName(path));
   if (fd < 0) {
-    lock.message_ = ErrorLine("open", path, errno);
+    const int error = errno;
+    // O_NOFOLLOW fails a link with ELOOP, which would read as a loop of links.
+    struct stat link {};
+    if (error == ELOOP && ::lstat(QFile::encodeName(path).constData(), &link) == 0 && S_ISLNK(link.st_mode))
+      lock.message_ = QStringLiteral("the configuration folder's lock file %1 is a symbolic link, which is never followed")
+                          .arg(path);
+    else
+      lock.message_ = ErrorLine("open", path, error);
     return lock;
   }
   struct stat info {};

@@ -64,7 +64,10 @@ TEST(LightSyncFile, AFileThatCannotBeWrittenIsLeftAloneAndTheDefaultsStillHold) 
   LightSyncStore store;
   store.Load();
   EXPECT_EQ(store.saved, LightSyncRecord{});
+  // The failed save of Load and this one are reported, once.
   EXPECT_FALSE(store.Save());
+  EXPECT_TRUE(store.TakeSaveFailure());
+  EXPECT_FALSE(store.TakeSaveFailure());
   EXPECT_EQ(config.Read(config.File("plain")), "x");
 }
 

@@ -120,11 +120,15 @@ TEST_F(SkinFileTest, ScreenKeys) {
 }
 
 TEST_F(SkinFileTest, NoSkinWithoutFileOrNormal) {
+  // Each failure names the file it stopped at.
   EXPECT_FALSE(LoadSkinDefinition(folder.Path(), "absent.ini"));
+  EXPECT_TRUE(LastSkinLoadFailure().startsWith(folder.Path() + "absent.ini ")) << LastSkinLoadFailure().toStdString();
   folder.Write("nonormal.ini", "[SCREEN]\nOver=normal.bmp\n");
   EXPECT_FALSE(LoadSkinDefinition(folder.Path(), "nonormal.ini"));
+  EXPECT_EQ(LastSkinLoadFailure(), folder.Path() + "nonormal.ini names no Normal picture");
   folder.Write("badnormal.ini", "[SCREEN]\nNormal=absent.bmp\n");
   EXPECT_FALSE(LoadSkinDefinition(folder.Path(), "badnormal.ini"));
+  EXPECT_TRUE(LastSkinLoadFailure().startsWith(folder.Path() + "absent.bmp ")) << LastSkinLoadFailure().toStdString();
 }
 
 TEST_F(SkinFileTest, SubFolderPicturesBesideSkinArrowsFromSkinsFolder) {
