@@ -4,6 +4,7 @@
 
 #include <QFile>
 #include <QHash>
+#include <QRandomGenerator>
 
 #include <cerrno>
 #include <climits>
@@ -26,6 +27,8 @@ constexpr int MaxLinkHops = 40;
 // mkstemp fills the six X with letters and digits.
 constexpr char TemporarySuffix[] = ".XXXXXX";
 constexpr qsizetype RandomChars = 6;
+// A named temporary this old is a leftover of a write that was killed.
+constexpr qint64 StaleSeconds = 60;
 
 bool IsTemporaryName(const QByteArray& name) {
   // "." + a non-empty name + "." + six letters or digits
@@ -164,6 +167,43 @@ class Folder {
   DIR* dir_ = nullptr;
 };
 
+// Removes the leftovers of writes that never finished (regular files named
+// as WriteFile names its temporaries, of the given name only when one is
+// given) whose last change is more than olderThanSeconds ago.
+int RemoveStale(const QByteArray& folder, const QByteArray& of, qint64 olderThanSeconds) {
+  const Folder dir(folder);
+  if (!dir.get()) return -1;
+  const int fd = ::dirfd(dir.get());
+  const time_t now = ::time(nullptr);
+  int removed = 0;
+  while (const dirent* entry = ::readdir(dir.get())) {
+    const QByteArray name(entry->d_name);
+    if (!IsTemporaryName(name)) continue;
+    if (!of.isEmpty() && name.mid(1, name.size() - RandomChars - 2) != of) continue;
+    struct stat info {};
+    if (::fstatat(fd, entry->d_name, &info, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(info.st_mode)) continue;
+    if (qint64(now) - qint64(info.st_mtime) <= olderThanSeconds) continue;
+    if (::unlinkat(fd, entry->d_name, 0) == 0) ++removed;
+  }
+  return removed;
+}
+
+// Links the complete unnamed file into the folder as ".NAME.XXXXXX", for
+// the rename over the target. False with errno set.
+bool NameUnnamed(int fd, const QByteArray& folder, const QByteArray& name, QByteArray& tmpName) {
+  static constexpr char Letters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+  const QByteArray proc = "/proc/self/fd/" + QByteArray::number(fd);
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    QByteArray suffix(RandomChars, '0');
+    for (char& c : suffix) c = Letters[QRandomGenerator::global()->bounded(int(sizeof Letters - 1))];
+    tmpName = folder + "/." + name + '.' + suffix;
+    if (::linkat(AT_FDCWD, proc.constData(), AT_FDCWD, tmpName.constData(), AT_SYMLINK_FOLLOW) == 0) return true;
+    if (errno != EEXIST) break;
+  }
+  tmpName.clear();
+  return false;
+}
+
 bool WriteFile(const QString& path, const QByteArray& bytes, QString* error) {
   const std::optional<Target> target = ResolveTarget(QFile::encodeName(path), error);
   if (!target) return false;
@@ -173,8 +213,17 @@ bool WriteFile(const QString& path, const QByteArray& bytes, QString* error) {
   }
   const QByteArray folder = FolderOf(target->path);
 
-  QByteArray tmpName = folder + "/." + NameOf(target->path) + TemporarySuffix;
-  const int fd = ::mkostemp(tmpName.data(), O_CLOEXEC);
+  // An unnamed temporary where the file system has them: a write that is
+  // killed leaves nothing. It gets its temporary name only once complete.
+  QByteArray tmpName;
+  int fd = ::open(folder.constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+  const bool unnamed = fd >= 0;
+  if (!unnamed) {
+    // Elsewhere a named one, and this name's leftovers of killed writes go.
+    RemoveStale(folder, NameOf(target->path), StaleSeconds);
+    tmpName = folder + "/." + NameOf(target->path) + TemporarySuffix;
+    fd = ::mkostemp(tmpName.data(), O_CLOEXEC);
+  }
   if (fd < 0) {
     SetError(error, errno == ENOENT ? QStringLiteral("cannot write %1: the folder %2 does not exist")
                                           .arg(QFile::decodeName(target->path), QFile::decodeName(folder))
@@ -186,6 +235,10 @@ bool WriteFile(const QString& path, const QByteArray& bytes, QString* error) {
   const mode_t mode = target->mode.value_or(0666 & ~CurrentUmask());
   bool ok = ::fchmod(fd, mode) == 0 && WriteAll(fd, bytes.constData(), bytes.size()) && ::fsync(fd) == 0;
   int failure = ok ? 0 : errno;
+  if (ok && unnamed && !NameUnnamed(fd, folder, NameOf(target->path), tmpName)) {
+    ok = false;
+    failure = errno;
+  }
   if (::close(fd) != 0 && ok) {
     ok = false;
     failure = errno;
@@ -195,7 +248,7 @@ bool WriteFile(const QString& path, const QByteArray& bytes, QString* error) {
     failure = errno;
   }
   if (!ok) {
-    ::unlink(tmpName.constData());
+    if (!tmpName.isEmpty()) ::unlink(tmpName.constData());
     SetError(error, SystemError("write", target->path, failure));
     return false;
   }
@@ -211,20 +264,7 @@ bool WriteFile(const QString& path, const QByteArray& bytes, QString* error) {
 }  // namespace
 
 int RemoveStaleTemporaries(const QString& folder, qint64 olderThanSeconds) {
-  const Folder dir(QFile::encodeName(folder));
-  if (!dir.get()) return -1;
-  const int fd = ::dirfd(dir.get());
-  const time_t now = ::time(nullptr);
-  int removed = 0;
-  while (const dirent* entry = ::readdir(dir.get())) {
-    const QByteArray name(entry->d_name);
-    if (!IsTemporaryName(name)) continue;
-    struct stat info {};
-    if (::fstatat(fd, entry->d_name, &info, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(info.st_mode)) continue;
-    if (qint64(now) - qint64(info.st_mtime) <= olderThanSeconds) continue;
-    if (::unlinkat(fd, entry->d_name, 0) == 0) ++removed;
-  }
-  return removed;
+  return RemoveStale(QFile::encodeName(folder), QByteArray(), olderThanSeconds);
 }
 
 bool MayFollowLink(uid_t linkOwner, uid_t folderOwner, mode_t folderMode, uid_t self) {

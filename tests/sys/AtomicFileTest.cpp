@@ -8,9 +8,11 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <ctime>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace q905 {
@@ -163,6 +165,43 @@ TEST(WriteFileAtomically, ReplacesOnlyRegularFiles) {
                 throughLink ? 2 : 1);
     }
   }
+}
+
+// A write killed part way leaves no temporary file behind: it writes into
+// an unnamed file, named only once complete.
+TEST(WriteFileAtomically, AKilledWriteLeavesNothing) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath("big");
+  ASSERT_TRUE(WriteRaw(path, "old"));
+  const QByteArray folder = QFile::encodeName(dir.path());
+  bool caught = false;
+  for (int attempt = 0; attempt < 5 && !caught; ++attempt) {
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      WriteFileAtomically(path, QByteArray(64 << 20, 'x'));
+      ::_exit(0);
+    }
+    // Kill it as soon as it has a file of the folder open.
+    const QByteArray fds = "/proc/" + QByteArray::number(child) + "/fd";
+    while (!caught) {
+      int status = 0;
+      if (::waitpid(child, &status, WNOHANG) == child) break;
+      for (int fd = 3; fd < 64; ++fd) {
+        char target[4096];
+        const ssize_t n = ::readlink((fds + '/' + QByteArray::number(fd)).constData(), target, sizeof target);
+        if (n > 0 && QByteArray(target, n).startsWith(folder + '/')) caught = true;
+      }
+    }
+    if (caught) {
+      ::kill(child, SIGKILL);
+      ::waitpid(child, nullptr, 0);
+    }
+  }
+  if (!caught) GTEST_SKIP() << "every write ended before it was seen";
+  EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+            QStringList{"big"});
+  EXPECT_EQ(ReadAll(path), "old");
 }
 
 TEST(WriteFailure, TheLatestFailureOfEachPath) {
