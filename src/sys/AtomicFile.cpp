@@ -4,8 +4,10 @@
 
 #include <QFile>
 #include <QHash>
+#include <QList>
 #include <QRandomGenerator>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -104,11 +106,87 @@ struct Target {
   std::optional<mode_t> mode;  // none for a file still to be made
 };
 
+// Whether the link at path (in the resolved folder) may be followed, and
+// its text; none with the error otherwise.
+std::optional<QByteArray> FollowableLink(const QByteArray& path, const QByteArray& folder, const struct stat& link,
+                                         QString* error) {
+  struct stat folderInfo {};
+  if (::stat(folder.constData(), &folderInfo) != 0) {
+    SetError(error, SystemError("write", path, errno));
+    return std::nullopt;
+  }
+  if (!MayFollowLink(link.st_uid, folderInfo.st_uid, folderInfo.st_mode, ::geteuid())) {
+    SetError(error, QStringLiteral("refusing to write through %1: a link of another user in a shared folder")
+                        .arg(QFile::decodeName(path)));
+    return std::nullopt;
+  }
+  char buffer[PATH_MAX];
+  const ssize_t n = ::readlink(path.constData(), buffer, sizeof buffer);
+  if (n < 0 || size_t(n) >= sizeof buffer) {
+    SetError(error, SystemError("read the link", path, n < 0 ? errno : ENAMETOOLONG));
+    return std::nullopt;
+  }
+  return QByteArray(buffer, n);
+}
+
+// The folder as it is on disk, every link on the way resolved under the
+// link rule (the kernel would follow a link in any part of the path, not
+// only the last). What does not exist yet is kept as written.
+std::optional<QByteArray> ResolveFolder(const QByteArray& folder, int& hops, QString* error) {
+  QByteArray start = folder;
+  if (!start.startsWith('/')) {
+    char cwd[PATH_MAX];
+    if (!::getcwd(cwd, sizeof cwd)) {
+      SetError(error, SystemError("write into", folder, errno));
+      return std::nullopt;
+    }
+    start = QByteArray(cwd) + '/' + start;
+  }
+  QList<QByteArray> rest = start.split('/');
+  QByteArray resolved;  // empty for the root
+  while (!rest.isEmpty()) {
+    const QByteArray part = rest.takeFirst();
+    if (part.isEmpty() || part == ".") continue;
+    if (part == "..") {
+      resolved.truncate(std::max<qsizetype>(0, resolved.lastIndexOf('/')));
+      continue;
+    }
+    const QByteArray next = resolved + '/' + part;
+    struct stat info {};
+    if (::lstat(next.constData(), &info) != 0) {
+      // Nothing below a missing part exists; the write reports it.
+      rest.prepend(part);
+      return resolved + '/' + rest.join('/');
+    }
+    if (!S_ISLNK(info.st_mode)) {
+      resolved = next;
+      continue;
+    }
+    if (++hops > MaxLinkHops) {
+      SetError(error, SystemError("write into", folder, ELOOP));
+      return std::nullopt;
+    }
+    const std::optional<QByteArray> text =
+        FollowableLink(next, resolved.isEmpty() ? QByteArrayLiteral("/") : resolved, info, error);
+    if (!text) return std::nullopt;
+    QList<QByteArray> parts = text->split('/');
+    parts.append(rest);
+    rest = parts;
+    if (text->startsWith('/')) resolved.clear();
+  }
+  return resolved.isEmpty() ? QByteArrayLiteral("/") : resolved;
+}
+
 // The file a write to path replaces: path itself, or the end of its chain
-// of links when every link of it may be followed.
+// of links when every link of it, and of every folder on the way, may be
+// followed.
 std::optional<Target> ResolveTarget(const QByteArray& path, QString* error) {
   QByteArray current = path;
-  for (int hop = 0; hop <= MaxLinkHops; ++hop) {
+  int hops = 0;
+  while (hops <= MaxLinkHops) {
+    const std::optional<QByteArray> folder = ResolveFolder(FolderOf(current), hops, error);
+    if (!folder) return std::nullopt;
+    current = (*folder == "/" ? QByteArray() : *folder) + '/' + NameOf(current);
     struct stat info {};
     if (::lstat(current.constData(), &info) != 0) {
       if (errno == ENOENT) return Target{current, std::nullopt};
@@ -126,25 +204,11 @@ std::optional<Target> ResolveTarget(const QByteArray& path, QString* error) {
       return std::nullopt;
     }
 
-    const QByteArray folder = FolderOf(current);
-    struct stat folderInfo {};
-    if (::stat(folder.constData(), &folderInfo) != 0) {
-      SetError(error, SystemError("write", current, errno));
-      return std::nullopt;
-    }
-    if (!MayFollowLink(info.st_uid, folderInfo.st_uid, folderInfo.st_mode, ::geteuid())) {
-      SetError(error, QStringLiteral("refusing to write through %1: a link of another user in a shared folder")
-                          .arg(QFile::decodeName(current)));
-      return std::nullopt;
-    }
-    char buffer[PATH_MAX];
-    const ssize_t n = ::readlink(current.constData(), buffer, sizeof buffer);
-    if (n < 0 || size_t(n) >= sizeof buffer) {
-      SetError(error, SystemError("read the link", current, n < 0 ? errno : ENAMETOOLONG));
-      return std::nullopt;
-    }
-    const QByteArray next(buffer, n);
-    current = next.startsWith('/') ? next : folder + '/' + next;
+    const QByteArray folderOfLink = FolderOf(current);
+    const std::optional<QByteArray> next = FollowableLink(current, folderOfLink, info, error);
+    if (!next) return std::nullopt;
+    current = next->startsWith('/') ? *next : folderOfLink + '/' + *next;
+    ++hops;
   }
   SetError(error, SystemError("write", path, ELOOP));
   return std::nullopt;

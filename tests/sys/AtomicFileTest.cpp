@@ -118,6 +118,35 @@ TEST(WriteFileAtomically, EveryLinkOfAChainIsChecked) {
   EXPECT_TRUE(error.contains("planted")) << error.toStdString();
 }
 
+// The rule holds for a link anywhere in the path, not only the last part:
+// another user's link to a folder in a shared folder is not followed.
+TEST(WriteFileAtomically, LinksToFoldersOnTheWayAreCheckedToo) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root to plant another user's link";
+  QTemporaryDir dir;
+  const QString shared = dir.filePath("shared");
+  const QString victim = dir.filePath("victim");
+  ASSERT_TRUE(QDir().mkdir(shared));
+  ASSERT_TRUE(QDir().mkdir(victim));
+  ASSERT_TRUE(QFile::link(victim, shared + "/planted"));
+  ASSERT_EQ(::lchown(QFile::encodeName(shared + "/planted").constData(), Nobody, Nobody), 0);
+  ASSERT_EQ(::chmod(QFile::encodeName(shared).constData(), 01777), 0);
+  // Directly, and through a link of the user's own that leads into it.
+  ASSERT_TRUE(QFile::link("shared/planted/deeper", dir.filePath("own")));
+  ASSERT_TRUE(QDir().mkdir(victim + "/deeper"));
+  for (const QString& path : {shared + "/planted/file", shared + "/./planted/../planted/file", dir.filePath("own/file")}) {
+    SCOPED_TRACE(path.toStdString());
+    QString error;
+    EXPECT_FALSE(WriteFileAtomically(path, "new", &error));
+    EXPECT_TRUE(error.contains("planted: a link of another user in a shared folder")) << error.toStdString();
+  }
+  EXPECT_EQ(QDir(victim).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{"deeper"});
+  EXPECT_TRUE(QDir(victim + "/deeper").isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
+  // The user's own links to folders are followed as before.
+  ASSERT_TRUE(QFile::link(victim, dir.filePath("mine")));
+  EXPECT_TRUE(WriteFileAtomically(dir.filePath("mine/file"), "new"));
+  EXPECT_EQ(ReadAll(victim + "/file"), "new");
+}
+
 TEST(WriteFileAtomically, NeverCreatesFolders) {
   QTemporaryDir dir;
   const QString missing = dir.filePath("missing");
