@@ -3,6 +3,7 @@
 #include "app/Application.h"
 #include "app/DisplayPlatform.h"
 #include "app/StartOptions.h"
+#include "sys/Paths.h"
 #include "sys/SystemHelpers.h"
 #include "sys/Trace.h"
 
@@ -27,6 +28,11 @@ int main(int argc, char** argv) {
   if (!options.error.isEmpty()) {
     std::fprintf(stderr, "q905: %s\n", options.error.toLocal8Bit().constData());
     return 2;
+  }
+  // Another folder than the one meant would start empty and be written to.
+  if (const QString problem = q905::ConfigPathEncodingProblem(); !problem.isEmpty()) {
+    std::fprintf(stderr, "q905: %s\n", problem.toLocal8Bit().constData());
+    return 1;
   }
   if (options.debug) q905::SetDebugOutput(true);
   q905::EnableDebugFromEnvironment();

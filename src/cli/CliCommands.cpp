@@ -15,6 +15,7 @@
 #include "sys/AtomicFile.h"
 #include "sys/ExportPath.h"
 #include "sys/Paths.h"
+#include "sys/RegularFile.h"
 #include "text/Texts.h"
 
 #include <QFile>
@@ -109,6 +110,14 @@ int Profile(CliSession& session, const QStringList& args, QString& error) {
     // at the next claim.
     const bool intoActive = *p == keyboard.ActiveProfile;
     if (intoActive && !session.KeyboardReady()) return Failed(error, session.KeyboardProblem());
+    // A missing file, one that cannot be read and one that is no profile
+    // each get their own message.
+    QString unread;
+    if (!ReadRegularFileQuietly(path, ProfileFileSize, &unread)) {
+      const bool missing = !QFileInfo::exists(path) && !QFileInfo(path).isSymLink();
+      return Failed(error, missing ? QStringLiteral("%1 does not exist").arg(path)
+                                   : QStringLiteral("%1 cannot be read: %2").arg(path, unread));
+    }
     if (!keyboard.TransferProfileFile(true, *p, path))
       return Failed(error, QStringLiteral("%1 is not a valid Q905 profile file").arg(path));
     // The profile's macros join the store, as the program's import does.

@@ -46,6 +46,8 @@ bool CliSession::Start(QString& error) {
     if (!folder.endsWith(QLatin1Char('/'))) folder += QLatin1Char('/');
     SetConfigFolderOverride(folder);
   }
+  error = ConfigPathEncodingProblem();
+  if (!error.isEmpty()) return false;
   if (!LockConfigFolder(error)) return false;
   StartLanguage();
 

@@ -1,12 +1,21 @@
 // q905ctl: the Q905 keyboard from the command line, without a display.
 
 #include "cli/CliCommands.h"
+#include "sys/Paths.h"
 
 #include <QCoreApplication>
 
 #include <cstdio>
 
 int main(int argc, char** argv) {
+  // A word the file-name encoding cannot carry would name another file.
+  for (int i = 1; i < argc; ++i) {
+    if (!q905::SurvivesFileNameEncoding(QByteArray(argv[i]))) {
+      std::fprintf(stderr, "q905ctl: argument %d (%s) is not valid in the file names' encoding\n", i,
+                   QByteArray(argv[i]).toPercentEncoding("/=-.").constData());
+      return q905::cli::ExitFailed;
+    }
+  }
   QCoreApplication app(argc, argv);
   QStringList arguments = QCoreApplication::arguments();
   arguments.removeFirst();

@@ -2,11 +2,14 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 #include <cerrno>
+#include <climits>
 #include <cstdlib>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace q905 {
 namespace {
@@ -67,6 +70,26 @@ QString GetConfigPath() {
   // Relative values are invalid by the base-directory rules and are ignored.
   if (!xdg.isEmpty() && QDir::isAbsolutePath(xdg)) return WithTrailingSlash(xdg) + QStringLiteral("q905/");
   return WithTrailingSlash(QDir::homePath()) + QStringLiteral(".config/q905/");
+}
+
+bool SurvivesFileNameEncoding(const QByteArray& name) {
+  return QFile::encodeName(QFile::decodeName(name)) == name;
+}
+
+QString ConfigPathEncodingProblem() {
+  if (!ConfigOverride().isEmpty()) return {};
+  const auto problem = [](const char* what, const QByteArray& name) {
+    return QStringLiteral("%1 (%2) is not valid in the file names' encoding, so the configuration folder cannot be named")
+        .arg(QLatin1String(what), QString::fromLatin1(name.toPercentEncoding("/")));
+  };
+  char exe[PATH_MAX];
+  const ssize_t n = ::readlink("/proc/self/exe", exe, sizeof exe);
+  if (n > 0 && size_t(n) < sizeof exe && !SurvivesFileNameEncoding(QByteArray(exe, n)))
+    return problem("the program's path", QByteArray(exe, n));
+  const QByteArray xdg = qgetenv("XDG_CONFIG_HOME");
+  if (xdg.startsWith('/')) return SurvivesFileNameEncoding(xdg) ? QString() : problem("XDG_CONFIG_HOME", xdg);
+  const QByteArray home = qgetenv("HOME");
+  return SurvivesFileNameEncoding(home) ? QString() : problem("HOME", home);
 }
 
 bool EnsureConfigFolder() {

@@ -1,4 +1,5 @@
 #pragma once
+#include <QByteArray>
 #include <QString>
 
 namespace q905 {
@@ -21,6 +22,14 @@ QString GetFirmwareFolder();
 // <app folder>/config/ when it exists (portable use), else
 // $XDG_CONFIG_HOME/q905/ (~/.config/q905/ without it). The folder may not exist yet.
 QString GetConfigPath();
+// When the configuration folder would come from a name that the file-name
+// encoding cannot carry unchanged (the program's folder, XDG_CONFIG_HOME or
+// HOME not valid UTF-8 under a UTF-8 locale), a line saying which; it would
+// otherwise be a different folder. Empty when all is well or an override is set.
+QString ConfigPathEncodingProblem();
+// Whether a name in bytes reads back as the same bytes through the
+// file-name encoding (QFile::decodeName, then encodeName).
+bool SurvivesFileNameEncoding(const QByteArray& name);
 // Creates the configuration folder when missing (its parents as usual, the
 // folder itself private to the user); true when it is there afterwards.
 bool EnsureConfigFolder();
