@@ -21,6 +21,7 @@
 #include "dialogs/SettingDialog.h"
 #include "emulator/EmulatedController.h"
 #include "emulator/EmulatedKeyboard.h"
+#include "emulator/StateFileLock.h"
 #include "app/UpdateSupport.h"
 #include "keyboard/KeyboardDevice.h"
 #include "macro/window/MacroWindow.h"
@@ -309,6 +310,12 @@ bool Application::CreateDevices() {
     // A program that runs for hours keeps no transfer log.
     emulatedKeyboard_->logTransfers = false;
     QString unread;
+    if (!options_.stateFile.isEmpty()) stateLock_ = LockStateFile(options_.stateFile, ConfigLockHolder::Program);
+    if (!options_.stateFile.isEmpty() && !stateLock_.Held()) {
+      Say(QStringLiteral("%1; the emulated keyboard starts in its factory state and the file is left alone")
+              .arg(stateLock_.Message()));
+      options_.stateFile.clear();
+    }
     if (!options_.stateFile.isEmpty() && QFileInfo::exists(options_.stateFile) &&
         !emulatedKeyboard_->LoadState(options_.stateFile, &unread)) {
       Say(QStringLiteral("%1; the emulated keyboard starts in its factory state and the file is left alone").arg(unread));

@@ -93,6 +93,7 @@ class Application {
   std::unique_ptr<XkbRepeatSettings> repeat_;
   std::unique_ptr<SingleInstance> instance_;
   ConfigLock configLock_;
+  ConfigLock stateLock_;  // of the emulator state file, for the whole run
   std::unique_ptr<AccessNotice> accessNotice_;
   std::unique_ptr<HidController> hidraw_;
   std::unique_ptr<EmulatedController> emulatedController_;

@@ -5,6 +5,7 @@
 #include "device/DeviceDiscovery.h"
 #include "emulator/EmulatedController.h"
 #include "emulator/EmulatedKeyboard.h"
+#include "emulator/StateFileLock.h"
 #include "emulator/SyntheticFirmware.h"
 #include "platform/HidrawController.h"
 #include "sys/AtomicFile.h"
@@ -54,6 +55,13 @@ bool CliSession::Start(QString& error) {
   if (options_.emulate) {
     emulatedController_ = std::make_unique<EmulatedController>();
     emulatedKeyboard_ = std::make_unique<EmulatedKeyboard>();
+    if (!options_.stateFile.isEmpty()) {
+      stateLock_ = LockStateFile(options_.stateFile, ConfigLockHolder::Command);
+      if (!stateLock_.Held()) {
+        error = stateLock_.Message();
+        return false;
+      }
+    }
     if (!options_.stateFile.isEmpty() && QFileInfo::exists(options_.stateFile)) {
       if (!emulatedKeyboard_->LoadState(options_.stateFile, &error)) {
         return false;

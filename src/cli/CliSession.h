@@ -69,6 +69,8 @@ class CliSession {
   bool debugBefore_ = false;
   // Held from the first read of the configuration folder to the last write.
   ConfigLock configLock_;
+  // Held from the state file's read to its save.
+  ConfigLock stateLock_;
   // Process-wide services, installed while the session lives. The device
   // reactions and the text shell are the headless defaults.
   QtEventPump pump_;

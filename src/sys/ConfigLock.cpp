@@ -66,32 +66,37 @@ int OpenLockFile(const QByteArray& path) {
   return fd;
 }
 
-QString ErrorLine(const char* what, const QString& path, int error) {
-  return QStringLiteral("cannot %1 the configuration folder's lock file %2: %3")
-      .arg(QLatin1String(what), path, QString::fromLocal8Bit(std::strerror(error)));
+QString ErrorLine(const char* what, const QString& lockFile, const QString& path, int error) {
+  return QStringLiteral("cannot %1 %2 %3: %4")
+      .arg(QLatin1String(what), lockFile, path, QString::fromLocal8Bit(std::strerror(error)));
 }
 
 }  // namespace
 
 ConfigLock ConfigLock::Acquire(const QString& folder, ConfigLockHolder holder, uint32_t waitMs) {
+  return AcquireFile(WithTrailingSlash(folder) + QLatin1String(kConfigLockFileName),
+                     QStringLiteral("the configuration folder"), holder, waitMs);
+}
+
+ConfigLock ConfigLock::AcquireFile(const QString& path, const QString& subject, ConfigLockHolder holder,
+                                   uint32_t waitMs) {
   ConfigLock lock;
-  const QString path = WithTrailingSlash(folder) + QLatin1String(kConfigLockFileName);
+  const QString lockFile = subject + QStringLiteral("'s lock file");
   const int fd = OpenLockFile(QFile::encodeName(path));
   if (fd < 0) {
     const int error = errno;
     // O_NOFOLLOW fails a link with ELOOP, which would read as a loop of links.
     struct stat link {};
     if (error == ELOOP && ::lstat(QFile::encodeName(path).constData(), &link) == 0 && S_ISLNK(link.st_mode))
-      lock.message_ = QStringLiteral("the configuration folder's lock file %1 is a symbolic link, which is never followed")
-                          .arg(path);
+      lock.message_ = QStringLiteral("%1 %2 is a symbolic link, which is never followed").arg(lockFile, path);
     else
-      lock.message_ = ErrorLine("open", path, error);
+      lock.message_ = ErrorLine("open", lockFile, path, error);
     return lock;
   }
   struct stat info {};
   if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
     ::close(fd);
-    lock.message_ = QStringLiteral("the configuration folder's lock file %1 is not a regular file").arg(path);
+    lock.message_ = QStringLiteral("%1 %2 is not a regular file").arg(lockFile, path);
     return lock;
   }
 
@@ -105,7 +110,7 @@ ConfigLock ConfigLock::Acquire(const QString& folder, ConfigLockHolder holder, u
     }
     if (errno == EINTR) continue;
     if (errno != EWOULDBLOCK) {
-      lock.message_ = ErrorLine("lock", path, errno);
+      lock.message_ = ErrorLine("lock", lockFile, path, errno);
       ::close(fd);
       return lock;
     }
@@ -113,7 +118,7 @@ ConfigLock ConfigLock::Acquire(const QString& folder, ConfigLockHolder holder, u
     if (seen == SeenHolder::Program) {
       ::close(fd);
       lock.result_ = ConfigLockResult::HeldByProgram;
-      lock.message_ = QStringLiteral("q905 is running and owns the configuration folder; quit it first or use the program");
+      lock.message_ = QStringLiteral("q905 is running and owns %1; quit it first or use the program").arg(subject);
       return lock;
     }
     if (waited >= waitMs) break;
@@ -124,8 +129,8 @@ ConfigLock ConfigLock::Acquire(const QString& folder, ConfigLockHolder holder, u
   ::close(fd);
   lock.result_ = ConfigLockResult::Busy;
   lock.message_ = seen == SeenHolder::Command
-                      ? QStringLiteral("the configuration folder is in use by another q905ctl command")
-                      : QStringLiteral("the configuration folder is locked by another process (%1)").arg(path);
+                      ? QStringLiteral("%1 is in use by another q905ctl command").arg(subject)
+                      : QStringLiteral("%1 is locked by another process (%2)").arg(subject, path);
   return lock;
 }
 

@@ -28,6 +28,10 @@ class ConfigLock {
   // created here). While another command holds it, retries for up to waitMs
   // with the event pump running; while q905 holds it, gives up at once.
   static ConfigLock Acquire(const QString& folder, ConfigLockHolder holder, uint32_t waitMs);
+  // The same on any lock file (made when missing, never through a link);
+  // subject names what it guards in the messages ("the configuration folder").
+  static ConfigLock AcquireFile(const QString& lockFile, const QString& subject, ConfigLockHolder holder,
+                                uint32_t waitMs);
 
   ConfigLock() = default;
   ConfigLock(ConfigLock&& other) noexcept;

@@ -174,7 +174,8 @@ TEST_F(Q905ctlSafety, ASaveThatFailsIsAFailureNamingTheFile) {
     ASSERT_EQ(::chown(QFile::encodeName(dir_.path()).constData(), 65534, 65534), 0);
     for (const QString& name : QDir(folder).entryList(QDir::Files))
       ASSERT_EQ(::chown(QFile::encodeName(folder + "/" + name).constData(), 65534, 65534), 0);
-    ASSERT_EQ(::chown(QFile::encodeName(Path("state")).constData(), 65534, 65534), 0);
+    for (const char* name : {"state", "state.lock"})
+      ASSERT_EQ(::chown(QFile::encodeName(Path(name)).constData(), 65534, 65534), 0);
   }
   ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), 0555), 0);
   const QByteArray before = ReadBytes(Path("config/Default2.Q905"));
