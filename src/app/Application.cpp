@@ -236,7 +236,8 @@ int Application::Run() {
     tray_->Quit();
   });
   StartRoutine();
-  const int status = quitRequested ? 0 : QApplication::exec();
+  // A quit during the start (a Destroy message as well) has no loop to end yet.
+  const int status = quitRequested || start_.realQuit ? 0 : QApplication::exec();
   quitSignals_.reset();
   return status;
 }
@@ -272,6 +273,7 @@ bool Application::StartupChecks() {
   // q905ctl must not write behind the program's back while it runs.
   configLock_ = ConfigLock::Acquire(GetConfigPath(), ConfigLockHolder::Program, kConfigLockCommandWaitMs);
   if (!configLock_.Held()) {
+    if (start_.realQuit) return false;  // asked to quit while waiting: nothing to say
     reactions_->ShowPlainMessage(configLock_.Message());
     exitStatus_ = 1;
     return false;

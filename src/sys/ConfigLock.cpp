@@ -121,7 +121,8 @@ ConfigLock ConfigLock::AcquireFile(const QString& path, const QString& subject, 
       lock.message_ = QStringLiteral("q905 is running and owns %1; quit it first or use the program").arg(subject);
       return lock;
     }
-    if (waited >= waitMs) break;
+    // A quit that arrives meanwhile ends the wait.
+    if (waited >= waitMs || Pump().Terminating()) break;
     const uint32_t step = std::min(kPollMs, waitMs - waited);
     WaitWithMessages(step);
     waited += step;

@@ -4,6 +4,7 @@
 
 #include "ProgramOnXFixture.h"
 #include "skin/Skin.h"
+#include "sys/ConfigLock.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -96,6 +97,29 @@ TEST_F(ProgramOnX, DestroyEndsTheRunningCopyWithItsStateSaved) {
   QFile state(StateFile());
   ASSERT_TRUE(state.open(QIODevice::ReadOnly));
   EXPECT_TRUE(state.readLine().startsWith("Q905-EMULATOR-STATE 1"));
+}
+
+// A quit that comes before the main loop runs (here while the program
+// waits for a command's configuration lock) is not lost: the program ends
+// at once, and Destroy need not wait out its 15 s.
+TEST_F(ProgramOnX, DestroyDuringTheStartEndsTheProgramAtOnce) {
+  ASSERT_TRUE(QDir().mkpath(Path("config/q905")));
+  ConfigLock command = ConfigLock::Acquire(Path("config/q905"), ConfigLockHolder::Command, 0);
+  ASSERT_TRUE(command.Held());
+  QProcess& first = Start({});
+  // The program listens for other starts before it takes the lock.
+  QThread::msleep(1500);
+  ASSERT_EQ(first.state(), QProcess::Running);
+  environment_.remove("DISPLAY");
+  QElapsedTimer timer;
+  timer.start();
+  QProcess& destroy = Start({"Destroy"});
+  ASSERT_TRUE(Ended(destroy, 20000));
+  EXPECT_LT(timer.elapsed(), 3000);
+  EXPECT_EQ(destroy.exitCode(), 0) << destroy.readAllStandardError().toStdString();
+  ASSERT_TRUE(Ended(first, 5000));
+  EXPECT_EQ(first.exitStatus(), QProcess::NormalExit);
+  EXPECT_EQ(first.exitCode(), 0) << first.readAllStandardError().toStdString();
 }
 
 TEST_F(ProgramOnX, TheSessionEndingQuitsInOrderAndSavesTheState) {
