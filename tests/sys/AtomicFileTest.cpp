@@ -99,16 +99,22 @@ TEST(WriteFileAtomically, LinksAreFollowedOnlyWhereTheRuleAllows) {
   }
 }
 
+// Another user's link "planted" to victim, in the folder shared made
+// world-writable and sticky (needs root, for the link's owner).
+void PlantInSharedFolder(const QString& shared, const QString& victim) {
+  ASSERT_TRUE(QDir().mkdir(shared));
+  ASSERT_TRUE(QFile::link(victim, shared + "/planted"));
+  ASSERT_EQ(::lchown(QFile::encodeName(shared + "/planted").constData(), Nobody, Nobody), 0);
+  ASSERT_EQ(::chmod(QFile::encodeName(shared).constData(), 01777), 0);
+}
+
 TEST(WriteFileAtomically, EveryLinkOfAChainIsChecked) {
   if (::geteuid() != 0) GTEST_SKIP() << "needs root to plant another user's link";
   QTemporaryDir dir;
   const QString shared = dir.filePath("shared");
   const QString victim = dir.filePath("victim");
-  ASSERT_TRUE(QDir().mkdir(shared));
   ASSERT_TRUE(WriteRaw(victim, "precious"));
-  ASSERT_TRUE(QFile::link(victim, shared + "/planted"));
-  ASSERT_EQ(::lchown(QFile::encodeName(shared + "/planted").constData(), Nobody, Nobody), 0);
-  ASSERT_EQ(::chmod(QFile::encodeName(shared).constData(), 01777), 0);
+  ASSERT_NO_FATAL_FAILURE(PlantInSharedFolder(shared, victim));
   // The user's own link leads into the planted one (relative, as links often are).
   const QString own = dir.filePath("own");
   ASSERT_TRUE(QFile::link("shared/planted", own));
@@ -125,11 +131,8 @@ TEST(WriteFileAtomically, LinksToFoldersOnTheWayAreCheckedToo) {
   QTemporaryDir dir;
   const QString shared = dir.filePath("shared");
   const QString victim = dir.filePath("victim");
-  ASSERT_TRUE(QDir().mkdir(shared));
   ASSERT_TRUE(QDir().mkdir(victim));
-  ASSERT_TRUE(QFile::link(victim, shared + "/planted"));
-  ASSERT_EQ(::lchown(QFile::encodeName(shared + "/planted").constData(), Nobody, Nobody), 0);
-  ASSERT_EQ(::chmod(QFile::encodeName(shared).constData(), 01777), 0);
+  ASSERT_NO_FATAL_FAILURE(PlantInSharedFolder(shared, victim));
   // Directly, and through a link of the user's own that leads into it.
   ASSERT_TRUE(QFile::link("shared/planted/deeper", dir.filePath("own")));
   ASSERT_TRUE(QDir().mkdir(victim + "/deeper"));
