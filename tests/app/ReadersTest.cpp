@@ -86,5 +86,16 @@ TEST(Readers, RefuseWhatIsNotARegularFileWithoutWaiting) {
   }
 }
 
+// Read as bytes, the program's own tray icon keeps every size it holds.
+TEST(Readers, TheTrayIconKeepsEverySize) {
+  for (const char* name : {"/Icon.ico", "/IconUnplug.ico"}) {
+    const QString path = QStringLiteral(Q905_ICONS_BUILD_DIR) + QLatin1String(name);
+    const QIcon icon = IconFromFile(path);
+    ASSERT_FALSE(icon.isNull()) << name;
+    EXPECT_EQ(icon.availableSizes(), QIcon(path).availableSizes()) << name;
+    EXPECT_GE(icon.availableSizes().size(), 2) << name;
+  }
+}
+
 }  // namespace
 }  // namespace q905
