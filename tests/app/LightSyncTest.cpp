@@ -5,6 +5,7 @@
 #include "device/ClassDevice6170.h"
 #include "device/DeviceTable.h"
 #include "support/ConfigFolder.h"
+#include "support/Decoys.h"
 #include "sys/VirtualClock.h"
 
 #include <QFile>
@@ -69,6 +70,25 @@ TEST(LightSyncFile, AFileThatCannotBeWrittenIsLeftAloneAndTheDefaultsStillHold) 
   EXPECT_TRUE(store.TakeSaveFailure());
   EXPECT_FALSE(store.TakeSaveFailure());
   EXPECT_EQ(config.Read(config.File("plain")), "x");
+}
+
+// The light-sync file is saved like every other file: never over what is
+// not a regular file, and the failure reported.
+TEST(LightSyncFile, NothingThatIsNotARegularFileIsReplaced) {
+  using test::Decoy;
+  for (const Decoy kind : {Decoy::CharacterDevice, Decoy::Fifo, Decoy::Socket, Decoy::Folder}) {
+    SCOPED_TRACE(test::DecoyName(kind));
+    test::ConfigFolder config;
+    if (!test::MakeDecoy(kind, LightSyncStore::FilePath())) {
+      ASSERT_NE(::geteuid(), 0u);
+      continue;  // device nodes need root
+    }
+    LightSyncStore store;
+    store.Load();
+    EXPECT_FALSE(store.Save());
+    EXPECT_TRUE(store.TakeSaveFailure());
+    EXPECT_EQ(test::TypeAt(LightSyncStore::FilePath()), test::DecoyType(kind));
+  }
 }
 
 // A lighting device of a given type mask that records what it was given.
