@@ -1,5 +1,7 @@
 #include "sys/RegularFile.h"
 
+#include "support/Decoys.h"
+
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -36,7 +38,10 @@ TEST(ReadRegularFile, OnlyRegularFilesUpToTheBound) {
   ASSERT_TRUE(MakeSparse(at("huge"), qint64(8) << 30));
   ASSERT_TRUE(QFile::link(at("small"), at("link")));
   ASSERT_EQ(::mkfifo(QFile::encodeName(at("fifo")).constData(), 0600), 0);
-  ASSERT_TRUE(QFile::link("/dev/zero", at("zeros")));
+  // A link to a device that never ends: one of the test's own where the
+  // user may make device nodes (root), otherwise the FIFO stands in.
+  const bool device = test::MakeDecoy(test::Decoy::EndlessDevice, at("zero-node"));
+  ASSERT_TRUE(QFile::link(device ? at("zero-node") : at("fifo"), at("zeros")));
 
   struct Case { QString path; std::optional<QByteArray> content; const char* why; };
   const Case cases[] = {
@@ -47,7 +52,7 @@ TEST(ReadRegularFile, OnlyRegularFilesUpToTheBound) {
       {at("one-more"), std::nullopt, "larger than 64 bytes"},
       {at("huge"), std::nullopt, "larger than 64 bytes"},
       {at("fifo"), std::nullopt, "a FIFO, not a regular file"},  // and it does not wait for a writer
-      {at("zeros"), std::nullopt, "a character device, not a regular file"},
+      {at("zeros"), std::nullopt, device ? "a character device, not a regular file" : "a FIFO, not a regular file"},
       {dir.path(), std::nullopt, "a folder, not a regular file"},
       {at("missing"), std::nullopt, "No such file or directory"},
       {at("small/below"), std::nullopt, "Not a directory"},
