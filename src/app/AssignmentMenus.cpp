@@ -144,16 +144,16 @@ QAction* FindMenuAction(QMenu& menu, std::string_view name) {
 }
 
 void AdaptAssignmentMenu(QMenu& menu, DeviceModel& device) {
-  const bool mouse = device.HasMouseFunctions();
+  const bool mouse = device.Info().mouseFunctions;
   for (std::string_view name : {"MouseBtnLeft", "MouseBtnRight", "MouseBtnMid", "MouseBtnLDBClick", "MouseBtnRepeat",
                                 "MouseBtn4B", "MouseBtn5F", "FireButton"})
     Show(menu, name, mouse);
-  Show(menu, "Dpi", mouse && device.HasDpiFunction());
-  Show(menu, "ReportRate", mouse && device.HasReportRateFunction());
-  Show(menu, "Shift", mouse && device.HasShiftFunction());
+  Show(menu, "Dpi", mouse && device.Info().dpiFunction);
+  Show(menu, "ReportRate", mouse && device.Info().reportRateFunction);
+  Show(menu, "Shift", mouse && device.Info().shiftFunction);
   if (QAction* disabled = FindMenuAction(menu, "KeyDisabled"))
-    SetTextCaption(*disabled, device.HasPresetKeyCaption() ? PresetKeyText : ButtonOffText);
-  Show(menu, "UserKeyUsage", device.HasUserKeyUsage());
+    SetTextCaption(*disabled, device.Info().presetKeyCaption ? PresetKeyText : ButtonOffText);
+  Show(menu, "UserKeyUsage", device.Info().userKeyUsage);
 }
 
 void RecaptionMenu(QMenu& menu) {

@@ -55,8 +55,8 @@ int SendLightSync(DeviceTable& devices, const LightSyncRecord* record, int modeV
   // A device's answer may pump messages; walk by index.
   for (int i = 0; i < devices.Count(); ++i) {
     DeviceModel* device = devices.Get(i);
-    if (!device || !device->IsUsable(false) || !device->SupportsLightSync()) continue;
-    const uint32_t mask = uint32_t(device->GetLightSyncTypeMask());
+    if (!device || !device->IsUsable(false) || !device->Info().lightSync) continue;
+    const uint32_t mask = uint32_t(device->Info().lightSyncMask);
     const bool addressed = typeBit < 0 ? mask != 0 : typeBit < 32 && (mask >> typeBit & 1) != 0;
     if (!addressed) continue;
     if (!record || (mask & record->deviceMask) != 0)

@@ -163,7 +163,7 @@ void MainWindow::RefreshPageTabs() {
   int count = 0;
   if (device) {
     count = device->GetPageTable(table);
-    if (device->SupportsLightSync()) ++count;
+    if (device->Info().lightSync) ++count;
   }
   count = std::min(count, kPageSlotCount);
   for (int n = 0; n < kPageSlotCount; ++n) {
@@ -255,7 +255,7 @@ void MainWindow::RefreshProfileSelector() {
 
 void MainWindow::RefreshModeSelector(DeviceModel& device) {
   if (!skin_ || &device != devices_.Current()) return;
-  const bool modes = device.GetModeCount() > 1;
+  const bool modes = device.Info().modeCount > 1;
   if (modes) skin_->SetItemCaption(QStringLiteral("Mode Select"), GetText(285) + QString::number(device.GetCurrentMode() + 1));
   skin_->SetItemVisible(QStringLiteral("Mode Select"), modes);
 }
@@ -277,7 +277,7 @@ void MainWindow::RefreshDeviceCaptions() {
     if (device->DeviceVersion >= 0) firmware = VersionText(uint16_t(device->DeviceVersion));
     if (!device->IsOpen() && !GetFirmwareUpdateState().updateInProgress) firmware = QStringLiteral("(Virtual Device)");
   }
-  const QString name = device ? device->GetDeviceName() : QString();
+  const QString name = device ? device->Info().name : QString();
   const bool compatible = !device || device->Compatible;
   s.SetItemCaption(QStringLiteral("Page Caption"), PageCaptionText(device ? device->ActivePage : -1));
   s.SetItemCaption(QStringLiteral("Device Caption1"), name);
@@ -297,9 +297,9 @@ void MainWindow::RefreshDeviceCaptions() {
   s.SetItemsEnabled({QStringLiteral("Next Device Page"), QStringLiteral("Prev Device Page"),
                      QStringLiteral("Device Select Popup")},
                     usable > 1);
-  s.SetItemEnabled(QStringLiteral("Light Sync"), device && device->SupportsLightSync());
+  s.SetItemEnabled(QStringLiteral("Light Sync"), device && device->Info().lightSync);
   RefreshUpdateToolButton();
-  if (device) s.ShowPicture(QStringLiteral("Device Image"), skinsFolder_, device->GetDeviceImageFile());
+  if (device) s.ShowPicture(QStringLiteral("Device Image"), skinsFolder_, device->Info().imageFile);
   s.SetItemCaption(QStringLiteral("Not Support Caption"), compatible ? QString() : GetText(265));
   if (device) RefreshModeSelector(*device);
   s.RefreshCaptions({}, false);

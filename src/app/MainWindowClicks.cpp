@@ -74,7 +74,7 @@ void MainWindow::OnItemClick(SkinItem* item) {
       if (device && hooks_.exportProfile) hooks_.exportProfile(device->CurrentProfile);
       return;
     case Click::LightSync:
-      if (device && device->SupportsLightSync() && hooks_.openLightSync) hooks_.openLightSync();
+      if (device && device->Info().lightSync && hooks_.openLightSync) hooks_.openLightSync();
       return;
     case Click::ModeSelect: OpenModeMenu(); return;
     case Click::None: break;
@@ -122,7 +122,7 @@ void MainWindow::OpenDeviceMenu() {
   for (int i = 0; i < devices_.Count(); ++i) {
     DeviceModel* device = devices_.Get(i);
     if (!device->IsUsable(true)) continue;
-    deviceMenu_.addAction(device->GetDeviceName())->setData(i);
+    deviceMenu_.addAction(device->Info().name)->setData(i);
   }
   PopupAtItem(deviceMenu_, QStringLiteral("Device Select Popup"), [this](int index) {
     if (!SelectDevice(index, false)) SelectNextDevice();
@@ -131,10 +131,10 @@ void MainWindow::OpenDeviceMenu() {
 
 void MainWindow::OpenModeMenu() {
   DeviceModel* device = devices_.Current();
-  if (!device || device->GetModeCount() < 2) return;
+  if (!device || device->Info().modeCount < 2) return;
   modeMenu_.clear();
   const int current = device->GetCurrentMode();
-  for (int mode = 0; mode < device->GetModeCount(); ++mode) {
+  for (int mode = 0; mode < device->Info().modeCount; ++mode) {
     QAction* action = modeMenu_.addAction(MenuSafeText(GetText(285) + QString::number(mode + 1)));
     action->setData(mode);
     if (mode == current) modeMenu_.setDefaultAction(action);

@@ -76,14 +76,14 @@ bool EveryDeviceCallsItForeign(const DeviceTable& devices, const QString& path) 
 // dialog was cancelled or a device calls the file its own.
 std::optional<QString> ChooseProfileFile(const DeviceTable& devices, ShellState& state, QWidget* parent,
                                          DeviceModel& device, bool save, const QString& suggestedName) {
-  const QString extension = device.GetProfileFileExtension();
+  const QString extension = device.Info().profileExtension;
   QFileDialog dialog(parent);
   dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
   if (save)
     dialog.setDefaultSuffix(extension.mid(1));
   else
     dialog.setFileMode(QFileDialog::ExistingFile);
-  dialog.setNameFilter(QStringLiteral("%1 (*%2)").arg(device.GetProfileFileDescription(), extension));
+  dialog.setNameFilter(QStringLiteral("%1 (*%2)").arg(device.Info().profileDescription, extension));
   dialog.setDirectory(ExchangeStartFolder());
   if (!suggestedName.isEmpty()) dialog.selectFile(suggestedName + extension);
   state.MarkDialogOpen(true);
@@ -111,7 +111,7 @@ void ShellServices::ExportProfile(int profile) {
     ShowMessageBox(QStringLiteral("skin_message_hint.ini"),
                    destination.error.isEmpty() ? QStringLiteral("The profile could not be written to %1.").arg(*path)
                                                : QStringLiteral("The profile was not exported: %1.").arg(destination.error),
-                   device->GetDeviceName(), QString());
+                   device->Info().name, QString());
 }
 
 void ShellServices::ImportProfile(int profile) {

@@ -54,8 +54,8 @@ int Devices(CliSession& session, QTextStream& out, QString& error) {
     // The keyboard's own device is checked out, so ask the match directly.
     if (!keyboard.MatchHidDevice(*device)) continue;
     const uint16_t version = device->Attributes().versionNumber;
-    const bool compatible = keyboard.GetMinDeviceVersion() <= version && version <= keyboard.GetMaxDeviceVersion();
-    out << keyboard.GetDeviceName() << " (" << device->ProductName() << "): firmware " << VersionText(version)
+    const bool compatible = keyboard.Info().minVersion <= version && version <= keyboard.Info().maxVersion;
+    out << keyboard.Info().name << " (" << device->ProductName() << "): firmware " << VersionText(version)
         << ", " << (compatible ? "compatible" : "not compatible") << "\n";
     ++found;
   }
@@ -69,9 +69,9 @@ int Status(CliSession& session, QTextStream& out, QString& error) {
   KeyboardModel& model = session.Model();
   const int active = keyboard.ActiveProfile;
   keyboard.CurrentProfile = active;
-  out << "device: " << keyboard.GetDeviceName() << " (" << keyboard.ProductName << "), firmware "
+  out << "device: " << keyboard.Info().name << " (" << keyboard.ProductName << "), firmware "
       << VersionText(uint16_t(keyboard.DeviceVersion)) << "\n";
-  WriteProfileStatus(model, active, keyboard.HasPresetKeyCaption(), out);
+  WriteProfileStatus(model, active, keyboard.Info().presetKeyCaption, out);
   return ExitOk;
 }
 

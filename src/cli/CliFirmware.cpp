@@ -74,7 +74,7 @@ int Update(CliSession& session, const QString& path, bool yes, QTextStream& out,
   if (!verdict.accepted) return Failed(error, QStringLiteral("%1: %2").arg(path, verdict.reason));
   if (!keyboard.IsOpen()) return Failed(error, session.KeyboardProblem());
   if (!yes) {
-    out << GetText(firmware_text::Confirm) << " (" << keyboard.GetDeviceName() << ", FW: "
+    out << GetText(firmware_text::Confirm) << " (" << keyboard.Info().name << ", FW: "
         << VersionText(static_cast<uint16_t>(verdict.version)) << ") [y/N] ";
     out.flush();
     char answer[16] = {};

@@ -7,7 +7,7 @@
 namespace q905 {
 
 void DeviceModel::ReleaseLostDevice() {
-  TraceEvent(lcDevice(), QStringLiteral("release: %1 lost its device").arg(GetDeviceName()));
+  TraceEvent(lcDevice(), QStringLiteral("release: %1 lost its device").arg(Info().name));
   if (HidController* controller = GetHidController())
     controller->CheckIn(HidDevice);
   else
@@ -33,9 +33,9 @@ void DeviceModel::CompleteClaim() {
     Busy = false;
     DeviceVersion = HidDevice->Attributes().versionNumber;
     ProductName = HidDevice->ProductName();
-    Compatible = GetMinDeviceVersion() <= DeviceVersion && DeviceVersion <= GetMaxDeviceVersion();
+    Compatible = Info().minVersion <= DeviceVersion && DeviceVersion <= Info().maxVersion;
     TraceEvent(lcDevice(), QStringLiteral("claim: %1 by %2%3")
-                         .arg(DescribeHidDevice(*HidDevice), GetDeviceName(),
+                         .arg(DescribeHidDevice(*HidDevice), Info().name,
                               Compatible ? QString() : QStringLiteral(" (firmware not supported)")));
     LoadBuiltInFirmwareInfo();
   } else {

@@ -14,7 +14,8 @@ FirmwareUpdateState& GetFirmwareUpdateState() {
 
 QString VersionText(uint16_t version) { return FormatVersionWord(version); }
 
-DeviceModel::DeviceModel(int vendorId, int productId) : VendorId(vendorId), ProductId(productId) {
+DeviceModel::DeviceModel(int vendorId, int productId, DeviceModelInfo info)
+    : VendorId(vendorId), ProductId(productId), info_(std::move(info)) {
   StampTransferTime();
 }
 
@@ -128,8 +129,8 @@ void DeviceModel::ReselectActiveProfile() {
 }
 
 QString DeviceModel::DescribeFirmware() {
-  return GetDeviceName() + QStringLiteral("(%1, V: %2)")
-                               .arg(GetFirmwareFileDescription(), VersionText(static_cast<uint16_t>(FirmwareVersion)));
+  return Info().name + QStringLiteral("(%1, V: %2)")
+                               .arg(Info().firmwareDescription, VersionText(static_cast<uint16_t>(FirmwareVersion)));
 }
 
 void DeviceModel::StampTransferTime() {

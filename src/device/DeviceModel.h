@@ -1,9 +1,10 @@
 #pragma once
 // The abstract device model. One object stands for one device of its model,
-// plugged in or not: it claims a matching HID device, carries the transfers
-// to it and answers the shell's per-model questions through the virtual
-// operations below, declared in their fixed slot order.
+// plugged in or not: it claims a matching HID device and carries the
+// transfers to it. Its constants are one record (DeviceModelInfo); the
+// virtual operations are those a model gives behaviour of its own.
 
+#include "device/DeviceModelInfo.h"
 #include "device/HidController.h"
 #include "device/KeyboardLimits.h"
 #include "device/Utf16Field.h"
@@ -51,68 +52,52 @@ inline constexpr uint64_t kTransferGapUs = uint64_t{kTransferGapMs} * 1000;
 
 class DeviceModel {
  public:
-  DeviceModel(int vendorId, int productId);
+  DeviceModel(int vendorId, int productId, DeviceModelInfo info);
   DeviceModel(const DeviceModel&) = delete;
   DeviceModel& operator=(const DeviceModel&) = delete;
+  virtual ~DeviceModel();
 
-  // --- Virtual operations, in slot order ---------------------------------
-  virtual void OnDeviceLost() {}                                                    // 0
-  virtual void OnDeviceClaimed() {}                                                 // 1
-  virtual bool HandleInputReport(uint8_t reportId, const uint8_t* data, size_t size) { return false; }  // 2
-  virtual void LoadBuiltInFirmwareInfo();                                           // 3
-  virtual uint8_t GetUnlockReportId() { return 0; }                                 // 4
-  virtual uint8_t GetFirmwareReportId() { return 0; }                               // 5
-  virtual uint8_t GetTickReportId() { return 0; }                                   // 6
-  virtual uint8_t GetOutputReportId() = 0;                                          // 7
-  virtual ~DeviceModel();                                                          // 8
-  virtual bool MatchHidDevice(PlatformHidDevice& device) { return false; }          // 9
-  virtual int CheckProfileIndex(int index) { return index; }                        // 10
-  virtual void OnProfileSelected(int index) {}                                      // 11
-  virtual int CheckPageIndex(int index) { return index; }                           // 12
-  virtual void OnPageShown(int index) {}                                            // 13
-  virtual void OnPagesOpened();                                                     // 14
-  virtual void OnPagesClosed(bool exiting) {}                                       // 15
-  virtual void ApplyChanges(bool makeActive);                                       // 16
-  virtual void ResetCurrentProfile() {}                                             // 17
-  virtual bool IsForeignFile(const QString& path) { return true; }                  // 18
-  virtual bool TransferProfileFile(bool import, int profile, const QString& path) { return false; }  // 19
-  virtual MacroRecord* GetKeyRecord(int key, int profile) { return nullptr; }       // 20
-  virtual Utf16Field GetKeyProgram(int key, uint8_t& flag, int profile) { return {}; }  // 21
-  virtual Utf16Field GetKeyString(int key, uint8_t& flag, int profile) { return {}; }   // 22
-  virtual ProfileRecord* GetProfileRecord(int profile, Utf16Field& programPath);     // 23
-  virtual int GetPageTable(PageTable& table);                                       // 24
-  virtual int MatchProfileProgram(int profile, const QString& path);                // 25
-  virtual bool BuildPages(const QString& skinFolder, PageHost& mainWindow);         // 26
-  virtual void SetPagesFont(const QString& fontName, int charset);                  // 27
-  virtual void RefreshPageTexts() {}                                                // 28
-  virtual void RestartLedTimer() {}                                                 // 29
-  virtual void ApplyLightSync(const LightSyncRecord* record, int modeValue, uint8_t flag) {}  // 30
-  virtual void Reserved31() {}                                                      // 31
-  virtual bool SupportsLightSync() { return true; }                                 // 32
-  virtual bool HasMouseFunctions() { return true; }                                 // 33
-  virtual bool HasDpiFunction() { return true; }                                    // 34
-  virtual bool HasReportRateFunction() { return true; }                             // 35
-  virtual bool HasShiftFunction() { return false; }                                 // 36
-  virtual bool HasUserKeyUsage() { return false; }                                  // 37
-  virtual bool UsesUserKeyMenu() { return false; }                                  // 38
-  virtual bool HasPresetKeyCaption() { return false; }                              // 39
-  virtual QString GetFirmwareFileDescription() { return QStringLiteral("Hex file"); }  // 40
-  virtual int GetModeCount() { return 0; }                                          // 41
-  virtual int GetCurrentMode() { return 0; }                                        // 42
-  virtual void SetCurrentMode(int mode) {}                                          // 43
-  virtual void DeleteConfigFiles() = 0;                                             // 44
-  virtual QString GetDeviceImageFile() = 0;                                         // 45
-  virtual QString GetDeviceName() = 0;                                              // 46
-  virtual int GetLightSyncTypeMask() = 0;                                           // 47
-  virtual uint16_t GetMinDeviceVersion() = 0;                                       // 48
-  virtual uint16_t GetMaxDeviceVersion() = 0;                                       // 49
-  virtual QString GetProfileFileExtension() = 0;                                    // 50
-  virtual QString GetProfileFileDescription() = 0;                                  // 51
-  virtual bool SupportsFirmwareUpdate() = 0;                                        // 52
-  virtual int GetFirmwareTransferKind() = 0;                                        // 53
-  virtual QString GetFirmwareFilePattern() = 0;                                     // 54
-  virtual QString GetModelId() = 0;                                                 // 55
-  virtual bool ParseFirmwareFileName(const QString& fileName, int& version, int& checksum) = 0;  // 56
+  // The model's constants.
+  const DeviceModelInfo& Info() const { return info_; }
+
+  // The HID device: claimed, lost, its input reports.
+  virtual void OnDeviceLost() {}
+  virtual void OnDeviceClaimed() {}
+  virtual bool HandleInputReport(uint8_t reportId, const uint8_t* data, size_t size) { return false; }
+  virtual bool MatchHidDevice(PlatformHidDevice& device) { return false; }
+  virtual void LoadBuiltInFirmwareInfo();
+  // Version and image sum from a firmware file's name; true when the version was read.
+  virtual bool ParseFirmwareFileName(const QString& fileName, int& version, int& checksum) = 0;
+
+  // Profiles, modes and their records.
+  virtual int CheckProfileIndex(int index) { return index; }
+  virtual void OnProfileSelected(int index) {}
+  virtual void ApplyChanges(bool makeActive);
+  virtual void ResetCurrentProfile() {}
+  virtual int GetCurrentMode() { return 0; }
+  virtual void SetCurrentMode(int mode) {}
+  virtual bool IsForeignFile(const QString& path) { return true; }
+  virtual bool TransferProfileFile(bool import, int profile, const QString& path) { return false; }
+  virtual MacroRecord* GetKeyRecord(int key, int profile) { return nullptr; }
+  virtual Utf16Field GetKeyProgram(int key, uint8_t& flag, int profile) { return {}; }
+  virtual Utf16Field GetKeyString(int key, uint8_t& flag, int profile) { return {}; }
+  virtual ProfileRecord* GetProfileRecord(int profile, Utf16Field& programPath);
+  virtual int MatchProfileProgram(int profile, const QString& path);
+  virtual void DeleteConfigFiles() = 0;
+  virtual void ApplyLightSync(const LightSyncRecord* record, int modeValue, uint8_t flag) {}
+
+  // Its pages in the main window.
+  virtual int GetPageTable(PageTable& table);
+  virtual bool BuildPages(const QString& skinFolder, PageHost& mainWindow);
+  virtual int CheckPageIndex(int index) { return index; }
+  virtual void OnPageShown(int index) {}
+  virtual void OnPagesOpened();
+  virtual void OnPagesClosed(bool exiting) {}
+  virtual void SetPagesFont(const QString& fontName, int charset);
+  virtual void RefreshPageTexts() {}
+  virtual void RestartLedTimer() {}
+  // Whether the assignment menu offers the user key usages instead.
+  virtual bool UsesUserKeyMenu() { return false; }
 
   // --- Non-virtual operations --------------------------------------------
   bool IsVirtual() const;
@@ -182,6 +167,7 @@ class DeviceModel {
   // The end of the last transfer in the pump's microseconds, which pace the
   // gap; LastTransferTick is the same moment in milliseconds.
   uint64_t lastTransferMicros_ = 0;
+  DeviceModelInfo info_;
 };
 
 // The version text: hexadecimal digits, the highest only when not 0, a point

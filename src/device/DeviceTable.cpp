@@ -39,7 +39,7 @@ void DeviceTable::SendTickReports(int deviceIndex) {
 int DeviceTable::GetLightSyncDevices() const {
   int mask = 0;
   for (const auto& device : devices_)
-    if (device->IsUsable(false) && device->SupportsLightSync()) mask |= device->GetLightSyncTypeMask();
+    if (device->IsUsable(false) && device->Info().lightSync) mask |= device->Info().lightSyncMask;
   return mask;
 }
 

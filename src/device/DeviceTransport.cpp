@@ -36,7 +36,7 @@ bool DeviceModel::SendCommand(uint8_t command, uint16_t parameter, const uint8_t
   bool result = false;
   if (HidDevice && length <= kMaxCommandPayload && Compatible && !TransferBlockedByFirmwareUpdate() && IsOpen()) {
     std::array<uint8_t, kOutputReportBufferSize> report{};
-    report[0] = GetOutputReportId();
+    report[0] = Info().outputReportId;
     report[1] = command;
     report[2] = static_cast<uint8_t>(parameter & 0xFF);
     report[3] = static_cast<uint8_t>(parameter >> 8);
@@ -148,7 +148,7 @@ bool DeviceModel::AcceptInputReport(PlatformHidDevice& source, uint8_t reportId,
 }
 
 bool DeviceModel::SendTickReport() {
-  const uint8_t reportId = GetTickReportId();
+  const uint8_t reportId = Info().tickReportId;
   if (reportId == 0) return false;
   const uint32_t tick = Pump().TickCount();
   const uint8_t bytes[4] = {static_cast<uint8_t>(tick), static_cast<uint8_t>(tick >> 8),

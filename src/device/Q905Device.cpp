@@ -45,7 +45,35 @@ QString ProfileFilePath(int profile) {
 
 Q905Device::Q905Device() : Q905Device(ReadKeyboardUsbIds()) {}
 
-Q905Device::Q905Device(const KeyboardUsbIds& ids) : DeviceModel(ids.vendorId, ids.productId) {
+const DeviceModelInfo& Q905ModelInfo() {
+  static const DeviceModelInfo info = [] {
+    DeviceModelInfo q905;
+    q905.name = QStringLiteral("Q905");
+    q905.modelId = QStringLiteral("DX-6170-QB2291F");
+    q905.imageFile = QStringLiteral("Q905/Device_Image.bmp");
+    q905.profileExtension = QStringLiteral(".Q905");
+    q905.profileDescription = QStringLiteral("Q905 Profile");
+    q905.firmwareDescription = QStringLiteral("Q905 F/W file");
+    q905.firmwarePattern = QStringLiteral("DX-6170-QB2291F-\?\?\?\?\?\?-*.\?\?-\?\?\?\?-\?\?\?\?");
+    q905.minVersion = 0x0100;
+    q905.maxVersion = 0x0199;
+    q905.modeCount = ModeCount;
+    q905.lightSyncMask = 1;
+    q905.firmwareTransferKind = 3;
+    q905.outputReportId = kKeyboardReportId;
+    q905.unlockReportId = 6;
+    q905.firmwareReportId = 5;
+    q905.mouseFunctions = false;
+    q905.userKeyUsage = true;
+    q905.presetKeyCaption = true;
+    q905.firmwareUpdate = true;
+    return q905;
+  }();
+  return info;
+}
+
+Q905Device::Q905Device(const KeyboardUsbIds& ids, DeviceModelInfo info)
+    : DeviceModel(ids.vendorId, ids.productId, std::move(info)) {
   const ModelConfig config = ReadModelConfig();
   ActiveProfile = config.activeProfile;
   ActivePage = config.activePage;
@@ -116,8 +144,8 @@ void Q905Device::LoadBuiltInFirmwareInfo() {
   int version = -1;
   int checksum = -1;
   ParseFirmwareFileName(name, version, checksum);
-  if (version < GetMinDeviceVersion() || version > GetMaxDeviceVersion()) {
-    GetDeviceShell().ShowPlainMessage(QStringLiteral("%1, \"%2\" define Error!").arg(GetDeviceName(), name));
+  if (version < Info().minVersion || version > Info().maxVersion) {
+    GetDeviceShell().ShowPlainMessage(QStringLiteral("%1, \"%2\" define Error!").arg(Info().name, name));
     return;
   }
   FirmwareVersion = version;

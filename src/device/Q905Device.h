@@ -46,10 +46,14 @@ QString KeyboardCollectionMismatch(const HidCaps& caps, const std::vector<uint8_
                                    const std::vector<uint8_t>& outputIds);
 QString KeyboardCollectionMismatch(const HidCollectionInfo& collection);
 
+// The Q905's constants.
+const DeviceModelInfo& Q905ModelInfo();
+
 class Q905Device : public DeviceModel {
  public:
   Q905Device();
-  explicit Q905Device(const KeyboardUsbIds& ids);
+  // A test's variant of the model may change the constants.
+  explicit Q905Device(const KeyboardUsbIds& ids, DeviceModelInfo info = Q905ModelInfo());
   ~Q905Device() override;
 
   // Keyboard protocol hooks: base behaviour until the protocol layer overrides them.
@@ -60,29 +64,9 @@ class Q905Device : public DeviceModel {
   // The built-in image from the installed source, when its name gives a
   // supported version.
   void LoadBuiltInFirmwareInfo() override;
-  uint8_t GetUnlockReportId() override { return 6; }
-  uint8_t GetFirmwareReportId() override { return 5; }
-  uint8_t GetOutputReportId() override { return kKeyboardReportId; }
   bool MatchHidDevice(PlatformHidDevice& device) override;
   bool IsForeignFile(const QString& path) override;
-  bool HasMouseFunctions() override { return false; }
-  bool HasUserKeyUsage() override { return true; }
-  bool HasPresetKeyCaption() override { return true; }
-  QString GetFirmwareFileDescription() override { return QStringLiteral("Q905 F/W file"); }
-  int GetModeCount() override { return ModeCount; }
-
   void DeleteConfigFiles() override;
-  QString GetDeviceImageFile() override { return QStringLiteral("Q905/Device_Image.bmp"); }
-  QString GetDeviceName() override { return QStringLiteral("Q905"); }
-  int GetLightSyncTypeMask() override { return 1; }
-  uint16_t GetMinDeviceVersion() override { return 0x0100; }
-  uint16_t GetMaxDeviceVersion() override { return 0x0199; }
-  QString GetProfileFileExtension() override { return QStringLiteral(".Q905"); }
-  QString GetProfileFileDescription() override { return QStringLiteral("Q905 Profile"); }
-  bool SupportsFirmwareUpdate() override { return true; }
-  int GetFirmwareTransferKind() override { return 3; }
-  QString GetFirmwareFilePattern() override { return QStringLiteral("DX-6170-QB2291F-\?\?\?\?\?\?-*.\?\?-\?\?\?\?-\?\?\?\?"); }
-  QString GetModelId() override { return QStringLiteral("DX-6170-QB2291F"); }
   // Version and image sum from a firmware file name such as
   // "DX-6170-QB2291F-220124-2.00-0104-6954.hex"; true when the version was read.
   bool ParseFirmwareFileName(const QString& fileName, int& version, int& checksum) override;

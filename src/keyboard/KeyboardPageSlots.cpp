@@ -39,7 +39,7 @@ void KeyboardDevice::SetPagesFont(const QString& fontName, int charset) {
 }
 
 bool KeyboardDevice::UsesUserKeyMenu() {
-  if (!HasUserKeyUsage() || !pages_) return false;
+  if (!Info().userKeyUsage || !pages_) return false;
   const int key = pages_->MenuKey();
   return key >= 0 && keyMap_.MacroKeyOf(key) < 0;
 }

@@ -152,7 +152,7 @@ KeyboardStatus KeyboardService::Status() const {
   for (int p = 0; p < ProfileCount; ++p) status.profileNames << model_.Profile(p).Name();
   if (!Keyboard()) return status;
   status.connected = KeyboardReady();
-  status.deviceName = Keyboard()->GetDeviceName();
+  status.deviceName = Keyboard()->Info().name;
   status.productName = Keyboard()->ProductName;
   if (status.connected) status.firmwareVersion = VersionText(uint16_t(Keyboard()->DeviceVersion));
   status.activeProfile = Keyboard()->ActiveProfile;

@@ -92,7 +92,7 @@ TransferPermission PermitFirmwareTransfer(DeviceModel& device, const FirmwareIma
   // No file at all is the usual case: nothing is installed.
   if (!QFileInfo::exists(path) && !QFileInfo(path).isSymLink()) return permission;
   QString why;
-  const std::optional<UnlockSequence> unlock = ReadUnlockFile(path, device.GetUnlockReportId(), &why);
+  const std::optional<UnlockSequence> unlock = ReadUnlockFile(path, device.Info().unlockReportId, &why);
   if (!unlock) {
     if (why.isEmpty()) why = QStringLiteral("it is larger than %1 bytes").arg(kMaxUnlockFileSize);
     permission.refusal = QStringLiteral("the installed unlock file is refused (%1)").arg(why);

@@ -28,7 +28,7 @@ FirmwareFileVerdict Judge(DeviceModel& device, const FirmwareImage& image, const
                          .arg(Hex4(image.sum), Hex4(static_cast<uint16_t>(verdict.expectedSum)));
     return verdict;
   }
-  if (device.GetFirmwareTransferKind() != 3 || !CheckFirmwareImage(image, device.GetModelId(), verdict.version)) {
+  if (device.Info().firmwareTransferKind != 3 || !CheckFirmwareImage(image, device.Info().modelId, verdict.version)) {
     verdict.reason = QStringLiteral("the image's layout, model id or version text does not match");
     return verdict;
   }

@@ -19,7 +19,7 @@ bool FirmwareUpdater::Sendable() const { return !Pump().Terminating() && device_
 
 int FirmwareUpdater::Transfer(FirmwarePacket packet) {
   if (!device_.IsOpen()) return -1;
-  packet.bytes[0] = device_.GetFirmwareReportId();
+  packet.bytes[0] = device_.Info().firmwareReportId;
   if (packet.Command() == fc::Restart) packet.bytes[2] = kRestartMarkByte;
   packet.Seal();
 

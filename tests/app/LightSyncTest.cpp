@@ -94,20 +94,22 @@ TEST(LightSyncFile, NothingThatIsNotARegularFileIsReplaced) {
 // A lighting device of a given type mask that records what it was given.
 class Lighting : public Q905Device {
  public:
-  explicit Lighting(int mask, bool supports = true) : mask_(mask), supports_(supports) {
+  explicit Lighting(int mask, bool supports = true) : Q905Device(ReadKeyboardUsbIds(), InfoOf(mask, supports)) {
     SetVirtual(true);
     SettingsLoaded = true;
   }
-  int GetLightSyncTypeMask() override { return mask_; }
-  bool SupportsLightSync() override { return supports_; }
   void ApplyLightSync(const LightSyncRecord* record, int modeValue, uint8_t flag) override {
     given.push_back(record ? modeValue * 256 + flag : -1);
   }
   std::vector<int> given;  // mode value x 256 + flag, or -1 for "stop"
 
  private:
-  int mask_;
-  bool supports_;
+  static DeviceModelInfo InfoOf(int mask, bool supports) {
+    DeviceModelInfo info = Q905ModelInfo();
+    info.lightSyncMask = mask;
+    info.lightSync = supports;
+    return info;
+  }
 };
 
 TEST(SendLightSync, DevicesAreAddressedByTypeAndStopUnlessTheRecordNamesTheirType) {

@@ -26,12 +26,11 @@ const QString BuiltSkins = QStringLiteral(Q905_SKINS_BUILD_DIR "/");
 // A keyboard object without its protocol: plugged in or not as a test says.
 class PlainKeyboard : public Q905Device {
  public:
-  PlainKeyboard(bool lightSync, bool compatible) : lightSync_(lightSync) {
+  PlainKeyboard(bool lightSync, bool compatible) : Q905Device(ReadKeyboardUsbIds(), WithLightSync(lightSync)) {
     SetVirtual(true);
     Compatible = compatible;
     SettingsLoaded = true;
   }
-  bool SupportsLightSync() override { return lightSync_; }
   int GetPageTable(PageTable& table) override {
     const int count = Q905Device::GetPageTable(table);
     if (lightSyncTab >= 0) table[3] = {lightSyncTab, lightSyncTab};
@@ -42,7 +41,11 @@ class PlainKeyboard : public Q905Device {
   std::vector<int> applies;
 
  private:
-  bool lightSync_;
+  static DeviceModelInfo WithLightSync(bool lightSync) {
+    DeviceModelInfo info = Q905ModelInfo();
+    info.lightSync = lightSync;
+    return info;
+  }
 };
 
 class Frame : public ::testing::Test {

@@ -59,12 +59,18 @@ QMenu* Submenu(QMenu& menu, const char* name) {
   return a ? QMenu::menuInAction(a) : nullptr;
 }
 
+// A model with mouse functions, without user key usages and preset captions.
+DeviceModelInfo PointingInfo() {
+  DeviceModelInfo info = Q905ModelInfo();
+  info.mouseFunctions = true;
+  info.userKeyUsage = false;
+  info.presetKeyCaption = false;
+  return info;
+}
+
 class PointingDevice : public Q905Device {
  public:
-  PointingDevice() : Q905Device(KeyboardUsbIds{}) {}
-  bool HasMouseFunctions() override { return true; }
-  bool HasUserKeyUsage() override { return false; }
-  bool HasPresetKeyCaption() override { return false; }
+  PointingDevice() : Q905Device(KeyboardUsbIds{}, PointingInfo()) {}
 };
 
 class CustomKeysDevice : public Q905Device {

@@ -169,15 +169,15 @@ TEST_F(DeviceModel, UsbIdsAreHexadecimalSettings) {
 
 TEST_F(DeviceModel, KeyboardAnswersAndTexts) {
   CountingKeyboard device;
-  EXPECT_EQ(device.GetOutputReportId(), 8);
-  EXPECT_EQ(device.GetUnlockReportId(), 6);
-  EXPECT_EQ(device.GetFirmwareReportId(), 5);
-  EXPECT_EQ(device.GetTickReportId(), 0);
-  EXPECT_FALSE(device.HasMouseFunctions());
-  EXPECT_TRUE(device.HasUserKeyUsage());
-  EXPECT_TRUE(device.HasPresetKeyCaption());
-  EXPECT_EQ(device.GetModeCount(), 4);
-  EXPECT_EQ(device.GetFirmwareFilePattern(), "DX-6170-QB2291F-\?\?\?\?\?\?-*.\?\?-\?\?\?\?-\?\?\?\?");
+  EXPECT_EQ(device.Info().outputReportId, 8);
+  EXPECT_EQ(device.Info().unlockReportId, 6);
+  EXPECT_EQ(device.Info().firmwareReportId, 5);
+  EXPECT_EQ(device.Info().tickReportId, 0);
+  EXPECT_FALSE(device.Info().mouseFunctions);
+  EXPECT_TRUE(device.Info().userKeyUsage);
+  EXPECT_TRUE(device.Info().presetKeyCaption);
+  EXPECT_EQ(device.Info().modeCount, 4);
+  EXPECT_EQ(device.Info().firmwarePattern, "DX-6170-QB2291F-\?\?\?\?\?\?-*.\?\?-\?\?\?\?-\?\?\?\?");
   PageTable table;
   EXPECT_EQ(device.GetPageTable(table), 3);
   EXPECT_EQ(table[2].tabText, 89);

@@ -25,7 +25,7 @@ TEST_F(KeyboardServiceTest, TheConnectionAndItsFirmwareAreSignalledAndUnplugging
   EXPECT_TRUE(connection.takeFirst().at(0).toBool());
   ASSERT_EQ(firmware.count(), 1);
   EXPECT_EQ(firmware.takeFirst().at(0).toString(), VersionText(uint16_t(device->DeviceVersion)));
-  EXPECT_EQ(service.Status().deviceName, device->GetDeviceName());
+  EXPECT_EQ(service.Status().deviceName, device->Info().name);
 
   controller.Unplug(keyboard);
   clock.RunPending();

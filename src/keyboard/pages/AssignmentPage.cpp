@@ -82,7 +82,7 @@ void KeyboardPageSet::RefreshKeyCaptions(int keyName) {
   q905::Skin* s = pages_[AssignmentPage];
   if (!s || !IsActive(AssignmentPage)) return;
   const KeyMapState& map = device_.KeyMap();
-  const bool presetCaption = device_.HasPresetKeyCaption();
+  const bool presetCaption = device_.Info().presetKeyCaption;
   const int first = keyName < 0 ? 0 : keyName;
   const int last = keyName < 0 ? KeyNameCount - 1 : std::min(keyName, KeyNameCount - 1);
   for (int j = first; j <= last; ++j) {

@@ -47,7 +47,7 @@ int UpdateDeviceFirmware(DeviceModel& device, QLineEdit* edit, q905::Skin* skin,
   QPointer<QLineEdit> field(edit);
   if (field) field->setEnabled(false);
 
-  const QString filter = device.GetFirmwareFileDescription() + QLatin1Char('|') + device.GetFirmwareFilePattern();
+  const QString filter = device.Info().firmwareDescription + QLatin1Char('|') + device.Info().firmwarePattern;
   QString file;
   if (builtIn)
     file = device.FirmwareFileName;
@@ -66,7 +66,7 @@ int UpdateDeviceFirmware(DeviceModel& device, QLineEdit* edit, q905::Skin* skin,
 
   if (field) {
     const QString version = VersionText(static_cast<uint16_t>(verdict.version));
-    field->setText(builtIn && interactive ? device.GetDeviceName() + QStringLiteral("(V: %1)").arg(version) : file);
+    field->setText(builtIn && interactive ? device.Info().name + QStringLiteral("(V: %1)").arg(version) : file);
     field->setCursorPosition(field->text().size());
   }
 
@@ -75,7 +75,7 @@ int UpdateDeviceFirmware(DeviceModel& device, QLineEdit* edit, q905::Skin* skin,
     const QString message = GetText(firmware_text::Confirm) +
                             QStringLiteral("\n\n(FW: %1)").arg(VersionText(static_cast<uint16_t>(verdict.version)));
     const int answer = hooks.messageBox ? hooks.messageBox(QStringLiteral("skin_message.ini"), message,
-                                                           device.GetDeviceName(), QString())
+                                                           device.Info().name, QString())
                                         : 2;
     if (answer != 1) {
       result = 1;
@@ -93,7 +93,7 @@ int UpdateDeviceFirmware(DeviceModel& device, QLineEdit* edit, q905::Skin* skin,
     if (!run.started) {
       progress.ShowLine(run.refusal);
       if (hooks.messageBox)
-        hooks.messageBox(QStringLiteral("skin_message_hint.ini"), run.refusal, device.GetDeviceName(), QString());
+        hooks.messageBox(QStringLiteral("skin_message_hint.ini"), run.refusal, device.Info().name, QString());
       result = 1;
       declined = true;
     }
@@ -103,7 +103,7 @@ int UpdateDeviceFirmware(DeviceModel& device, QLineEdit* edit, q905::Skin* skin,
     // The reason, as q905ctl's firmware check gives it, on a second line.
     if (hooks.messageBox)
       hooks.messageBox(QStringLiteral("skin_message_hint.ini"), GetText(firmware_text::FileError),
-                       device.GetDeviceName(), verdict.reason);
+                       device.Info().name, verdict.reason);
   }
 
   if (field) {

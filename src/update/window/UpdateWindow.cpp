@@ -62,7 +62,7 @@ bool UpdateWindow::RecountOffers() {
     DeviceModel* device = devices_.Get(i);
     if (!device) continue;
     // Only with an image to send: without one there is nothing to offer.
-    if (device->IsOpen() && device->SupportsFirmwareUpdate() && device->FirmwareVersion >= 0 &&
+    if (device->IsOpen() && device->Info().firmwareUpdate && device->FirmwareVersion >= 0 &&
         (!device->Compatible || device->DeviceVersion < device->FirmwareVersion))
       device->FirmwareOffered = true;
     if (device->FirmwareOffered) ++count;
@@ -134,8 +134,8 @@ static QString OfferCaption(DeviceModel& device) {
   const QString offered = VersionText(static_cast<uint16_t>(device.FirmwareVersion));
   if (device.DeviceVersion < 0) return device.DescribeFirmware();
   const QString running = VersionText(static_cast<uint16_t>(device.DeviceVersion));
-  return device.GetDeviceName() +
-         QStringLiteral("(%1, V: %2 \u2192 %3)").arg(device.GetFirmwareFileDescription(), running, offered);
+  return device.Info().name +
+         QStringLiteral("(%1, V: %2 \u2192 %3)").arg(device.Info().firmwareDescription, running, offered);
 }
 
 void UpdateWindow::DressList() {
@@ -290,7 +290,7 @@ void UpdateWindow::UpdateOffered() {
 
 void UpdateWindow::Browse() {
   DeviceModel* device = devices_.Current();
-  if (!noOffers_ || !device || !device->SupportsFirmwareUpdate()) {
+  if (!noOffers_ || !device || !device->Info().firmwareUpdate) {
     if (hooks_.openPath) hooks_.openPath(edit_->text());
     return;
   }
@@ -316,7 +316,7 @@ void UpdateWindow::InternalUpdate() {
   const bool browse = s.IsItemEnabled(QStringLiteral("Borwse"));
   s.SetItemsEnabled({QStringLiteral("Close"), QStringLiteral("Exit"), QStringLiteral("Borwse")}, false);
   s.SetItemCaption(QStringLiteral("Caption Download FileName"),
-                   device->GetDeviceName() +
+                   device->Info().name +
                        QStringLiteral("(V: %1)").arg(VersionText(static_cast<uint16_t>(device->FirmwareVersion))));
   updating_ = true;
   const int result = UpdateDeviceFirmware(*device, edit_, &s, true, true, QStringLiteral("ProgressBar"),
