@@ -99,7 +99,7 @@ struct Rig : bench::KeyboardRig<EmulatedKeyboard> {
   // Bound in the profile; the device keeps a copy for matching.
   void Bind(int profile, const QString& path) {
     model.Profile(profile).SetGamePath(path);
-    model.RefreshProgramCopies();
+    model.ProgramBindingsChanged();
   }
 };
 

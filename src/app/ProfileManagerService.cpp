@@ -54,7 +54,7 @@ int ShellServices::OpenProfileManager(int mode, const QRect& rect) {
       record.SetGamePath(area.Path(p));
       record.UpdateChecksum();
     }
-    model.RefreshProgramCopies();
+    model.ProgramBindingsChanged();
     model.SaveProfiles(-1);
   }
   RefreshProfileSelector();

@@ -21,7 +21,6 @@ void DeviceModel::ReleaseLostDevice() {
   UseDownloadedImage = false;
   FirmwareHexLines.clear();
   LoadBuiltInFirmwareInfo();
-  ClearProfilePrograms();
   OnDeviceLost();
   StampTransferTime();
 }
@@ -41,7 +40,6 @@ void DeviceModel::CompleteClaim() {
   } else {
     Compatible = true;
   }
-  ClearProfilePrograms();
   OnDeviceClaimed();
   if (IsOpen()) SendTickReport();
   Enumerated = true;

@@ -61,11 +61,11 @@ int DeviceModel::GetPageTable(PageTable& table) {
 
 int DeviceModel::MatchProfileProgram(int profile, const QString& path) {
   if (profile < 0 || profile >= ProfileCount) return -1;
-  const auto& entry = ProfilePrograms[profile];
-  size_t length = 0;
-  while (length < entry.size() && entry[length] != 0) ++length;
-  const QString stored = QString::fromUtf16(entry.data(), static_cast<qsizetype>(length));
-  return stored.compare(path, Qt::CaseInsensitive) == 0 ? AppliedProfile : -1;
+  // The bound program as the profile's record holds it.
+  Utf16Field bound;
+  if (!GetProfileRecord(profile, bound) || !bound) return -1;
+  const QString stored = bound.Text();
+  return !stored.isEmpty() && stored.compare(path, Qt::CaseInsensitive) == 0 ? AppliedProfile : -1;
 }
 
 bool DeviceModel::BuildPages(const QString& skinFolder, PageHost& mainWindow) {
@@ -138,8 +138,5 @@ void DeviceModel::StampTransferTime() {
   LastTransferTick = static_cast<uint32_t>(lastTransferMicros_ / 1000);
 }
 
-void DeviceModel::ClearProfilePrograms() {
-  for (auto& entry : ProfilePrograms) entry.fill(0);
-}
 
 }  // namespace q905

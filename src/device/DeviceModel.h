@@ -142,7 +142,6 @@ class DeviceModel {
   int32_t ActiveProfile = 0;
   int32_t AppliedProfile = 0;
   int32_t CurrentProfile = 0;
-  std::array<std::array<char16_t, PathUnits>, ProfileCount> ProfilePrograms{};
   std::array<std::unique_ptr<DevicePage>, kPageSlotCount> PageSkins;
   int32_t ActivePage = 0;
   int32_t RequestedPage = -1;
@@ -159,7 +158,6 @@ class DeviceModel {
   // The claim steps after a device was checked out (or for a virtual object).
   void CompleteClaim();
   void ReleaseLostDevice();
-  void ClearProfilePrograms();
 
  private:
   bool TransferBlockedByFirmwareUpdate() const;

@@ -26,21 +26,6 @@ class KeyboardDevice::Shell : public KeyboardShell {
   bool IsKeyboardOpen() const override { return device_.IsOpen(); }
   bool IsKeyboardCompatible() const override { return device_.Compatible; }
 
-  QString ProfileProgram(int profile) const override {
-    if (profile < 0 || profile >= ProfileCount) return {};
-    const auto& entry = device_.ProfilePrograms[size_t(profile)];
-    size_t length = 0;
-    while (length < entry.size() && entry[length] != 0) ++length;
-    return QString::fromUtf16(entry.data(), qsizetype(length));
-  }
-  void SetProfileProgram(int profile, const QString& path) override {
-    if (profile < 0 || profile >= ProfileCount) return;
-    auto& entry = device_.ProfilePrograms[size_t(profile)];
-    entry.fill(0);
-    const size_t units = std::min<size_t>(size_t(path.size()), entry.size() - 1);
-    for (size_t i = 0; i < units; ++i) entry[i] = path.at(qsizetype(i)).unicode();
-  }
-
   void SetGameSwitching(bool on, bool remember) override { GetDeviceShell().SetGameSwitching(on, remember); }
   void RefreshPages() override { GetKeyboardUi().RefreshPages(); }
 

@@ -135,13 +135,10 @@ bool KeyboardModel::SetUserKeyUsage(int position, int macroKey, uint16_t usage) 
   return true;
 }
 
-void KeyboardModel::RefreshProgramCopies() {
+void KeyboardModel::ProgramBindingsChanged() {
+  // The watcher starts again, so a bound program already running is seen.
   KeyboardShell& shell = Shell();
   shell.SetGameSwitching(false, false);
-  for (int p = 0; p < ProfileCount; ++p) {
-    const QString path = Profile(p).GamePath();
-    if (shell.ProfileProgram(p) != path) shell.SetProfileProgram(p, path);
-  }
   shell.SetGameSwitching(true, false);
 }
 

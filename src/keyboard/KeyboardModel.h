@@ -61,7 +61,8 @@ class KeyboardModel {
   uint16_t UserKeyUsage(int position) const;
   bool SetUserKeyUsage(int position, int macroKey, uint16_t usage);
 
-  void RefreshProgramCopies();
+  // After a profile's bound program changed: game switching looks again.
+  void ProgramBindingsChanged();
   void SetActiveProfile(int p);
 
   // Repeat settings.

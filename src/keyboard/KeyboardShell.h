@@ -1,7 +1,7 @@
 #pragma once
 // What the keyboard model needs from its device object: the device's profile
-// and page fields, its open state, its copies of the game program paths,
-// and the page refresh and game switching pause around file changes. The
+// and page fields, its open state, and the page refresh and game switching
+// pause around file changes. The
 // device object binds its own to the model; an unbound model uses a default
 // that keeps the fields itself and does nothing else, so it runs headless.
 
@@ -24,10 +24,6 @@ class KeyboardShell {
   virtual bool IsKeyboardOpen() const { return false; }
   virtual bool IsKeyboardCompatible() const { return true; }
 
-  // The device's copy of profile p's game program path (ProfilePrograms).
-  virtual QString ProfileProgram(int profile) const;
-  virtual void SetProfileProgram(int profile, const QString& path);
-
   virtual void SetGameSwitching(bool on, bool remember) {}
   virtual void RefreshPages() {}
 
@@ -35,7 +31,6 @@ class KeyboardShell {
   int currentProfile_ = 0;
   int activeProfile_ = 0;
   int activePage_ = 2;
-  QString programs_[ProfileCount];
 };
 
 }  // namespace q905

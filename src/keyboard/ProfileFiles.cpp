@@ -73,7 +73,7 @@ void KeyboardModel::LoadProfiles(int p) {
       SaveProfiles(i);
     }
   }
-  RefreshProgramCopies();
+  ProgramBindingsChanged();
   const int active = ResolveProfile(Shell().ActiveProfile());
   if (active >= 0) {
     mirror_ = Profile(active).Image();
@@ -98,7 +98,7 @@ bool KeyboardModel::SaveProfiles(int p) {
     onDisk_[size_t(i)] = ok ? bytes : QByteArray();
     saved = saved && ok;
   }
-  RefreshProgramCopies();
+  ProgramBindingsChanged();
   return saved;
 }
 
@@ -132,7 +132,7 @@ bool KeyboardModel::TransferProfileFile(bool import, int p, const QString& path)
   const std::optional<ProfileRecord> record = ReadCheckedProfile(path);
   if (!record) return false;
   Profile(p) = *record;
-  RefreshProgramCopies();
+  ProgramBindingsChanged();
   Shell().RefreshPages();
   return true;
 }

@@ -58,10 +58,10 @@ class Switching : public ShellFixture {
     clock.RunPending();
     ASSERT_TRUE(switcher->Active());
   }
-  // Bound in the profile; the device keeps a copy for matching.
+  // Bound in the profile, where the device reads it for matching.
   void Bind(int profile, const QString& path) {
     model.Profile(profile).SetGamePath(path);
-    model.RefreshProgramCopies();
+    model.ProgramBindingsChanged();
   }
   void Run(pid_t pid, const QString& exe) {
     processes[pid] = ProcessFacts{exe, {}, {}, {}};

@@ -91,17 +91,6 @@ TEST_F(DeviceModel, SelectProfileAndShowPageOutOfRange) {
   EXPECT_EQ(device.shown, 1);
 }
 
-TEST_F(DeviceModel, MatchProfileProgramIgnoresCase) {
-  CountingKeyboard device;
-  device.AppliedProfile = 3;
-  const std::u16string path = u"/opt/Games/Quake/QUAKE.exe";
-  std::copy(path.begin(), path.end(), device.ProfilePrograms[1].begin());
-  EXPECT_EQ(device.MatchProfileProgram(1, "/OPT/games/quake/quake.EXE"), 3);
-  EXPECT_EQ(device.MatchProfileProgram(1, "/opt/Games/Quake/QUAKE.ex"), -1);
-  EXPECT_EQ(device.MatchProfileProgram(2, "/opt/Games/Quake/QUAKE.exe"), -1);
-  EXPECT_EQ(device.MatchProfileProgram(7, "/opt/Games/Quake/QUAKE.exe"), -1);
-}
-
 TEST_F(DeviceModel, IsUsableWithNeedSettings) {
   CountingKeyboard device;
   EXPECT_FALSE(device.IsUsable(false));

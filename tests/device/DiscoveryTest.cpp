@@ -122,7 +122,6 @@ TEST_F(Discovery, LossResetsTheClaimState) {
   device.FirmwareOffered = true;
   device.UseDownloadedImage = true;
   device.FirmwareHexLines << ":00000001FF";
-  device.ProfilePrograms[0][0] = u'x';
   clock.Advance(50);
 
   controller.Unplug(keyboard);
@@ -135,7 +134,6 @@ TEST_F(Discovery, LossResetsTheClaimState) {
   EXPECT_FALSE(device.FirmwareOffered);
   EXPECT_FALSE(device.UseDownloadedImage);
   EXPECT_TRUE(device.FirmwareHexLines.isEmpty());
-  EXPECT_EQ(device.ProfilePrograms[0][0], 0);
   EXPECT_EQ(device.LastTransferTick, clock.TickCount());
   // The handle is given back: another object may claim the next arrival.
   EXPECT_TRUE(controller.Devices().empty());

@@ -40,7 +40,7 @@ TEST_F(KeyboardTest, SaveAndLoadRoundTrip) {
   EXPECT_EQ(loaded.Profile(2).Name(), "Shooter");
   EXPECT_EQ(loaded.Profile(2).repeatSpeed.Get(), 12);
   EXPECT_EQ(SerializeProfile(loaded.Profile(2)), bytes);
-  EXPECT_EQ(shell.ProfileProgram(2), "/games/shooter");
+  EXPECT_EQ(loaded.Profile(2).GamePath(), "/games/shooter");
 }
 
 TEST_F(KeyboardTest, DamagedProfileFilesBecomeFactoryProfilesOnDisk) {
@@ -111,7 +111,6 @@ TEST_F(KeyboardTest, ImportCarriesNameAndGamePath) {
   ASSERT_TRUE(model.TransferProfileFile(true, 0, path));
   EXPECT_EQ(model.Profile(0).Name(), "Racing");
   EXPECT_EQ(model.Profile(0).GamePath(), "/games/race");
-  EXPECT_EQ(shell.ProfileProgram(0), "/games/race");
   EXPECT_EQ(shell.pageRefreshes, 1);
 
   QByteArray damaged = Read(path);

@@ -142,11 +142,9 @@ TEST_F(KeyboardTest, UserKeyUsageRules) {
   EXPECT_FALSE(model.SetUserKeyUsage(48, -1, 1));
 }
 
-TEST_F(KeyboardTest, ProgramCopiesFollowTheProfilesWithSwitchingSuspended) {
+TEST_F(KeyboardTest, ChangedProgramBindingsRestartGameSwitching) {
   model.Profile(3).SetGamePath(QStringLiteral("/opt/game/bin"));
-  model.RefreshProgramCopies();
-  EXPECT_EQ(shell.ProfileProgram(3), "/opt/game/bin");
-  EXPECT_EQ(shell.ProfileProgram(0), "");
+  model.ProgramBindingsChanged();
   EXPECT_EQ(shell.gameSwitchingCalls, 2);
   EXPECT_TRUE(shell.gameSwitchingOn);  // resumed afterwards
 }

@@ -25,6 +25,18 @@ TEST_F(ProtocolTest, KeyTextSlotsAreViewsOfTheModelsFields) {
   EXPECT_FALSE(device->GetKeyString(0, flag, ProfileCount));
 }
 
+// Game switching matches a program against what the profile record holds,
+// without regard to case, and answers with the applied profile.
+TEST_F(ProtocolTest, AProgramMatchesTheProfileThatBindsItIgnoringCase) {
+  device->AppliedProfile = 3;
+  model.Profile(1).SetGamePath(QStringLiteral("/opt/Games/Quake/QUAKE.exe"));
+  EXPECT_EQ(device->MatchProfileProgram(1, "/OPT/games/quake/quake.EXE"), 3);
+  EXPECT_EQ(device->MatchProfileProgram(1, "/opt/Games/Quake/QUAKE.ex"), -1);
+  EXPECT_EQ(device->MatchProfileProgram(2, "/opt/Games/Quake/QUAKE.exe"), -1);
+  EXPECT_EQ(device->MatchProfileProgram(2, ""), -1);  // no program bound
+  EXPECT_EQ(device->MatchProfileProgram(7, "/opt/Games/Quake/QUAKE.exe"), -1);
+}
+
 TEST_F(ProtocolTest, TheProfileRecordSlotGivesTheRecordAndItsProgramPath) {
   Utf16Field path;
   ProfileRecord* record = device->GetProfileRecord(-1, path);
