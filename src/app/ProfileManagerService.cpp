@@ -22,10 +22,8 @@ ProfileArea& Scratch() {
 }  // namespace
 
 QString ChooseGameProgram(ShellState& state, QWidget* parent, const QString& current) {
-  state.MarkDialogOpen(true);
-  const QString chosen = ChooseProgramFile(parent, QString(), current);
-  state.MarkDialogOpen(false);
-  return chosen;
+  const DialogScope open(state);
+  return ChooseProgramFile(parent, QString(), current);
 }
 
 int ShellServices::OpenProfileManager(int mode, const QRect& rect) {

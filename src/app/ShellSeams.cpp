@@ -25,7 +25,8 @@ namespace q905 {
 AppKeyboardUi::AppKeyboardUi(DeviceTable& devices, ShellState& shell, MainWindow& mainWindow, KeyActions& keyActions)
     : devices_(devices), shell_(shell), mainWindow_(mainWindow), keyActions_(keyActions) {}
 
-void AppKeyboardUi::SetBusy(bool idle) { shell_.SetBusy(idle); }
+void AppKeyboardUi::EnterBusy() { shell_.EnterBusy(); }
+void AppKeyboardUi::LeaveBusy() { shell_.LeaveBusy(); }
 void AppKeyboardUi::PostKeyAction(uint8_t action, DeviceModel& device) { keyActions_.Post(action, device); }
 void AppKeyboardUi::RefreshModeSelector() {
   if (DeviceModel* device = devices_.Current()) mainWindow_.RefreshModeSelector(*device);

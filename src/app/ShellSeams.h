@@ -26,7 +26,8 @@ struct StartupState;
 class AppKeyboardUi final : public KeyboardUi {
  public:
   AppKeyboardUi(DeviceTable& devices, ShellState& shell, MainWindow& mainWindow, KeyActions& keyActions);
-  void SetBusy(bool idle) override;
+  void EnterBusy() override;
+  void LeaveBusy() override;
   void PostKeyAction(uint8_t action, DeviceModel& device) override;
   void RefreshModeSelector() override;
   void RefreshSettingDisplays() override;

@@ -86,9 +86,11 @@ std::optional<QString> ChooseProfileFile(const DeviceTable& devices, ShellState&
   dialog.setNameFilter(QStringLiteral("%1 (*%2)").arg(device.Info().profileDescription, extension));
   dialog.setDirectory(ExchangeStartFolder());
   if (!suggestedName.isEmpty()) dialog.selectFile(suggestedName + extension);
-  state.MarkDialogOpen(true);
-  const bool chosen = dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty();
-  state.MarkDialogOpen(false);
+  bool chosen = false;
+  {
+    const DialogScope open(state);
+    chosen = dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty();
+  }
   if (!chosen) return std::nullopt;
   const QString path = dialog.selectedFiles().first();
   if (!RememberExchangeFolder(path)) TraceEvent(lcShell(), QStringLiteral("the last folder used could not be kept"));

@@ -2,16 +2,19 @@
 
 namespace q905 {
 
-void ShellState::SetBusy(bool idle) {
-  if (!idle) {
-    if (busyDepth_++ != 0) return;
-  } else {
-    if (busyDepth_ == 0) return;
-    if (--busyDepth_ != 0) return;
-  }
+void ShellState::EnterBusy() {
+  if (busyDepth_++ == 0) Tell(true);
+}
+
+void ShellState::LeaveBusy() {
+  if (busyDepth_ == 0 || --busyDepth_ != 0) return;
+  Tell(false);
+}
+
+void ShellState::Tell(bool busy) {
   // Copied: a listener may add listeners or re-enter.
   const auto listeners = listeners_;
-  for (const BusyListener& listener : listeners) listener(!idle);
+  for (const BusyListener& listener : listeners) listener(busy);
 }
 
 void ShellState::MarkDialogOpen(bool open) {

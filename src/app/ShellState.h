@@ -13,15 +13,16 @@ class ShellState {
  public:
   using BusyListener = std::function<void(bool busy)>;
 
-  // idle false enters, idle true leaves; only the outermost entry and the
-  // matching exit reach the listeners. Leaving while not busy only sets the
-  // idle flag.
-  void SetBusy(bool idle);
+  // Only the outermost entry and the matching exit reach the listeners;
+  // leaving while not busy does nothing.
+  void EnterBusy();
+  void LeaveBusy();
   // False while the busy state is on, also after an inner exit of a nested entry.
   bool IsIdle() const { return busyDepth_ == 0; }
   int BusyDepth() const { return busyDepth_; }
   void AddBusyListener(BusyListener listener) { listeners_.push_back(std::move(listener)); }
 
+  // Pairs of these are a DialogScope.
   void MarkDialogOpen(bool open);
   bool IsDialogOpen() const { return dialogs_ > 0; }
   void MarkItemHandler(bool running);
@@ -35,6 +36,8 @@ class ShellState {
   void SetGameSwitchingListener(std::function<void(bool active)> listener) { gameListener_ = std::move(listener); }
 
  private:
+  void Tell(bool busy);
+
   int busyDepth_ = 0;
   int dialogs_ = 0;
   int itemHandlers_ = 0;
@@ -42,6 +45,18 @@ class ShellState {
   bool gameWanted_ = false;
   bool gameActive_ = false;
   std::function<void(bool)> gameListener_;
+};
+
+// A dialog counted as open for a scope.
+class DialogScope {
+ public:
+  explicit DialogScope(ShellState& state) : state_(state) { state_.MarkDialogOpen(true); }
+  ~DialogScope() { state_.MarkDialogOpen(false); }
+  DialogScope(const DialogScope&) = delete;
+  DialogScope& operator=(const DialogScope&) = delete;
+
+ private:
+  ShellState& state_;
 };
 
 }  // namespace q905

@@ -38,7 +38,7 @@ void UpdateSupport::CreateWindow(MainWindow& mainWindow) {
   hooks.firmware.messageBox = [&shell](const QString& skin, const QString& message, const QString& title,
                                        const QString& message1) { return shell.ShowMessageBox(skin, message, title, message1); };
   hooks.firmware.chooseFile = [&state, &mainWindow](const QString& filter) {
-    state.MarkDialogOpen(true);
+    const DialogScope open(state);
     // Qt's own dialog, which needs no desktop portal or platform theme; on
     // the main window, and wide enough for the long name filter.
     QFileDialog dialog(&mainWindow, QString(), QString(), DialogFilter(filter));
@@ -47,7 +47,6 @@ void UpdateSupport::CreateWindow(MainWindow& mainWindow) {
     const int filterWidth = dialog.fontMetrics().horizontalAdvance(dialog.nameFilters().value(0));
     dialog.resize(std::max(dialog.sizeHint().width(), filterWidth + 260), dialog.sizeHint().height() + 80);
     const bool chosen = dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty();
-    state.MarkDialogOpen(false);
     return chosen ? dialog.selectedFiles().constFirst() : QString();
   };
   hooks.firmware.dialogOpen = [&state] { return state.IsDialogOpen(); };

@@ -8,6 +8,8 @@
 
 #include <algorithm>
 
+#include <optional>
+
 namespace q905 {
 
 namespace {
@@ -24,8 +26,9 @@ void KeyboardDevice::LiveChange(int kind, bool end, bool exiting) {
   }
   if (end && !liveActive_) return;
   KeyboardUi& ui = GetKeyboardUi();
-  const bool busyEntered = end && !exiting;
-  if (busyEntered) ui.SetBusy(false);
+  // The end of a live change writes: busy while it runs, unless the program ends.
+  std::optional<BusyScope> busy;
+  if (end && !exiting) busy.emplace(ui);
   if (!end && (kind == 0 || kind == 1)) pendingLive_ |= 1 << kind;
 
   if (Busy) {
@@ -57,7 +60,7 @@ void KeyboardDevice::LiveChange(int kind, bool end, bool exiting) {
     }
   }
 
-  if (busyEntered) ui.SetBusy(true);
+  busy.reset();
   if (!end) liveActive_ = true;
   NotifyChange();
 }

@@ -108,7 +108,7 @@ bool KeyboardDevice::WriteKeyboard(bool makeActive) {
   if (KeyboardView* view = ui.View()) view->ClearKeyMarks();
   retryTimer_.Stop();
   rereadTimer_.Stop();
-  ui.SetBusy(false);
+  BusyScope busy(ui);
 
   const int previousActive = ActiveProfile;
   const int written = CurrentProfile;
@@ -137,7 +137,6 @@ bool KeyboardDevice::WriteKeyboard(bool makeActive) {
   model_.SaveProfiles(-1);
   liveActive_ = false;
   pendingLive_ = 0;
-  ui.SetBusy(true);
   return holds;
 }
 
@@ -182,11 +181,9 @@ void KeyboardDevice::WriteHeaderAgainWhileChanged(const KeyboardImage& image) {
 
 void KeyboardDevice::RunFactoryResetSequence() {
   if (!Compatible) return;
-  KeyboardUi& ui = GetKeyboardUi();
-  ui.SetBusy(false);
+  BusyScope busy(GetKeyboardUi());
   WaitWhileBusy();
   if (SendKeyboardCommand(keyboard_command::FactoryReset) && ReadKeyboard() && !AdoptKeyboard()) WriteKeyboard(false);
-  ui.SetBusy(true);
 }
 
 }  // namespace q905

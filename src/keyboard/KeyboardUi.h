@@ -27,8 +27,9 @@ class KeyboardUi {
  public:
   virtual ~KeyboardUi() = default;
 
-  // Nested busy state: idle false enters, idle true leaves.
-  virtual void SetBusy(bool idle) {}
+  // The nested busy state; BusyScope pairs them.
+  virtual void EnterBusy() {}
+  virtual void LeaveBusy() {}
   // A macro key's computer-side action (0x80 + k launch, 0xC0 + k string).
   virtual void PostKeyAction(uint8_t action, DeviceModel& device) {}
   virtual void RefreshPages() {}
@@ -54,5 +55,17 @@ class KeyboardUi {
 
 // The installed windows (Installed<KeyboardUi>), or the headless default.
 KeyboardUi& GetKeyboardUi();
+
+// The busy state for a scope: entered at its start, left at its end.
+class BusyScope {
+ public:
+  explicit BusyScope(KeyboardUi& ui) : ui_(ui) { ui_.EnterBusy(); }
+  ~BusyScope() { ui_.LeaveBusy(); }
+  BusyScope(const BusyScope&) = delete;
+  BusyScope& operator=(const BusyScope&) = delete;
+
+ private:
+  KeyboardUi& ui_;
+};
 
 }  // namespace q905

@@ -95,10 +95,10 @@ TEST_F(Switching, TwoProfilesBoundToOneProgramLeaveTheHigherOne) {
 
 TEST_F(Switching, NothingSwitchesWhileBusyOrForOurOwnWindowsOrAfterTheKeyboardLeft) {
   Bind(4, QStringLiteral("/opt/game"));
-  shell.SetBusy(false);
+  shell.EnterBusy();
   Run(700, QStringLiteral("/opt/game"));
   EXPECT_EQ(Current(), 0);
-  shell.SetBusy(true);
+  shell.LeaveBusy();
   EXPECT_TRUE(switcher->Active());
 
   Run(::getpid(), QStringLiteral("/opt/game"));

@@ -209,7 +209,7 @@ TEST_F(Frame, TheTrayMenuWaitsWhileTheProgramIsBusy) {
   QAction* config = tray.Menu().actions().value(0);
   QAction* exit = tray.Menu().actions().value(tray.Menu().actions().size() - 1);
   ASSERT_TRUE(config && exit);
-  shell.SetBusy(false);
+  shell.EnterBusy();
   QMetaObject::invokeMethod(&tray.Menu(), "aboutToShow");
   EXPECT_FALSE(config->isEnabled());
   EXPECT_FALSE(exit->isEnabled());
@@ -220,7 +220,7 @@ TEST_F(Frame, TheTrayMenuWaitsWhileTheProgramIsBusy) {
   QMetaObject::invokeMethod(&tray.Menu(), "aboutToHide");
   EXPECT_TRUE(tray.ConfigEnabled());  // still connected
 
-  shell.SetBusy(true);
+  shell.LeaveBusy();
   QMetaObject::invokeMethod(&tray.Menu(), "aboutToShow");
   EXPECT_TRUE(config->isEnabled());
   EXPECT_TRUE(exit->isEnabled());
@@ -232,13 +232,13 @@ TEST(ShellBusy, NestedEntriesAndTheListeners) {
   ShellState shell;
   std::vector<bool> calls;
   shell.AddBusyListener([&calls](bool busy) { calls.push_back(busy); });
-  shell.SetBusy(true);  // not busy: nothing but the flag
+  shell.LeaveBusy();  // not busy: nothing happens
   EXPECT_TRUE(calls.empty());
-  shell.SetBusy(false);
-  shell.SetBusy(false);
-  shell.SetBusy(true);
+  shell.EnterBusy();
+  shell.EnterBusy();
+  shell.LeaveBusy();
   EXPECT_FALSE(shell.IsIdle());  // the inner exit leaves it busy
-  shell.SetBusy(true);
+  shell.LeaveBusy();
   EXPECT_TRUE(shell.IsIdle());
   EXPECT_EQ(calls, (std::vector<bool>{true, false}));
 

@@ -50,7 +50,8 @@ class RecordingView : public KeyboardView {
 
 class RecordingUi : public KeyboardUi {
  public:
-  void SetBusy(bool idle) override { busyDepth += idle ? -1 : 1; }
+  void EnterBusy() override { ++busyDepth; }
+  void LeaveBusy() override { --busyDepth; }
   void PostKeyAction(uint8_t action, DeviceModel&) override { actions.push_back(action); }
   void RefreshPages() override { ++pageRefreshes; }
   void RefreshModeSelector() override { ++modeSelectorRefreshes; }
