@@ -112,7 +112,7 @@ void BM_ApplyFullProfileChange(benchmark::State& state) {
     // The edits are made before the apply and are not part of its time.
     state.PauseTiming();
     const int variant = round++ % 2;
-    ProfileRecord& profile = rig.model.Profile(rig.device->CurrentProfile);
+    ProfileRecord& profile = rig.model.Profile(rig.device->Selection.current);
     // A lighting edit goes to the keyboard live, as the pages send it.
     profile.header.settings[header_byte::Brightness] = uint8_t(2 + variant);
     rig.device->LiveChange(0, false, false);

@@ -187,8 +187,8 @@ int Application::Run() {
     // The key's text in the profile the keyboard has active, in its current mode.
     uint8_t flag = 0;
     KeyboardModel& model = keyboard->Model();
-    const Le16* units = sendString ? model.GetKeyString(key, &flag, keyboard->ActiveProfile)
-                                   : model.GetKeyProgram(key, &flag, keyboard->ActiveProfile);
+    const Le16* units = sendString ? model.GetKeyString(key, &flag, keyboard->Selection.active)
+                                   : model.GetKeyProgram(key, &flag, keyboard->Selection.active);
     return units ? ReadUtf16Field(units, PathUnits) : QString();
   });
   keyboardUi_ = std::make_unique<AppKeyboardUi>(devices_, shell_, *mainWindow_, *keyActions_);

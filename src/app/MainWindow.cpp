@@ -225,7 +225,7 @@ void MainWindow::ShowPage(int page) {
   HideEditControls(this);
   DeviceModel* device = devices_.Current();
   if (!device) return;
-  if (page == -1) page = device->RequestedPage >= 0 ? device->RequestedPage : device->ActivePage;
+  if (page == -1) page = device->Selection.requestedPage >= 0 ? device->Selection.requestedPage : device->Selection.activePage;
   if (!skin_ || page < 0 || page >= kPageSlotCount) return;
   device->ShowPage(page);
   const QString& tab = PageTabNames[page];
@@ -237,7 +237,7 @@ void MainWindow::SelectProfile(int profile, int deviceIndex) {
   DeviceModel* device = devices_.Get(deviceIndex);
   if (!device) device = devices_.Current();
   if (!device) return;
-  if (profile < 0) profile = device->CurrentProfile;
+  if (profile < 0) profile = device->Selection.current;
   device->SelectProfile(profile);
   RefreshProfileSelector();
 }
@@ -245,7 +245,7 @@ void MainWindow::SelectProfile(int profile, int deviceIndex) {
 void MainWindow::RefreshProfileSelector() {
   DeviceModel* device = devices_.Current();
   const QList<QAction*> actions = profileMenu_.actions();
-  const int current = device ? device->CurrentProfile : -1;
+  const int current = device ? device->Selection.current : -1;
   // The current profile is the menu's default item, drawn as such by the skinned menus.
   profileMenu_.setDefaultAction(nullptr);
   for (QAction* action : actions)
@@ -279,7 +279,7 @@ void MainWindow::RefreshDeviceCaptions() {
   }
   const QString name = device ? device->Info().name : QString();
   const bool compatible = !device || device->Compatible;
-  s.SetItemCaption(QStringLiteral("Page Caption"), PageCaptionText(device ? device->ActivePage : -1));
+  s.SetItemCaption(QStringLiteral("Page Caption"), PageCaptionText(device ? device->Selection.activePage : -1));
   s.SetItemCaption(QStringLiteral("Device Caption1"), name);
   s.SetItemCaption(QStringLiteral("Device Caption"), name);
   if (compatible) {

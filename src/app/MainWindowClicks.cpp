@@ -68,10 +68,10 @@ void MainWindow::OnItemClick(SkinItem* item) {
       SelectDevice(devices_.CurrentIndex(), true);
       return;
     case Click::Import:
-      if (device && hooks_.importProfile) hooks_.importProfile(device->CurrentProfile);
+      if (device && hooks_.importProfile) hooks_.importProfile(device->Selection.current);
       return;
     case Click::Export:
-      if (device && hooks_.exportProfile) hooks_.exportProfile(device->CurrentProfile);
+      if (device && hooks_.exportProfile) hooks_.exportProfile(device->Selection.current);
       return;
     case Click::LightSync:
       if (device && device->Info().lightSync && hooks_.openLightSync) hooks_.openLightSync();

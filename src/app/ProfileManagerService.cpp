@@ -33,7 +33,7 @@ int ShellServices::OpenProfileManager(int mode, const QRect& rect) {
   ProfileArea& area = Scratch();
   if (mode < 1) {
     area = ProfileArea{};
-    area.selected = keyboard->CurrentProfile;
+    area.selected = keyboard->Selection.current;
     for (int p = 0; p < ProfileCount; ++p) {
       area.SetName(p, model.Profile(p).Name());
       area.SetPath(p, model.Profile(p).GamePath());

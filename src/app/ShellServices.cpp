@@ -127,7 +127,7 @@ void ShellServices::ImportProfile(int profile) {
     RegisterImportedProfileMacros(keyboard->Model().Profile(profile), store);
     store.SaveMacroStore();
   }
-  if (mainWindow_) mainWindow_->SelectProfile(device->CurrentProfile, -1);
+  if (mainWindow_) mainWindow_->SelectProfile(device->Selection.current, -1);
 }
 
 }  // namespace q905

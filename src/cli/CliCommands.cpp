@@ -67,8 +67,8 @@ int Status(CliSession& session, QTextStream& out, QString& error) {
   if (!session.KeyboardReady()) return Failed(error, session.KeyboardProblem());
   KeyboardDevice& keyboard = session.Keyboard();
   KeyboardModel& model = session.Model();
-  const int active = keyboard.ActiveProfile;
-  keyboard.CurrentProfile = active;
+  const int active = keyboard.Selection.active;
+  keyboard.Selection.current = active;
   out << "device: " << keyboard.Info().name << " (" << keyboard.ProductName << "), firmware "
       << VersionText(uint16_t(keyboard.DeviceVersion)) << "\n";
   WriteProfileStatus(model, active, keyboard.Info().presetKeyCaption, out);

@@ -43,7 +43,7 @@ void DeviceModel::OnPagesOpened() {
 }
 
 void DeviceModel::ApplyChanges(bool makeActive) {
-  if (makeActive) AppliedProfile = CurrentProfile;
+  if (makeActive) Selection.applied = Selection.current;
 }
 
 ProfileRecord* DeviceModel::GetProfileRecord(int profile, Utf16Field& programPath) {
@@ -65,12 +65,12 @@ int DeviceModel::MatchProfileProgram(int profile, const QString& path) {
   Utf16Field bound;
   if (!GetProfileRecord(profile, bound) || !bound) return -1;
   const QString stored = bound.Text();
-  return !stored.isEmpty() && stored.compare(path, Qt::CaseInsensitive) == 0 ? AppliedProfile : -1;
+  return !stored.isEmpty() && stored.compare(path, Qt::CaseInsensitive) == 0 ? Selection.applied : -1;
 }
 
 bool DeviceModel::BuildPages(const QString& skinFolder, PageHost& mainWindow) {
   FreePages();
-  ActivePage = 0;
+  Selection.activePage = 0;
   return true;
 }
 
@@ -99,7 +99,7 @@ bool DeviceModel::IsUsable(bool needSettings) const {
 int DeviceModel::SelectProfile(int index) {
   index = CheckProfileIndex(index);
   if (index < 0 || index >= ProfileCount) return index;
-  CurrentProfile = index;
+  Selection.current = index;
   OnProfileSelected(index);
   return index;
 }
@@ -107,11 +107,11 @@ int DeviceModel::SelectProfile(int index) {
 void DeviceModel::ShowPage(int index) {
   index = CheckPageIndex(index);
   if (index < 0) return;
-  RequestedPage = index;
+  Selection.requestedPage = index;
   if (index >= kPageSlotCount) return;
   if (!PageSkins[index]) return;
   PageSkins[index]->Show();
-  ActivePage = index;
+  Selection.activePage = index;
   OnPageShown(index);
 }
 
@@ -125,7 +125,7 @@ void DeviceModel::HidePages() {
 }
 
 void DeviceModel::ReselectActiveProfile() {
-  if (IsVirtual() || IsOpen()) SelectProfile(ActiveProfile);
+  if (IsVirtual() || IsOpen()) SelectProfile(Selection.active);
 }
 
 QString DeviceModel::DescribeFirmware() {

@@ -50,6 +50,17 @@ inline constexpr uint32_t kCommandAnswerTimeoutMs = 5000;
 inline constexpr uint32_t kTransferGapMs = 2;
 inline constexpr uint64_t kTransferGapUs = uint64_t{kTransferGapMs} * 1000;
 
+// Which profile and page a device is on: the profile the keyboard has
+// active, the one last applied from the pages, the one the pages show, the
+// page shown and a page asked for before the pages were built (-1: none).
+struct ProfileSelection {
+  int32_t active = 0;
+  int32_t applied = 0;
+  int32_t current = 0;
+  int32_t activePage = 0;
+  int32_t requestedPage = -1;
+};
+
 class DeviceModel {
  public:
   DeviceModel(int vendorId, int productId, DeviceModelInfo info);
@@ -139,12 +150,8 @@ class DeviceModel {
   HidDeviceRef HidDevice;
   bool Enumerated = false;
   bool SettingsLoaded = false;
-  int32_t ActiveProfile = 0;
-  int32_t AppliedProfile = 0;
-  int32_t CurrentProfile = 0;
+  ProfileSelection Selection;
   std::array<std::unique_ptr<DevicePage>, kPageSlotCount> PageSkins;
-  int32_t ActivePage = 0;
-  int32_t RequestedPage = -1;
   QString FirmwareFileName;
   QStringList FirmwareHexLines;
   int32_t FirmwareVersion = -1;

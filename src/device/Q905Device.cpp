@@ -75,10 +75,10 @@ const DeviceModelInfo& Q905ModelInfo() {
 Q905Device::Q905Device(const KeyboardUsbIds& ids, DeviceModelInfo info)
     : DeviceModel(ids.vendorId, ids.productId, std::move(info)) {
   const ModelConfig config = ReadModelConfig();
-  ActiveProfile = config.activeProfile;
-  ActivePage = config.activePage;
-  AppliedProfile = ActiveProfile;
-  CurrentProfile = ActiveProfile;
+  Selection.active = config.activeProfile;
+  Selection.activePage = config.activePage;
+  Selection.applied = Selection.active;
+  Selection.current = Selection.active;
 }
 
 Q905Device::~Q905Device() { FreePages(); }

@@ -22,7 +22,7 @@ struct KeyboardUsbIds {
 KeyboardUsbIds ReadKeyboardUsbIds();
 // The model configuration file in the configuration folder.
 QString ModelConfigFile();
-// ActiveProfile and ActivePage from the model configuration file; an active
+// Selection.active and Selection.activePage from the model configuration file; an active
 // profile outside 0..4 becomes 0, a page outside the three pages becomes 2.
 struct ModelConfig {
   int activeProfile = 0;

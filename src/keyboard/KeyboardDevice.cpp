@@ -17,12 +17,12 @@ class KeyboardDevice::Shell : public KeyboardShell {
  public:
   explicit Shell(KeyboardDevice& device) : device_(device) {}
 
-  int CurrentProfile() const override { return device_.CurrentProfile; }
-  void SetCurrentProfile(int profile) override { device_.CurrentProfile = profile; }
-  int ActiveProfile() const override { return device_.ActiveProfile; }
-  void SetActiveProfile(int profile) override { device_.ActiveProfile = profile; }
-  int ActivePage() const override { return device_.ActivePage; }
-  void SetActivePage(int page) override { device_.ActivePage = page; }
+  int CurrentProfile() const override { return device_.Selection.current; }
+  void SetCurrentProfile(int profile) override { device_.Selection.current = profile; }
+  int ActiveProfile() const override { return device_.Selection.active; }
+  void SetActiveProfile(int profile) override { device_.Selection.active = profile; }
+  int ActivePage() const override { return device_.Selection.activePage; }
+  void SetActivePage(int page) override { device_.Selection.activePage = page; }
   bool IsKeyboardOpen() const override { return device_.IsOpen(); }
   bool IsKeyboardCompatible() const override { return device_.Compatible; }
 
@@ -86,13 +86,13 @@ bool KeyboardDevice::HandleInputReport(uint8_t reportId, const uint8_t* data, si
 
 void KeyboardDevice::OnHeaderReport(const uint8_t* settings) {
   KeyboardUi& ui = GetKeyboardUi();
-  if (ActiveProfile != CurrentProfile && !ui.IsMainWindowVisible()) return;
-  ProfileHeader* header = model_.GetProfileRecord(CurrentProfile) ? &model_.Profile(CurrentProfile).header : nullptr;
+  if (Selection.active != Selection.current && !ui.IsMainWindowVisible()) return;
+  ProfileHeader* header = model_.GetProfileRecord(Selection.current) ? &model_.Profile(Selection.current).header : nullptr;
   if (!header) return;
   if (writeDepth_ == 0) {
     std::memcpy(header->settings, settings, ProfileSettingsSize);
     header->UpdateChecksum();
-    model_.RepairKeyboardValues(CurrentProfile);
+    model_.RepairKeyboardValues(Selection.current);
     ui.RefreshSettingDisplays();
   } else if (std::memcmp(header->settings, settings, ProfileSettingsSize) != 0) {
     headerChanged_ = true;

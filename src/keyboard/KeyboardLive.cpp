@@ -48,7 +48,7 @@ void KeyboardDevice::LiveChange(int kind, bool end, bool exiting) {
     if (SendKeyboardCommand(keyboard_command::BeginLive)) {
       if (pendingLive_ & PendingHeader) {
         pendingLive_ &= ~PendingHeader;
-        ProfileHeader& header = model_.Profile(CurrentProfile).header;
+        ProfileHeader& header = model_.Profile(Selection.current).header;
         header.settings[header_byte::ChangeMarker] = 0;
         // The keyboard checks the header's sum; a stale one would damage it.
         header.UpdateChecksum();
@@ -70,7 +70,7 @@ void KeyboardDevice::OnPagesOpened() {
     ledTimer_.Stop();
     return;
   }
-  SelectProfile(ActiveProfile);
+  SelectProfile(Selection.active);
   SendKeyboardCommand(keyboard_command::ReadHeader);
   ledTimer_.Start();
 }
@@ -82,14 +82,14 @@ void KeyboardDevice::OnPagesClosed(bool exiting) {
   if (!exiting) {
     model_.LoadProfiles(-1);
     SuppressProfileSync = true;
-    SelectProfile(ActiveProfile);
+    SelectProfile(Selection.active);
     SuppressProfileSync = false;
   }
   LiveChange(0, true, exiting);
 }
 
 void KeyboardDevice::ApplyChanges(bool makeActive) {
-  if (makeActive) AppliedProfile = CurrentProfile;
+  if (makeActive) Selection.applied = Selection.current;
   WriteKeyboard(true);
   NotifyChange();
 }
@@ -103,7 +103,7 @@ void KeyboardDevice::PaintLedFrame(bool read) {
                                             uint16_t(keyMap_.LedFrameSize()));
   if (ok) {
     static constexpr int Opacity[5] = {0, 60, 80, 100, 120};
-    const int brightness = model_.Profile(CurrentProfile).header.settings[header_byte::Brightness];
+    const int brightness = model_.Profile(Selection.current).header.settings[header_byte::Brightness];
     const int opacity = Opacity[std::min(brightness, 4)];
     for (int name = 0; name < KeyNameCount; ++name) {
       const auto place = keyMap_.Place(name);

@@ -100,7 +100,7 @@ class KeyboardModel {
   // Gives the fields of profile p that the keyboard sent out of range their
   // factory values, with a notice that names the keyboard; true when any was.
   bool RepairKeyboardValues(int p);
-  // Reads ActiveProfile and ActivePage into the device's fields and makes
+  // Reads Selection.active and Selection.activePage into the device's fields and makes
   // the active profile current, as the keyboard object does when created.
   void StartFromModelConfig();
 

@@ -30,7 +30,7 @@ BlockReport BlockReportFor(int chunk) {
 
 bool KeyboardDevice::SendKeyboardCommand(uint8_t code) {
   if (code == keyboard_command::EndLiveChange) {
-    const uint8_t payload[2] = {0, uint8_t(CurrentProfile != ActiveProfile ? 1 : 0)};
+    const uint8_t payload[2] = {0, uint8_t(Selection.current != Selection.active ? 1 : 0)};
     return SendCommand(code, 0, payload, sizeof payload);
   }
   return SendCommand(code, 0, nullptr, 0);

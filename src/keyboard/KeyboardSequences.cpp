@@ -46,7 +46,7 @@ void KeyboardDevice::OnDeviceClaimed() {
   liveActive_ = false;
   pendingLive_ = 0;
   keyMap_.Clear();
-  model_.LoadProfiles(ActiveProfile);
+  model_.LoadProfiles(Selection.active);
   if (Compatible) {
     if (SendKeyboardCommand(keyboard_command::ReadHeader) && SendKeyboardCommand(keyboard_command::ReadHeader)) {
       ReadKeyMap();
@@ -55,13 +55,13 @@ void KeyboardDevice::OnDeviceClaimed() {
         if (!AdoptKeyboard()) WriteKeyboard(false);
       }
     }
-    model_.ApplyRepeatSettings(ActiveProfile);
+    model_.ApplyRepeatSettings(Selection.active);
   }
   SettingsLoaded = true;
 }
 
 bool KeyboardDevice::ReadKeyboard() {
-  model_.LoadProfiles(ActiveProfile);
+  model_.LoadProfiles(Selection.active);
   if (!Compatible) return false;
   if (!SendKeyboardCommand(keyboard_command::ReadHeader)) return false;
   KeyboardImage& mirror = model_.Mirror();
@@ -75,11 +75,11 @@ bool KeyboardDevice::ReadKeyboard() {
 bool KeyboardDevice::AdoptKeyboard() {
   const KeyboardImage& mirror = model_.Mirror();
   if (!MirrorValid(mirror)) return false;
-  ProfileRecord& profile = model_.Profile(ActiveProfile);
+  ProfileRecord& profile = model_.Profile(Selection.active);
   profile.SetImage(mirror);
   // A valid sum does not make the keyboard's values valid; repaired ones are
   // written back to it.
-  bool repaired = model_.RepairKeyboardValues(ActiveProfile);
+  bool repaired = model_.RepairKeyboardValues(Selection.active);
   for (int m = 0; m < ModeCount; ++m) {
     for (int k = 0; k < MacroKeyCount; ++k) {
       ActionImage image = profile.blocks[m][k].image;
@@ -92,7 +92,7 @@ bool KeyboardDevice::AdoptKeyboard() {
     }
   }
   profile.UpdateChecksum();
-  model_.SaveProfiles(ActiveProfile);
+  model_.SaveProfiles(Selection.active);
   return !repaired;
 }
 
@@ -110,8 +110,8 @@ bool KeyboardDevice::WriteKeyboard(bool makeActive) {
   rereadTimer_.Stop();
   BusyScope busy(ui);
 
-  const int previousActive = ActiveProfile;
-  const int written = CurrentProfile;
+  const int previousActive = Selection.active;
+  const int written = Selection.current;
   if (makeActive) model_.SetActiveProfile(written);
   model_.RebuildImages();
   model_.ApplyRepeatSettings(written);

@@ -125,12 +125,12 @@ QString KeyboardService::AccessProblem() const {
 
 QString KeyboardService::WriteProblem() const {
   if (!KeyboardReady()) return KeyboardProblem();
-  return QStringLiteral("writing profile %1 to the keyboard failed").arg(Keyboard()->CurrentProfile + 1);
+  return QStringLiteral("writing profile %1 to the keyboard failed").arg(Keyboard()->Selection.current + 1);
 }
 
 bool KeyboardService::KeyboardHoldsCurrentProfile() {
   if (!KeyboardReady()) return false;
-  const KeyboardImage image = model_.Profile(Keyboard()->CurrentProfile).Image();
+  const KeyboardImage image = model_.Profile(Keyboard()->Selection.current).Image();
   return std::memcmp(&image, &model_.Mirror(), sizeof image) == 0;
 }
 
@@ -155,7 +155,7 @@ KeyboardStatus KeyboardService::Status() const {
   status.deviceName = Keyboard()->Info().name;
   status.productName = Keyboard()->ProductName;
   if (status.connected) status.firmwareVersion = VersionText(uint16_t(Keyboard()->DeviceVersion));
-  status.activeProfile = Keyboard()->ActiveProfile;
+  status.activeProfile = Keyboard()->Selection.active;
   const uint8_t* header = model_.Profile(status.activeProfile).header.settings;
   status.currentMode = header[header_byte::CurrentMode];
   const int mode = std::min<int>(status.currentMode, ModeCount - 1);
@@ -192,7 +192,7 @@ ServiceResult KeyboardService::ActivateProfile(int profile) {
 ServiceResult KeyboardService::ResetProfile(int profile) {
   if (profile < 0 || profile >= ProfileCount)
     return ServiceResult::Fail(ServiceError::InvalidArgument, QStringLiteral("profile must be 1 to %1").arg(ProfileCount));
-  if (Keyboard() && profile != Keyboard()->ActiveProfile) {
+  if (Keyboard() && profile != Keyboard()->Selection.active) {
     // The keyboard holds the active profile only; another one is reset in its file.
     model_.ResetProfile(profile);
     CheckForChanges();

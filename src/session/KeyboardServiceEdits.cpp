@@ -106,8 +106,8 @@ ServiceResult KeyboardService::SetLighting(const LightingChange& change) {
   }
   if (!KeyboardReady()) return ServiceResult::Fail(ServiceError::NotConnected, KeyboardProblem());
 
-  SelectQuietly(Keyboard()->ActiveProfile);
-  ProfileHeader& header = model_.Profile(Keyboard()->ActiveProfile).header;
+  SelectQuietly(Keyboard()->Selection.active);
+  ProfileHeader& header = model_.Profile(Keyboard()->Selection.active).header;
   uint8_t* settings = header.settings;
   if (change.mode) settings[header_byte::CurrentMode] = uint8_t(*change.mode);
   if (change.effect) {
@@ -146,7 +146,7 @@ ServiceResult KeyboardService::ImportProfile(int profile, const QString& path) {
   // The keyboard holds the active profile: an import into it is written
   // there as Apply does, so the keyboard cannot give its old settings back
   // at the next claim.
-  const bool intoActive = profile == Keyboard()->ActiveProfile;
+  const bool intoActive = profile == Keyboard()->Selection.active;
   if (intoActive && !KeyboardReady()) return ServiceResult::Fail(ServiceError::NotConnected, KeyboardProblem());
   // A missing file, one that cannot be read and one that is no profile
   // each get their own message.

@@ -68,7 +68,7 @@ class Switching : public ShellFixture {
     windows->Open(pid);
     clock.RunPending();
   }
-  int Current() const { return devices.Get(0)->CurrentProfile; }
+  int Current() const { return devices.Get(0)->Selection.current; }
 
   FakeWindows* windows = nullptr;
   std::unique_ptr<GameSwitcher> switcher;

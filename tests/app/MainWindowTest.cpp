@@ -37,7 +37,7 @@ class PlainKeyboard : public Q905Device {
     return count;
   }
   int lightSyncTab = -1;
-  void ApplyChanges(bool makeActive) override { applies.push_back(makeActive ? CurrentProfile : -1 - CurrentProfile); }
+  void ApplyChanges(bool makeActive) override { applies.push_back(makeActive ? Selection.current : -1 - Selection.current); }
   std::vector<int> applies;
 
  private:
@@ -145,7 +145,7 @@ TEST_F(Frame, TheSelectProfileMessageIgnoresProfilesBeyondTheFive) {
   EXPECT_TRUE(keyboard.applies.empty());
   window.PostSelectProfileAndApply(0, 3);
   QCoreApplication::processEvents();
-  EXPECT_EQ(keyboard.CurrentProfile, 3);
+  EXPECT_EQ(keyboard.Selection.current, 3);
   EXPECT_EQ(keyboard.applies, std::vector<int>{-4});  // applied without making it active
 }
 

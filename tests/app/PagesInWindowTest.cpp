@@ -32,7 +32,7 @@ TEST_F(PagesInWindow, TheKeyboardBuildsItsPagesIntoTheWindowAndTheUiHandsOutItsV
   ASSERT_NE(panel, nullptr);
   // Through the shell's wiring the picker only previews: a colour effect
   // takes the panel back to its basic colour.
-  ProfileRecord& profile = model.Profile(keyboard->CurrentProfile);
+  ProfileRecord& profile = model.Profile(keyboard->Selection.current);
   profile.header.settings[header_byte::Effect0 + model.GetCurrentMode()] = 0;
   profile.header.settings[header_byte::BasicColor] = 3;
   panel->SetColour(0x102030);

@@ -33,9 +33,9 @@ TEST_F(DeviceModel, DefaultsOfANewObject) {
   EXPECT_EQ(device.ProductId, 0x0001);
   EXPECT_FALSE(device.HidDevice);
   EXPECT_FALSE(device.Enumerated);
-  EXPECT_EQ(device.ActiveProfile, 0);
-  EXPECT_EQ(device.ActivePage, 2);
-  EXPECT_EQ(device.RequestedPage, -1);
+  EXPECT_EQ(device.Selection.active, 0);
+  EXPECT_EQ(device.Selection.activePage, 2);
+  EXPECT_EQ(device.Selection.requestedPage, -1);
   EXPECT_EQ(device.FirmwareVersion, -1);
   EXPECT_TRUE(device.FirmwareDeclined);
   EXPECT_FALSE(device.IsVirtual());
@@ -66,27 +66,27 @@ TEST_F(DeviceModel, VersionsOutsideTheRangeAreClaimedButNotCompatible) {
 TEST_F(DeviceModel, SelectProfileAndShowPageOutOfRange) {
   CountingKeyboard device;
   EXPECT_EQ(device.SelectProfile(5), 5);
-  EXPECT_EQ(device.CurrentProfile, 0);
+  EXPECT_EQ(device.Selection.current, 0);
   EXPECT_EQ(device.SelectProfile(-1), -1);
   EXPECT_EQ(device.selected, 0);
   EXPECT_EQ(device.SelectProfile(3), 3);
-  EXPECT_EQ(device.CurrentProfile, 3);
+  EXPECT_EQ(device.Selection.current, 3);
   EXPECT_EQ(device.selected, 1);
 
   int shows = 0;
   device.PageSkins[1] = std::make_unique<FakePage>(shows);
   device.ShowPage(4);
-  EXPECT_EQ(device.RequestedPage, 4);
-  EXPECT_EQ(device.ActivePage, 2);
+  EXPECT_EQ(device.Selection.requestedPage, 4);
+  EXPECT_EQ(device.Selection.activePage, 2);
   device.ShowPage(0);  // no skin for page 0
-  EXPECT_EQ(device.RequestedPage, 0);
-  EXPECT_EQ(device.ActivePage, 2);
+  EXPECT_EQ(device.Selection.requestedPage, 0);
+  EXPECT_EQ(device.Selection.activePage, 2);
   device.ShowPage(-1);
-  EXPECT_EQ(device.RequestedPage, 0);
+  EXPECT_EQ(device.Selection.requestedPage, 0);
   EXPECT_EQ(shows, 0);
   EXPECT_EQ(device.shown, 0);
   device.ShowPage(1);
-  EXPECT_EQ(device.ActivePage, 1);
+  EXPECT_EQ(device.Selection.activePage, 1);
   EXPECT_EQ(shows, 1);
   EXPECT_EQ(device.shown, 1);
 }
@@ -134,10 +134,10 @@ TEST_F(DeviceModel, ConfigurationIsReadWithItsLimits) {
     WriteIniString(file, "Setting", "ActiveProfile", c.activeProfile);
     WriteIniString(file, "Setting", "ActivePage", c.activePage);
     CountingKeyboard device;
-    EXPECT_EQ(device.ActiveProfile, c.profile) << c.activeProfile;
-    EXPECT_EQ(device.AppliedProfile, c.profile);
-    EXPECT_EQ(device.CurrentProfile, c.profile);
-    EXPECT_EQ(device.ActivePage, c.page) << c.activePage;
+    EXPECT_EQ(device.Selection.active, c.profile) << c.activeProfile;
+    EXPECT_EQ(device.Selection.applied, c.profile);
+    EXPECT_EQ(device.Selection.current, c.profile);
+    EXPECT_EQ(device.Selection.activePage, c.page) << c.activePage;
   }
 }
 
@@ -210,18 +210,18 @@ TEST_F(DeviceModel, FirmwareFileNames) {
 
 TEST_F(DeviceModel, ApplyChangesAndPagesOpened) {
   CountingKeyboard device;
-  device.CurrentProfile = 4;
+  device.Selection.current = 4;
   device.ApplyChanges(false);
-  EXPECT_EQ(device.AppliedProfile, 0);
+  EXPECT_EQ(device.Selection.applied, 0);
   device.ApplyChanges(true);
-  EXPECT_EQ(device.AppliedProfile, 4);
+  EXPECT_EQ(device.Selection.applied, 4);
 
-  device.ActiveProfile = 2;
+  device.Selection.active = 2;
   device.OnPagesOpened();  // not open, not virtual: nothing
-  EXPECT_EQ(device.CurrentProfile, 4);
+  EXPECT_EQ(device.Selection.current, 4);
   device.SetVirtual(true);
   device.OnPagesOpened();
-  EXPECT_EQ(device.CurrentProfile, 2);
+  EXPECT_EQ(device.Selection.current, 2);
 }
 
 }  // namespace

@@ -209,13 +209,13 @@ TEST_F(Discovery, ArrivalWhileAnotherDeviceIsOpenReopensPages) {
   controller.Plug(keyboard);
   Events();
   auto& other = static_cast<CountingKeyboard&>(*table.Get(1));
-  other.ActiveProfile = 3;
+  other.Selection.active = 3;
   shell.calls.clear();
 
   controller.Plug(second);
   Events();
   EXPECT_TRUE(other.IsOpen());
-  EXPECT_EQ(other.CurrentProfile, 3);  // OnPagesOpened reselected its active profile
+  EXPECT_EQ(other.Selection.current, 3);  // OnPagesOpened reselected its active profile
   EXPECT_EQ(table.CurrentIndex(), 0);
   EXPECT_EQ(shell.calls, (QStringList{"tray 1", "captions", "tick -1", "game 1 1", "recount", "lightsync 1"}));
 

@@ -107,7 +107,7 @@ class FaultTable : public ProtocolTest {
     const std::string where = std::string(operation) + " under " + fault.name;
     if (checkChange) {
       model.RebuildImages();
-      ASSERT_FALSE(KeyboardHoldsImage(model.Profile(device->CurrentProfile).Image())) << where << ": no change";
+      ASSERT_FALSE(KeyboardHoldsImage(model.Profile(device->Selection.current).Image())) << where << ": no change";
     }
     if (!fault.atPlug) fault.set(keyboard);
     const uint64_t start = clock.Elapsed();
@@ -116,7 +116,7 @@ class FaultTable : public ProtocolTest {
     EXPECT_LE(took, cost.BoundMs()) << where;
     ExpectFilesIntact(where);
     const bool holds = keyboard.IsPlugged() && device->IsOpen() &&
-                       KeyboardHoldsImage(model.Profile(device->CurrentProfile).Image());
+                       KeyboardHoldsImage(model.Profile(device->Selection.current).Image());
     if (reported) EXPECT_TRUE(holds) << where << ": reported success, the keyboard does not hold the profile";
     if (fault.mustFail) EXPECT_FALSE(reported) << where;
   }
@@ -143,7 +143,7 @@ class FaultTable : public ProtocolTest {
   void AssignOtherThanKeyboard(int key) {
     ASSERT_TRUE(AssignKeyAction(model, key, *AssignmentTemplate("Mute"), KeyPosition(key)));
     model.RebuildImages();
-    if (KeyboardHoldsImage(model.Profile(device->CurrentProfile).Image()))
+    if (KeyboardHoldsImage(model.Profile(device->Selection.current).Image()))
       ASSERT_TRUE(AssignKeyAction(model, key, *AssignmentTemplate("Play/Pause"), KeyPosition(key)));
   }
 };
@@ -180,7 +180,7 @@ TEST_F(FaultTable, ApplyAFullProfileUnderEachFault) {
   for (const Fault& fault : KeyboardFaultTable()) {
     Replug(fault);
     // Another profile, different from the keyboard in its header and in every action block.
-    const int target = device->ActiveProfile == 2 ? 3 : 2;
+    const int target = device->Selection.active == 2 ? 3 : 2;
     ProfileRecord& other = model.Profile(target);
     other.header.settings[header_byte::Brightness] =
         uint8_t((model.Mirror().header.settings[header_byte::Brightness] + 1) % 4);

@@ -158,7 +158,7 @@ TEST_F(ProtocolTest, HeaderReportFromTheKeyboard) {
   PlugAndClaim();
   const int refreshes = ui.settingRefreshes;  // the answers to 0x01 carry the header too
   const ProfileHeader before = model.Profile(1).header;
-  device->CurrentProfile = 1;  // another profile shown, window hidden
+  device->Selection.current = 1;  // another profile shown, window hidden
   keyboard.ChangeSettingOnKeyboard(header_byte::Brightness, 2);
   clock.RunPending();
   EXPECT_EQ(0, std::memcmp(&before, &model.Profile(1).header, sizeof before));
@@ -221,7 +221,7 @@ TEST_F(ProtocolTest, LiveChangeAndItsEnd) {
   EXPECT_EQ(keyboard.Commands().back(), 0x01);
   EXPECT_FALSE(keyboard.InLiveState());
   EXPECT_FALSE(device->LiveActive());
-  EXPECT_EQ(device->CurrentProfile, 0);
+  EXPECT_EQ(device->Selection.current, 0);
   EXPECT_EQ(ui.busyDepth, 0);
 }
 

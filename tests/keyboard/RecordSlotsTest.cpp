@@ -28,7 +28,7 @@ TEST_F(ProtocolTest, KeyTextSlotsAreViewsOfTheModelsFields) {
 // Game switching matches a program against what the profile record holds,
 // without regard to case, and answers with the applied profile.
 TEST_F(ProtocolTest, AProgramMatchesTheProfileThatBindsItIgnoringCase) {
-  device->AppliedProfile = 3;
+  device->Selection.applied = 3;
   model.Profile(1).SetGamePath(QStringLiteral("/opt/Games/Quake/QUAKE.exe"));
   EXPECT_EQ(device->MatchProfileProgram(1, "/OPT/games/quake/quake.EXE"), 3);
   EXPECT_EQ(device->MatchProfileProgram(1, "/opt/Games/Quake/QUAKE.ex"), -1);
@@ -40,7 +40,7 @@ TEST_F(ProtocolTest, AProgramMatchesTheProfileThatBindsItIgnoringCase) {
 TEST_F(ProtocolTest, TheProfileRecordSlotGivesTheRecordAndItsProgramPath) {
   Utf16Field path;
   ProfileRecord* record = device->GetProfileRecord(-1, path);
-  ASSERT_EQ(record, &model.Profile(device->CurrentProfile));
+  ASSERT_EQ(record, &model.Profile(device->Selection.current));
   path.SetText(QStringLiteral("C:/Games/x.exe"));
   EXPECT_EQ(record->GamePath(), QStringLiteral("C:/Games/x.exe"));
   EXPECT_EQ(device->GetProfileRecord(ProfileCount, path), nullptr);

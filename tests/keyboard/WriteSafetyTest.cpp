@@ -69,7 +69,7 @@ TEST_F(WriteSafety, AFailedActivationLeavesBothProfilesAndTheActiveOneAsTheyWere
   device->SelectProfile(2);
   device->SuppressProfileSync = false;
   device->ApplyChanges(true);
-  EXPECT_EQ(device->ActiveProfile, 0);
+  EXPECT_EQ(device->Selection.active, 0);
   EXPECT_EQ(ReadModelConfig().activeProfile, 0);
   EXPECT_EQ(SerializeProfile(*FileOf(0)), SerializeProfile(*first));
   EXPECT_EQ(SerializeProfile(*FileOf(2)), SerializeProfile(*third));

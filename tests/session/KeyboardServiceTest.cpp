@@ -11,7 +11,7 @@ namespace {
 
 class KeyboardServiceTest : public ProtocolTest {
  protected:
-  uint8_t ActiveHeaderByte(int offset) { return model.Profile(device->ActiveProfile).header.settings[offset]; }
+  uint8_t ActiveHeaderByte(int offset) { return model.Profile(device->Selection.active).header.settings[offset]; }
 };
 
 TEST_F(KeyboardServiceTest, TheConnectionAndItsFirmwareAreSignalledAndUnpluggingEndsThem) {
@@ -41,7 +41,7 @@ TEST_F(KeyboardServiceTest, AnActivatedProfileReachesTheKeyboardAndItsSignalOnce
   PlugAndClaim();
   QSignalSpy profile(&service, &KeyboardService::profileChanged);
   ASSERT_TRUE(service.ActivateProfile(2).Ok());
-  EXPECT_EQ(device->ActiveProfile, 2);
+  EXPECT_EQ(device->Selection.active, 2);
   EXPECT_TRUE(KeyboardHoldsImage(model.Profile(2).Image()));
   ASSERT_EQ(profile.count(), 1);
   EXPECT_EQ(profile.takeFirst().at(0).toInt(), 2);
@@ -63,7 +63,7 @@ TEST_F(KeyboardServiceTest, ChangesMadeBesideTheServiceAreSignalledToo) {
   lighting.clear();
 
   // A lighting page's live change, then its Apply.
-  ProfileHeader& header = model.Profile(device->CurrentProfile).header;
+  ProfileHeader& header = model.Profile(device->Selection.current).header;
   header.settings[header_byte::Brightness] = 1;
   header.UpdateChecksum();
   device->LiveChange(0, false, false);
@@ -79,7 +79,7 @@ TEST_F(KeyboardServiceTest, LightingIsWrittenAndSignalled) {
   ASSERT_TRUE(service.SetLighting({.effect = 3, .brightness = 4, .colour = 6}).Ok());
   EXPECT_EQ(ActiveHeaderByte(header_byte::Brightness), 4);
   EXPECT_EQ(ActiveHeaderByte(header_byte::BasicColor), 6);
-  EXPECT_TRUE(KeyboardHoldsImage(model.Profile(device->ActiveProfile).Image()));
+  EXPECT_TRUE(KeyboardHoldsImage(model.Profile(device->Selection.active).Image()));
   ASSERT_GE(lighting.count(), 1);
   const KeyboardLighting shown = lighting.last().at(0).value<KeyboardLighting>();
   EXPECT_EQ(shown, service.Status().lighting);
@@ -88,7 +88,7 @@ TEST_F(KeyboardServiceTest, LightingIsWrittenAndSignalled) {
 
 TEST_F(KeyboardServiceTest, RequestsThatCannotBeMetSayWhyAndChangeNothing) {
   PlugAndClaim();
-  const KeyboardImage before = model.Profile(device->ActiveProfile).Image();
+  const KeyboardImage before = model.Profile(device->Selection.active).Image();
   struct Case {
     const char* what;
     ServiceResult result;
@@ -112,7 +112,7 @@ TEST_F(KeyboardServiceTest, RequestsThatCannotBeMetSayWhyAndChangeNothing) {
     EXPECT_EQ(c.result.error, c.error) << c.what;
     EXPECT_EQ(c.result.message, QString::fromUtf8(c.message)) << c.what;
   }
-  const KeyboardImage after = model.Profile(device->ActiveProfile).Image();
+  const KeyboardImage after = model.Profile(device->Selection.active).Image();
   EXPECT_EQ(std::memcmp(&before, &after, sizeof before), 0);
 }
 
@@ -120,10 +120,10 @@ TEST_F(KeyboardServiceTest, AKeyActionIsSetInItsModeWithoutSwitchingTheKeyboards
   PlugAndClaim();
   QSignalSpy mode(&service, &KeyboardService::modeChanged);
   const int shownMode = service.Status().currentMode;
-  ASSERT_TRUE(service.SetKeyAction(device->ActiveProfile, 1, 0, QStringLiteral("Mute"), std::nullopt).Ok());
+  ASSERT_TRUE(service.SetKeyAction(device->Selection.active, 1, 0, QStringLiteral("Mute"), std::nullopt).Ok());
   EXPECT_EQ(service.Status().currentMode, shownMode);
   EXPECT_EQ(mode.count(), 0);
-  EXPECT_TRUE(KeyboardHoldsImage(model.Profile(device->ActiveProfile).Image()));
+  EXPECT_TRUE(KeyboardHoldsImage(model.Profile(device->Selection.active).Image()));
 }
 
 }  // namespace

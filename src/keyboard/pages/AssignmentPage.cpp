@@ -170,7 +170,7 @@ void KeyboardPageSet::OnAssignmentItem(q905::Skin& skin, SkinItem* item) {
 void KeyboardPageSet::OnKeyClick(SkinItem* item) {
   const int keyName = KeyNameIndex(item->Name.toStdString());
   if (keyName < 0 || !view_) return;
-  if (device_.ActivePage == LightingPage) {
+  if (device_.Selection.activePage == LightingPage) {
     const ProfileRecord* record = Current();
     if (!record || record->header.settings[header_byte::UserMode] == 0) return;
     if (services_.CtrlDown()) {
@@ -180,7 +180,7 @@ void KeyboardPageSet::OnKeyClick(SkinItem* item) {
       view_->ClearKeyMarks();
       device_.LiveChange(1, false, false);
     }
-  } else if (device_.ActivePage == AssignmentPage) {
+  } else if (device_.Selection.activePage == AssignmentPage) {
     OpenAssignmentMenu(keyName, view_->Skin(), item);
   }
 }

@@ -131,9 +131,9 @@ int KeyboardPageSet::Build(const QString& skinsFolder, PageHost& host) {
   return built;
 }
 
-bool KeyboardPageSet::IsActive(int page) const { return device_.ActivePage == page && Page(page); }
+bool KeyboardPageSet::IsActive(int page) const { return device_.Selection.activePage == page && Page(page); }
 
-ProfileRecord* KeyboardPageSet::Current() { return model_.GetProfileRecord(device_.CurrentProfile); }
+ProfileRecord* KeyboardPageSet::Current() { return model_.GetProfileRecord(device_.Selection.current); }
 
 void KeyboardPageSet::PrepareShow(int page) {
   // Only the page about to be shown stays; the others and their edits go.

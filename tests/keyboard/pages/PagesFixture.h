@@ -143,7 +143,7 @@ class PagesTest : public ProtocolTest {
       if (r.kind == TransferRecord::GetFeature && r.reportId == 0x13) ++n;
     return n;
   }
-  ProfileRecord& Current() { return model.Profile(device->CurrentProfile); }
+  ProfileRecord& Current() { return model.Profile(device->Selection.current); }
 
   FakePageServices services;
   ScopedInstall<PageServices> servicesInstall{services};
