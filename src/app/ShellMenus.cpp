@@ -1,5 +1,7 @@
 #include "app/ShellMenus.h"
 
+#include "skin/widget/SkinMenuStyle.h"
+
 #include "app/AssignmentMenus.h"
 
 #include <QAction>
@@ -11,16 +13,6 @@ namespace q905 {
 namespace {
 
 constexpr const char* BinderName = "q905-menu-clicks";
-
-int openMenus = 0;
-
-class OpenMenuScope {
- public:
-  OpenMenuScope() { ++openMenus; }
-  ~OpenMenuScope() { --openMenus; }
-  OpenMenuScope(const OpenMenuScope&) = delete;
-  OpenMenuScope& operator=(const OpenMenuScope&) = delete;
-};
 
 template <class Visit>
 void ForEachLeaf(QMenu& menu, const Visit& visit) {
@@ -71,12 +63,12 @@ bool PopupMenuAtItem(QMenu* menu, q905::Skin* skin, const SkinItem* item, bool b
   if (!menu || !skin || !item) return false;
   const QPoint at = MenuPositionAtItem(item->ItemRect, skin->Host().SurfaceScreenOrigin(), beside);
   menu->setMinimumWidth(item->ItemRect.Width());
-  OpenMenuScope open;
+  TrackMenus();
   menu->exec(at);
   return true;
 }
 
-bool IsShellPopupMenuOpen() { return openMenus > 0; }
+bool IsShellPopupMenuOpen() { return AnyMenuOpen(); }
 
 bool PopupChoiceMenu(QMenu* menu, q905::Skin* skin, const SkinItem* item, MenuChoice choice, bool beside) {
   if (!menu) return false;

@@ -6,7 +6,7 @@
 // and returns after the menu closed, so a choice handler has already run
 // when it returns. Timers, device events and queued calls are handled
 // meanwhile; anything that must hold back while a menu is open asks
-// IsShellPopupMenuOpen.
+// IsShellPopupMenuOpen, which asks the one count of open menus (TrackMenus).
 
 #include "skin/Skin.h"
 

@@ -52,7 +52,7 @@ bool AppKeyboardUi::IsMainWindowNormal() {
 }
 bool AppKeyboardUi::IsMainWindowForeground() { return mainWindow_.isActiveWindow(); }
 bool AppKeyboardUi::IsPopupMenuOpen() {
-  return IsShellPopupMenuOpen() || GetPopupMenuActive() || QApplication::activePopupWidget() != nullptr;
+  return IsShellPopupMenuOpen() || QApplication::activePopupWidget() != nullptr;
 }
 bool AppKeyboardUi::IsModalDialogOpen() { return shell_.IsDialogOpen(); }
 bool AppKeyboardUi::IsIdle() { return shell_.IsIdle(); }

@@ -41,8 +41,15 @@ TEST_F(PagesInWindow, TheKeyboardBuildsItsPagesIntoTheWindowAndTheUiHandsOutItsV
 
 TEST_F(PagesInWindow, AnOpenMenuCountsAsAPopupForTheLedTimer) {
   EXPECT_FALSE(ui->IsPopupMenuOpen());
-  SetPopupMenuActive(true);
+  TrackMenus();
+  QMenu menu;
+  menu.addAction(QStringLiteral("One"));
+  menu.popup(QPoint(10, 10));
+  QApplication::processEvents();
   EXPECT_TRUE(ui->IsPopupMenuOpen());
+  menu.hide();
+  QApplication::processEvents();
+  EXPECT_FALSE(ui->IsPopupMenuOpen());
 }
 
 // The profile and mode menus mark the current entry as the menu's default

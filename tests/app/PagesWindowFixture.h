@@ -39,7 +39,6 @@ class PagesWindowFixture : public ::testing::Test {
   }
   void TearDown() override {
     service.ReleaseDevices();
-    SetPopupMenuActive(false);
     ResetLanguageState();
   }
 

@@ -85,17 +85,17 @@ TEST_F(SkinMenus, TheDefaultItemIsMarkedAndKeepsTheOthersWeight) {
   EXPECT_GT(regularInk, 0);
 }
 
-TEST_F(SkinMenus, TheActiveFlagAndTheCallbackFollowOpenMenus) {
+TEST_F(SkinMenus, TheOpenCountAndTheCallbackFollowOpenMenus) {
   std::vector<bool> states;
   SetMenuStateCallback([&](bool open) { states.push_back(open); });
   QMenu menu;
   menu.addAction(QStringLiteral("One"));
   menu.popup(QPoint(10, 10));
   QApplication::processEvents();
-  EXPECT_TRUE(GetPopupMenuActive());
+  EXPECT_TRUE(AnyMenuOpen());
   menu.hide();
   QApplication::processEvents();
-  EXPECT_FALSE(GetPopupMenuActive());
+  EXPECT_FALSE(AnyMenuOpen());
   EXPECT_EQ(states, (std::vector<bool>{true, false}));
 }
 

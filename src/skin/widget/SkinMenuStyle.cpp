@@ -16,13 +16,12 @@ QColor Colour(uint32_t c) { return QColor(int(c & 0xFF), int((c >> 8) & 0xFF), i
 
 constexpr int FrameWidth = 3;  // the frame line and two inner lines of background
 
-bool popupMenuActive = false;
 std::function<void(bool)>& StateCallback() {
   static std::function<void(bool)> callback;
   return callback;
 }
 
-// Follows every menu's show and hide to keep the flag and tell the callback.
+// Follows every menu's show and hide to count the open ones and tell the callback.
 class MenuWatcher : public QObject {
  public:
   using QObject::QObject;
@@ -32,17 +31,19 @@ class MenuWatcher : public QObject {
     const bool wasOpen = open_ > 0;
     open_ = std::max(0, open_ + (event->type() == QEvent::Show ? 1 : -1));
     const bool isOpen = open_ > 0;
-    if (wasOpen != isOpen) {
-      if (isOpen && StateCallback()) StateCallback()(true);
-      SetPopupMenuActive(isOpen);
-      if (!isOpen && StateCallback()) StateCallback()(false);
-    }
+    if (wasOpen != isOpen && StateCallback()) StateCallback()(isOpen);
     return false;
   }
+  bool AnyOpen() const { return open_ > 0; }
 
  private:
   int open_ = 0;
 };
+
+QPointer<MenuWatcher>& Watcher() {
+  static QPointer<MenuWatcher> watcher;
+  return watcher;
+}
 
 }  // namespace
 
@@ -153,18 +154,20 @@ int SkinMenuStyle::pixelMetric(PixelMetric metric, const QStyleOption* option, c
 bool SetupSkinMenus(const SkinMenuLook& look) {
   auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());
   if (!app) return false;
-  static QPointer<MenuWatcher> watcher;
-  if (!watcher) {
-    watcher = new MenuWatcher(app);  // owned by the application
-    app->installEventFilter(watcher);
-  }
+  TrackMenus();
   // The application owns its style.
   QApplication::setStyle(new SkinMenuStyle(look));
   return true;
 }
 
 void SetMenuStateCallback(std::function<void(bool open)> callback) { StateCallback() = std::move(callback); }
-bool GetPopupMenuActive() { return popupMenuActive; }
-void SetPopupMenuActive(bool active) { popupMenuActive = active; }
+void TrackMenus() {
+  QCoreApplication* app = QCoreApplication::instance();
+  if (!app || Watcher()) return;
+  Watcher() = new MenuWatcher(app);  // owned by the application
+  app->installEventFilter(Watcher());
+}
+
+bool AnyMenuOpen() { return Watcher() && Watcher()->AnyOpen(); }
 
 }  // namespace q905

@@ -49,7 +49,10 @@ class SkinMenuStyle : public QProxyStyle {
 bool SetupSkinMenus(const SkinMenuLook& look);
 // Called with true before the first menu opens and false after the last closed.
 void SetMenuStateCallback(std::function<void(bool open)> callback);
-bool GetPopupMenuActive();
-void SetPopupMenuActive(bool active);
+// The one count of open menus: every QMenu's show and hide from the first
+// call on (SetupSkinMenus makes it too). Idempotent.
+void TrackMenus();
+// Whether a menu is open, by that count.
+bool AnyMenuOpen();
 
 }  // namespace q905
