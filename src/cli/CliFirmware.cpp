@@ -5,20 +5,13 @@
 #include "cli/CliSession.h"
 #include "text/Texts.h"
 #include "update/FirmwareService.h"
+#include "update/FirmwareVerdictText.h"
 
 #include <cstdio>
 #include <unistd.h>
 
 namespace q905::cli {
 namespace {
-
-QString VerdictLine(const FirmwareFileVerdict& verdict) {
-  const QString version =
-      verdict.version >= 0 ? VersionText(static_cast<uint16_t>(verdict.version)) : QStringLiteral("?");
-  const QString sum = QStringLiteral("%1").arg(verdict.imageSum, 4, 16, QLatin1Char('0')).toUpper();
-  return QStringLiteral("version %1, sum %2, %3")
-      .arg(version, sum, verdict.accepted ? QStringLiteral("accepted") : QStringLiteral("rejected: ") + verdict.reason);
-}
 
 // A bar with percent and bytes on a terminal, the status texts as lines otherwise.
 class CliProgress : public FirmwareProgress {
@@ -58,7 +51,7 @@ class CliProgress : public FirmwareProgress {
 int Check(CliSession& session, const QString& path, QTextStream& out, QString& error) {
   FirmwareImage image;
   const FirmwareFileVerdict verdict = session.Service().CheckFirmware(path, image);
-  out << VerdictLine(verdict) << "\n";
+  out << FirmwareVerdictLine(verdict) << "\n";
   if (verdict.accepted) return ExitOk;
   return Failed(error, QStringLiteral("%1: %2").arg(path, verdict.reason));
 }
@@ -70,7 +63,7 @@ int Update(CliSession& session, const QString& path, bool yes, QTextStream& out,
   KeyboardDevice& keyboard = session.Keyboard();
   FirmwareImage image;
   const FirmwareFileVerdict verdict = service.CheckFirmware(path, image);
-  out << VerdictLine(verdict) << "\n";
+  out << FirmwareVerdictLine(verdict) << "\n";
   if (!verdict.accepted) return Failed(error, QStringLiteral("%1: %2").arg(path, verdict.reason));
   if (!keyboard.IsOpen()) return Failed(error, session.KeyboardProblem());
   if (!yes) {
