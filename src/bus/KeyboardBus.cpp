@@ -1,5 +1,6 @@
 #include "bus/KeyboardBus.h"
 
+#include "cli/ProgramCommand.h"
 #include "device/KeyboardLimits.h"
 #include "text/Texts.h"
 #include "update/FirmwareVerdictText.h"
@@ -249,6 +250,14 @@ void KeyboardBus::UpdateFirmware(const QString& path) {
   updating_ = false;
   CheckBusy();
   Answer(result);
+}
+
+int KeyboardBus::RunCommand(const QStringList& command, const QString& folder, QString& output, QString& error) {
+  if (RefuseWhileBusy() || !AbsolutePath(folder)) return 1;
+  const cli::ProgramCommandOutcome outcome = cli::RunProgramCommand(service_, command, folder);
+  output = outcome.output;
+  error = outcome.error;
+  return outcome.status;
 }
 
 }  // namespace q905

@@ -85,6 +85,9 @@ class KeyboardBus : public QObject, protected QDBusContext {
   Q_SCRIPTABLE void ExportMacro(const QString& name, const QString& path);
   Q_SCRIPTABLE bool CheckFirmware(const QString& path, QString& verdict);
   Q_SCRIPTABLE void UpdateFirmware(const QString& path);
+  // q905ctl's own: its command words, with file names taken from its
+  // folder, run here with the exit status, output and error line q905ctl prints.
+  Q_SCRIPTABLE int RunCommand(const QStringList& command, const QString& folder, QString& output, QString& error);
 
  signals:
   Q_SCRIPTABLE void FirmwareProgress(int percent, const QString& text);

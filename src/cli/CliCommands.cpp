@@ -6,6 +6,8 @@
 #include "cli/CliBringUp.h"
 #include "cli/CliCommandsDetail.h"
 #include "cli/CliSession.h"
+#include "cli/CliThroughProgram.h"
+#include "cli/CommandTarget.h"
 #include "cli/CliSetupCommands.h"
 #include "cli/ProfileStatus.h"
 #include "device/KeyboardLimits.h"
@@ -47,7 +49,7 @@ int Outcome(const ServiceResult& result, QString& error) {
 
 namespace {
 
-int Devices(CliSession& session, QTextStream& out, QString& error) {
+int Devices(CommandTarget& session, QTextStream& out, QString& error) {
   KeyboardDevice& keyboard = session.Keyboard();
   int found = 0;
   for (const HidDeviceRef& device : session.Controller().Devices()) {
@@ -63,7 +65,7 @@ int Devices(CliSession& session, QTextStream& out, QString& error) {
   return Failed(error, session.HasRefusedNodes() ? session.AccessProblem() : QStringLiteral("no keyboard found"));
 }
 
-int Status(CliSession& session, QTextStream& out, QString& error) {
+int Status(CommandTarget& session, QTextStream& out, QString& error) {
   if (!session.KeyboardReady()) return Failed(error, session.KeyboardProblem());
   KeyboardDevice& keyboard = session.Keyboard();
   KeyboardModel& model = session.Model();
@@ -83,7 +85,7 @@ std::optional<int> ProfileArgument(const QString& word, QString& error) {
   return number ? std::optional<int>(*number - 1) : std::nullopt;
 }
 
-int Profile(CliSession& session, const QStringList& args, QString& error) {
+int Profile(CommandTarget& session, const QStringList& args, QString& error) {
   const QString verb = args.value(1);
   const bool withFile = verb == QLatin1String("export") || verb == QLatin1String("import");
   const bool plain = verb == QLatin1String("activate") || verb == QLatin1String("reset");
@@ -100,7 +102,7 @@ int Profile(CliSession& session, const QStringList& args, QString& error) {
 
 }  // namespace
 
-int RunCliCommand(CliSession& session, const QStringList& command, QTextStream& out, QString& error) {
+int RunCliCommand(CommandTarget& session, const QStringList& command, QTextStream& out, QString& error) {
   const QString name = command.value(0);
   if (name == QLatin1String("devices") && command.size() == 1) return Devices(session, out, error);
   if (name == QLatin1String("status") && command.size() == 1) return Status(session, out, error);
@@ -112,6 +114,11 @@ int RunCliCommand(CliSession& session, const QStringList& command, QTextStream& 
   return Usage(error, QStringLiteral("unknown command \"%1\" (try --help)").arg(command.join(QLatin1Char(' '))));
 }
 
+int RunCliCommand(CliSession& session, const QStringList& command, QTextStream& out, QString& error) {
+  CommandTarget target(session.Service());
+  return RunCliCommand(target, command, out, error);
+}
+
 int RunQ905ctl(const QStringList& arguments, QTextStream& out, QString& error) {
   const std::optional<CliOptions> options = ParseCliOptions(arguments, error);
   if (!options) return ExitUsage;
@@ -121,6 +128,7 @@ int RunQ905ctl(const QStringList& arguments, QTextStream& out, QString& error) {
   }
   if (const std::optional<int> status = RunSetupCommand(*options, out, error)) return *status;
   if (const std::optional<int> status = RunBringUpCommand(*options, out, error)) return *status;
+  if (const std::optional<int> status = RunThroughProgram(*options, out, error)) return *status;
   CliSession session(*options);
   if (!session.Start(error)) return ExitFailed;
   return session.Finish(RunCliCommand(session, options->command, out, error), error);

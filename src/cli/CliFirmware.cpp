@@ -2,7 +2,7 @@
 
 #include "cli/CliCommandsDetail.h"
 #include "cli/CliCommands.h"
-#include "cli/CliSession.h"
+#include "cli/CommandTarget.h"
 #include "text/Texts.h"
 #include "update/FirmwareService.h"
 #include "update/FirmwareVerdictText.h"
@@ -48,7 +48,7 @@ class CliProgress : public FirmwareProgress {
   int maximum_ = 0;
 };
 
-int Check(CliSession& session, const QString& path, QTextStream& out, QString& error) {
+int Check(CommandTarget& session, const QString& path, QTextStream& out, QString& error) {
   FirmwareImage image;
   const FirmwareFileVerdict verdict = session.Service().CheckFirmware(path, image);
   out << FirmwareVerdictLine(verdict) << "\n";
@@ -56,7 +56,7 @@ int Check(CliSession& session, const QString& path, QTextStream& out, QString& e
   return Failed(error, QStringLiteral("%1: %2").arg(path, verdict.reason));
 }
 
-int Update(CliSession& session, const QString& path, bool yes, QTextStream& out, QString& error) {
+int Update(CommandTarget& session, const QString& path, bool yes, QTextStream& out, QString& error) {
   const bool terminal = ::isatty(STDIN_FILENO) && ::isatty(STDOUT_FILENO);
   if (!yes && !terminal) return Usage(error, QStringLiteral("firmware update needs --yes when not run on a terminal"));
   KeyboardService& service = session.Service();
@@ -80,7 +80,7 @@ int Update(CliSession& session, const QString& path, bool yes, QTextStream& out,
 
 }  // namespace
 
-int Firmware(CliSession& session, const QStringList& args, QTextStream& out, QString& error) {
+int Firmware(CommandTarget& session, const QStringList& args, QTextStream& out, QString& error) {
   const QString usage = QStringLiteral("usage: firmware check FILE | firmware update [--yes] FILE");
   const QString verb = args.value(1);
   if (verb == QLatin1String("check") && args.size() == 3) return Check(session, args[2], out, error);

@@ -189,7 +189,7 @@ TEST_F(KeyboardBusTest, TheExportedInterfaceIsTheOneTheRepositoryDescribes) {
   QFile file(QStringLiteral(Q905_SOURCE_DIR "/packaging/org.q905.Keyboard1.xml"));
   ASSERT_TRUE(file.open(QIODevice::ReadOnly));
   const QStringList described = Members(QString::fromUtf8(file.readAll()));
-  EXPECT_EQ(described.size(), 20);
+  EXPECT_EQ(described.size(), 21);
   EXPECT_EQ(Members(run.out).join(QLatin1Char('\n')).toStdString(), described.join(QLatin1Char('\n')).toStdString());
 }
 
