@@ -5,6 +5,7 @@
 
 #include "cli/CliBringUp.h"
 #include "cli/CliCommandsDetail.h"
+#include "cli/CliJson.h"
 #include "cli/CliSession.h"
 #include "cli/CliThroughProgram.h"
 #include "cli/CommandTarget.h"
@@ -14,6 +15,7 @@
 #include "keyboard/KeyActionCaption.h"
 #include "keyboard/LightingTables.h"
 #include "macro/DescribeAssignment.h"
+#include "sys/SystemHelpers.h"
 #include "text/Texts.h"
 
 
@@ -104,8 +106,11 @@ int Profile(CommandTarget& session, const QStringList& args, QString& error) {
 
 int RunCliCommand(CommandTarget& session, const QStringList& command, QTextStream& out, QString& error) {
   const QString name = command.value(0);
+  const bool json = command.size() == 2 && command[1] == QLatin1String("--json");
   if (name == QLatin1String("devices") && command.size() == 1) return Devices(session, out, error);
+  if (name == QLatin1String("devices") && json) return DevicesJson(session, out, error);
   if (name == QLatin1String("status") && command.size() == 1) return Status(session, out, error);
+  if (name == QLatin1String("status") && json) return StatusJson(session, out, error);
   if (name == QLatin1String("profile")) return Profile(session, command, error);
   if (name == QLatin1String("key")) return KeySet(session, command, error);
   if (name == QLatin1String("light")) return LightSet(session, command, error);
@@ -124,6 +129,10 @@ int RunQ905ctl(const QStringList& arguments, QTextStream& out, QString& error) {
   if (!options) return ExitUsage;
   if (options->help) {
     out << CliHelpText();
+    return ExitOk;
+  }
+  if (options->version) {
+    out << "q905ctl " << GetFileVersionText() << "\n";
     return ExitOk;
   }
   if (const std::optional<int> status = RunSetupCommand(*options, out, error)) return *status;

@@ -2,6 +2,7 @@
 
 #include "cli/CliCommands.h"
 #include "cli/CliCommandsDetail.h"
+#include "cli/CliJson.h"
 #include "cli/CommandTarget.h"
 #include "device/KeyboardLimits.h"
 #include "keyboard/LightingTables.h"
@@ -73,6 +74,7 @@ int Macro(CommandTarget& session, const QStringList& args, QTextStream& out, QSt
       out << ++number << ": " << macro.name << " (" << macro.events << " events)\n";
     return ExitOk;
   }
+  if (verb == QLatin1String("list") && args.size() == 3 && args[2] == QLatin1String("--json")) return MacroListJson(session, out);
   if (verb == QLatin1String("export") && args.size() == 4) return Outcome(service.ExportMacro(args[2], args[3]), error);
   if (verb == QLatin1String("import") && args.size() == 3) {
     QString name;
@@ -80,7 +82,7 @@ int Macro(CommandTarget& session, const QStringList& args, QTextStream& out, QSt
     if (result.Ok()) out << "imported as " << name << "\n";
     return Outcome(result, error);
   }
-  return Usage(error, QStringLiteral("usage: macro list, macro export NAME FILE or macro import FILE"));
+  return Usage(error, QStringLiteral("usage: macro list [--json], macro export NAME FILE or macro import FILE"));
 }
 
 }  // namespace q905::cli

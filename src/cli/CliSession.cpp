@@ -2,7 +2,7 @@
 
 #include "cli/CliExit.h"
 #include "cli/EmulatedDescriptor.h"
-#include "cli/ProgramCommand.h"
+#include "cli/ReadOnlyCommand.h"
 
 #include "emulator/EmulatedKeyboard.h"
 #include "emulator/StateFileLock.h"

@@ -2,6 +2,7 @@
 
 #include "cli/CliCommands.h"
 #include "cli/CommandTarget.h"
+#include "cli/ReadOnlyCommand.h"
 #include "sys/AtomicFile.h"
 
 #include <QDir>
@@ -10,13 +11,6 @@
 #include <QTextStream>
 
 namespace q905::cli {
-
-bool IsReadOnlyCommand(const QStringList& command) {
-  const QString name = command.value(0), verb = command.value(1);
-  return (command.size() == 1 && (name == QLatin1String("status") || name == QLatin1String("devices"))) ||
-         (name == QLatin1String("macro") && verb == QLatin1String("list")) ||
-         (name == QLatin1String("firmware") && verb == QLatin1String("check"));
-}
 
 ProgramCommandOutcome RunProgramCommand(KeyboardService& service, const QStringList& command, const QString& folder) {
   ProgramCommandOutcome outcome;

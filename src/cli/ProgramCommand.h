@@ -19,7 +19,4 @@ struct ProgramCommandOutcome {
 // File names in the words are taken from folder, q905ctl's own.
 ProgramCommandOutcome RunProgramCommand(KeyboardService& service, const QStringList& command, const QString& folder);
 
-// status, devices, macro list and firmware check: they change nothing.
-bool IsReadOnlyCommand(const QStringList& command);
-
 }  // namespace q905::cli
