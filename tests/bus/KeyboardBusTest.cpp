@@ -3,7 +3,9 @@
 // and by a second Qt connection.
 
 #include "bus/KeyboardBus.h"
+#include "emulator/SyntheticFirmware.h"
 #include "keyboard/ProtocolFixture.h"
+#include "update/HexText.h"
 
 #include <QCoreApplication>
 #include <QDBusConnectionInterface>
@@ -167,6 +169,30 @@ TEST_F(KeyboardBusTest, TwoClientsAtOnceAndOneThatLeavesMidCallAreBothServed) {
   EXPECT_EQ(Finish(second).out, QStringLiteral("(<true>,)"));
   EXPECT_EQ(device->ActiveProfile, 1);
   EXPECT_EQ(Run("gdbus", Gdbus("org.q905.Keyboard1.ListMacros")).exitCode, 0);
+}
+
+TEST_F(KeyboardBusTest, AFirmwareUpdateSendsItsProgressAndTheKeyboardReportsTheNewVersion) {
+  const QString image = config.File(QStringLiteral("DX-6170-QB2291F-220124-2.00-0104-6954.hex"));
+  ASSERT_TRUE(ConfigFolder::Write(image, q905::testing::ToHex(SyntheticFirmwareImage())));
+  ClientRun check = Run("gdbus", Gdbus("org.q905.Keyboard1.CheckFirmware", {image}));
+  EXPECT_EQ(check.out, QStringLiteral("(true, 'version 1.04, sum 6954, accepted')"));
+  ClientRun rejected = Run("gdbus", Gdbus("org.q905.Keyboard1.UpdateFirmware", {image + ".txt"}));
+  EXPECT_TRUE(rejected.err.contains(QLatin1String("org.q905.Keyboard1.Error.Failed"))) << rejected.err.toStdString();
+  EXPECT_EQ(service.Status().firmwareVersion, QStringLiteral("1.03"));
+
+  QProcess* monitor = Launch("gdbus", {"monitor", "--session", "--dest", kBusName, "--object-path", kBusPath});
+  Spin(500);
+  ClientRun update = Run("gdbus", Gdbus("org.q905.Keyboard1.UpdateFirmware", {image}));
+  EXPECT_EQ(update.exitCode, 0) << update.err.toStdString();
+  clock.RunPending();
+  Spin(300);
+  monitor->terminate();
+  const ClientRun seen = Finish(monitor);
+  EXPECT_TRUE(seen.out.contains(QLatin1String("org.q905.Keyboard1.FirmwareProgress (100,"))) << seen.out.toStdString();
+  EXPECT_TRUE(seen.out.contains(QLatin1String("'Busy': <true>"))) << seen.out.toStdString();
+  EXPECT_FALSE(bus.IsBusy());
+  for (int i = 0; i < 50 && service.Status().firmwareVersion != QStringLiteral("1.04"); ++i) clock.Advance(100);
+  EXPECT_EQ(service.Status().firmwareVersion.toStdString(), "1.04");
 }
 
 // The members with their types, from introspection XML.
