@@ -9,14 +9,15 @@ function(q905_library name)
   set_target_properties(${name} PROPERTIES AUTOMOC ON POSITION_INDEPENDENT_CODE ON)
 endfunction()
 
-# q905_test(NAME [SERIAL] [SLOW] SOURCES... LIBS libs...): one GoogleTest
+# q905_test(NAME [SERIAL] [SLOW] [BUS] SOURCES... LIBS libs...): one GoogleTest
 # executable registered with CTest. GUI code runs on the offscreen platform.
 # SERIAL tests run alone, for those that time what a person would see.
 # Labels: "x11" for the tests that start a private X server (they link
 # q905_test_xvfb), "slow" for SLOW ones (the journeys, tests of several
-# seconds), so "ctest -LE slow" is the quick loop.
+# seconds), so "ctest -LE slow" is the quick loop. BUS tests run under a
+# session bus of their own (dbus-run-session), labelled "dbus".
 function(q905_test name)
-  cmake_parse_arguments(T "SERIAL;SLOW" "" "LIBS" ${ARGN})
+  cmake_parse_arguments(T "SERIAL;SLOW;BUS" "" "LIBS" ${ARGN})
   add_executable(${name} ${T_UNPARSED_ARGUMENTS})
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
@@ -33,6 +34,11 @@ function(q905_test name)
   endif()
   if(T_SLOW)
     list(APPEND labels slow)
+  endif()
+  if(T_BUS)
+    # The discovery reads the property when it is set up.
+    set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR "dbus-run-session;--")
+    list(APPEND labels dbus)
   endif()
   gtest_discover_tests(${name}
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" RUN_SERIAL ${serial}

@@ -23,6 +23,7 @@
 #include "emulator/EmulatedKeyboard.h"
 #include "emulator/StateFileLock.h"
 #include "app/UpdateSupport.h"
+#include "bus/KeyboardBus.h"
 #include "keyboard/KeyboardDevice.h"
 #include "macro/window/MacroWindow.h"
 #include "macro/window/TextDialog.h"
@@ -366,6 +367,10 @@ void Application::StartRoutine() {
     });
   }
   service_.Connect();
+  // Without a session bus or with its name taken the program runs as it would without one.
+  bus_ = std::make_unique<KeyboardBus>(service_, [this] { return firmware_.updateInProgress || !shell_.IsIdle(); });
+  if (const BusStartResult bus = bus_->Start(); bus.state != BusStart::Exported) Say(bus.message);
+  shell_.AddBusyListener([this](bool) { bus_->CheckBusy(); });
   tray_->SetReacting(true);
   lightSyncTicker_->Start();
   ReportFileProblems();
@@ -431,6 +436,7 @@ void Application::Shutdown() {
   }
   mainWindow_->ReleaseSkins();
   if (start_.constructed && start_.deleteConfiguration) DeleteConfiguration();
+  bus_.reset();
   service_.ReleaseDevices();
   instance_.reset();
   configLock_.Release();

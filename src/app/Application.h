@@ -34,6 +34,7 @@ class AccessNotice;
 class AppDeviceReactions;
 class SignalNotifier;
 class GameSwitcher;
+class KeyboardBus;
 class DesktopLauncher;
 class KeyActions;
 class XTestTyping;
@@ -122,6 +123,7 @@ class Application {
   std::unique_ptr<DesktopLauncher> launcher_;
   std::unique_ptr<KeyActions> keyActions_;
   std::unique_ptr<GameSwitcher> gameSwitcher_;
+  std::unique_ptr<KeyboardBus> bus_;
   LightSyncStore lightSync_;
   std::unique_ptr<LightSyncTicker> lightSyncTicker_;
   bool installed_ = false;

@@ -5,13 +5,17 @@
 
 #include "cli/CliBringUp.h"
 #include "cli/CliCommandsDetail.h"
+#include "cli/CliJson.h"
 #include "cli/CliSession.h"
+#include "cli/CliThroughProgram.h"
+#include "cli/CommandTarget.h"
 #include "cli/CliSetupCommands.h"
 #include "cli/ProfileStatus.h"
 #include "device/KeyboardLimits.h"
 #include "keyboard/KeyActionCaption.h"
 #include "keyboard/LightingTables.h"
 #include "macro/DescribeAssignment.h"
+#include "sys/SystemHelpers.h"
 #include "text/Texts.h"
 
 
@@ -47,7 +51,7 @@ int Outcome(const ServiceResult& result, QString& error) {
 
 namespace {
 
-int Devices(CliSession& session, QTextStream& out, QString& error) {
+int Devices(CommandTarget& session, QTextStream& out, QString& error) {
   KeyboardDevice& keyboard = session.Keyboard();
   int found = 0;
   for (const HidDeviceRef& device : session.Controller().Devices()) {
@@ -63,7 +67,7 @@ int Devices(CliSession& session, QTextStream& out, QString& error) {
   return Failed(error, session.HasRefusedNodes() ? session.AccessProblem() : QStringLiteral("no keyboard found"));
 }
 
-int Status(CliSession& session, QTextStream& out, QString& error) {
+int Status(CommandTarget& session, QTextStream& out, QString& error) {
   if (!session.KeyboardReady()) return Failed(error, session.KeyboardProblem());
   KeyboardDevice& keyboard = session.Keyboard();
   KeyboardModel& model = session.Model();
@@ -83,7 +87,7 @@ std::optional<int> ProfileArgument(const QString& word, QString& error) {
   return number ? std::optional<int>(*number - 1) : std::nullopt;
 }
 
-int Profile(CliSession& session, const QStringList& args, QString& error) {
+int Profile(CommandTarget& session, const QStringList& args, QString& error) {
   const QString verb = args.value(1);
   const bool withFile = verb == QLatin1String("export") || verb == QLatin1String("import");
   const bool plain = verb == QLatin1String("activate") || verb == QLatin1String("reset");
@@ -100,16 +104,24 @@ int Profile(CliSession& session, const QStringList& args, QString& error) {
 
 }  // namespace
 
-int RunCliCommand(CliSession& session, const QStringList& command, QTextStream& out, QString& error) {
+int RunCliCommand(CommandTarget& session, const QStringList& command, QTextStream& out, QString& error) {
   const QString name = command.value(0);
+  const bool json = command.size() == 2 && command[1] == QLatin1String("--json");
   if (name == QLatin1String("devices") && command.size() == 1) return Devices(session, out, error);
+  if (name == QLatin1String("devices") && json) return DevicesJson(session, out, error);
   if (name == QLatin1String("status") && command.size() == 1) return Status(session, out, error);
+  if (name == QLatin1String("status") && json) return StatusJson(session, out, error);
   if (name == QLatin1String("profile")) return Profile(session, command, error);
   if (name == QLatin1String("key")) return KeySet(session, command, error);
   if (name == QLatin1String("light")) return LightSet(session, command, error);
   if (name == QLatin1String("macro")) return Macro(session, command, out, error);
   if (name == QLatin1String("firmware")) return Firmware(session, command, out, error);
   return Usage(error, QStringLiteral("unknown command \"%1\" (try --help)").arg(command.join(QLatin1Char(' '))));
+}
+
+int RunCliCommand(CliSession& session, const QStringList& command, QTextStream& out, QString& error) {
+  CommandTarget target(session.Service());
+  return RunCliCommand(target, command, out, error);
 }
 
 int RunQ905ctl(const QStringList& arguments, QTextStream& out, QString& error) {
@@ -119,8 +131,13 @@ int RunQ905ctl(const QStringList& arguments, QTextStream& out, QString& error) {
     out << CliHelpText();
     return ExitOk;
   }
+  if (options->version) {
+    out << "q905ctl " << GetFileVersionText() << "\n";
+    return ExitOk;
+  }
   if (const std::optional<int> status = RunSetupCommand(*options, out, error)) return *status;
   if (const std::optional<int> status = RunBringUpCommand(*options, out, error)) return *status;
+  if (const std::optional<int> status = RunThroughProgram(*options, out, error)) return *status;
   CliSession session(*options);
   if (!session.Start(error)) return ExitFailed;
   return session.Finish(RunCliCommand(session, options->command, out, error), error);

@@ -10,9 +10,12 @@
 namespace q905::cli {
 
 class CliSession;
+class CommandTarget;
 
 // Runs the command; the exit status, with the one-line reason in error
 // unless it is ExitOk.
+int RunCliCommand(CommandTarget& session, const QStringList& command, QTextStream& out, QString& error);
+// The same on the service of a started session.
 int RunCliCommand(CliSession& session, const QStringList& command, QTextStream& out, QString& error);
 
 // The whole program: options, session, command. Lines for stdout go to out,

@@ -11,7 +11,7 @@
 
 namespace q905::cli {
 
-class CliSession;
+class CommandTarget;
 
 // A whole number from first to last, or none.
 std::optional<int> ParseNumber(const QString& word, int first, int last);
@@ -21,9 +21,9 @@ int Failed(QString& error, const QString& text);
 // The exit status of a keyboard service result, with its message as the error line.
 int Outcome(const ServiceResult& result, QString& error);
 
-int KeySet(CliSession& session, const QStringList& args, QString& error);
-int LightSet(CliSession& session, const QStringList& args, QString& error);
-int Macro(CliSession& session, const QStringList& args, QTextStream& out, QString& error);
-int Firmware(CliSession& session, const QStringList& args, QTextStream& out, QString& error);
+int KeySet(CommandTarget& session, const QStringList& args, QString& error);
+int LightSet(CommandTarget& session, const QStringList& args, QString& error);
+int Macro(CommandTarget& session, const QStringList& args, QTextStream& out, QString& error);
+int Firmware(CommandTarget& session, const QStringList& args, QTextStream& out, QString& error);
 
 }  // namespace q905::cli

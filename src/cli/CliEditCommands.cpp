@@ -2,13 +2,14 @@
 
 #include "cli/CliCommands.h"
 #include "cli/CliCommandsDetail.h"
-#include "cli/CliSession.h"
+#include "cli/CliJson.h"
+#include "cli/CommandTarget.h"
 #include "device/KeyboardLimits.h"
 #include "keyboard/LightingTables.h"
 
 namespace q905::cli {
 
-int KeySet(CliSession& session, const QStringList& args, QString& error) {
+int KeySet(CommandTarget& session, const QStringList& args, QString& error) {
   if (args.value(1) != QLatin1String("set") || args.size() < 6 || args.size() > 7)
     return Usage(error, QStringLiteral("usage: key set N M G ACTION [VALUE]"));
   const auto p = ParseNumber(args[2], 1, ProfileCount);
@@ -25,7 +26,7 @@ int KeySet(CliSession& session, const QStringList& args, QString& error) {
   return Outcome(session.Service().SetKeyAction(*p - 1, *m - 1, *g - 1, args[5], value), error);
 }
 
-int LightSet(CliSession& session, const QStringList& args, QString& error) {
+int LightSet(CommandTarget& session, const QStringList& args, QString& error) {
   const QString usage =
       QStringLiteral("usage: light set [--mode M] [--effect E] [--brightness B] [--speed S] [--colour C]");
   if (args.value(1) != QLatin1String("set") || args.size() < 4 || args.size() % 2 != 0) return Usage(error, usage);
@@ -64,7 +65,7 @@ int LightSet(CliSession& session, const QStringList& args, QString& error) {
   return Outcome(session.Service().SetLighting(change), error);
 }
 
-int Macro(CliSession& session, const QStringList& args, QTextStream& out, QString& error) {
+int Macro(CommandTarget& session, const QStringList& args, QTextStream& out, QString& error) {
   const QString verb = args.value(1);
   KeyboardService& service = session.Service();
   if (verb == QLatin1String("list") && args.size() == 2) {
@@ -73,6 +74,7 @@ int Macro(CliSession& session, const QStringList& args, QTextStream& out, QStrin
       out << ++number << ": " << macro.name << " (" << macro.events << " events)\n";
     return ExitOk;
   }
+  if (verb == QLatin1String("list") && args.size() == 3 && args[2] == QLatin1String("--json")) return MacroListJson(session, out);
   if (verb == QLatin1String("export") && args.size() == 4) return Outcome(service.ExportMacro(args[2], args[3]), error);
   if (verb == QLatin1String("import") && args.size() == 3) {
     QString name;
@@ -80,7 +82,7 @@ int Macro(CliSession& session, const QStringList& args, QTextStream& out, QStrin
     if (result.Ok()) out << "imported as " << name << "\n";
     return Outcome(result, error);
   }
-  return Usage(error, QStringLiteral("usage: macro list, macro export NAME FILE or macro import FILE"));
+  return Usage(error, QStringLiteral("usage: macro list [--json], macro export NAME FILE or macro import FILE"));
 }
 
 }  // namespace q905::cli

@@ -2,23 +2,16 @@
 
 #include "cli/CliCommandsDetail.h"
 #include "cli/CliCommands.h"
-#include "cli/CliSession.h"
+#include "cli/CommandTarget.h"
 #include "text/Texts.h"
 #include "update/FirmwareService.h"
+#include "update/FirmwareVerdictText.h"
 
 #include <cstdio>
 #include <unistd.h>
 
 namespace q905::cli {
 namespace {
-
-QString VerdictLine(const FirmwareFileVerdict& verdict) {
-  const QString version =
-      verdict.version >= 0 ? VersionText(static_cast<uint16_t>(verdict.version)) : QStringLiteral("?");
-  const QString sum = QStringLiteral("%1").arg(verdict.imageSum, 4, 16, QLatin1Char('0')).toUpper();
-  return QStringLiteral("version %1, sum %2, %3")
-      .arg(version, sum, verdict.accepted ? QStringLiteral("accepted") : QStringLiteral("rejected: ") + verdict.reason);
-}
 
 // A bar with percent and bytes on a terminal, the status texts as lines otherwise.
 class CliProgress : public FirmwareProgress {
@@ -55,22 +48,22 @@ class CliProgress : public FirmwareProgress {
   int maximum_ = 0;
 };
 
-int Check(CliSession& session, const QString& path, QTextStream& out, QString& error) {
+int Check(CommandTarget& session, const QString& path, QTextStream& out, QString& error) {
   FirmwareImage image;
   const FirmwareFileVerdict verdict = session.Service().CheckFirmware(path, image);
-  out << VerdictLine(verdict) << "\n";
+  out << FirmwareVerdictLine(verdict) << "\n";
   if (verdict.accepted) return ExitOk;
   return Failed(error, QStringLiteral("%1: %2").arg(path, verdict.reason));
 }
 
-int Update(CliSession& session, const QString& path, bool yes, QTextStream& out, QString& error) {
+int Update(CommandTarget& session, const QString& path, bool yes, QTextStream& out, QString& error) {
   const bool terminal = ::isatty(STDIN_FILENO) && ::isatty(STDOUT_FILENO);
   if (!yes && !terminal) return Usage(error, QStringLiteral("firmware update needs --yes when not run on a terminal"));
   KeyboardService& service = session.Service();
   KeyboardDevice& keyboard = session.Keyboard();
   FirmwareImage image;
   const FirmwareFileVerdict verdict = service.CheckFirmware(path, image);
-  out << VerdictLine(verdict) << "\n";
+  out << FirmwareVerdictLine(verdict) << "\n";
   if (!verdict.accepted) return Failed(error, QStringLiteral("%1: %2").arg(path, verdict.reason));
   if (!keyboard.IsOpen()) return Failed(error, session.KeyboardProblem());
   if (!yes) {
@@ -87,7 +80,7 @@ int Update(CliSession& session, const QString& path, bool yes, QTextStream& out,
 
 }  // namespace
 
-int Firmware(CliSession& session, const QStringList& args, QTextStream& out, QString& error) {
+int Firmware(CommandTarget& session, const QStringList& args, QTextStream& out, QString& error) {
   const QString usage = QStringLiteral("usage: firmware check FILE | firmware update [--yes] FILE");
   const QString verb = args.value(1);
   if (verb == QLatin1String("check") && args.size() == 3) return Check(session, args[2], out, error);

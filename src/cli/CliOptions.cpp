@@ -4,6 +4,7 @@ namespace q905::cli {
 
 std::optional<CliOptions> ParseCliOptions(const QStringList& arguments, QString& error) {
   CliOptions options;
+  bool json = false;  // before the command it goes to the command's words
   int i = 0;
   // Global options come before the command; the command's own options
   // (light set --mode ...) are left to the command.
@@ -11,6 +12,10 @@ std::optional<CliOptions> ParseCliOptions(const QStringList& arguments, QString&
     const QString& word = arguments[i];
     if (word == QLatin1String("--help") || word == QLatin1String("-h")) {
       options.help = true;
+    } else if (word == QLatin1String("--version")) {
+      options.version = true;
+    } else if (word == QLatin1String("--json")) {
+      json = true;
     } else if (word == QLatin1String("--debug")) {
       options.debug = true;
     } else if (word == QLatin1String("--emulate")) {
@@ -51,7 +56,8 @@ std::optional<CliOptions> ParseCliOptions(const QStringList& arguments, QString&
     }
   }
   options.command = arguments.mid(i);
-  if (options.command.isEmpty() && !options.help) {
+  if (json && !options.command.isEmpty()) options.command << QStringLiteral("--json");
+  if (options.command.isEmpty() && !options.help && !options.version) {
     error = QStringLiteral("no command given (try --help)");
     return std::nullopt;
   }
@@ -61,7 +67,8 @@ std::optional<CliOptions> ParseCliOptions(const QStringList& arguments, QString&
 QString CliHelpText() {
   return QStringLiteral(
       "Usage: q905ctl [--emulate[=STATEFILE]] [--emulate-descriptor=FILE] [--config DIR] [--debug]\n"
-      "               COMMAND [ARGUMENTS]\n"
+      "               [--json] COMMAND [ARGUMENTS]\n"
+      "       q905ctl --version | --help\n"
       "\n"
       "Configures the Q905 keyboard without a display. Profiles, modes and G keys\n"
       "are counted from 1.\n"
@@ -75,11 +82,14 @@ QString CliHelpText() {
       "  --config DIR           configuration folder (profiles, macros, settings)\n"
       "  --debug                trace every HID transfer and device event on stderr\n"
       "                         (also with the environment variable Q905_DEBUG=1)\n"
+      "  --json                 status, devices and macro list as JSON (also after\n"
+      "                         the command: q905ctl status --json)\n"
+      "  --version              print the version\n"
       "  --help                 show this text\n"
       "\n"
       "Commands:\n"
-      "  devices                         each keyboard: name, firmware version, compatible\n"
-      "  status                          the keyboard's settings as name: value lines\n"
+      "  devices [--json]                each keyboard: name, firmware version, compatible\n"
+      "  status [--json]                 the keyboard's settings as name: value lines\n"
       "  profile activate N              make profile N active and write it to the keyboard\n"
       "  profile export N FILE           write profile N to a profile file\n"
       "  profile import N FILE           read a profile file into profile N\n"
@@ -93,7 +103,7 @@ QString CliHelpText() {
       "                                  change the lighting of the active profile (effect\n"
       "                                  1..7, brightness 0..5, speed 0..5, colour 1..9), sent\n"
       "                                  live, then written\n"
-      "  macro list                      the stored macros\n"
+      "  macro list [--json]             the stored macros\n"
       "  macro export NAME FILE          write a stored macro to a macro file\n"
       "  macro import FILE               add a macro file to the stored macros\n"
       "  udev-rule                       the udev rule that gives the logged-in user access\n"

@@ -14,6 +14,7 @@ struct CliOptions {
   QString descriptorFile;  // with --emulate-descriptor=FILE: a hid-recorder file
   QString configDir;   // with --config DIR
   bool help = false;
+  bool version = false;
   bool debug = false;  // with --debug: the transfer trace on stderr
   QStringList command;  // the command and its arguments
 };

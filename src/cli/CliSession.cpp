@@ -2,6 +2,7 @@
 
 #include "cli/CliExit.h"
 #include "cli/EmulatedDescriptor.h"
+#include "cli/ReadOnlyCommand.h"
 
 #include "emulator/EmulatedKeyboard.h"
 #include "emulator/StateFileLock.h"
@@ -82,6 +83,8 @@ bool CliSession::LockConfigFolder(QString& error) {
     error = QStringLiteral("cannot create the configuration folder %1: %2").arg(folder, why);
     return false;
   }
+  // A command that only reads is not held up by a program or command that writes.
+  if (IsReadOnlyCommand(options_.command)) return true;
   configLock_ = ConfigLock::Acquire(folder, ConfigLockHolder::Command, kConfigLockCommandWaitMs);
   if (configLock_.Held()) {
     // Leftovers of a run that was killed in the middle of a write.

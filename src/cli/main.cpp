@@ -19,12 +19,12 @@ int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
   QStringList arguments = QCoreApplication::arguments();
   arguments.removeFirst();
-  QString output;
-  QTextStream out(&output);
+  // Written as it comes: the update's question and progress show while it runs.
+  QTextStream out(stdout);
+  out.setEncoding(QStringConverter::System);
   QString error;
   const int status = q905::cli::RunQ905ctl(arguments, out, error);
   out.flush();
-  std::fputs(output.toLocal8Bit().constData(), stdout);
   if (status != q905::cli::ExitOk) std::fprintf(stderr, "q905ctl: %s\n", error.toLocal8Bit().constData());
   return status;
 }

@@ -236,6 +236,11 @@ TEST_F(Q905ctlSafety, WhileTheProgramRunsCommandsAreRefusedAtOnce) {
   const CtlRun run = Ctl({"key", "set", "1", "1", "1", "Mute"});
   EXPECT_EQ(run.status, 1);
   EXPECT_TRUE(run.err.contains("q905")) << run.err.toStdString();
+  // Commands that only read take no lock.
+  for (const QStringList& words : {QStringList{"status"}, QStringList{"devices"}, QStringList{"macro", "list"}}) {
+    const CtlRun read = Ctl(words);
+    EXPECT_EQ(read.status, 0) << words.join(' ').toStdString() << ": " << read.err.toStdString();
+  }
   program.Release();
   EXPECT_EQ(Ctl({"key", "set", "1", "1", "1", "Mute"}).status, 0);
 }
