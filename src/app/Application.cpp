@@ -21,6 +21,8 @@
 #include "device/DeviceDiscovery.h"
 #include "dialogs/SettingDialog.h"
 #include "emulator/EmulatedKeyboard.h"
+#include "openrgb/SdkServer.h"
+#include "openrgb/ServerSettings.h"
 #include "emulator/StateFileLock.h"
 #include "app/UpdateSupport.h"
 #include "keyboard/KeyboardDevice.h"
@@ -366,6 +368,7 @@ void Application::StartRoutine() {
     });
   }
   service_.Connect();
+  openRgb_ = sdk::StartConfiguredServer(service_, service_.Emulated() ? QStringLiteral("emulated") : QStringLiteral("hidraw"));
   tray_->SetReacting(true);
   lightSyncTicker_->Start();
   ReportFileProblems();
