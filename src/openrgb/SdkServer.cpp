@@ -207,12 +207,13 @@ void SdkServer::FlushLive() {
   if (!pending_) return;
   const LightingChange change = *pending_;
   pending_.reset();
-  service_.SetLightingLive(change);
-  // The quiet spell: what arrives in it is merged and sent when it ends.
+  // The quiet spell starts before the change is sent: the transfers handle
+  // events meanwhile, and what arrives then is merged for the spell's end.
   liveTimer_ = Pump().StartTimer(LiveChangeIntervalMs, false, [this] {
     liveTimer_ = 0;
     if (pending_) FlushLive();
   });
+  service_.SetLightingLive(change);
 }
 
 }  // namespace q905::sdk

@@ -152,17 +152,21 @@ TEST_F(SdkServerTest, LedUpdatesAreCoalescedAndTheLastColourWins) {
   PlugAndClaim();
   auto client = Client();
   const size_t first = keyboard.Commands().size();
-  // 200 updates in one second: one every 5 ms.
+  // 200 updates in one second of the clock: one every 5 ms, whatever the
+  // live changes' transfers take meanwhile.
+  const uint64_t start = clock.Elapsed();
   for (int i = 0; i < 200; ++i) {
+    const uint64_t due = start + uint64_t(i) * 5;
+    if (clock.Elapsed() < due) clock.Advance(uint32_t(due - clock.Elapsed()));
     const uint32_t color = i == 199 ? 0xFF0000 : (i % 2 ? 0x0000FF : 0x00FF00);
-    client->Send(UpdateLeds, LedsPayload(color));
-    client->Send(RequestControllerCount);  // a reply shows the update was read
+    // One write: the count's answer shows the update was read.
+    client->socket.write(Packet(0, UpdateLeds, LedsPayload(color)) + Packet(0, RequestControllerCount));
     ASSERT_TRUE(client->Receive());
-    clock.Advance(5);
   }
-  clock.Advance(100);
+  if (clock.Elapsed() < start + 999) clock.Advance(uint32_t(start + 999 - clock.Elapsed()));
   EXPECT_LE(LiveChanges(first), 20);
-  EXPECT_GE(LiveChanges(first), 2);
+  EXPECT_GE(LiveChanges(first), 10);
+  clock.Advance(100);
   EXPECT_EQ(service.Status().lighting.colour, 5);  // blue, the last
 }
 
