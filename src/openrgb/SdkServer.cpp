@@ -30,7 +30,7 @@ void Merge(LightingChange& into, const LightingChange& change) {
 }  // namespace
 
 struct SdkServer::Client {
-  QTcpSocket* socket = nullptr;  // a child of the server
+  QTcpSocket* socket = nullptr;  // a child of the server; none once dropped
   PacketFramer framer;
   uint32_t protocol = 0;
   QString name;
@@ -97,11 +97,12 @@ void SdkServer::Accept(QTcpServer& server) {
     }
     // Answers go out at once rather than waiting to be merged with the next.
     socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
-    auto client = std::make_unique<Client>();
+    auto client = std::make_shared<Client>();
     client->socket = socket;
-    Client* raw = client.get();
-    clients_.push_back(std::move(client));
-    connect(socket, &QTcpSocket::readyRead, this, [this, raw] { Read(*raw); });
+    clients_.push_back(client);
+    connect(socket, &QTcpSocket::readyRead, this, [this, weak = std::weak_ptr<Client>(client)] {
+      if (const std::shared_ptr<Client> held = weak.lock()) Read(held);
+    });
     connect(socket, &QTcpSocket::disconnected, this, [this, socket] { Drop(socket); });
   }
 }
@@ -112,15 +113,19 @@ void SdkServer::Drop(QTcpSocket* socket) {
   socket->disconnect(this);
   socket->abort();
   socket->deleteLater();
+  (*it)->socket = nullptr;
   clients_.erase(it);
 }
 
-void SdkServer::Read(Client& client) {
+void SdkServer::Read(const std::shared_ptr<Client>& held) {
+  Client& client = *held;
   QTcpSocket* socket = client.socket;
   for (;;) {
+    if (!client.socket) return;  // dropped while its packet was handled
     if (std::optional<PacketFramer::Frame> frame = client.framer.Take()) {
-      if (!Handle(client, frame->header.device, frame->header.id, frame->payload)) return Drop(socket);
-      if (socket->bytesToWrite() > MaxUnsent) return Drop(socket);
+      const bool fine = Handle(client, frame->header.device, frame->header.id, frame->payload);
+      if (!client.socket) return;
+      if (!fine || socket->bytesToWrite() > MaxUnsent) return Drop(socket);
       continue;
     }
     // Only what the packet being read needs is taken from the socket.
@@ -188,7 +193,7 @@ bool SdkServer::Handle(Client& client, uint32_t device, uint32_t id, const QByte
 }
 
 void SdkServer::Send(Client& client, uint32_t device, uint32_t id, QByteArrayView payload) {
-  client.socket->write(Packet(device, id, payload));
+  if (client.socket) client.socket->write(Packet(device, id, payload));
 }
 
 void SdkServer::OnConnection(bool) {

@@ -49,7 +49,7 @@ class SdkServer : public QObject {
  private:
   struct Client;
   void Accept(QTcpServer& server);
-  void Read(Client& client);
+  void Read(const std::shared_ptr<Client>& client);
   // False when the packet breaks the protocol: the connection is closed.
   bool Handle(Client& client, uint32_t device, uint32_t id, const QByteArray& payload);
   void Send(Client& client, uint32_t device, uint32_t id, QByteArrayView payload = {});
@@ -66,7 +66,9 @@ class SdkServer : public QObject {
   SockDiagLookup kernelLookup_;
   PeerUidLookup& lookup_;
   std::unique_ptr<QTcpServer> v4_, v6_;
-  std::vector<std::unique_ptr<Client>> clients_;
+  // Shared with the read under way: a packet's handling runs the event loop
+  // (the keyboard's transfers), in which its own client may be dropped.
+  std::vector<std::shared_ptr<Client>> clients_;
   std::optional<LightingChange> pending_;
   int liveTimer_ = 0;
 };

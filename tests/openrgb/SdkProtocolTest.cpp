@@ -148,7 +148,9 @@ TEST(SdkProtocol, TheLedUpdatesGiveTheirFirstColour) {
   for (const Case& c : cases) {
     const auto update = ParseLedUpdate(c.id, c.payload);
     ASSERT_EQ(bool(update), c.ok) << c.id << " " << c.payload.toHex().constData();
-    if (update) EXPECT_EQ(update->color, c.color);
+    if (update) {
+      EXPECT_EQ(update->color, c.color);
+    }
   }
 }
 
@@ -192,10 +194,10 @@ TEST(KeyboardController, AClientsColourBecomesTheNearestBasicColour) {
   EXPECT_EQ(change->speed, 5);
   EXPECT_EQ(change->brightness, 5);
   EXPECT_FALSE(change->colour);  // the effect has no colour
-  EXPECT_EQ(ChangeOfMode({.index = 0, .colorMode = ColorRandom})->colour, 8);
-  EXPECT_EQ(ChangeOfMode({.index = 0, .colorMode = ColorModeSpecific, .color = 0xFF00})->colour, 3);
-  EXPECT_FALSE(ChangeOfMode({.index = 7}));
-  EXPECT_FALSE(ChangeOfMode({.index = -1}));
+  EXPECT_EQ(ChangeOfMode({.index = 0, .colorMode = ColorRandom, .brightness = {}, .color = {}})->colour, 8);
+  EXPECT_EQ(ChangeOfMode({.index = 0, .colorMode = ColorModeSpecific, .brightness = {}, .color = 0xFF00})->colour, 3);
+  EXPECT_FALSE(ChangeOfMode(ModeUpdate{7, 0, 0, {}, {}}));
+  EXPECT_FALSE(ChangeOfMode(ModeUpdate{-1, 0, 0, {}, {}}));
 }
 
 }  // namespace

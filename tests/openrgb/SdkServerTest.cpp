@@ -96,12 +96,14 @@ class SdkServerTest : public ProtocolTest {
     client->Send(RequestProtocolVersion, UInt32(version));
     const auto answer = client->Receive();
     EXPECT_TRUE(answer);
-    if (answer) EXPECT_EQ(answer->payload, UInt32(std::min<uint32_t>(version, ServerProtocolVersion)));
+    if (answer) {
+      EXPECT_EQ(answer->payload, UInt32(std::min<uint32_t>(version, ServerProtocolVersion)));
+    }
     return client;
   }
   int LiveChanges(size_t first) {
-    const std::vector<uint8_t> commands = CommandsSince(first);
-    return int(std::count(commands.begin(), commands.end(), keyboard_command::EndLiveChange));
+    const std::vector<uint8_t>& all = keyboard.Commands();
+    return int(std::count(all.begin() + long(std::min(first, all.size())), all.end(), keyboard_command::EndLiveChange));
   }
 
   FakeLookup lookup;
