@@ -212,13 +212,22 @@ void SdkServer::FlushLive() {
   if (!pending_) return;
   const LightingChange change = *pending_;
   pending_.reset();
+  lastLiveUs_ = Pump().MicroTicks();
   // The quiet spell starts before the change is sent: the transfers handle
   // events meanwhile, and what arrives then is merged for the spell's end.
-  liveTimer_ = Pump().StartTimer(LiveChangeIntervalMs, false, [this] {
+  ArmQuietSpell(LiveChangeIntervalMs);
+  service_.SetLightingLive(change);
+}
+
+void SdkServer::ArmQuietSpell(uint32_t ms) {
+  liveTimer_ = Pump().StartTimer(ms, false, [this] {
     liveTimer_ = 0;
+    // A timer may fire a little early; the spell lasts its whole length.
+    const uint64_t spent = Pump().MicroTicks() - lastLiveUs_;
+    const uint64_t spell = uint64_t(LiveChangeIntervalMs) * 1000;
+    if (spent < spell) return ArmQuietSpell(uint32_t((spell - spent + 999) / 1000));
     if (pending_) FlushLive();
   });
-  service_.SetLightingLive(change);
 }
 
 }  // namespace q905::sdk

@@ -59,6 +59,7 @@ class SdkServer : public QObject {
   // rest are merged and sent when the interval has passed.
   void QueueLive(const LightingChange& change);
   void FlushLive();
+  void ArmQuietSpell(uint32_t ms);
   bool KeyboardThere() const;
 
   KeyboardService& service_;
@@ -71,6 +72,7 @@ class SdkServer : public QObject {
   std::vector<std::shared_ptr<Client>> clients_;
   std::optional<LightingChange> pending_;
   int liveTimer_ = 0;
+  uint64_t lastLiveUs_ = 0;  // when the last live change was sent
 };
 
 }  // namespace q905::sdk

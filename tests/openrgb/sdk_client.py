@@ -18,7 +18,8 @@ import time
 HEADER = struct.Struct("<4sIII")
 COUNT, DATA, VERSION, NAME, LIST_UPDATED, PROFILES = 0, 1, 40, 50, 100, 150
 LEDS, ZONE_LEDS, SINGLE_LED, UPDATE_MODE, SAVE_MODE = 1050, 1051, 1052, 1101, 1102
-LIVE_LINE = re.compile(r"OUT id=0x08 len=64 ok: 08 22 ")
+# The start of a live change: the keyboard's "begin live" command.
+LIVE_LINE = re.compile(r"OUT id=0x08 len=64 ok: 08 21 ")
 failures = []
 
 
@@ -150,9 +151,19 @@ def free_port():
         return s.getsockname()[1]
 
 
-def live_changes(trace_path):
+def live_ticks(trace_path):
+    """The program's millisecond tick of each live change in the trace."""
+    ticks = []
     with open(trace_path, errors="replace") as f:
-        return sum(1 for line in f if LIVE_LINE.search(line))
+        for line in f:
+            if LIVE_LINE.search(line):
+                found = re.search(r"\[(\d+)\]", line)
+                ticks.append(int(found.group(1)) if found else 0)
+    return ticks
+
+
+def live_changes(trace_path):
+    return len(live_ticks(trace_path))
 
 
 def main(q905, q905ctl):
@@ -234,8 +245,14 @@ def run(port, program, trace):
         main_client.send(LEDS, struct.pack("<IHI", 10, 1, colour))
         time.sleep(max(0.0, start + (i + 1) * 0.005 - time.time()))
     time.sleep(0.3)
-    changes = live_changes(trace) - before
-    check(1 <= changes <= 21, "200 LED updates in a second gave %d live changes" % changes)
+    ticks = live_ticks(trace)[before:]
+    gaps = [later - earlier for earlier, later in zip(ticks, ticks[1:])]
+    # One live change per 50 ms at the most, so at most 20 in a second. The
+    # trace shows when a change's transfers began, which may wait a few
+    # milliseconds for the keyboard: hence the slack.
+    check(ticks and min(gaps, default=50) >= 45, "live changes 50 ms apart: %r" % gaps)
+    in_second = max(sum(1 for t in ticks if first <= t < first + 990) for first in ticks) if ticks else 0
+    check(1 <= in_second <= 20, "200 LED updates in a second gave %d live changes in a second" % in_second)
     info = parse_controller(main_client.ask(DATA, struct.pack("<I", 3))[2], 3)
     check(info["colors"] == [0xFF0000], "the last colour wins: %r" % info["colors"])
 
