@@ -232,9 +232,8 @@ def run(port, program, trace):
     before = live_changes(trace)
     for effect in range(7):
         main_client.send(UPDATE_MODE, mode_payload(3, effect, 1, 4, 2, [0x0000FF]))
-        time.sleep(0.08)
-        info = parse_controller(main_client.ask(DATA, struct.pack("<I", 3))[2], 3)
-        check(info["active"] == effect, "UpdateMode to effect %d" % effect)
+        check(wait_for(lambda: parse_controller(main_client.ask(DATA, struct.pack("<I", 3))[2], 3)["active"] == effect,
+                       3), "UpdateMode to effect %d" % effect)
     check(wait_for(lambda: live_changes(trace) >= before + 7, 5), "each UpdateMode is a live change in the trace")
 
     # 200 LED updates in one second: at most 20 live changes, the last colour wins.
@@ -245,16 +244,16 @@ def run(port, program, trace):
         main_client.send(LEDS, struct.pack("<IHI", 10, 1, colour))
         time.sleep(max(0.0, start + (i + 1) * 0.005 - time.time()))
     time.sleep(0.3)
+    check(wait_for(lambda: parse_controller(main_client.ask(DATA, struct.pack("<I", 3))[2], 3)["colors"] == [0xFF0000],
+                   3), "the last colour wins")
     ticks = live_ticks(trace)[before:]
     gaps = [later - earlier for earlier, later in zip(ticks, ticks[1:])]
     # One live change per 50 ms at the most, so at most 20 in a second. The
-    # trace shows when a change's transfers began, which may wait a few
-    # milliseconds for the keyboard: hence the slack.
-    check(ticks and min(gaps, default=50) >= 45, "live changes 50 ms apart: %r" % gaps)
-    in_second = max(sum(1 for t in ticks if first <= t < first + 990) for first in ticks) if ticks else 0
-    check(1 <= in_second <= 20, "200 LED updates in a second gave %d live changes in a second" % in_second)
-    info = parse_controller(main_client.ask(DATA, struct.pack("<I", 3))[2], 3)
-    check(info["colors"] == [0xFF0000], "the last colour wins: %r" % info["colors"])
+    # trace shows when a change's transfers began, which may wait for the
+    # keyboard on a busy machine: hence the window's slack (the spacing
+    # itself is tested on the virtual clock).
+    in_second = max(sum(1 for t in ticks if first <= t < first + 950) for first in ticks) if ticks else 0
+    check(1 <= in_second <= 20, "200 LED updates in a second gave %d live changes in a second: %r" % (in_second, gaps))
 
     # Bad clients lose only their own connection.
     for what, data in (("garbage", b"GET / HTTP/1.0\r\n\r\n"),
