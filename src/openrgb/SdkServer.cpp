@@ -19,6 +19,13 @@ namespace {
 // before its answers fill the memory.
 constexpr qint64 MaxUnsent = 1 << 20;
 
+// Whether the change would leave the lighting as it is.
+bool ChangesNothing(const LightingChange& change, const KeyboardLighting& now) {
+  const auto same = [](const std::optional<int>& value, int current) { return !value || *value == current; };
+  return !change.mode && same(change.effect, now.effect) && same(change.brightness, now.brightness) &&
+         same(change.speed, now.speed) && same(change.colour, now.colour) && !now.userMode;
+}
+
 void Merge(LightingChange& into, const LightingChange& change) {
   if (change.mode) into.mode = change.mode;
   if (change.effect) into.effect = change.effect;
@@ -203,6 +210,11 @@ void SdkServer::OnConnection(bool) {
 void SdkServer::QueueLive(const LightingChange& change) {
   if (!pending_) pending_ = LightingChange{};
   Merge(*pending_, change);
+  // A client that sends the same frame again and again costs no transfer.
+  if (ChangesNothing(*pending_, service_.Status().lighting)) {
+    pending_.reset();
+    return;
+  }
   if (!liveTimer_) FlushLive();
 }
 
