@@ -82,6 +82,7 @@ build fuzz_jpeg "$here/FuzzJpeg.cpp" "$root/src/skin/JpegReader.cpp" "$root/src/
 build fuzz_emulator_state "$here/FuzzEmulatorState.cpp" "$root/src/emulator/KeyboardState.cpp" \
   "$root/src/emulator/EmulatedLighting.cpp" "$root/src/sys/AtomicFile.cpp" "$root/src/sys/RegularFile.cpp"
 build fuzz_hid_descriptor "$here/FuzzHidDescriptor.cpp" "$root/src/device/HidDescriptor.cpp"
+build fuzz_sdk_packets "$here/FuzzSdkPackets.cpp" "$root/src/openrgb/SdkProtocol.cpp"
 # shellcheck disable=SC2086
 build fuzz_records "$here/FuzzRecords.cpp" $lib_libs
 # shellcheck disable=SC2086
@@ -106,7 +107,7 @@ for f in "$root/tests/data/hid-descriptors"/*.hid; do
     > "$out/corpus/hid_descriptor/$(basename "$f" .hid).bin"
 done
 cp "$root/tests/data/firmware"/*.hex "$out/corpus/hex/" 2>/dev/null || true
-for seeds in hex unlock ctl autostart; do
+for seeds in hex unlock ctl autostart sdk; do
   mkdir -p "$out/corpus/$seeds"
   cp "$here/corpus/$seeds"/* "$out/corpus/$seeds/" 2>/dev/null || true
 done

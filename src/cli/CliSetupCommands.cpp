@@ -2,6 +2,7 @@
 
 #include "cli/Autostart.h"
 #include "cli/CliExit.h"
+#include "cli/CliOpenRgb.h"
 #include "cli/UdevRule.h"
 #include "device/Q905Device.h"
 #include "sys/Paths.h"
@@ -55,6 +56,7 @@ std::optional<int> RunSetupCommand(const CliOptions& options, QTextStream& out, 
   const QString name = options.command.value(0);
   if (name == QLatin1String("udev-rule") && options.command.size() == 1) return UdevRule(options, out);
   if (name == QLatin1String("autostart")) return Autostart(options.command, out, error);
+  if (name == QLatin1String("openrgb")) return OpenRgbCommand(options.command, options.configDir, out, error);
   return std::nullopt;
 }
 

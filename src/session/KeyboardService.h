@@ -141,6 +141,11 @@ class KeyboardService : public QObject {
                              const std::optional<QString>& value);
   // Changes the active profile's lighting live, then writes it.
   ServiceResult SetLighting(const LightingChange& change);
+  // The same change shown by the keyboard only, as the lighting page's
+  // controls show it before Apply; the profile stays unwritten.
+  ServiceResult SetLightingLive(const LightingChange& change);
+  // Writes the active profile's lighting as Apply does.
+  ServiceResult SaveLighting();
   ServiceResult ImportProfile(int profile, const QString& path);
   ServiceResult ExportProfile(int profile, const QString& path);
 

@@ -90,6 +90,17 @@ ServiceResult KeyboardService::SetKeyAction(int profile, int mode, int gkey, con
 }
 
 ServiceResult KeyboardService::SetLighting(const LightingChange& change) {
+  const ServiceResult live = SetLightingLive(change);
+  if (!live.Ok()) return live;
+  return ApplyAndCheck();
+}
+
+ServiceResult KeyboardService::SaveLighting() {
+  if (!KeyboardReady()) return ServiceResult::Fail(ServiceError::NotConnected, KeyboardProblem());
+  return ApplyAndCheck();
+}
+
+ServiceResult KeyboardService::SetLightingLive(const LightingChange& change) {
   struct Range {
     const char* name;
     const std::optional<int>& value;
@@ -121,7 +132,8 @@ ServiceResult KeyboardService::SetLighting(const LightingChange& change) {
   if (change.colour) settings[header_byte::BasicColor] = uint8_t(*change.colour);
   header.UpdateChecksum();
   Keyboard()->LiveChange(0, false, false);
-  return ApplyAndCheck();
+  CheckForChanges();
+  return ServiceResult::Done();
 }
 
 ServiceResult KeyboardService::ExportProfile(int profile, const QString& path) {

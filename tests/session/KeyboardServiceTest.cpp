@@ -4,7 +4,10 @@
 #include "keyboard/LightingTables.h"
 #include "keyboard/ProtocolFixture.h"
 
+#include <QFile>
 #include <QSignalSpy>
+
+#include <algorithm>
 
 namespace q905::test {
 namespace {
@@ -84,6 +87,34 @@ TEST_F(KeyboardServiceTest, LightingIsWrittenAndSignalled) {
   const KeyboardLighting shown = lighting.last().at(0).value<KeyboardLighting>();
   EXPECT_EQ(shown, service.Status().lighting);
   EXPECT_EQ(shown.effect, 3);
+}
+
+TEST_F(KeyboardServiceTest, ALiveLightingChangeIsShownUnwrittenUntilSaved) {
+  PlugAndClaim();
+  const QString file = ProfileFilePath(device->Selection.active);
+  const auto fileBytes = [&file] {
+    QFile f(file);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+  };
+  const QByteArray before = fileBytes();
+  QSignalSpy lighting(&service, &KeyboardService::lightingChanged);
+  const size_t first = keyboard.Commands().size();
+  ASSERT_TRUE(service.SetLightingLive({.effect = 2, .colour = 4}).Ok());
+  ASSERT_EQ(lighting.count(), 1);
+  EXPECT_EQ(service.Status().lighting.colour, 4);
+  const std::vector<uint8_t> live = CommandsSince(first);
+  EXPECT_NE(std::find(live.begin(), live.end(), keyboard_command::EndLiveChange), live.end());
+  EXPECT_EQ(fileBytes(), before);
+
+  ASSERT_TRUE(service.SaveLighting().Ok());
+  EXPECT_TRUE(KeyboardHoldsImage(model.Profile(device->Selection.active).Image()));
+  EXPECT_NE(fileBytes(), before);
+  EXPECT_EQ(ActiveHeaderByte(header_byte::BasicColor), 4);
+
+  controller.Unplug(keyboard);
+  clock.RunPending();
+  EXPECT_EQ(service.SetLightingLive({.speed = 1}).error, ServiceError::NotConnected);
+  EXPECT_EQ(service.SaveLighting().error, ServiceError::NotConnected);
 }
 
 TEST_F(KeyboardServiceTest, RequestsThatCannotBeMetSayWhyAndChangeNothing) {
