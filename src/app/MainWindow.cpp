@@ -32,12 +32,18 @@ const QString PageTabNames[kPageSlotCount] = {"Page1", "Page2", "Page3", "Page4"
 // The frame's fixed captions and their text entries.
 struct FrameText {
   const char* item;
-  int text;
+  TextId text;
 };
-constexpr FrameText FrameTexts[] = {{"Language", 1},   {"Profile Management", 198}, {"Ok", 80},
-                                    {"Apply", 83},     {"Cancel", 82},              {"Reset", 84},
-                                    {"Import", 166},   {"Export", 167},             {"Light Sync", 182},
-                                    {"RESET DEFAULT", 90}};
+constexpr FrameText FrameTexts[] = {{"Language", TextId::MenuCaption},
+                                    {"Profile Management", TextId::GameProfileManagement},
+                                    {"Ok", TextId::OkButton},
+                                    {"Apply", TextId::SaveButton},
+                                    {"Cancel", TextId::CancelButton},
+                                    {"Reset", TextId::ResetButton},
+                                    {"Import", TextId::Import},
+                                    {"Export", TextId::Export},
+                                    {"Light Sync", TextId::LightingSynchronization},
+                                    {"RESET DEFAULT", TextId::Default}};
 
 }  // namespace
 
@@ -131,8 +137,7 @@ void MainWindow::DressItems() {
   profileMenu_.clear();
   if (s.FindItem(QStringLiteral("Profile Select"))) {
     for (int p = 0; p < ProfileCount; ++p) {
-      QAction* action = profileMenu_.addAction(
-          MenuSafeText(GetText(86) + QString::number(p + 1)));
+      QAction* action = profileMenu_.addAction(MenuSafeText(GetText(TextId::ProfileCaption) + QString::number(p + 1)));
       action->setData(p);
     }
   }
@@ -146,7 +151,8 @@ void MainWindow::Recaption() {
   s.SetItemCaption(QStringLiteral("SW Version"), QStringLiteral("%1\n%2").arg(start_.demo ? QStringLiteral("DEMO") : QString(),
                                                                                GetFileVersionText()));
   const QList<QAction*> actions = profileMenu_.actions();
-  for (int p = 0; p < actions.size(); ++p) actions[p]->setText(MenuSafeText(GetText(86) + QString::number(p + 1)));
+  for (int p = 0; p < actions.size(); ++p)
+    actions[p]->setText(MenuSafeText(GetText(TextId::ProfileCaption) + QString::number(p + 1)));
   RefreshPageTabs();
   RefreshProfileSelector();
   RefreshDeviceCaptions();
@@ -250,13 +256,17 @@ void MainWindow::RefreshProfileSelector() {
   profileMenu_.setDefaultAction(nullptr);
   for (QAction* action : actions)
     if (action->data().toInt() == current) profileMenu_.setDefaultAction(action);
-  if (skin_ && current >= 0) skin_->SetItemCaption(QStringLiteral("Profile Select"), GetText(86) + QString::number(current + 1));
+  if (skin_ && current >= 0)
+    skin_->SetItemCaption(QStringLiteral("Profile Select"),
+                          GetText(TextId::ProfileCaption) + QString::number(current + 1));
 }
 
 void MainWindow::RefreshModeSelector(DeviceModel& device) {
   if (!skin_ || &device != devices_.Current()) return;
   const bool modes = device.GetModeCount() > 1;
-  if (modes) skin_->SetItemCaption(QStringLiteral("Mode Select"), GetText(285) + QString::number(device.GetCurrentMode() + 1));
+  if (modes)
+    skin_->SetItemCaption(QStringLiteral("Mode Select"),
+                          GetText(TextId::Mode) + QString::number(device.GetCurrentMode() + 1));
   skin_->SetItemVisible(QStringLiteral("Mode Select"), modes);
 }
 
@@ -300,7 +310,8 @@ void MainWindow::RefreshDeviceCaptions() {
   s.SetItemEnabled(QStringLiteral("Light Sync"), device && device->SupportsLightSync());
   RefreshUpdateToolButton();
   if (device) s.ShowPicture(QStringLiteral("Device Image"), skinsFolder_, device->GetDeviceImageFile());
-  s.SetItemCaption(QStringLiteral("Not Support Caption"), compatible ? QString() : GetText(265));
+  s.SetItemCaption(QStringLiteral("Not Support Caption"),
+                   compatible ? QString() : GetText(TextId::FirmwareUnsupported));
   if (device) RefreshModeSelector(*device);
   s.RefreshCaptions({}, false);
 }
@@ -322,8 +333,8 @@ void MainWindow::RefreshUpdateToolButton() {
   if (!skin_) return;
   DeviceModel* device = devices_.Current();
   const bool open = device && device->IsOpen();
-  skin_->SetItemHint(QStringLiteral("Update Tool"), GetText(253), true, false);
-  skin_->SetItemCaption(QStringLiteral("Update Button"), GetText(209));
+  skin_->SetItemHint(QStringLiteral("Update Tool"), GetText(TextId::VersionUpdate), true, false);
+  skin_->SetItemCaption(QStringLiteral("Update Button"), GetText(TextId::UpdateTitle));
   skin_->SetItemEnabled(QStringLiteral("Update Tool"), updateBadge_ > 0 || open);
   skin_->SetItemEnabled(QStringLiteral("Update Button"), open && device->FirmwareOffered);
 }

@@ -135,7 +135,7 @@ void MainWindow::OpenModeMenu() {
   modeMenu_.clear();
   const int current = device->GetCurrentMode();
   for (int mode = 0; mode < device->GetModeCount(); ++mode) {
-    QAction* action = modeMenu_.addAction(MenuSafeText(GetText(285) + QString::number(mode + 1)));
+    QAction* action = modeMenu_.addAction(MenuSafeText(GetText(TextId::Mode) + QString::number(mode + 1)));
     action->setData(mode);
     if (mode == current) modeMenu_.setDefaultAction(action);
   }
@@ -146,7 +146,9 @@ void MainWindow::OpenModeMenu() {
 
 void MainWindow::ResetDefault() {
   if (!hooks_.messageBox) return;
-  if (hooks_.messageBox(QStringLiteral("skin_message.ini"), GetText(138), GetText(90), GetText(139)) != 1) return;
+  if (hooks_.messageBox(QStringLiteral("skin_message.ini"), GetText(TextId::ResetProfileQuestion),
+                        GetText(TextId::Default), GetText(TextId::ResetProfileAdvice)) != 1)
+    return;
   if (DeviceModel* device = devices_.Current()) device->ResetCurrentProfile();
   RefreshProfileSelector();
 }

@@ -60,17 +60,17 @@ void MessageBox::Place() {
 }
 
 void MessageBox::Dress(const QString& message, const QString& title, const QString& message1) {
-  const QString shownTitle = title.isEmpty() ? GetText(136) : title;
+  const QString shownTitle = title.isEmpty() ? GetText(TextId::Warning) : title;
   setWindowTitle(shownTitle);
   q905::Skin& s = *skin_;
   s.DressItemPlain("Caption Title", shownTitle, 0, 16, White, StyleBold, false, false, false, {});
   // Long questions wrap onto further lines instead of being cut.
   s.DressItemPlain("Caption Message", message, -1, 12, White, StyleBold, false, true, false, {});
   s.DressItemPlain("Caption Message1", message1, 0, 8, White, 0, false, false, false, {});
-  s.DressItemFourColours("Ok", GetText(80), 0, 10, ButtonNormal, ButtonHot, ButtonPressed, ButtonDisabled, StyleBold,
-                         false, false, false, {});
-  s.DressItemFourColours("Cancel", GetText(82), 0, 10, ButtonNormal, ButtonHot, ButtonPressed, ButtonDisabled,
+  s.DressItemFourColours("Ok", GetText(TextId::OkButton), 0, 10, ButtonNormal, ButtonHot, ButtonPressed, ButtonDisabled,
                          StyleBold, false, false, false, {});
+  s.DressItemFourColours("Cancel", GetText(TextId::CancelButton), 0, 10, ButtonNormal, ButtonHot, ButtonPressed,
+                         ButtonDisabled, StyleBold, false, false, false, {});
   s.RefreshCaptions({}, false);
 }
 

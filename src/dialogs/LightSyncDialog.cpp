@@ -87,8 +87,9 @@ int SettingDialog::OpenLightSyncDialog(const QString& skinFile, LightSyncRecord&
 
 void SettingDialog::DressLightSync() {
   q905::Skin& s = *skin_;
-  setWindowTitle(GetText(182));
-  s.DressItemPlain("Caption Title", GetText(182), 0, 16, White, StyleBold, false, false, false, {});
+  setWindowTitle(GetText(TextId::LightingSynchronization));
+  s.DressItemPlain("Caption Title", GetText(TextId::LightingSynchronization), 0, 16, White, StyleBold, false, false,
+                   false, {});
   const std::pair<const char*, int> captions[] = {
       {"Light Effect Caption", 110}, {"Light Speed Caption", 114}, {"Light Speed Slow Caption", 98},
       {"Light Speed Fast Caption", 99}, {"Light Bright Caption", 111}, {"Light Bright Off Caption", 112},
@@ -99,10 +100,10 @@ void SettingDialog::DressLightSync() {
   for (const auto& [name, text] : letters) s.DressItemPlain(name, QLatin1String(text), 0, 10, White, 0, false, false, false, {});
   for (const char* name : {"Led Setup Caption", "Led RGB Mode Caption", "Led Single Mode Caption"})
     s.DressItemPlain(name, QString(), 0, 10, White, 0, false, false, false, {});
-  s.DressItemFourColours("Ok", GetText(83), 0, 10, ButtonNormal, ButtonHot, ButtonPressed, ButtonDisabled, StyleBold,
-                         false, false, false, {});
-  s.DressItemFourColours("Cancel", GetText(82), 0, 10, ButtonNormal, ButtonHot, ButtonPressed, ButtonDisabled,
-                         StyleBold, false, false, false, {});
+  s.DressItemFourColours("Ok", GetText(TextId::SaveButton), 0, 10, ButtonNormal, ButtonHot, ButtonPressed,
+                         ButtonDisabled, StyleBold, false, false, false, {});
+  s.DressItemFourColours("Cancel", GetText(TextId::CancelButton), 0, 10, ButtonNormal, ButtonHot, ButtonPressed,
+                         ButtonDisabled, StyleBold, false, false, false, {});
   s.DressItemFourColours("Light Effect Select", QString(), 0, 10, White, White, White, ButtonDisabled, StyleBold,
                          false, false, false, {});
   for (const char* icon : DeviceIcons) {

@@ -46,13 +46,18 @@ int SettingDialog::OpenProfileManagerDialog(const QString& skinFile, ProfileArea
 
 void SettingDialog::DressProfileManager() {
   q905::Skin& s = *skin_;
-  setWindowTitle(GetText(198));
-  s.DressItemPlain("Caption Title", GetText(198), 0, 16, White, StyleBold, false, false, false, {});
-  s.DressItemPlain("Caption Profile List", GetText(199), 0, 12, White, StyleBold, false, false, false, {});
-  s.DressItemPlain("Caption Profile Item", GetText(200), 0, 12, White, StyleBold, false, false, false, {});
-  s.DressItemPlain("Caption Profile Name", GetText(201), -1, 10, White, 0, false, false, false, {});
-  s.DressItemPlain("Caption Hint Profile Name", GetText(201), -1, 8, 0xA0A0A0, 0, false, false, false, {});
-  s.DressItemPlain("Caption Profile Path", GetText(202), -1, 10, White, 0, false, false, false, {});
+  setWindowTitle(GetText(TextId::GameProfileManagement));
+  s.DressItemPlain("Caption Title", GetText(TextId::GameProfileManagement), 0, 16, White, StyleBold, false, false,
+                   false, {});
+  s.DressItemPlain("Caption Profile List", GetText(TextId::ProfileList), 0, 12, White, StyleBold, false, false, false,
+                   {});
+  s.DressItemPlain("Caption Profile Item", GetText(TextId::ProfileItem), 0, 12, White, StyleBold, false, false, false,
+                   {});
+  s.DressItemPlain("Caption Profile Name", GetText(TextId::ProfileName), -1, 10, White, 0, false, false, false, {});
+  s.DressItemPlain("Caption Hint Profile Name", GetText(TextId::ProfileName), -1, 8, 0xA0A0A0, 0, false, false, false,
+                   {});
+  s.DressItemPlain("Caption Profile Path", GetText(TextId::PathToExecutable), -1, 10, White, 0, false, false, false,
+                   {});
   const std::pair<const char*, int> buttons[] = {{"Ok", 80}, {"Cancel", 82}, {"Profile Apply", 81}};
   for (const auto& [name, text] : buttons)
     s.DressItemFourColours(name, GetText(text), 0, 10, ButtonNormal, ButtonHot, ButtonPressed, ButtonDisabled,
@@ -63,8 +68,8 @@ void SettingDialog::DressProfileManager() {
     s.DressItemFourColours(ProfileItem(p), scratch_.Name(p), 0, 12, ButtonNormal, ButtonHot, ButtonPressed,
                            ButtonDisabled, StyleBold, false, false, false, {});
     const QString mirror = ProfileItem(p) + QStringLiteral("_1");
-    s.DressItemFourColours(mirror, GetText(86) + QString::number(p + 1), 0, 12, ButtonNormal, ButtonHot,
-                           ButtonPressed, ButtonDisabled, StyleBold, false, false, false, {});
+    s.DressItemFourColours(mirror, GetText(TextId::ProfileCaption) + QString::number(p + 1), 0, 12, ButtonNormal,
+                           ButtonHot, ButtonPressed, ButtonDisabled, StyleBold, false, false, false, {});
     s.LinkItems(mirror, ProfileItem(p), true, true, false);
   }
   s.MakeCheckGroup(group, ProfileGroup);

@@ -92,7 +92,7 @@ TEST_F(Frame, TabsFollowThePageTableAndLightSync) {
   devices.Clear();
   Make(true).lightSyncTab = 182;
   window.SelectDevice(0, true);
-  EXPECT_EQ(Caption("Page4"), GetText(182));
+  EXPECT_EQ(Caption("Page4"), GetText(TextId::LightingSynchronization));
   EXPECT_TRUE(window.Skin()->FindItem("Page4")->Visible);
 
   devices.Clear();
@@ -115,7 +115,7 @@ TEST_F(Frame, CaptionsOfOneCompatibleAndOneIncompatibleKeyboard) {
 
   keyboard.Compatible = false;
   window.RefreshDeviceCaptions();
-  EXPECT_EQ(Caption("Not Support Caption"), GetText(265));
+  EXPECT_EQ(Caption("Not Support Caption"), GetText(TextId::FirmwareUnsupported));
   EXPECT_EQ(window.Skin()->FindItem("HW Version")->Fonts[0].colour, 0x0000FFu);
 }
 

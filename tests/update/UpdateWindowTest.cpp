@@ -120,7 +120,7 @@ TEST_F(UpdateWindowTest, RowsFollowTheTicksAndUpdateRunsTheBuiltInImage) {
   EXPECT_FALSE(window->ProgressSkin()->FindItem("Caption Hint")->Visible);
   // The built-in image from the list is not asked about.
   EXPECT_TRUE(boxes.empty());
-  EXPECT_EQ(Caption("Caption State"), GetText(230));
+  EXPECT_EQ(Caption("Caption State"), GetText(TextId::FirmwareSuccess));
   EXPECT_EQ(keyboardDevice->DeviceVersion, 0x0104);
   EXPECT_EQ(badge, 0);
   EXPECT_TRUE(window->ProgressSkin()->IsItemEnabled("Close"));
@@ -156,7 +156,7 @@ TEST_F(UpdateWindowTest, WithoutOffersBrowseUpdatesFromAChosenFile) {
   Click(window->ProgressSkin(), "Borwse");
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_EQ(boxes[0].skin, "skin_message_hint.ini");
-  EXPECT_EQ(boxes[0].message, GetText(220));
+  EXPECT_EQ(boxes[0].message, GetText(TextId::FirmwareFileError));
   EXPECT_FALSE(boxes[0].second.isEmpty());
   FirmwareImage refused;
   EXPECT_EQ(boxes[0].second, LoadFirmwareFileFor(*keyboardDevice, refused, chosen).reason);
@@ -169,12 +169,12 @@ TEST_F(UpdateWindowTest, WithoutOffersBrowseUpdatesFromAChosenFile) {
   answer = 2;
   Click(window->ProgressSkin(), "Borwse");
   ASSERT_EQ(boxes.size(), 1u);
-  EXPECT_EQ(boxes[0].message, GetText(221) + "\n\n(FW: 1.04)");
+  EXPECT_EQ(boxes[0].message, GetText(TextId::FirmwareConfirm) + "\n\n(FW: 1.04)");
   EXPECT_TRUE(keyboard.Log().empty());
 
   answer = 1;
   Click(window->ProgressSkin(), "Borwse");
-  EXPECT_EQ(Caption("Caption State"), GetText(230));
+  EXPECT_EQ(Caption("Caption State"), GetText(TextId::FirmwareSuccess));
   EXPECT_EQ(window->Edit()->text(), chosen);
   EXPECT_TRUE(window->ProgressSkin()->IsItemEnabled("Borwse"));
   EXPECT_FALSE(GetFirmwareUpdateState().updateInProgress);
@@ -190,7 +190,7 @@ TEST_F(UpdateWindowTest, InternalUpdateStartsFromItsTimer) {
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_EQ(Caption("Caption Download FileName"), "Q905(V: 1.04)");
   EXPECT_EQ(window->Edit()->text(), "Q905(V: 1.04)");
-  EXPECT_EQ(Caption("Caption State"), GetText(230));
+  EXPECT_EQ(Caption("Caption State"), GetText(TextId::FirmwareSuccess));
   EXPECT_EQ(keyboardDevice->DeviceVersion, 0x0104);
   EXPECT_TRUE(window->ProgressSkin()->IsItemEnabled("Close"));
   window->CloseWindow();
@@ -229,7 +229,7 @@ TEST_F(UpdateWindowTest, AQuitDuringTheRestartWaitClosesTheWindowAtOnce) {
   bool hidden = false;
   uint64_t quitAt = 0;
   Timer watch(10, [&] {
-    if (quitAt || !window->ProgressSkin() || Caption("Caption State") != GetText(228)) return;
+    if (quitAt || !window->ProgressSkin() || Caption("Caption State") != GetText(TextId::FirmwareRebooting)) return;
     quitAt = clock.Elapsed();
     accepted = quit.Send();
     hidden = !window->isVisible();

@@ -14,7 +14,6 @@ namespace q905 {
 namespace {
 constexpr int ResultOk = 1, ResultNo = 2;
 constexpr uint32_t White = 0xFFFFFF;
-constexpr int TextOk = 80, TextCancel = 82;
 }  // namespace
 
 bool IsOfferedProgram(const QString& path) {
@@ -63,8 +62,8 @@ int TextDialog::OpenTextDialog(const QString& skinFile, const QString* name, con
     s.SetItemCaption(QStringLiteral("Profile name"), QString());
     s.SetItemCaption(QStringLiteral("Gaming path to executeable"), QString());
     DressButtonCaptions(s, {QStringLiteral("Ok"), QStringLiteral("Cancel")});
-    s.SetItemCaption(QStringLiteral("Ok"), GetText(TextOk));
-    s.SetItemCaption(QStringLiteral("Cancel"), GetText(TextCancel));
+    s.SetItemCaption(QStringLiteral("Ok"), GetText(TextId::OkButton));
+    s.SetItemCaption(QStringLiteral("Cancel"), GetText(TextId::CancelButton));
     Place(QStringLiteral("Profile name"), nameEdit_);
     Place(QStringLiteral("Gaming path to executeable"), exeEdit_);
     nameEdit_->setText(name ? *name : QString());

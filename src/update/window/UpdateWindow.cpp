@@ -140,9 +140,11 @@ static QString OfferCaption(DeviceModel& device) {
 
 void UpdateWindow::DressList() {
   q905::Skin& s = *listSkin_;
-  s.DressItemPlain(QStringLiteral("Caption Title"), GetText(209), Centre, 16, White, StyleBold, false, false, false, {});
-  setWindowTitle(GetText(209));
-  const std::pair<const char*, int> buttons[] = {{"Update", 216}, {"Download", 217}, {"Cancel", 82}};
+  s.DressItemPlain(QStringLiteral("Caption Title"), GetText(TextId::UpdateTitle), Centre, 16, White, StyleBold, false,
+                   false, false, {});
+  setWindowTitle(GetText(TextId::UpdateTitle));
+  const std::pair<const char*, TextId> buttons[] = {
+      {"Update", TextId::UpdateButton}, {"Download", TextId::Download}, {"Cancel", TextId::CancelButton}};
   for (const auto& [name, text] : buttons)
     s.DressItemFourColours(QString::fromLatin1(name), GetText(text), Centre, 10, ButtonNormal, ButtonHot,
                            ButtonPressed, ButtonDisabled, StyleBold, false, false, false, {});
@@ -174,15 +176,16 @@ void UpdateWindow::DressProgress() {
     s.DressItemPlain(QString::fromLatin1(name), text, alignment, 11, colour, StyleBold, false, true, false, {});
   };
   // The same title as the list's, so the window keeps its look between its views.
-  s.DressItemPlain(QStringLiteral("Caption Title"), GetText(209), Centre, 16, White, StyleBold, false, false, false, {});
-  caption("Caption Path", GetText(212), Left, White);
+  s.DressItemPlain(QStringLiteral("Caption Title"), GetText(TextId::UpdateTitle), Centre, 16, White, StyleBold, false,
+                   false, false, {});
+  caption("Caption Path", GetText(TextId::PathLocal), Left, White);
   caption("Caption Download FileName", QString(), Left, White);
   caption("Caption State", QString(), Left, White);
-  caption("Caption Hint", GetText(264), Centre, Red);
+  caption("Caption Hint", GetText(TextId::UpdatePowerWarning), Centre, Red);
   for (const char* name : {"Close", "Borwse", "Exit"})
-    s.DressItemFourColours(QString::fromLatin1(name), name == QLatin1String("Close") ? GetText(213) : QString(),
-                           Centre, 10, ButtonNormal, ButtonHot, ButtonPressed, ButtonDisabled, StyleBold, false, false,
-                           false, {});
+    s.DressItemFourColours(QString::fromLatin1(name),
+                           name == QLatin1String("Close") ? GetText(TextId::Close) : QString(), Centre, 10,
+                           ButtonNormal, ButtonHot, ButtonPressed, ButtonDisabled, StyleBold, false, false, false, {});
   // The bar alone: the skin's bar is too low for its percentage text.
   s.MakeProgressItem(QStringLiteral("ProgressBar"), 0, 100, 0, 0, false, false);
   s.SetItemEnabled(QStringLiteral("ProgressBar"), false);
@@ -206,7 +209,7 @@ void UpdateWindow::ShowProgress() {
   listSurface_->hide();
   progressSurface_->show();
   q905::Skin& s = *progressSkin_;
-  s.SetItemCaption(QStringLiteral("Caption Title"), GetText(209));
+  s.SetItemCaption(QStringLiteral("Caption Title"), GetText(TextId::UpdateTitle));
   s.SetItemCaption(QStringLiteral("Caption Download FileName"), QString());
   s.SetItemsEnabled({QStringLiteral("Close"), QStringLiteral("Exit")}, noOffers_);
   s.SetItemEnabled(QStringLiteral("Borwse"), noOffers_ && !internal_);
