@@ -1,8 +1,12 @@
 #include "dialogs/SettingDialog.h"
 
+#include "skin/SkinItems.h"
 #include "text/Texts.h"
 
 namespace q905 {
+
+namespace items = skin_items::profile_manager;
+
 namespace {
 
 constexpr uint32_t White = 0xFFFFFF;
@@ -27,8 +31,8 @@ int SettingDialog::OpenProfileManagerDialog(const QString& skinFile, ProfileArea
   int result = 2;
   if (BuildSkin(skinFile, rect)) {
     DressProfileManager();
-    PlaceEdit(nameEdit_, QStringLiteral("Profile name"));
-    PlaceEdit(pathEdit_, QStringLiteral("Gaming path to executeable"));
+    PlaceEdit(nameEdit_, items::ProfileName);
+    PlaceEdit(pathEdit_, items::GamingPathToExecuteable);
     ShowProfile(scratch_.selected);
     nameEdit_->setFocus();
     result = RunModal();
@@ -47,18 +51,19 @@ int SettingDialog::OpenProfileManagerDialog(const QString& skinFile, ProfileArea
 void SettingDialog::DressProfileManager() {
   q905::Skin& s = *skin_;
   setWindowTitle(GetText(TextId::GameProfileManagement));
-  s.DressItemPlain("Caption Title", GetText(TextId::GameProfileManagement), 0, 16, White, StyleBold, false, false,
+  s.DressItemPlain(items::CaptionTitle, GetText(TextId::GameProfileManagement), 0, 16, White, StyleBold, false, false,
                    false, {});
-  s.DressItemPlain("Caption Profile List", GetText(TextId::ProfileList), 0, 12, White, StyleBold, false, false, false,
+  s.DressItemPlain(items::CaptionProfileList, GetText(TextId::ProfileList), 0, 12, White, StyleBold, false, false,
+                   false, {});
+  s.DressItemPlain(items::CaptionProfileItem, GetText(TextId::ProfileItem), 0, 12, White, StyleBold, false, false,
+                   false, {});
+  s.DressItemPlain(items::CaptionProfileName, GetText(TextId::ProfileName), -1, 10, White, 0, false, false, false, {});
+  s.DressItemPlain(items::CaptionHintProfileName, GetText(TextId::ProfileName), -1, 8, 0xA0A0A0, 0, false, false, false,
                    {});
-  s.DressItemPlain("Caption Profile Item", GetText(TextId::ProfileItem), 0, 12, White, StyleBold, false, false, false,
+  s.DressItemPlain(items::CaptionProfilePath, GetText(TextId::PathToExecutable), -1, 10, White, 0, false, false, false,
                    {});
-  s.DressItemPlain("Caption Profile Name", GetText(TextId::ProfileName), -1, 10, White, 0, false, false, false, {});
-  s.DressItemPlain("Caption Hint Profile Name", GetText(TextId::ProfileName), -1, 8, 0xA0A0A0, 0, false, false, false,
-                   {});
-  s.DressItemPlain("Caption Profile Path", GetText(TextId::PathToExecutable), -1, 10, White, 0, false, false, false,
-                   {});
-  const std::pair<const char*, int> buttons[] = {{"Ok", 80}, {"Cancel", 82}, {"Profile Apply", 81}};
+  const std::pair<QLatin1StringView, TextId> buttons[] = {
+      {items::Ok, TextId::OkButton}, {items::Cancel, TextId::CancelButton}, {items::ProfileApply, TextId::ApplyButton}};
   for (const auto& [name, text] : buttons)
     s.DressItemFourColours(name, GetText(text), 0, 10, ButtonNormal, ButtonHot, ButtonPressed, ButtonDisabled,
                            StyleBold, false, false, false, {});
@@ -103,15 +108,15 @@ void SettingDialog::OnProfileItem(const QString& name) {
       return;
     }
   }
-  if (name == QLatin1String("browser")) {
+  if (name == items::Browser) {
     const QString chosen = hooks_.chooseProgram ? hooks_.chooseProgram(pathEdit_->text()) : QString();
     if (chosen.isEmpty()) return;
     pathEdit_->setText(chosen);
     CommitPath();
-  } else if (name == QLatin1String("Profile Apply")) {
+  } else if (name == items::ProfileApply) {
     if (callerArea_) *callerArea_ = scratch_;
     if (hooks_.openProfileManager) hooks_.openProfileManager(1);
-  } else if (name == QLatin1String("Import")) {
+  } else if (name == items::Import) {
     const int kept = scratch_.selected;
     if (hooks_.importProfile) hooks_.importProfile(kept);
     if (hooks_.openProfileManager) hooks_.openProfileManager(-1);
@@ -120,7 +125,7 @@ void SettingDialog::OnProfileItem(const QString& name) {
     ShowProfile(kept);
     if (callerArea_) *callerArea_ = scratch_;
     if (hooks_.openProfileManager) hooks_.openProfileManager(1);
-  } else if (name == QLatin1String("Export")) {
+  } else if (name == items::Export) {
     if (hooks_.exportProfile) hooks_.exportProfile(scratch_.selected);
   }
 }
