@@ -67,7 +67,7 @@ void BM_FirmwareUpdate(benchmark::State& state) {
     FirmwareProgress quiet;
     const int before = rig.keyboard.TransferCount();
     const auto start = std::chrono::steady_clock::now();
-    ok = RunFirmwareUpdate(*rig.table.Get(0), image, quiet).statusText == 230 && ok;
+    ok = RunFirmwareUpdate(*rig.table.Get(0), image, quiet).statusText == TextId::FirmwareSuccess && ok;
     ms += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     transfers += rig.keyboard.TransferCount() - before;
     rig.keyboard.SetVersionNumber(0x0103);

@@ -9,6 +9,7 @@
 #include "device/DeviceTable.h"
 #include "device/KeyboardLimits.h"
 #include "device/FirmwareUpdateState.h"
+#include "skin/SkinItems.h"
 #include "skin/widget/WidgetSkin.h"
 #include "sys/EventPump.h"
 #include "sys/Paths.h"
@@ -20,6 +21,9 @@
 #include <QScreen>
 
 namespace q905 {
+
+namespace items = skin_items::main;
+
 namespace {
 
 constexpr uint32_t White = 0xFFFFFF;
@@ -27,17 +31,23 @@ constexpr uint32_t Grey = 0x808080, LightGrey = 0xC0C0C0, Dark = 0x4B4B4B, Green
                    Red = 0x0000FF;
 constexpr int Centre = 0, Left = -1, Right = 1;
 
-const QString PageTabNames[kPageSlotCount] = {"Page1", "Page2", "Page3", "Page4"};
+const QString PageTabNames[kPageSlotCount] = {items::Page1, items::Page2, items::Page3, items::Page4};
 
 // The frame's fixed captions and their text entries.
 struct FrameText {
-  const char* item;
-  int text;
+  QLatin1StringView item;
+  TextId text;
 };
-constexpr FrameText FrameTexts[] = {{"Language", 1},   {"Profile Management", 198}, {"Ok", 80},
-                                    {"Apply", 83},     {"Cancel", 82},              {"Reset", 84},
-                                    {"Import", 166},   {"Export", 167},             {"Light Sync", 182},
-                                    {"RESET DEFAULT", 90}};
+constexpr FrameText FrameTexts[] = {{items::Language, TextId::MenuCaption},
+                                    {items::ProfileManagement, TextId::GameProfileManagement},
+                                    {items::Ok, TextId::OkButton},
+                                    {items::Apply, TextId::SaveButton},
+                                    {items::Cancel, TextId::CancelButton},
+                                    {items::Reset, TextId::ResetButton},
+                                    {items::Import, TextId::Import},
+                                    {items::Export, TextId::Export},
+                                    {items::LightSync, TextId::LightingSynchronization},
+                                    {items::ResetDefault, TextId::Default}};
 
 }  // namespace
 
@@ -73,9 +83,9 @@ bool MainWindow::BuildMainWindow(const QString& skinsFolder) {
   if (QScreen* screen = QGuiApplication::primaryScreen()) desktop = screen->availableGeometry();
   skin_->PlaceWindow({desktop.left(), desktop.top(), desktop.right() + 1, desktop.bottom() + 1}, true, White);
 
-  if (SkinItem* pagePos = skin_->FindItem(QStringLiteral("Page Pos"))) {
+  if (SkinItem* pagePos = skin_->FindItem(items::PagePos)) {
     pageOrigin_ = {pagePos->MainPart.rect.left, pagePos->MainPart.rect.top};
-    skin_->SetItemVisible(QStringLiteral("Page Pos"), false);
+    skin_->SetItemVisible(items::PagePos, false);
     for (int i = 0; i < devices_.Count(); ++i) {
       Pump().PumpMessages(0);
       if (!skin_) return false;
@@ -96,29 +106,30 @@ void MainWindow::DressItems() {
   const auto caption = [&s](const QString& name, int alignment, int size, uint32_t colour, uint8_t style) {
     s.DressItemPlain(name, QString(), alignment, size, colour, style, false, false, false, {});
   };
-  button4("Language", QString(), 10, Green, Grey);
+  button4(items::Language, QString(), 10, Green, Grey);
   for (const QString& tab : PageTabNames) button4(tab, QString(), 14, White, Dark);
-  button4("Profile Select", QString(), 14, White, Dark);
-  button4("Profile Management", QString(), 14, Green, Dark);
-  button4("Mode Select", QString(), 14, White, Dark);
-  s.SetItemVisible(QStringLiteral("Mode Select"), false);
-  caption("Device Caption1", Centre, 10, Grey, StyleBold);
-  caption("Device Caption", Right, 10, Grey, StyleBold);
-  caption("Page Caption", Left, 10, Grey, StyleBold);
+  button4(items::ProfileSelect, QString(), 14, White, Dark);
+  button4(items::ProfileManagement, QString(), 14, Green, Dark);
+  button4(items::ModeSelect, QString(), 14, White, Dark);
+  s.SetItemVisible(items::ModeSelect, false);
+  caption(items::DeviceCaption1, Centre, 10, Grey, StyleBold);
+  caption(items::DeviceCaption, Right, 10, Grey, StyleBold);
+  caption(items::PageCaption, Left, 10, Grey, StyleBold);
   // Dimmed when disabled: with one keyboard there is nothing to select.
-  button4("Device Select Popup", QString(), 14, White, Dark);
-  caption("SW/FW Version", Left, 10, White, StyleBold);
-  caption("SW Version", Centre, 10, White, StyleBold);
-  caption("HW Version", Centre, 10, White, StyleBold);
-  caption("Not Support Caption", Centre, 14, Yellow, StyleBold);
-  for (const char* button : {"Ok", "Apply", "Cancel", "Reset", "Import", "Export", "RESET DEFAULT"})
-    button4(QString::fromLatin1(button), QString(), 12, White, Dark);
-  caption("Update Tool", Centre, 7, White, 0);
-  s.DressItemFourColours(QStringLiteral("Update Button"), QString(), Centre, 12, Yellow, LightGrey, White, Dark,
-                         StyleBold, true, false, false, {});
-  button4("Light Sync", QString(), 14, White, Dark);
-  button4("Web", QString(), 10, Green, Grey);
-  s.MakePictureItem(QStringLiteral("Device Image"), QString());
+  button4(items::DeviceSelectPopup, QString(), 14, White, Dark);
+  caption(items::SwFwVersion, Left, 10, White, StyleBold);
+  caption(items::SwVersion, Centre, 10, White, StyleBold);
+  caption(items::HwVersion, Centre, 10, White, StyleBold);
+  caption(items::NotSupportCaption, Centre, 14, Yellow, StyleBold);
+  for (QLatin1StringView button :
+       {items::Ok, items::Apply, items::Cancel, items::Reset, items::Import, items::Export, items::ResetDefault})
+    button4(button, QString(), 12, White, Dark);
+  caption(items::UpdateTool, Centre, 7, White, 0);
+  s.DressItemFourColours(items::UpdateButton, QString(), Centre, 12, Yellow, LightGrey, White, Dark, StyleBold, true,
+                         false, false, {});
+  button4(items::LightSync, QString(), 14, White, Dark);
+  button4(items::Web, QString(), 10, Green, Grey);
+  s.MakePictureItem(items::DeviceImage, QString());
 
   QStringList tabs;
   for (int i = 0; i < kPageSlotCount; ++i) {
@@ -129,10 +140,9 @@ void MainWindow::DressItems() {
   s.SetItemsVisible(tabs, false);
 
   profileMenu_.clear();
-  if (s.FindItem(QStringLiteral("Profile Select"))) {
+  if (s.FindItem(items::ProfileSelect)) {
     for (int p = 0; p < ProfileCount; ++p) {
-      QAction* action = profileMenu_.addAction(
-          MenuSafeText(GetText(86) + QString::number(p + 1)));
+      QAction* action = profileMenu_.addAction(MenuSafeText(GetText(TextId::ProfileCaption) + QString::number(p + 1)));
       action->setData(p);
     }
   }
@@ -142,11 +152,12 @@ void MainWindow::DressItems() {
 void MainWindow::Recaption() {
   if (!skin_) return;
   q905::Skin& s = *skin_;
-  for (const FrameText& entry : FrameTexts) s.SetItemCaption(QString::fromLatin1(entry.item), GetText(entry.text));
-  s.SetItemCaption(QStringLiteral("SW Version"), QStringLiteral("%1\n%2").arg(start_.demo ? QStringLiteral("DEMO") : QString(),
-                                                                               GetFileVersionText()));
+  for (const FrameText& entry : FrameTexts) s.SetItemCaption(entry.item, GetText(entry.text));
+  s.SetItemCaption(items::SwVersion, QStringLiteral("%1\n%2").arg(start_.demo ? QStringLiteral("DEMO") : QString(),
+                                                                  GetFileVersionText()));
   const QList<QAction*> actions = profileMenu_.actions();
-  for (int p = 0; p < actions.size(); ++p) actions[p]->setText(MenuSafeText(GetText(86) + QString::number(p + 1)));
+  for (int p = 0; p < actions.size(); ++p)
+    actions[p]->setText(MenuSafeText(GetText(TextId::ProfileCaption) + QString::number(p + 1)));
   RefreshPageTabs();
   RefreshProfileSelector();
   RefreshDeviceCaptions();
@@ -230,7 +241,7 @@ void MainWindow::ShowPage(int page) {
   device->ShowPage(page);
   const QString& tab = PageTabNames[page];
   if (!skin_->IsItemChecked(tab)) skin_->SetItemChecked(tab, true);
-  skin_->SetItemCaption(QStringLiteral("Page Caption"), PageCaptionText(page));
+  skin_->SetItemCaption(items::PageCaption, PageCaptionText(page));
 }
 
 void MainWindow::SelectProfile(int profile, int deviceIndex) {
@@ -250,14 +261,16 @@ void MainWindow::RefreshProfileSelector() {
   profileMenu_.setDefaultAction(nullptr);
   for (QAction* action : actions)
     if (action->data().toInt() == current) profileMenu_.setDefaultAction(action);
-  if (skin_ && current >= 0) skin_->SetItemCaption(QStringLiteral("Profile Select"), GetText(86) + QString::number(current + 1));
+  if (skin_ && current >= 0)
+    skin_->SetItemCaption(items::ProfileSelect, GetText(TextId::ProfileCaption) + QString::number(current + 1));
 }
 
 void MainWindow::RefreshModeSelector(DeviceModel& device) {
   if (!skin_ || &device != devices_.Current()) return;
   const bool modes = device.Info().modeCount > 1;
-  if (modes) skin_->SetItemCaption(QStringLiteral("Mode Select"), GetText(285) + QString::number(device.GetCurrentMode() + 1));
-  skin_->SetItemVisible(QStringLiteral("Mode Select"), modes);
+  if (modes)
+    skin_->SetItemCaption(items::ModeSelect, GetText(TextId::Mode) + QString::number(device.GetCurrentMode() + 1));
+  skin_->SetItemVisible(items::ModeSelect, modes);
 }
 
 int MainWindow::CountUsable(bool needSettings) const {
@@ -279,28 +292,26 @@ void MainWindow::RefreshDeviceCaptions() {
   }
   const QString name = device ? device->Info().name : QString();
   const bool compatible = !device || device->Compatible;
-  s.SetItemCaption(QStringLiteral("Page Caption"), PageCaptionText(device ? device->Selection.activePage : -1));
-  s.SetItemCaption(QStringLiteral("Device Caption1"), name);
-  s.SetItemCaption(QStringLiteral("Device Caption"), name);
+  s.SetItemCaption(items::PageCaption, PageCaptionText(device ? device->Selection.activePage : -1));
+  s.SetItemCaption(items::DeviceCaption1, name);
+  s.SetItemCaption(items::DeviceCaption, name);
   if (compatible) {
-    s.DressItemFourColours(QStringLiteral("Device Select Popup"), name, Centre, 14, Grey, LightGrey, White, Dark,
-                           StyleBold, false, false, false, {});
+    s.DressItemFourColours(items::DeviceSelectPopup, name, Centre, 14, Grey, LightGrey, White, Dark, StyleBold, false,
+                           false, false, {});
   } else {
-    s.SetItemCaption(QStringLiteral("Device Select Popup"), name);
-    s.SetItemTextColour(QStringLiteral("Device Select Popup"), Red, false);
+    s.SetItemCaption(items::DeviceSelectPopup, name);
+    s.SetItemTextColour(items::DeviceSelectPopup, Red, false);
   }
-  s.SetItemCaption(QStringLiteral("SW/FW Version"),
-                   QStringLiteral("%1: %2, FW: %3")
-                       .arg(start_.demo ? QStringLiteral("DEMO-SW") : QStringLiteral("SW"), GetFileVersionText(), firmware));
-  s.SetItemCaption(QStringLiteral("HW Version"), QStringLiteral("FW: %1").arg(firmware));
-  s.SetItemTextColour(QStringLiteral("HW Version"), compatible ? White : Red, false);
-  s.SetItemsEnabled({QStringLiteral("Next Device Page"), QStringLiteral("Prev Device Page"),
-                     QStringLiteral("Device Select Popup")},
-                    usable > 1);
-  s.SetItemEnabled(QStringLiteral("Light Sync"), device && device->Info().lightSync);
+  s.SetItemCaption(items::SwFwVersion, QStringLiteral("%1: %2, FW: %3")
+                                           .arg(start_.demo ? QStringLiteral("DEMO-SW") : QStringLiteral("SW"),
+                                                GetFileVersionText(), firmware));
+  s.SetItemCaption(items::HwVersion, QStringLiteral("FW: %1").arg(firmware));
+  s.SetItemTextColour(items::HwVersion, compatible ? White : Red, false);
+  s.SetItemsEnabled({items::NextDevicePage, items::PrevDevicePage, items::DeviceSelectPopup}, usable > 1);
+  s.SetItemEnabled(items::LightSync, device && device->Info().lightSync);
   RefreshUpdateToolButton();
-  if (device) s.ShowPicture(QStringLiteral("Device Image"), skinsFolder_, device->Info().imageFile);
-  s.SetItemCaption(QStringLiteral("Not Support Caption"), compatible ? QString() : GetText(265));
+  if (device) s.ShowPicture(items::DeviceImage, skinsFolder_, device->Info().imageFile);
+  s.SetItemCaption(items::NotSupportCaption, compatible ? QString() : GetText(TextId::FirmwareUnsupported));
   if (device) RefreshModeSelector(*device);
   s.RefreshCaptions({}, false);
 }
@@ -310,10 +321,10 @@ void MainWindow::SetUpdateBadge(int count) {
   if (skin_) {
     const bool badge = count > 0;
     const QString stem = badge ? QStringLiteral("Main_UpdateToolButton-1_") : QStringLiteral("Main_UpdateToolButton_");
-    skin_->SetItemPictures(QStringLiteral("Update Tool"), skinsFolder_, stem + "normal.bmp", stem + "over.bmp",
-                           stem + "down.bmp", QString(), false);
-    skin_->SetItemCaption(QStringLiteral("Update Tool"), badge ? QString::number(count) : QString());
-    if (badge) skin_->SetItemEnabled(QStringLiteral("Update Tool"), true);
+    skin_->SetItemPictures(items::UpdateTool, skinsFolder_, stem + "normal.bmp", stem + "over.bmp", stem + "down.bmp",
+                           QString(), false);
+    skin_->SetItemCaption(items::UpdateTool, badge ? QString::number(count) : QString());
+    if (badge) skin_->SetItemEnabled(items::UpdateTool, true);
   }
   RefreshUpdateToolButton();
 }
@@ -322,10 +333,10 @@ void MainWindow::RefreshUpdateToolButton() {
   if (!skin_) return;
   DeviceModel* device = devices_.Current();
   const bool open = device && device->IsOpen();
-  skin_->SetItemHint(QStringLiteral("Update Tool"), GetText(253), true, false);
-  skin_->SetItemCaption(QStringLiteral("Update Button"), GetText(209));
-  skin_->SetItemEnabled(QStringLiteral("Update Tool"), updateBadge_ > 0 || open);
-  skin_->SetItemEnabled(QStringLiteral("Update Button"), open && device->FirmwareOffered);
+  skin_->SetItemHint(items::UpdateTool, GetText(TextId::VersionUpdate), true, false);
+  skin_->SetItemCaption(items::UpdateButton, GetText(TextId::UpdateTitle));
+  skin_->SetItemEnabled(items::UpdateTool, updateBadge_ > 0 || open);
+  skin_->SetItemEnabled(items::UpdateButton, open && device->FirmwareOffered);
 }
 
 void MainWindow::PostSelectProfileAndApply(int deviceIndex, int profile) {

@@ -5,6 +5,7 @@
 #include "app/ShellMenus.h"
 #include "app/ShellState.h"
 #include "device/DeviceTable.h"
+#include "skin/SkinItems.h"
 #include "sys/SystemHelpers.h"
 #include "text/Language.h"
 #include "text/Texts.h"
@@ -13,6 +14,9 @@
 #include <iterator>
 
 namespace q905 {
+
+namespace items = skin_items::main;
+
 namespace {
 
 // The dispatched names, in the order of the dispatch.
@@ -22,16 +26,16 @@ enum class Click {
   UpdateButton, ModeSelect, None
 };
 
-const char* const DispatchedNames[] = {
-    "Min",          "Exit",           "Ok",          "Apply",          "Cancel",
-    "Help",         "Web",            "Page Pos",    "Language",       "Prev Device Page",
-    "Next Device Page", "Profile Select", "Profile Management", "Update Tool", "Device Select Popup",
-    "RESET DEFAULT", "Reset",         "Import",      "Export",         "Light Sync",
-    "Update Button", "Mode Select"};
+constexpr QLatin1StringView DispatchedNames[] = {
+    items::Min,      items::Exit,           items::Ok,          items::Apply,          items::Cancel,
+    items::Help,     items::Web,            items::PagePos,     items::Language,       items::PrevDevicePage,
+    items::NextDevicePage, items::ProfileSelect, items::ProfileManagement, items::UpdateTool,
+    items::DeviceSelectPopup, items::ResetDefault, items::Reset, items::Import,        items::Export,
+    items::LightSync, items::UpdateButton,  items::ModeSelect};
 
 Click ClickOf(const QString& name) {
   for (int i = 0; i < int(std::size(DispatchedNames)); ++i)
-    if (name == QLatin1String(DispatchedNames[i])) return Click(i);
+    if (name == DispatchedNames[i]) return Click(i);
   return Click::None;
 }
 
@@ -59,7 +63,7 @@ void MainWindow::OnItemClick(SkinItem* item) {
     case Click::UpdateTool:
     case Click::UpdateButton:
       // The hook opens the offers, or the file update of an open keyboard when nothing is offered.
-      if (hooks_.openUpdateWindow) hooks_.openUpdateWindow(item->Name == QLatin1String("Update Button"));
+      if (hooks_.openUpdateWindow) hooks_.openUpdateWindow(item->Name == items::UpdateButton);
       return;
     case Click::DeviceSelectPopup: OpenDeviceMenu(); return;
     case Click::ResetDefault: ResetDefault(); return;
@@ -106,7 +110,7 @@ void MainWindow::OpenLanguageMenu() {
     QAction* action = languageMenu_.addAction(language.caption);
     action->setData(language.languageId);
   }
-  PopupAtItem(languageMenu_, QStringLiteral("Language"), [this](int id) {
+  PopupAtItem(languageMenu_, items::Language, [this](int id) {
     if (!SwitchLanguage(id)) std::fprintf(stderr, "q905: the language setting could not be saved\n");
     if (hooks_.afterLanguageSwitch) hooks_.afterLanguageSwitch();
     if (skin_) skin_->Flush(true);
@@ -114,7 +118,7 @@ void MainWindow::OpenLanguageMenu() {
 }
 
 void MainWindow::OpenProfileMenu() {
-  PopupAtItem(profileMenu_, QStringLiteral("Profile Select"), [this](int profile) { SelectProfile(profile, -1); });
+  PopupAtItem(profileMenu_, items::ProfileSelect, [this](int profile) { SelectProfile(profile, -1); });
 }
 
 void MainWindow::OpenDeviceMenu() {
@@ -124,7 +128,7 @@ void MainWindow::OpenDeviceMenu() {
     if (!device->IsUsable(true)) continue;
     deviceMenu_.addAction(device->Info().name)->setData(i);
   }
-  PopupAtItem(deviceMenu_, QStringLiteral("Device Select Popup"), [this](int index) {
+  PopupAtItem(deviceMenu_, items::DeviceSelectPopup, [this](int index) {
     if (!SelectDevice(index, false)) SelectNextDevice();
   });
 }
@@ -135,18 +139,20 @@ void MainWindow::OpenModeMenu() {
   modeMenu_.clear();
   const int current = device->GetCurrentMode();
   for (int mode = 0; mode < device->Info().modeCount; ++mode) {
-    QAction* action = modeMenu_.addAction(MenuSafeText(GetText(285) + QString::number(mode + 1)));
+    QAction* action = modeMenu_.addAction(MenuSafeText(GetText(TextId::Mode) + QString::number(mode + 1)));
     action->setData(mode);
     if (mode == current) modeMenu_.setDefaultAction(action);
   }
-  PopupAtItem(modeMenu_, QStringLiteral("Mode Select"), [this](int mode) {
+  PopupAtItem(modeMenu_, items::ModeSelect, [this](int mode) {
     if (DeviceModel* chosen = devices_.Current()) chosen->SetCurrentMode(mode);
   });
 }
 
 void MainWindow::ResetDefault() {
   if (!hooks_.messageBox) return;
-  if (hooks_.messageBox(QStringLiteral("skin_message.ini"), GetText(138), GetText(90), GetText(139)) != 1) return;
+  if (hooks_.messageBox(QStringLiteral("skin_message.ini"), GetText(TextId::ResetProfileQuestion),
+                        GetText(TextId::Default), GetText(TextId::ResetProfileAdvice)) != 1)
+    return;
   if (DeviceModel* device = devices_.Current()) device->ResetCurrentProfile();
   RefreshProfileSelector();
 }

@@ -1,5 +1,6 @@
 #include "app/MessageBox.h"
 
+#include "skin/SkinItems.h"
 #include "skin/widget/SkinnedModal.h"
 #include "text/Texts.h"
 
@@ -7,6 +8,10 @@
 #include <QPointer>
 
 namespace q905 {
+
+// skin_message_hint.ini has the same items, less Cancel.
+namespace items = skin_items::message;
+
 namespace {
 
 constexpr uint32_t White = 0xFFFFFF;
@@ -60,17 +65,17 @@ void MessageBox::Place() {
 }
 
 void MessageBox::Dress(const QString& message, const QString& title, const QString& message1) {
-  const QString shownTitle = title.isEmpty() ? GetText(136) : title;
+  const QString shownTitle = title.isEmpty() ? GetText(TextId::Warning) : title;
   setWindowTitle(shownTitle);
   q905::Skin& s = *skin_;
-  s.DressItemPlain("Caption Title", shownTitle, 0, 16, White, StyleBold, false, false, false, {});
+  s.DressItemPlain(items::CaptionTitle, shownTitle, 0, 16, White, StyleBold, false, false, false, {});
   // Long questions wrap onto further lines instead of being cut.
-  s.DressItemPlain("Caption Message", message, -1, 12, White, StyleBold, false, true, false, {});
-  s.DressItemPlain("Caption Message1", message1, 0, 8, White, 0, false, false, false, {});
-  s.DressItemFourColours("Ok", GetText(80), 0, 10, ButtonNormal, ButtonHot, ButtonPressed, ButtonDisabled, StyleBold,
-                         false, false, false, {});
-  s.DressItemFourColours("Cancel", GetText(82), 0, 10, ButtonNormal, ButtonHot, ButtonPressed, ButtonDisabled,
-                         StyleBold, false, false, false, {});
+  s.DressItemPlain(items::CaptionMessage, message, -1, 12, White, StyleBold, false, true, false, {});
+  s.DressItemPlain(items::CaptionMessage1, message1, 0, 8, White, 0, false, false, false, {});
+  s.DressItemFourColours(items::Ok, GetText(TextId::OkButton), 0, 10, ButtonNormal, ButtonHot, ButtonPressed,
+                         ButtonDisabled, StyleBold, false, false, false, {});
+  s.DressItemFourColours(items::Cancel, GetText(TextId::CancelButton), 0, 10, ButtonNormal, ButtonHot, ButtonPressed,
+                         ButtonDisabled, StyleBold, false, false, false, {});
   s.RefreshCaptions({}, false);
 }
 
@@ -86,8 +91,10 @@ void MessageBox::hideEvent(QHideEvent* event) {
 
 void MessageBox::OnItem(SkinItem* item) {
   if (!item) return;
-  if (item->Name == QLatin1String("Ok")) Finish(ResultOk);
-  else if (item->Name == QLatin1String("Cancel") || item->Name == QLatin1String("Exit")) Finish(ResultNo);
+  if (item->Name == items::Ok)
+    Finish(ResultOk);
+  else if (item->Name == items::Cancel || item->Name == items::Exit)
+    Finish(ResultNo);
 }
 
 void MessageBox::Finish(int result) {

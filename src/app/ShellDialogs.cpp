@@ -41,8 +41,6 @@ constexpr MacroDialog MacroDialogs[] = {
     {"MacroSelect", 4, "skin_select_macro.ini"},
 };
 
-constexpr int TextProgramPrompt = 169, TextStringPrompt = 170, TextSetupNote = 178;
-
 bool EditInMacroWindow(const ShellServices& shell, const MacroDialog& dialog, const ActionImage& image,
                        MacroRecord* record) {
   const auto& open = shell.OpenMacroWindow();
@@ -75,7 +73,8 @@ bool EditText(const ShellServices& shell, DeviceModel& device, bool program, int
   QString text;
   const int result = open(QString::fromLatin1(program ? "skin_lanuch_program.ini" : "skin_send_string.ini"),
                           ReadUtf16Field(destination, PathMaxChars), title,
-                          GetText(program ? TextProgramPrompt : TextStringPrompt), GetText(TextSetupNote), text);
+                          GetText(program ? TextId::EnterOrSelectProgram : TextId::PleaseEnterTheString),
+                          GetText(TextId::SetupNote), text);
   if (result != 1 || text.isEmpty()) return false;
   WriteUtf16Field(destination, PathUnits, PathMaxChars, text.left(PathMaxChars));
   record->image = image;
@@ -144,7 +143,7 @@ std::unique_ptr<MacroWindow> CreateMacroWindow(MacroStore& store, ShellServices&
   MacroWindowHooks hooks;
   WireShell(hooks, shell.State(), std::move(mainRect));
   hooks.messageBox = [&shell](const QString& skin, const QString& text) {
-    return shell.ShowMessageBox(skin, text, GetText(54), QString());
+    return shell.ShowMessageBox(skin, text, GetText(TextId::MenuMacroManager), QString());
   };
   hooks.keyboardHook = [](bool on) { SetKeyboardHook(on); };
   hooks.popupAtItem = [](QMenu* menu, q905::Skin* skin, const SkinItem* item) {

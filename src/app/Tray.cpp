@@ -98,9 +98,9 @@ bool TrayIcon::Show() {
 void TrayIcon::AttachMenu() { icon_.setContextMenu(&menu_); }
 
 void TrayIcon::Recaption() {
-  config_->setText(GetText(5));
-  checkUpdate_->setText(GetText(214));
-  exit_->setText(GetText(6));
+  config_->setText(GetText(TextId::Configuration));
+  checkUpdate_->setText(GetText(TextId::CheckForOnlineUpdates));
+  exit_->setText(GetText(TextId::Exit));
 }
 
 bool TrayIcon::AnyPresent() const {

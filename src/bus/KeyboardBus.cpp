@@ -223,7 +223,7 @@ class BusProgress : public q905::FirmwareProgress {
     if (percent != percent_) send_(percent_ = percent, text_);
   }
   void CompleteProgress() override { send_(percent_ = 100, text_); }
-  void ShowStatus(int textIndex) override { send_(percent_, text_ = GetText(textIndex)); }
+  void ShowStatus(TextId status) override { send_(percent_, text_ = GetText(status)); }
 
  private:
   std::function<void(int, const QString&)> send_;

@@ -28,8 +28,8 @@ class CliProgress : public FirmwareProgress {
     if (terminal_) out_ << "\n";
     out_.flush();
   }
-  void ShowStatus(int textIndex) override {
-    out_ << GetText(textIndex) << "\n";
+  void ShowStatus(TextId status) override {
+    out_ << GetText(status) << "\n";
     out_.flush();
   }
 
@@ -67,8 +67,8 @@ int Update(CommandTarget& session, const QString& path, bool yes, QTextStream& o
   if (!verdict.accepted) return Failed(error, QStringLiteral("%1: %2").arg(path, verdict.reason));
   if (!keyboard.IsOpen()) return Failed(error, session.KeyboardProblem());
   if (!yes) {
-    out << GetText(firmware_text::Confirm) << " (" << keyboard.Info().name << ", FW: "
-        << VersionText(static_cast<uint16_t>(verdict.version)) << ") [y/N] ";
+    out << GetText(TextId::FirmwareConfirm) << " (" << keyboard.Info().name
+        << ", FW: " << VersionText(static_cast<uint16_t>(verdict.version)) << ") [y/N] ";
     out.flush();
     char answer[16] = {};
     if (!std::fgets(answer, sizeof answer, stdin) || (answer[0] != 'y' && answer[0] != 'Y'))

@@ -1,6 +1,7 @@
 #include "dialogs/SettingDialog.h"
 
 #include "dialogs/HsvPanel.h"
+#include "skin/SkinItems.h"
 #include "text/Texts.h"
 
 #include <QMenu>
@@ -8,6 +9,9 @@
 #include <algorithm>
 
 namespace q905 {
+
+namespace items = skin_items::synchronize;
+
 namespace {
 
 constexpr uint32_t White = 0xFFFFFF;
@@ -17,11 +21,11 @@ constexpr int ModeGroup = 2, ColourKindGroup = 3, CellGroup = 4, UserGroup = 5;
 constexpr int EffectTexts[4] = {127, 128, 129, 125};
 constexpr int ColourfulCycle = 2;
 
-const char* const DeviceIcons[LightSyncDeviceTypes] = {
-    "Device Icon Keyboard", "Device Icon Mouse", "Device Icon MousePad", "Device Icon Headset",
-    "Device Icon Speaker",  "Device Icon Chassis", "Device Icon Fan",    "Device Icon Hub"};
-const char* const Channels[3] = {"red", "green", "blue"};
-const char* const ChannelEdits[3] = {"red_edit", "green_edit", "blue_edit"};
+constexpr QLatin1StringView DeviceIcons[LightSyncDeviceTypes] = {
+    items::DeviceIconKeyboard, items::DeviceIconMouse,   items::DeviceIconMousePad, items::DeviceIconHeadset,
+    items::DeviceIconSpeaker,  items::DeviceIconChassis, items::DeviceIconFan,      items::DeviceIconHub};
+constexpr QLatin1StringView Channels[3] = {items::Red, items::Green, items::Blue};
+constexpr QLatin1StringView ChannelEdits[3] = {items::RedEdit, items::GreenEdit, items::BlueEdit};
 
 QString UserItem(int i) { return QStringLiteral("UserDef%1").arg(i + 1); }
 
@@ -56,9 +60,9 @@ int SettingDialog::OpenLightSyncDialog(const QString& skinFile, LightSyncRecord&
   int result = 2;
   if (BuildSkin(skinFile, QRect())) {
     DressLightSync();
-    for (int c = 0; c < 3; ++c) PlaceEdit(colourEdits_[size_t(c)], QLatin1String(ChannelEdits[c]));
-    PlaceOnItem(colourPanel_, QStringLiteral("color_select"));
-    PlaceOnItem(colourBar_, QStringLiteral("color_select_bar"));
+    for (int c = 0; c < 3; ++c) PlaceEdit(colourEdits_[size_t(c)], ChannelEdits[c]);
+    PlaceOnItem(colourPanel_, items::ColorSelect);
+    PlaceOnItem(colourBar_, items::ColorSelectBar);
     RefreshLightSyncDevices(hooks_.lightSyncDevices ? hooks_.lightSyncDevices() : 0, false);
     ShowEffectSettings();
     skin_->RefreshCaptions({}, false);
@@ -87,41 +91,45 @@ int SettingDialog::OpenLightSyncDialog(const QString& skinFile, LightSyncRecord&
 
 void SettingDialog::DressLightSync() {
   q905::Skin& s = *skin_;
-  setWindowTitle(GetText(182));
-  s.DressItemPlain("Caption Title", GetText(182), 0, 16, White, StyleBold, false, false, false, {});
-  const std::pair<const char*, int> captions[] = {
-      {"Light Effect Caption", 110}, {"Light Speed Caption", 114}, {"Light Speed Slow Caption", 98},
-      {"Light Speed Fast Caption", 99}, {"Light Bright Caption", 111}, {"Light Bright Off Caption", 112},
-      {"Light Bright Bright Caption", 113}, {"Caption UserDef", 109}, {"Caption current color", 115}};
+  setWindowTitle(GetText(TextId::LightingSynchronization));
+  s.DressItemPlain(items::CaptionTitle, GetText(TextId::LightingSynchronization), 0, 16, White, StyleBold, false, false,
+                   false, {});
+  const std::pair<QLatin1StringView, TextId> captions[] = {
+      {items::LightEffectCaption, TextId::BacklightEffect}, {items::LightSpeedCaption, TextId::Speed},
+      {items::LightSpeedSlowCaption, TextId::Slow},         {items::LightSpeedFastCaption, TextId::Fast},
+      {items::LightBrightCaption, TextId::Brightness},      {items::LightBrightOffCaption, TextId::Dim},
+      {items::LightBrightBrightCaption, TextId::Bright},    {items::CaptionUserDef, TextId::BasicColor},
+      {items::CaptionCurrentColor, TextId::Preview}};
   for (const auto& [name, text] : captions) s.DressItemPlain(name, GetText(text), 0, 10, White, 0, false, false, false, {});
-  const std::pair<const char*, const char*> letters[] = {
-      {"Color Preview R Caption", "R:"}, {"Color Preview G Caption", "G:"}, {"Color Preview B Caption", "B:"}};
+  const std::pair<QLatin1StringView, const char*> letters[] = {
+      {items::ColorPreviewRCaption, "R:"}, {items::ColorPreviewGCaption, "G:"}, {items::ColorPreviewBCaption, "B:"}};
   for (const auto& [name, text] : letters) s.DressItemPlain(name, QLatin1String(text), 0, 10, White, 0, false, false, false, {});
-  for (const char* name : {"Led Setup Caption", "Led RGB Mode Caption", "Led Single Mode Caption"})
+  for (QLatin1StringView name : {items::LedSetupCaption, items::LedRgbModeCaption, items::LedSingleModeCaption})
     s.DressItemPlain(name, QString(), 0, 10, White, 0, false, false, false, {});
-  s.DressItemFourColours("Ok", GetText(83), 0, 10, ButtonNormal, ButtonHot, ButtonPressed, ButtonDisabled, StyleBold,
+  s.DressItemFourColours(items::Ok, GetText(TextId::SaveButton), 0, 10, ButtonNormal, ButtonHot, ButtonPressed,
+                         ButtonDisabled, StyleBold, false, false, false, {});
+  s.DressItemFourColours(items::Cancel, GetText(TextId::CancelButton), 0, 10, ButtonNormal, ButtonHot, ButtonPressed,
+                         ButtonDisabled, StyleBold, false, false, false, {});
+  s.DressItemFourColours(items::LightEffectSelect, QString(), 0, 10, White, White, White, ButtonDisabled, StyleBold,
                          false, false, false, {});
-  s.DressItemFourColours("Cancel", GetText(82), 0, 10, ButtonNormal, ButtonHot, ButtonPressed, ButtonDisabled,
-                         StyleBold, false, false, false, {});
-  s.DressItemFourColours("Light Effect Select", QString(), 0, 10, White, White, White, ButtonDisabled, StyleBold,
-                         false, false, false, {});
-  for (const char* icon : DeviceIcons) {
+  for (QLatin1StringView icon : DeviceIcons) {
     s.MakeCheckItem(icon, -1, false);
     s.SetItemEnabled(icon, false);
   }
-  s.MakeCheckGroup({QStringLiteral("Led RGB Mode"), QStringLiteral("Led Single Mode")}, ModeGroup);
-  s.SetItemChecked(working_.modeFlag ? QStringLiteral("Led RGB Mode") : QStringLiteral("Led Single Mode"), true);
-  s.MakeCheckGroup({QStringLiteral("standard color"), QStringLiteral("custom color")}, ColourKindGroup);
+  s.MakeCheckGroup({items::LedRgbMode, items::LedSingleMode}, ModeGroup);
+  s.SetItemChecked(working_.modeFlag ? items::LedRgbMode : items::LedSingleMode, true);
+  s.MakeCheckGroup({items::StandardColor, items::CustomColor}, ColourKindGroup);
   s.MakeCheckGroup(BasicCells(), CellGroup);
   QStringList users;
   for (int i = 0; i < 9; ++i) users << UserItem(i);
   s.MakeCheckGroup(users, UserGroup);
   for (const QString& user : users) s.MakeColourItem(user, 255);
-  s.MakeColourItem("current color", 255);
-  for (const char* channel : Channels) s.MakeSliderItem(channel, 0, 255, 0, false, true, false, 0, 0, 0, 0, false);
-  s.MakeSliderItem("Light Speed TrackBar", 0, 3, working_.speed, false, true, false, 0, 0, 0, 0, false);
-  s.MakeSliderItem("Light Bright TrackBar", 0, 3, working_.brightness, false, true, false, 0, 0, 0, 0, false);
-  s.SetItemEnabled("AppendToUser", false);
+  s.MakeColourItem(items::CurrentColor, 255);
+  for (QLatin1StringView channel : Channels)
+    s.MakeSliderItem(channel, 0, 255, 0, false, true, false, 0, 0, 0, 0, false);
+  s.MakeSliderItem(items::LightSpeedTrackBar, 0, 3, working_.speed, false, true, false, 0, 0, 0, 0, false);
+  s.MakeSliderItem(items::LightBrightTrackBar, 0, 3, working_.brightness, false, true, false, 0, 0, 0, 0, false);
+  s.SetItemEnabled(items::AppendToUser, false);
 }
 
 void SettingDialog::RefreshLightSyncDevices(int presentMask, bool sendPreview) {
@@ -138,10 +146,10 @@ void SettingDialog::RefreshLightSyncDevices(int presentMask, bool sendPreview) {
 void SettingDialog::ShowEffectSettings() {
   if (!skin_) return;
   q905::Skin& s = *skin_;
-  s.SetSliderPosition("Light Bright TrackBar", working_.brightness);
-  s.SetItemCaption("Light Effect Select", GetText(EffectTexts[std::min<int>(working_.effect, 3)]));
-  s.SetSliderPosition("Light Speed TrackBar", working_.speed);
-  s.SetItemEnabled("Light Speed TrackBar", working_.modeFlag != 0 || working_.effect != 0);
+  s.SetSliderPosition(items::LightBrightTrackBar, working_.brightness);
+  s.SetItemCaption(items::LightEffectSelect, GetText(EffectTexts[std::min<int>(working_.effect, 3)]));
+  s.SetSliderPosition(items::LightSpeedTrackBar, working_.speed);
+  s.SetItemEnabled(items::LightSpeedTrackBar, working_.modeFlag != 0 || working_.effect != 0);
   ShowColourPart();
 }
 
@@ -165,7 +173,7 @@ void SettingDialog::ShowColourPart() {
     QLineEdit* edit = colourEdits_[size_t(c)];
     edit->setText(QString::number(Channel(colour_, c)));
     edit->setEnabled(active);
-    edit->setVisible(active && s.FindItem(QLatin1String(ChannelEdits[c])));
+    edit->setVisible(active && s.FindItem(ChannelEdits[c]));
   }
   guard_ = false;
   for (HsvPanel* control : {colourPanel_, colourBar_}) {
@@ -176,8 +184,8 @@ void SettingDialog::ShowColourPart() {
     colourPanel_->SetColour(colour_);
     colourBar_->SetColour(colour_);
   }
-  s.SetItemColour("current color", colour_, active ? 255 : 0, false);
-  s.SetItemChecked(customColour_ ? QStringLiteral("custom color") : QStringLiteral("standard color"), true);
+  s.SetItemColour(items::CurrentColor, colour_, active ? 255 : 0, false);
+  s.SetItemChecked(customColour_ ? items::CustomColor : items::StandardColor, true);
   const QStringList cells = BasicCells();
   s.SetItemChecked(cells.value(basicCell_), true);
   s.SetItemsEnabled(cells, !customColour_);
@@ -192,7 +200,7 @@ void SettingDialog::SendPreview() {
 }
 
 void SettingDialog::OpenEffectMenu() {
-  SkinItem* item = skin_->FindItem(QStringLiteral("Light Effect Select"));
+  SkinItem* item = skin_->FindItem(items::LightEffectSelect);
   if (!item) return;
   QMenu menu(this);
   for (int effect = 0; effect < 4; ++effect) menu.addAction(GetText(EffectTexts[effect]))->setData(effect);
@@ -207,28 +215,28 @@ void SettingDialog::OpenEffectMenu() {
 void SettingDialog::OnLightSyncItem(const QString& name) {
   q905::Skin& s = *skin_;
   const SkinItem* item = s.FindItem(name);
-  if (name == QLatin1String("Light Effect Select")) {
+  if (name == items::LightEffectSelect) {
     OpenEffectMenu();
-  } else if (name == QLatin1String("Led RGB Mode") || name == QLatin1String("Led Single Mode")) {
-    working_.modeFlag = name == QLatin1String("Led RGB Mode") ? 1 : 0;
+  } else if (name == items::LedRgbMode || name == items::LedSingleMode) {
+    working_.modeFlag = name == items::LedRgbMode ? 1 : 0;
     ShowEffectSettings();
     SendPreview();
-  } else if (name == QLatin1String("Light Speed TrackBar") || name == QLatin1String("Light Bright TrackBar")) {
+  } else if (name == items::LightSpeedTrackBar || name == items::LightBrightTrackBar) {
     const auto position = uint8_t(std::clamp(item->SliderPosition, 0, 3));
-    (name == QLatin1String("Light Speed TrackBar") ? working_.speed : working_.brightness) = position;
+    (name == items::LightSpeedTrackBar ? working_.speed : working_.brightness) = position;
     ShowEffectSettings();
     SendPreview();
-  } else if (name == QLatin1String("standard color") || name == QLatin1String("custom color")) {
-    customColour_ = name == QLatin1String("custom color");
+  } else if (name == items::StandardColor || name == items::CustomColor) {
+    customColour_ = name == items::CustomColor;
     ShowColourPart();
-  } else if (name == QLatin1String("AppendToUser")) {
+  } else if (name == items::AppendToUser) {
     int slot = -1;
     for (int i = 0; i < 9 && slot < 0; ++i)
       if (s.IsItemChecked(UserItem(i))) slot = i;
     for (int i = 0; i < 9 && slot < 0; ++i)
       if (working_.userColours[size_t(i)] == LightSyncEmptyColour) slot = i;
     if (slot < 0) {
-      s.SetItemEnabled("AppendToUser", false);
+      s.SetItemEnabled(items::AppendToUser, false);
       return;
     }
     working_.userColours[size_t(slot)] = colour_;
@@ -236,7 +244,7 @@ void SettingDialog::OnLightSyncItem(const QString& name) {
     ShowColourPart();
   } else {
     for (int type = 0; type < LightSyncDeviceTypes; ++type) {
-      if (name != QLatin1String(DeviceIcons[type])) continue;
+      if (name != DeviceIcons[type]) continue;
       working_.deviceMask = item->Checked ? working_.deviceMask | 1u << type : working_.deviceMask & ~(1u << type);
       SendPreview();
       return;
@@ -248,7 +256,7 @@ void SettingDialog::OnLightSyncItem(const QString& name) {
       return;
     }
     for (int c = 0; c < 3; ++c) {
-      if (name != QLatin1String(Channels[c])) continue;
+      if (name != Channels[c]) continue;
       colour_ = WithChannel(colour_, c, item->SliderPosition);
       ShowColourPart();
       SendPreview();
@@ -260,7 +268,7 @@ void SettingDialog::OnLightSyncItem(const QString& name) {
       uint32_t& slot = working_.userColours[size_t(i)];
       if (ctrl) slot = colour_;
       colour_ = slot == LightSyncEmptyColour ? 0 : slot;
-      s.SetItemEnabled("AppendToUser", true);
+      s.SetItemEnabled(items::AppendToUser, true);
       ShowColourPart();
       if (!ctrl) SendPreview();
       return;
@@ -284,7 +292,7 @@ void SettingDialog::OnColourEdit(int channel) {
   const int value = std::clamp(edit->text().toInt(&ok), 0, 255);
   const QString clamped = QString::number(ok ? value : 0);
   if (edit->text() != clamped) edit->setText(clamped);
-  if (skin_->FindItem(QLatin1String(Channels[channel]))) {
+  if (skin_->FindItem(Channels[channel])) {
     skin_->SetSliderPosition(Channels[channel], ok ? value : 0);
     skin_->Flush(false);
   }

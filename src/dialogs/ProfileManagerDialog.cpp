@@ -1,8 +1,12 @@
 #include "dialogs/SettingDialog.h"
 
+#include "skin/SkinItems.h"
 #include "text/Texts.h"
 
 namespace q905 {
+
+namespace items = skin_items::profile_manager;
+
 namespace {
 
 constexpr uint32_t White = 0xFFFFFF;
@@ -27,8 +31,8 @@ int SettingDialog::OpenProfileManagerDialog(const QString& skinFile, ProfileArea
   int result = 2;
   if (BuildSkin(skinFile, rect)) {
     DressProfileManager();
-    PlaceEdit(nameEdit_, QStringLiteral("Profile name"));
-    PlaceEdit(pathEdit_, QStringLiteral("Gaming path to executeable"));
+    PlaceEdit(nameEdit_, items::ProfileName);
+    PlaceEdit(pathEdit_, items::GamingPathToExecuteable);
     ShowProfile(scratch_.selected);
     nameEdit_->setFocus();
     result = RunModal();
@@ -46,14 +50,20 @@ int SettingDialog::OpenProfileManagerDialog(const QString& skinFile, ProfileArea
 
 void SettingDialog::DressProfileManager() {
   q905::Skin& s = *skin_;
-  setWindowTitle(GetText(198));
-  s.DressItemPlain("Caption Title", GetText(198), 0, 16, White, StyleBold, false, false, false, {});
-  s.DressItemPlain("Caption Profile List", GetText(199), 0, 12, White, StyleBold, false, false, false, {});
-  s.DressItemPlain("Caption Profile Item", GetText(200), 0, 12, White, StyleBold, false, false, false, {});
-  s.DressItemPlain("Caption Profile Name", GetText(201), -1, 10, White, 0, false, false, false, {});
-  s.DressItemPlain("Caption Hint Profile Name", GetText(201), -1, 8, 0xA0A0A0, 0, false, false, false, {});
-  s.DressItemPlain("Caption Profile Path", GetText(202), -1, 10, White, 0, false, false, false, {});
-  const std::pair<const char*, int> buttons[] = {{"Ok", 80}, {"Cancel", 82}, {"Profile Apply", 81}};
+  setWindowTitle(GetText(TextId::GameProfileManagement));
+  s.DressItemPlain(items::CaptionTitle, GetText(TextId::GameProfileManagement), 0, 16, White, StyleBold, false, false,
+                   false, {});
+  s.DressItemPlain(items::CaptionProfileList, GetText(TextId::ProfileList), 0, 12, White, StyleBold, false, false,
+                   false, {});
+  s.DressItemPlain(items::CaptionProfileItem, GetText(TextId::ProfileItem), 0, 12, White, StyleBold, false, false,
+                   false, {});
+  s.DressItemPlain(items::CaptionProfileName, GetText(TextId::ProfileName), -1, 10, White, 0, false, false, false, {});
+  s.DressItemPlain(items::CaptionHintProfileName, GetText(TextId::ProfileName), -1, 8, 0xA0A0A0, 0, false, false, false,
+                   {});
+  s.DressItemPlain(items::CaptionProfilePath, GetText(TextId::PathToExecutable), -1, 10, White, 0, false, false, false,
+                   {});
+  const std::pair<QLatin1StringView, TextId> buttons[] = {
+      {items::Ok, TextId::OkButton}, {items::Cancel, TextId::CancelButton}, {items::ProfileApply, TextId::ApplyButton}};
   for (const auto& [name, text] : buttons)
     s.DressItemFourColours(name, GetText(text), 0, 10, ButtonNormal, ButtonHot, ButtonPressed, ButtonDisabled,
                            StyleBold, false, false, false, {});
@@ -63,8 +73,8 @@ void SettingDialog::DressProfileManager() {
     s.DressItemFourColours(ProfileItem(p), scratch_.Name(p), 0, 12, ButtonNormal, ButtonHot, ButtonPressed,
                            ButtonDisabled, StyleBold, false, false, false, {});
     const QString mirror = ProfileItem(p) + QStringLiteral("_1");
-    s.DressItemFourColours(mirror, GetText(86) + QString::number(p + 1), 0, 12, ButtonNormal, ButtonHot,
-                           ButtonPressed, ButtonDisabled, StyleBold, false, false, false, {});
+    s.DressItemFourColours(mirror, GetText(TextId::ProfileCaption) + QString::number(p + 1), 0, 12, ButtonNormal,
+                           ButtonHot, ButtonPressed, ButtonDisabled, StyleBold, false, false, false, {});
     s.LinkItems(mirror, ProfileItem(p), true, true, false);
   }
   s.MakeCheckGroup(group, ProfileGroup);
@@ -98,15 +108,15 @@ void SettingDialog::OnProfileItem(const QString& name) {
       return;
     }
   }
-  if (name == QLatin1String("browser")) {
+  if (name == items::Browser) {
     const QString chosen = hooks_.chooseProgram ? hooks_.chooseProgram(pathEdit_->text()) : QString();
     if (chosen.isEmpty()) return;
     pathEdit_->setText(chosen);
     CommitPath();
-  } else if (name == QLatin1String("Profile Apply")) {
+  } else if (name == items::ProfileApply) {
     if (callerArea_) *callerArea_ = scratch_;
     if (hooks_.openProfileManager) hooks_.openProfileManager(1);
-  } else if (name == QLatin1String("Import")) {
+  } else if (name == items::Import) {
     const int kept = scratch_.selected;
     if (hooks_.importProfile) hooks_.importProfile(kept);
     if (hooks_.openProfileManager) hooks_.openProfileManager(-1);
@@ -115,7 +125,7 @@ void SettingDialog::OnProfileItem(const QString& name) {
     ShowProfile(kept);
     if (callerArea_) *callerArea_ = scratch_;
     if (hooks_.openProfileManager) hooks_.openProfileManager(1);
-  } else if (name == QLatin1String("Export")) {
+  } else if (name == items::Export) {
     if (hooks_.exportProfile) hooks_.exportProfile(scratch_.selected);
   }
 }

@@ -8,9 +8,6 @@
 namespace q905 {
 
 namespace {
-constexpr int TextLeftClick = 102;
-constexpr int TextRightClick = 103;
-constexpr int TextMiddleClick = 104;
 
 QString NameOfEventKey(uint16_t word, const KeyNameLookup& keyName) {
   const uint16_t usage = EventKeyUsage(word);
@@ -30,15 +27,15 @@ QString DescribeAssignment(int mode, const MacroRecord& assignment, const TextLo
     case DialogMacroSelect:
       return assignment.Name();
     case DialogMouseFire: {
-      int index = TextLeftClick;
+      TextId index = TextId::LbClick;
       if (image.eventCount != 0) {
         const uint16_t first = image.Event(0);
         if (first & 0x02)
-          index = TextRightClick;
+          index = TextId::RbClick;
         else if (first & 0x04)
-          index = TextMiddleClick;
+          index = TextId::MbClick;
       }
-      return text ? text(index) : QString();
+      return text ? text(TextIndex(index)) : QString();
     }
     case DialogKeyboardFire:
       return image.eventCount == 0 ? QString() : NameOfEventKey(image.Event(0), keyName);

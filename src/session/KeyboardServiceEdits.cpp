@@ -225,7 +225,7 @@ ServiceResult KeyboardService::UpdateFirmware(const FirmwareImage& image, Firmwa
   const FirmwareRunResult result = RunFirmwareUpdate(*Keyboard(), image, progress);
   CheckForChanges();
   if (!result.started) return Failed(result.refusal + QStringLiteral("; nothing was sent"));
-  if (result.statusText == firmware_text::Success) return ServiceResult::Done();
+  if (result.statusText == TextId::FirmwareSuccess) return ServiceResult::Done();
   return Failed(GetText(result.statusText));
 }
 

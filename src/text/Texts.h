@@ -1,15 +1,17 @@
 #pragma once
 // Text lookup in the current table and the facts derived from it.
 
-#include "text/TextTables.h"
-
 #include <QString>
+
+#include "text/TextIds.h"
+#include "text/TextTables.h"
 
 namespace q905 {
 
 // The entry of the current table: empty without a current table, "[???]"
 // for a negative index, "[n]" at or beyond the end of the table.
 QString GetText(int index);
+inline QString GetText(TextId id) { return GetText(TextIndex(id)); }
 
 // "EN", "ZH-CN", "ZH-TW" or "PT" by the current table; "EN" when forced or
 // without a current table.

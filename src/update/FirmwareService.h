@@ -27,7 +27,7 @@ FirmwareFileVerdict LoadBuiltInFirmwareFor(DeviceModel& device, FirmwareImage& i
 
 struct FirmwareRunResult {
   bool started = false;  // false: refused, nothing was sent
-  int statusText = -1;   // the last status text shown (230: success)
+  TextId statusText = TextId::FirmwareInitFailed;  // the last status text shown, once started
   QString refusal;
 };
 

@@ -159,43 +159,43 @@ bool FirmwareUpdater::WaitRestart() {
   return waitUntil([&] { return device_.IsOpen() && device_.HidDevice->Identity() != identity; });
 }
 
-int FirmwareUpdater::Run() {
-  const auto show = [&](int text) {
+TextId FirmwareUpdater::Run() {
+  const auto show = [&](TextId text) {
     progress_.ShowStatus(text);
     return text;
   };
   const std::optional<uint32_t> end = FirmwareRegionEnd(image_);
   if (!device_.IsOpen() || !end || device_.HidDevice->Caps().featureReportByteLength < kFirmwarePacketSize)
-    return show(firmware_text::InitFailed);
+    return show(TextId::FirmwareInitFailed);
 
   bool entered = false;
   bool written = false;
-  int last = firmware_text::InitFailed;
+  TextId last = TextId::FirmwareInitFailed;
   for (int attempt = 0; attempt < kFirmwareUpdateAttempts && Sendable(); ++attempt) {
     if (!entered) {
-      show(firmware_text::Initialising);
+      show(TextId::FirmwareInitialising);
       if (Enter() != 0) {
-        last = show(firmware_text::InitFailed);
+        last = show(TextId::FirmwareInitFailed);
         continue;
       }
       entered = true;
     }
-    show(firmware_text::Writing);
+    show(TextId::FirmwareWriting);
     if (!Prepare(*end) || !Pass(fc::Write, *end)) {
-      last = show(firmware_text::WriteFailed);
+      last = show(TextId::FirmwareWriteFailed);
       continue;
     }
-    show(firmware_text::Verifying);
+    show(TextId::FirmwareVerifying);
     if (!Pass(fc::Verify, *end)) {
-      last = show(firmware_text::VerifyFailed);
+      last = show(TextId::FirmwareVerifyFailed);
       continue;
     }
     written = true;
     break;
   }
   if (!written) return last;
-  show(firmware_text::Rebooting);
-  return show(WaitRestart() ? firmware_text::Success : firmware_text::RestartFailed);
+  show(TextId::FirmwareRebooting);
+  return show(WaitRestart() ? TextId::FirmwareSuccess : TextId::FirmwareRestartFailed);
 }
 
 }  // namespace q905

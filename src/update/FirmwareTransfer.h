@@ -5,6 +5,7 @@
 // ordinary transfers to the updating device are refused meanwhile. Every
 // wait runs on the event pump.
 
+#include "text/TextIds.h"
 #include "update/FirmwareLayout.h"
 #include "update/FirmwareProvision.h"
 
@@ -12,30 +13,16 @@ namespace q905 {
 
 class DeviceModel;
 
-// Where the transfer reports its progress and its status texts (text table
-// indices 222 to 230).
+// Where the transfer reports its progress and its status texts
+// (TextId::FirmwareInitialising to TextId::FirmwareSuccess).
 class FirmwareProgress {
  public:
   virtual ~FirmwareProgress() = default;
   virtual void SetProgress(int minimum, int maximum, int position) {}
   virtual void SetProgressPosition(int position) {}
   virtual void CompleteProgress() {}
-  virtual void ShowStatus(int textIndex) {}
+  virtual void ShowStatus(TextId status) {}
 };
-
-namespace firmware_text {
-inline constexpr int FileError = 220;
-inline constexpr int Confirm = 221;
-inline constexpr int Initialising = 222;
-inline constexpr int InitFailed = 223;
-inline constexpr int Writing = 224;
-inline constexpr int WriteFailed = 225;
-inline constexpr int Verifying = 226;
-inline constexpr int VerifyFailed = 227;
-inline constexpr int Rebooting = 228;
-inline constexpr int RestartFailed = 229;
-inline constexpr int Success = 230;
-}  // namespace firmware_text
 
 inline constexpr int kFirmwareSendAttempts = 101;
 inline constexpr int kFirmwareAnswerPolls = 101;
@@ -60,7 +47,7 @@ class FirmwareUpdater {
   // identity. A quit still sends the restart, but does not wait.
   bool WaitRestart();
   // The whole update; the status text index it ended with.
-  int Run();
+  TextId Run();
 
  private:
   bool Sendable() const;

@@ -7,6 +7,7 @@
 #include "app/Tray.h"
 #include "device/Q905Device.h"
 #include "device/DeviceTable.h"
+#include "skin/SkinItems.h"
 #include "support/ConfigFolder.h"
 #include "text/Language.h"
 #include "sys/SystemHelpers.h"
@@ -20,6 +21,8 @@
 
 namespace q905 {
 namespace {
+
+namespace items = skin_items::main;
 
 const QString BuiltSkins = QStringLiteral(Q905_SKINS_BUILD_DIR "/");
 
@@ -87,22 +90,22 @@ TEST_F(Frame, TabsFollowThePageTableAndLightSync) {
   Make(true);
   MainWindow& window = Window();
   ASSERT_TRUE(window.SelectDevice(0, true));
-  EXPECT_EQ(Caption("Page1"), "Performance");
+  EXPECT_EQ(Caption(items::Page1), "Performance");
   // Light sync adds a fourth tab, but the page table has no page for it.
-  EXPECT_EQ(window.Skin()->FindItem("Page4"), nullptr);
-  EXPECT_TRUE(window.Skin()->FindItem("Page3")->Visible);
+  EXPECT_EQ(window.Skin()->FindItem(items::Page4), nullptr);
+  EXPECT_TRUE(window.Skin()->FindItem(items::Page3)->Visible);
 
   devices.Clear();
   Make(true).lightSyncTab = 182;
   window.SelectDevice(0, true);
-  EXPECT_EQ(Caption("Page4"), GetText(182));
-  EXPECT_TRUE(window.Skin()->FindItem("Page4")->Visible);
+  EXPECT_EQ(Caption(items::Page4), GetText(TextId::LightingSynchronization));
+  EXPECT_TRUE(window.Skin()->FindItem(items::Page4)->Visible);
 
   devices.Clear();
   Make(false);
   window.SelectDevice(0, true);
-  EXPECT_EQ(window.Skin()->FindItem("Page4"), nullptr);
-  EXPECT_TRUE(window.Skin()->FindItem("Page3")->Visible);
+  EXPECT_EQ(window.Skin()->FindItem(items::Page4), nullptr);
+  EXPECT_TRUE(window.Skin()->FindItem(items::Page3)->Visible);
 }
 
 TEST_F(Frame, CaptionsOfOneCompatibleAndOneIncompatibleKeyboard) {
@@ -110,16 +113,16 @@ TEST_F(Frame, CaptionsOfOneCompatibleAndOneIncompatibleKeyboard) {
   keyboard.DeviceVersion = 0x0104;
   MainWindow& window = Window();
   ASSERT_TRUE(window.SelectDevice(0, true));
-  EXPECT_EQ(Caption("SW/FW Version"), "SW: " + GetFileVersionText() + ", FW: (Virtual Device)");
-  EXPECT_EQ(Caption("Not Support Caption"), "");
+  EXPECT_EQ(Caption(items::SwFwVersion), "SW: " + GetFileVersionText() + ", FW: (Virtual Device)");
+  EXPECT_EQ(Caption(items::NotSupportCaption), "");
   // One keyboard: nothing to page through.
-  EXPECT_FALSE(window.Skin()->IsItemEnabled("Next Device Page"));
-  EXPECT_FALSE(window.Skin()->IsItemEnabled("Device Select Popup"));
+  EXPECT_FALSE(window.Skin()->IsItemEnabled(items::NextDevicePage));
+  EXPECT_FALSE(window.Skin()->IsItemEnabled(items::DeviceSelectPopup));
 
   keyboard.Compatible = false;
   window.RefreshDeviceCaptions();
-  EXPECT_EQ(Caption("Not Support Caption"), GetText(265));
-  EXPECT_EQ(window.Skin()->FindItem("HW Version")->Fonts[0].colour, 0x0000FFu);
+  EXPECT_EQ(Caption(items::NotSupportCaption), GetText(TextId::FirmwareUnsupported));
+  EXPECT_EQ(window.Skin()->FindItem(items::HwVersion)->Fonts[0].colour, 0x0000FFu);
 }
 
 TEST_F(Frame, OkAppliesAndHidesApplyKeepsTheWindowOpen) {
@@ -127,10 +130,10 @@ TEST_F(Frame, OkAppliesAndHidesApplyKeepsTheWindowOpen) {
   MainWindow& window = Window();
   window.SelectDevice(0, true);
   window.show();
-  window.OnItemClick(window.Skin()->FindItem("Apply"));
+  window.OnItemClick(window.Skin()->FindItem(items::Apply));
   EXPECT_EQ(keyboard.applies, std::vector<int>{0});
   EXPECT_TRUE(window.isVisible());
-  window.OnItemClick(window.Skin()->FindItem("Ok"));
+  window.OnItemClick(window.Skin()->FindItem(items::Ok));
   EXPECT_EQ(keyboard.applies, (std::vector<int>{0, 0}));
   EXPECT_FALSE(window.isVisible());
   EXPECT_EQ(closes, 1);
@@ -153,9 +156,9 @@ TEST_F(Frame, UpdateBadgeShowsTheCountOrNothing) {
   Make();
   MainWindow& window = Window();
   window.SetUpdateBadge(3);
-  EXPECT_EQ(Caption("Update Tool"), "3");
+  EXPECT_EQ(Caption(items::UpdateTool), "3");
   window.SetUpdateBadge(0);
-  EXPECT_EQ(Caption("Update Tool"), "");
+  EXPECT_EQ(Caption(items::UpdateTool), "");
 }
 
 TEST_F(Frame, TrayStateFollowsTheDevices) {

@@ -89,34 +89,35 @@ class MessageBoxTest : public ::testing::Test {
 
 TEST_F(MessageBoxTest, DressesTheSkinAndCentresItOverTheMainWindow) {
   MessageBox box(Hooks(BuiltSkins));
-  const int result = Show(box, "skin_message.ini", GetText(138), "", GetText(139), [&] {
-    Skin& s = *box.Skin();
-    const SkinItem* title = s.FindItem("Caption Title");
-    ASSERT_NE(title, nullptr);
-    EXPECT_EQ(title->Caption, QStringLiteral("Warning!"));
-    EXPECT_EQ(title->Alignment, 0);
-    EXPECT_EQ(title->Fonts[FontNormal], (SkinFont{16, StyleBold, 0xFFFFFF}));
-    const SkinItem* message = s.FindItem("Caption Message");
-    EXPECT_EQ(message->Caption, GetText(138));
-    EXPECT_LT(message->Alignment, 0);
-    EXPECT_EQ(message->Fonts[FontNormal], (SkinFont{12, StyleBold, 0xFFFFFF}));
-    const SkinItem* second = s.FindItem("Caption Message1");
-    EXPECT_EQ(second->Caption, GetText(139));
-    EXPECT_EQ(second->Fonts[FontNormal], (SkinFont{8, 0, 0xFFFFFF}));
-    for (const auto& [name, text] : {std::pair{"Ok", "OK"}, {"Cancel", "CANCEL"}}) {
-      const SkinItem* button = s.FindItem(name);
-      EXPECT_EQ(button->Caption, QString(text));
-      EXPECT_EQ(button->Fonts[FontNormal], (SkinFont{10, StyleBold, 0x808080}));
-      EXPECT_EQ(button->Fonts[FontHot].colour, 0xC0C0C0u);
-      EXPECT_EQ(button->Fonts[FontPressed].colour, 0xFFFFFFu);
-      EXPECT_EQ(button->Fonts[FontDisabled].colour, 0x4B4B4Bu);
-    }
-    EXPECT_EQ(box.geometry(), QRect(100 + (800 - 560) / 2, 100 + (600 - 250) / 2, 560, 250));
-    // Shaped: the rounded corners are cut away, the middle is kept.
-    EXPECT_FALSE(box.mask().isEmpty());
-    EXPECT_FALSE(box.mask().contains(QPoint(0, 0)));
-    EXPECT_TRUE(box.mask().contains(QPoint(280, 125)));
-  });
+  const int result = Show(box, "skin_message.ini", GetText(TextId::ResetProfileQuestion), "",
+                          GetText(TextId::ResetProfileAdvice), [&] {
+                            Skin& s = *box.Skin();
+                            const SkinItem* title = s.FindItem("Caption Title");
+                            ASSERT_NE(title, nullptr);
+                            EXPECT_EQ(title->Caption, QStringLiteral("Warning!"));
+                            EXPECT_EQ(title->Alignment, 0);
+                            EXPECT_EQ(title->Fonts[FontNormal], (SkinFont{16, StyleBold, 0xFFFFFF}));
+                            const SkinItem* message = s.FindItem("Caption Message");
+                            EXPECT_EQ(message->Caption, GetText(TextId::ResetProfileQuestion));
+                            EXPECT_LT(message->Alignment, 0);
+                            EXPECT_EQ(message->Fonts[FontNormal], (SkinFont{12, StyleBold, 0xFFFFFF}));
+                            const SkinItem* second = s.FindItem("Caption Message1");
+                            EXPECT_EQ(second->Caption, GetText(TextId::ResetProfileAdvice));
+                            EXPECT_EQ(second->Fonts[FontNormal], (SkinFont{8, 0, 0xFFFFFF}));
+                            for (const auto& [name, text] : {std::pair{"Ok", "OK"}, {"Cancel", "CANCEL"}}) {
+                              const SkinItem* button = s.FindItem(name);
+                              EXPECT_EQ(button->Caption, QString(text));
+                              EXPECT_EQ(button->Fonts[FontNormal], (SkinFont{10, StyleBold, 0x808080}));
+                              EXPECT_EQ(button->Fonts[FontHot].colour, 0xC0C0C0u);
+                              EXPECT_EQ(button->Fonts[FontPressed].colour, 0xFFFFFFu);
+                              EXPECT_EQ(button->Fonts[FontDisabled].colour, 0x4B4B4Bu);
+                            }
+                            EXPECT_EQ(box.geometry(), QRect(100 + (800 - 560) / 2, 100 + (600 - 250) / 2, 560, 250));
+                            // Shaped: the rounded corners are cut away, the middle is kept.
+                            EXPECT_FALSE(box.mask().isEmpty());
+                            EXPECT_FALSE(box.mask().contains(QPoint(0, 0)));
+                            EXPECT_TRUE(box.mask().contains(QPoint(280, 125)));
+                          });
   EXPECT_TRUE(shown);
   EXPECT_EQ(result, 2);
   EXPECT_EQ(dialogsWhileShowing, 1);
@@ -283,13 +284,15 @@ TEST_F(MessageBoxTest, LongQuestionWrapsInsideItsItem) {
     RgbBitmap blank, asked;
     IntRect rect;
     bool cut = true;
-    Show(box, "skin_message.ini", "", GetText(90), GetText(139), [&] { blank = box.Skin()->Composition; });
-    Show(box, "skin_message.ini", GetText(138), GetText(90), GetText(139), [&] {
-      const SkinItem* message = box.Skin()->FindItem("Caption Message");
-      rect = message->CaptionRect;
-      cut = message->CaptionCut;
-      asked = box.Skin()->Composition;
-    });
+    Show(box, "skin_message.ini", "", GetText(TextId::Default), GetText(TextId::ResetProfileAdvice),
+         [&] { blank = box.Skin()->Composition; });
+    Show(box, "skin_message.ini", GetText(TextId::ResetProfileQuestion), GetText(TextId::Default),
+         GetText(TextId::ResetProfileAdvice), [&] {
+           const SkinItem* message = box.Skin()->FindItem("Caption Message");
+           rect = message->CaptionRect;
+           cut = message->CaptionCut;
+           asked = box.Skin()->Composition;
+         });
     ASSERT_FALSE(asked.IsEmpty());
     const Ink ink = InkBetween(blank, asked, rect);
     EXPECT_FALSE(ink.outside) << language;

@@ -103,8 +103,8 @@ TEST_F(ShellMenusTest, AssignmentMenuHasTheShapeOfItsDefinition) {
                                  "UserKeyUsage"}));
   EXPECT_EQ(Hidden(menu), DefinitionHidden);
   EXPECT_EQ(menu.actions().last()->objectName(), "KeyDisabled");
-  EXPECT_EQ(FindMenuAction(menu, "VolInc")->text(), GetText(28));
-  EXPECT_EQ(FindMenuAction(menu, "KeyDisabled")->text(), GetText(77));
+  EXPECT_EQ(FindMenuAction(menu, "VolInc")->text(), GetText(TextId::VolumeUp));
+  EXPECT_EQ(FindMenuAction(menu, "KeyDisabled")->text(), GetText(TextId::ButtonOff));
 
   // The custom-keys submenu: six groups, then "Preset key", which is an
   // entry of its own that returns the key to its own function.
@@ -178,15 +178,15 @@ TEST_F(ShellMenusTest, AdaptationFollowsTheDevice) {
   EXPECT_FALSE(FindMenuAction(menu, "Shift")->isVisible());
   EXPECT_FALSE(FindMenuAction(menu, "ReportRate")->isVisible());  // hidden by the definition
   EXPECT_FALSE(FindMenuAction(menu, "UserKeyUsage")->isVisible());
-  EXPECT_EQ(FindMenuAction(menu, "KeyDisabled")->text(), GetText(77));
+  EXPECT_EQ(FindMenuAction(menu, "KeyDisabled")->text(), GetText(TextId::ButtonOff));
 
   AdaptAssignmentMenu(menu, keyboard);
   std::set<std::string> hidden = DefinitionHidden;
   hidden.insert(PointingEntries.begin(), PointingEntries.end());
   hidden.insert("Shift");
   EXPECT_EQ(Hidden(menu), hidden);
-  EXPECT_EQ(FindMenuAction(menu, "KeyDisabled")->text(), GetText(292));
-  EXPECT_EQ(GetText(292), QStringLiteral("Preset key"));
+  EXPECT_EQ(FindMenuAction(menu, "KeyDisabled")->text(), GetText(TextId::PresetKey));
+  EXPECT_EQ(GetText(TextId::PresetKey), QStringLiteral("Preset key"));
 }
 
 TEST_F(ShellMenusTest, BindMenuClicksReachesEveryLeafOnce) {
@@ -268,7 +268,7 @@ TEST_F(PopupChoiceTest, ChoiceHasRunWhenTheMenuReturns) {
   EXPECT_EQ(chosen, AssignmentTag("VolInc"));
   EXPECT_EQ(menus.AssignmentMenu()->minimumWidth(), 80);
   // Adapted on the way: the keyboard's caption for KeyDisabled.
-  EXPECT_EQ(FindMenuAction(*menus.AssignmentMenu(), "KeyDisabled")->text(), GetText(292));
+  EXPECT_EQ(FindMenuAction(*menus.AssignmentMenu(), "KeyDisabled")->text(), GetText(TextId::PresetKey));
 }
 
 TEST_F(PopupChoiceTest, CustomKeysMenuOpensWhenTheDeviceAsksForIt) {
@@ -284,18 +284,18 @@ TEST_F(ShellMenusTest, RecaptionFollowsTheLanguage) {
   ShellMenuSet menus;
   Q905Device keyboard(KeyboardUsbIds{});
   menus.MenuFor(keyboard);
-  const QString english = GetText(286);
+  const QString english = GetText(TextId::MultimediaKeys);
 
   ResetLanguageState();
   StartLanguage(0x0416);
-  ASSERT_NE(GetText(286), english);
+  ASSERT_NE(GetText(TextId::MultimediaKeys), english);
   menus.Recaption();
-  EXPECT_EQ(Submenu(*menus.AssignmentMenu(), "UserKeyUsage")->actions()[0]->text(), GetText(286));
-  EXPECT_EQ(menus.CustomKeysMenu()->actions()[0]->text(), GetText(286));
-  EXPECT_EQ(FindMenuAction(*menus.AssignmentMenu(), "VolInc")->text(), GetText(28));
-  EXPECT_EQ(FindMenuAction(*menus.AssignmentMenu(), "KeyDisabled")->text(), GetText(292));
+  EXPECT_EQ(Submenu(*menus.AssignmentMenu(), "UserKeyUsage")->actions()[0]->text(), GetText(TextId::MultimediaKeys));
+  EXPECT_EQ(menus.CustomKeysMenu()->actions()[0]->text(), GetText(TextId::MultimediaKeys));
+  EXPECT_EQ(FindMenuAction(*menus.AssignmentMenu(), "VolInc")->text(), GetText(TextId::VolumeUp));
+  EXPECT_EQ(FindMenuAction(*menus.AssignmentMenu(), "KeyDisabled")->text(), GetText(TextId::PresetKey));
   std::vector<QAction*> keys = Leaves(*menus.CustomKeysMenu());
-  EXPECT_EQ(keys.front()->text(), GetText(22));
+  EXPECT_EQ(keys.front()->text(), GetText(TextId::OpenPlayer));
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // synchronisation dialog, offscreen: each test acts inside the modal loop.
 
 #include "dialogs/SettingDialog.h"
+#include "skin/SkinItems.h"
 #include "skin/widget/SkinSurface.h"
 #include "sys/VirtualClock.h"
 #include "text/Language.h"
@@ -16,6 +17,9 @@
 
 namespace q905 {
 namespace {
+
+namespace pm_items = skin_items::profile_manager;
+namespace sync_items = skin_items::synchronize;
 
 class Dialog : public ::testing::Test {
  protected:
@@ -78,13 +82,13 @@ TEST_F(Dialog, TypedNamesAreCommittedByEnterOrAPressOutsideAndRevertedByEsc) {
   During([this](SettingDialog& d) {
     EXPECT_EQ(d.NameEdit()->text(), QStringLiteral("Profile 2"));
     EXPECT_EQ(d.PathEdit()->text(), QStringLiteral("/usr/games/foo"));
-    EXPECT_TRUE(d.Skin()->IsItemChecked(QStringLiteral("Profile2")));
+    EXPECT_TRUE(d.Skin()->IsItemChecked(pm_items::Profile2));
 
     d.NameEdit()->setText(QStringLiteral("Racing"));
     PressOutsideEdits();  // the press before a profile item's click
-    d.Skin()->FireItem(QStringLiteral("Profile4"));
+    d.Skin()->FireItem(pm_items::Profile4);
     EXPECT_EQ(d.Scratch().Name(1), QStringLiteral("Racing"));
-    EXPECT_EQ(d.Skin()->FindItem(QStringLiteral("Profile2"))->Caption, QStringLiteral("Racing"));
+    EXPECT_EQ(d.Skin()->FindItem(pm_items::Profile2)->Caption, QStringLiteral("Racing"));
     EXPECT_EQ(d.NameEdit()->text(), QStringLiteral("Profile 4"));
 
     d.NameEdit()->setText(QStringLiteral("Oops"));
@@ -95,7 +99,7 @@ TEST_F(Dialog, TypedNamesAreCommittedByEnterOrAPressOutsideAndRevertedByEsc) {
     d.PathEdit()->setText(QStringLiteral("C:\\Games\\bar.exe"));
     QTest::keyClick(d.PathEdit(), Qt::Key_Return);
     EXPECT_EQ(d.Scratch().Path(3), QStringLiteral("C:\\Games\\bar.exe"));
-    d.Skin()->FireItem(QStringLiteral("Ok"));
+    d.Skin()->FireItem(pm_items::Ok);
   });
   EXPECT_EQ(dialog->OpenProfileManagerDialog(QStringLiteral("skin_profile_manager.ini"), &area, QRect()), 1);
   EXPECT_EQ(area.Name(1), QStringLiteral("Racing"));
@@ -116,10 +120,10 @@ TEST_F(Dialog, CancelKeepsTheCallersAreaButApplyHasAlreadyWrittenIt) {
   During([](SettingDialog& d) {
     d.NameEdit()->setText(QStringLiteral("Applied"));
     QTest::keyClick(d.NameEdit(), Qt::Key_Return);
-    d.Skin()->FireItem(QStringLiteral("Profile Apply"));
+    d.Skin()->FireItem(pm_items::ProfileApply);
     d.NameEdit()->setText(QStringLiteral("Dropped"));
     QTest::keyClick(d.NameEdit(), Qt::Key_Return);
-    d.Skin()->FireItem(QStringLiteral("Cancel"));
+    d.Skin()->FireItem(pm_items::Cancel);
   });
   EXPECT_EQ(dialog->OpenProfileManagerDialog(QStringLiteral("skin_profile_manager.ini"), &area, QRect()), 2);
   EXPECT_EQ(modes, std::vector<int>{1});
@@ -142,7 +146,7 @@ TEST_F(Dialog, ImportReloadsTheDevicesDataKeepsTheProfileAndAppliesIt) {
   };
   Make();
   During([](SettingDialog& d) {
-    d.Skin()->FireItem(QStringLiteral("Import"));
+    d.Skin()->FireItem(pm_items::Import);
     EXPECT_EQ(d.Scratch().selected, 1);
     EXPECT_EQ(d.NameEdit()->text(), QStringLiteral("Imported"));
     EXPECT_EQ(d.PathEdit()->text(), QStringLiteral("/opt/imported"));
@@ -160,9 +164,9 @@ TEST_F(Dialog, BrowserCommitsTheChosenProgramAndAMissingSkinReturnsAtOnce) {
   };
   Make();
   During([](SettingDialog& d) {
-    d.Skin()->FireItem(QStringLiteral("browser"));
+    d.Skin()->FireItem(pm_items::Browser);
     EXPECT_EQ(d.Scratch().Path(1), QStringLiteral("/usr/games/bar"));
-    d.Skin()->FireItem(QStringLiteral("Ok"));
+    d.Skin()->FireItem(pm_items::Ok);
   });
   EXPECT_EQ(dialog->OpenProfileManagerDialog(QStringLiteral("skin_profile_manager.ini"), &area, QRect()), 1);
   EXPECT_EQ(area.Path(1), QStringLiteral("/usr/games/bar"));
@@ -204,25 +208,25 @@ TEST_F(LightSyncDialog, ModesAndEffectsEnableTheirControlsAndChangesArePreviewed
     Skin& s = *d.Skin();
     EXPECT_EQ(sent.size(), 1u);  // the preview at opening
     EXPECT_EQ(ticks, 1);
-    EXPECT_TRUE(s.IsItemEnabled("Device Icon Keyboard"));
-    EXPECT_TRUE(s.IsItemChecked("Device Icon Keyboard"));
-    EXPECT_FALSE(s.IsItemEnabled("Device Icon Mouse"));  // its bit is set, but no mouse is here
-    EXPECT_FALSE(s.IsItemChecked("Device Icon Mouse"));
-    EXPECT_TRUE(s.IsItemEnabled("red"));
+    EXPECT_TRUE(s.IsItemEnabled(sync_items::DeviceIconKeyboard));
+    EXPECT_TRUE(s.IsItemChecked(sync_items::DeviceIconKeyboard));
+    EXPECT_FALSE(s.IsItemEnabled(sync_items::DeviceIconMouse));  // its bit is set, but no mouse is here
+    EXPECT_FALSE(s.IsItemChecked(sync_items::DeviceIconMouse));
+    EXPECT_TRUE(s.IsItemEnabled(sync_items::Red));
 
-    s.FireItem("Led RGB Mode");
-    EXPECT_FALSE(s.IsItemEnabled("red"));
-    EXPECT_FALSE(s.IsItemEnabled("UserDef1"));
+    s.FireItem(sync_items::LedRgbMode);
+    EXPECT_FALSE(s.IsItemEnabled(sync_items::Red));
+    EXPECT_FALSE(s.IsItemEnabled(sync_items::UserDef1));
     EXPECT_EQ(d.Working().modeFlag, 1);
     EXPECT_EQ(sent.size(), 2u);
-    s.FireItem("Led Single Mode");
-    EXPECT_TRUE(s.IsItemEnabled("red"));
-    EXPECT_TRUE(s.IsItemEnabled("Light Speed TrackBar"));  // breathe has a speed
-    d.Skin()->FindItem("Light Bright TrackBar")->SliderPosition = 1;
-    s.FireItem("Light Bright TrackBar");
+    s.FireItem(sync_items::LedSingleMode);
+    EXPECT_TRUE(s.IsItemEnabled(sync_items::Red));
+    EXPECT_TRUE(s.IsItemEnabled(sync_items::LightSpeedTrackBar));  // breathe has a speed
+    d.Skin()->FindItem(sync_items::LightBrightTrackBar)->SliderPosition = 1;
+    s.FireItem(sync_items::LightBrightTrackBar);
     EXPECT_EQ(d.Working().brightness, 1);
     EXPECT_EQ(sent.back()->brightness, 1);
-    s.FireItem("Ok");
+    s.FireItem(sync_items::Ok);
   });
   EXPECT_EQ(dialog->OpenLightSyncDialog(QStringLiteral("skin_synchronize.ini"), record), 1);
   EXPECT_EQ(record.brightness, 1);
@@ -261,14 +265,14 @@ TEST_F(LightSyncDialog, CtrlClickStoresTheColourInASlotWithoutPreviewAndCancelRe
   During([this, &record](SettingDialog& d) {
     const size_t before = sent.size();
     ctrl = true;
-    d.Skin()->FireItem("UserDef3");
+    d.Skin()->FireItem(sync_items::UserDef3);
     EXPECT_EQ(d.Working().userColours[2], record.colour);
     EXPECT_EQ(sent.size(), before);
     ctrl = false;
-    d.Skin()->FireItem("UserDef1");  // without Ctrl: the slot's colour becomes current and is previewed
+    d.Skin()->FireItem(sync_items::UserDef1);  // without Ctrl: the slot's colour becomes current and is previewed
     EXPECT_EQ(d.CurrentColour(), 0x0000FFu);
     EXPECT_EQ(sent.size(), before + 1);
-    d.Skin()->FireItem("Cancel");
+    d.Skin()->FireItem(sync_items::Cancel);
   });
   EXPECT_EQ(dialog->OpenLightSyncDialog(QStringLiteral("skin_synchronize.ini"), record), 2);
   EXPECT_EQ(record, original);

@@ -216,8 +216,6 @@ TEST_F(FaultTable, ApplyAMacroAssignmentUnderEachFault) {
 namespace q905::testing {
 namespace {
 
-namespace ft = firmware_text;
-
 // A firmware packet: up to the send attempts, each failure followed by a
 // 1 ms wait, then up to the answer polls, the same.
 constexpr uint64_t kPacketBoundMs = uint64_t(kFirmwareSendAttempts + kFirmwareAnswerPolls) * 1;
@@ -276,15 +274,17 @@ TEST_F(FirmwareFaultTable, UpdateUnderEachFault) {
     EXPECT_EQ(progress.statuses.back(), result.statusText);
     EXPECT_FALSE(GetFirmwareUpdateState().transferActive);
     EXPECT_FALSE(GetFirmwareUpdateState().updateInProgress);
-    if (result.statusText == ft::Success) {
+    if (result.statusText == TextId::FirmwareSuccess) {
       EXPECT_TRUE(FlashHoldsImage());
       EXPECT_TRUE(device.IsOpen());
       EXPECT_EQ(device.DeviceVersion, 0x0104);
     } else {
-      const std::vector<int> failures = {ft::InitFailed, ft::WriteFailed, ft::VerifyFailed, ft::RestartFailed};
-      EXPECT_NE(std::find(failures.begin(), failures.end(), result.statusText), failures.end()) << result.statusText;
+      const std::vector<TextId> failures = {TextId::FirmwareInitFailed, TextId::FirmwareWriteFailed,
+                                            TextId::FirmwareVerifyFailed, TextId::FirmwareRestartFailed};
+      EXPECT_NE(std::find(failures.begin(), failures.end(), result.statusText), failures.end())
+          << TextIndex(result.statusText);
     }
-    if (fault.mustFail) EXPECT_NE(result.statusText, ft::Success);
+    if (fault.mustFail) EXPECT_NE(result.statusText, TextId::FirmwareSuccess);
   }
 }
 

@@ -63,7 +63,7 @@ test::CaptionWindow TextWindow(const char* skin, int title, int prompt) {
               dialog.Skin()->FireItem(QStringLiteral("Cancel"));
             });
             dialog.OpenTextDialog(QString::fromLatin1(skin), nullptr, QString(), GetText(title), GetText(prompt),
-                                  GetText(178));
+                                  GetText(TextId::SetupNote));
           }};
 }
 

@@ -130,13 +130,14 @@ inline void ExpectNoCutCaptionInAnyOfferedLanguage(LanguageChange change, const 
   for (const int language : languages) {
     if (change == LanguageChange::FirstStart) StartFirstLanguage(language);
     else ASSERT_TRUE(SwitchLanguage(language));
-    SCOPED_TRACE(GetText(1).toStdString());
+    SCOPED_TRACE(GetText(TextId::MenuCaption).toStdString());
     for (const CaptionWindow& window : windows) {
       SCOPED_TRACE(window.name);
       std::string cuts;
       window.check(cuts);
       if (::testing::Test::HasFatalFailure()) return;
-      EXPECT_EQ(cuts, "") << "in " << GetText(1).toStdString() << " with font " << GetMainFontName().toStdString();
+      EXPECT_EQ(cuts, "") << "in " << GetText(TextId::MenuCaption).toStdString() << " with font "
+                          << GetMainFontName().toStdString();
     }
   }
   if (change == LanguageChange::FirstStart) ResetLanguageState();

@@ -115,7 +115,7 @@ TEST_F(LanguageTest, StartUpChoosesFromSettingAndSystemLanguage) {
     EXPECT_EQ(GetLanguageSetting(), c.setting);
     ASSERT_NE(GetCurrentTextTable(), nullptr);
     EXPECT_EQ(GetCurrentTextTable()->languageId, c.table);
-    EXPECT_EQ(GetText(1), FindTextTable(c.table)->Entry(1));
+    EXPECT_EQ(GetText(TextId::MenuCaption), FindTextTable(c.table)->Entry(1));
   }
   EXPECT_TRUE(shell.calls.isEmpty());
 }
@@ -148,7 +148,7 @@ TEST_F(LanguageTest, SwitchStoresTheSettingAndTheNextStartUsesIt) {
 
   EXPECT_TRUE(SwitchLanguage(LANGUAGE_PORTUGUESE));
   EXPECT_EQ(GetLanguageSetting(), LANGUAGE_PORTUGUESE);
-  EXPECT_EQ(GetText(6), QStringLiteral("Sair"));
+  EXPECT_EQ(GetText(TextId::Exit), QStringLiteral("Sair"));
   // No font is installed, so the last resort; its charset is the table's.
   EXPECT_EQ(shell.calls, QStringList({"ApplyUiFont Arial Unicode MS 238", "RecaptionAll",
                                       "ShowCurrentPage"}));
@@ -163,7 +163,7 @@ TEST_F(LanguageTest, SwitchStoresTheSettingAndTheNextStartUsesIt) {
 
   shell.calls.clear();
   EXPECT_TRUE(SwitchLanguage(LANGUAGE_ENGLISH));
-  EXPECT_EQ(GetText(6), QStringLiteral("Exit"));
+  EXPECT_EQ(GetText(TextId::Exit), QStringLiteral("Exit"));
   EXPECT_EQ(shell.calls.size(), 3);
   EXPECT_EQ(ReadIniInteger(ConfigFile(), "Setting", "Language", -1), 0);
 }

@@ -11,7 +11,7 @@ class TextsTest : public LanguageFixture {};
 
 TEST_F(TextsTest, WithoutATableEverythingIsNeutral) {
   EXPECT_EQ(GetCurrentTextTable(), nullptr);
-  EXPECT_EQ(GetText(5), QString());
+  EXPECT_EQ(GetText(TextId::Configuration), QString());
   EXPECT_EQ(GetText(-1), QString());
   EXPECT_EQ(GetLanguageCode(false), QStringLiteral("EN"));
   EXPECT_EQ(GetFontCharset(), DEFAULT_CHARSET);
@@ -28,7 +28,7 @@ TEST_F(TextsTest, LookupGivesPlaceholdersOutsideTheTable) {
 
 TEST_F(TextsTest, LanguageCodeFollowsTheCurrentTableUnlessForced) {
   StartLanguage(test::SYSTEM_PORTUGUESE_BRAZIL);
-  EXPECT_EQ(GetText(5), QStringLiteral("Configuração"));
+  EXPECT_EQ(GetText(TextId::Configuration), QStringLiteral("Configuração"));
   EXPECT_EQ(GetLanguageCode(false), QStringLiteral("PT"));
   EXPECT_EQ(GetLanguageCode(true), QStringLiteral("EN"));
 }

@@ -1,10 +1,11 @@
 // The skin generator's own pieces: the source reader, the checks that keep a
 // broken source from reaching the build, item lines as the engine reads
-// them, and the bitmap and icon writers.
+// them, the header of item names, and the bitmap and icon writers.
 
 #include "Bmp.h"
 #include "Compact.h"
 #include "Generator.h"
+#include "ItemNames.h"
 #include "Source.h"
 
 #include "skin/ItemLine.h"
@@ -141,6 +142,36 @@ TEST(SkinSource, ItemLinesReadBackThroughTheEngine) {
 
 // Odd widths need row padding and rows are stored bottom-up; the engine's
 // reader must see exactly the pixels drawn.
+TEST(SkinItemNames, ConstantsFollowTheItemNames) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"Ok", "Ok"},
+      {"Update FW BORWSE", "UpdateFwBorwse"},
+      {"BUTTON_Start_Record", "ButtonStartRecord"},
+      {"SW/FW Version", "SwFwVersion"},
+      {"Device Caption1", "DeviceCaption1"},
+      {"[0][1]", "Item01"},
+      {"red_edit", "RedEdit"},
+  };
+  for (const auto& [name, constant] : cases) EXPECT_EQ(ItemConstantName(name), constant) << name;
+  EXPECT_EQ(ItemSpaceName("main.skin"), "main");
+  EXPECT_EQ(ItemSpaceName("Q905/keyboard.skin"), "q905_keyboard");
+}
+
+TEST(SkinItemNames, TheHeaderNamesEachSkinsItemsAndRefusesTwoItemsOneName) {
+  auto w = Parse("skin skin_a.ini a\nsize 100 50\nitem plain \"Ok\" 1 1 10 10\nitem plain \"Back\\Slash\" 1 20 10 10\n");
+  ASSERT_TRUE(w);
+  std::string error;
+  const std::string header = ItemNamesHeader({{"a", *w}}, error);
+  EXPECT_EQ(error, "");
+  EXPECT_NE(header.find("namespace a {\ninline constexpr QLatin1StringView Ok{\"Ok\"};\n"), std::string::npos) << header;
+  EXPECT_NE(header.find("BackSlash{\"Back\\\\Slash\"};"), std::string::npos) << header;
+
+  w = Parse("skin skin_a.ini a\nsize 100 50\nitem plain \"Light Sync\" 1 1 10 10\nitem plain \"LIGHT SYNC\" 1 20 10 10\n");
+  ASSERT_TRUE(w);
+  EXPECT_EQ(ItemNamesHeader({{"a", *w}}, error), "");
+  EXPECT_NE(error.find("would both be named LightSync"), std::string::npos) << error;
+}
+
 TEST(SkinBitmap, TwentyFourBitBitmapsDecodeToTheSamePixels) {
   for (QSize size : {QSize(1, 1), QSize(3, 2), QSize(5, 3)}) {
     QImage image(size, QImage::Format_RGB32);

@@ -109,7 +109,7 @@ TEST_F(FirmwareSafetyTest, InstalledUnlockSequenceLetsAPackagersImageThrough) {
   InstallUnlockFile();
   const FirmwareRunResult result = RunFirmwareUpdate(target, UntaggedImage(), progress);
   ASSERT_TRUE(result.started);
-  EXPECT_TRUE(progress.Showed(firmware_text::Rebooting));
+  EXPECT_TRUE(progress.Showed(TextId::FirmwareRebooting));
   EXPECT_GT(hid->sent, 9);
 }
 

@@ -1,11 +1,11 @@
 // The whole firmware update against the emulated keyboard, on the virtual clock.
 
+#include <optional>
+
 #include "UpdateFixture.h"
 
 namespace q905::testing {
 namespace {
-
-namespace ft = firmware_text;
 
 class FirmwareTransferTest : public UpdateFixture {
  protected:
@@ -32,8 +32,10 @@ TEST_F(FirmwareTransferTest, FullUpdateWritesTheFlashAndTheKeyboardComesBackNewe
   const uint64_t before = device.HidDevice->Identity();
   const FirmwareRunResult result = Update();
   ASSERT_TRUE(result.started);
-  EXPECT_EQ(result.statusText, ft::Success);
-  EXPECT_EQ(progress.statuses, (std::vector<int>{ft::Initialising, ft::Writing, ft::Verifying, ft::Rebooting, ft::Success}));
+  EXPECT_EQ(result.statusText, TextId::FirmwareSuccess);
+  EXPECT_EQ(progress.statuses,
+            (std::vector<TextId>{TextId::FirmwareInitialising, TextId::FirmwareWriting, TextId::FirmwareVerifying,
+                                 TextId::FirmwareRebooting, TextId::FirmwareSuccess}));
   EXPECT_TRUE(FlashHoldsImage());
   ASSERT_TRUE(device.IsOpen());
   EXPECT_NE(device.HidDevice->Identity(), before);
@@ -76,24 +78,24 @@ TEST_F(FirmwareTransferTest, VerifyDifferenceGivesThreeAndValidationFailed) {
   EXPECT_EQ(updater.Transfer(FirmwarePacket::Request(0, firmware_command::Verify, 0x8000, data, 128)), 3);
 
   const FirmwareRunResult result = Update();
-  EXPECT_EQ(result.statusText, ft::VerifyFailed);
-  EXPECT_EQ(std::count(progress.statuses.begin(), progress.statuses.end(), ft::VerifyFailed), 5);
-  EXPECT_FALSE(progress.Showed(ft::Rebooting));
+  EXPECT_EQ(result.statusText, TextId::FirmwareVerifyFailed);
+  EXPECT_EQ(std::count(progress.statuses.begin(), progress.statuses.end(), TextId::FirmwareVerifyFailed), 5);
+  EXPECT_FALSE(progress.Showed(TextId::FirmwareRebooting));
 }
 
 TEST_F(FirmwareTransferTest, KeyboardThatNeverLeavesGivesRestartFailedAfterTheLimit) {
   Claim();
   keyboard.firmwareFaults.neverDisappear = true;
   const uint64_t start = clock.Elapsed();
-  EXPECT_EQ(Update().statusText, ft::RestartFailed);
+  EXPECT_EQ(Update().statusText, TextId::FirmwareRestartFailed);
   EXPECT_GE(clock.Elapsed() - start, 60000u);
   EXPECT_LT(clock.Elapsed() - start, 70000u);
 }
 
 // The program quits (tray Exit, a Destroy) as a status text appears.
 struct QuittingProgress : RecordingProgress {
-  int quitAt = -1;
-  void ShowStatus(int text) override {
+  std::optional<TextId> quitAt;
+  void ShowStatus(TextId text) override {
     RecordingProgress::ShowStatus(text);
     if (text == quitAt) Pump().SetTerminating(true);
   }
@@ -101,13 +103,13 @@ struct QuittingProgress : RecordingProgress {
 
 TEST_F(FirmwareTransferTest, AQuitStopsTheUpdateAtOnceAndBootsOnlyAVerifiedImage) {
   struct Case {
-    int quitAt;
+    TextId quitAt;
     bool restarted;  // the keyboard left firmware mode with the new image
     int writes;      // write packets it took
   };
   const int packets = (kSyntheticFirmwareEnd - 0x8000 + 1) / 128;
-  for (const Case& c : {Case{ft::Writing, false, 0}, Case{ft::Verifying, false, packets},
-                        Case{ft::Rebooting, true, packets}}) {
+  for (const Case& c : {Case{TextId::FirmwareWriting, false, 0}, Case{TextId::FirmwareVerifying, false, packets},
+                        Case{TextId::FirmwareRebooting, true, packets}}) {
     keyboard.State().version = 0x0103;
     keyboard.SetVersionNumber(0x0103);
     Claim();
@@ -118,13 +120,13 @@ TEST_F(FirmwareTransferTest, AQuitStopsTheUpdateAtOnceAndBootsOnlyAVerifiedImage
     const FirmwareImage image = SyntheticImage();
     const uint64_t start = clock.Elapsed();
     const FirmwareRunResult result = RunFirmwareUpdate(device, image, quitting);
-    EXPECT_TRUE(result.started) << c.quitAt;
-    EXPECT_LT(clock.Elapsed() - start, 1000u) << c.quitAt;
-    EXPECT_EQ(keyboard.FirmwareWrites() - writesBefore, c.writes) << c.quitAt;
-    EXPECT_EQ(keyboard.InFirmwareMode(), !c.restarted) << c.quitAt;
-    EXPECT_EQ(keyboard.State().version, c.restarted ? 0x0104 : 0x0103) << c.quitAt;
-    EXPECT_NE(result.statusText, ft::Success) << c.quitAt;
-    EXPECT_FALSE(GetFirmwareUpdateState().updateInProgress) << c.quitAt;
+    EXPECT_TRUE(result.started) << TextIndex(c.quitAt);
+    EXPECT_LT(clock.Elapsed() - start, 1000u) << TextIndex(c.quitAt);
+    EXPECT_EQ(keyboard.FirmwareWrites() - writesBefore, c.writes) << TextIndex(c.quitAt);
+    EXPECT_EQ(keyboard.InFirmwareMode(), !c.restarted) << TextIndex(c.quitAt);
+    EXPECT_EQ(keyboard.State().version, c.restarted ? 0x0104 : 0x0103) << TextIndex(c.quitAt);
+    EXPECT_NE(result.statusText, TextId::FirmwareSuccess) << TextIndex(c.quitAt);
+    EXPECT_FALSE(GetFirmwareUpdateState().updateInProgress) << TextIndex(c.quitAt);
     // Let the restart's departure and return run out before the next case.
     clock.SetTerminating(false);
     clock.Advance(1000);
@@ -136,9 +138,11 @@ TEST_F(FirmwareTransferTest, AQuitStopsTheUpdateAtOnceAndBootsOnlyAVerifiedImage
 TEST_F(FirmwareTransferTest, WriteFailureIsFollowedByASuccessfulAttempt) {
   Claim();
   keyboard.firmwareFaults.failAfterWrites = 50;
-  EXPECT_EQ(Update().statusText, ft::Success);
-  EXPECT_EQ(progress.statuses, (std::vector<int>{ft::Initialising, ft::Writing, ft::WriteFailed, ft::Writing,
-                                                 ft::Verifying, ft::Rebooting, ft::Success}));
+  EXPECT_EQ(Update().statusText, TextId::FirmwareSuccess);
+  EXPECT_EQ(progress.statuses,
+            (std::vector<TextId>{TextId::FirmwareInitialising, TextId::FirmwareWriting, TextId::FirmwareWriteFailed,
+                                 TextId::FirmwareWriting, TextId::FirmwareVerifying, TextId::FirmwareRebooting,
+                                 TextId::FirmwareSuccess}));
   EXPECT_TRUE(FlashHoldsImage());
   // Entered once only.
   EXPECT_EQ(FeatureSets(6), 9);
@@ -156,8 +160,8 @@ TEST_F(FirmwareTransferTest, FaultsOfEnterAndAnswersEndInInitialFailed) {
     Claim();
     RecordingProgress seen;
     const FirmwareImage image = SyntheticImage();
-    EXPECT_EQ(RunFirmwareUpdate(device, image, seen).statusText, ft::InitFailed) << c.name;
-    EXPECT_EQ(std::count(seen.statuses.begin(), seen.statuses.end(), ft::InitFailed), 5) << c.name;
+    EXPECT_EQ(RunFirmwareUpdate(device, image, seen).statusText, TextId::FirmwareInitFailed) << c.name;
+    EXPECT_EQ(std::count(seen.statuses.begin(), seen.statuses.end(), TextId::FirmwareInitFailed), 5) << c.name;
     controller.Unplug(keyboard);
     clock.RunPending();
   }
@@ -166,7 +170,7 @@ TEST_F(FirmwareTransferTest, FaultsOfEnterAndAnswersEndInInitialFailed) {
 TEST_F(FirmwareTransferTest, WrongUnlockSequenceDoesNotEnter) {
   Claim();
   emulated.unlock[4][3] ^= 0xFF;
-  EXPECT_EQ(Update().statusText, ft::InitFailed);
+  EXPECT_EQ(Update().statusText, TextId::FirmwareInitFailed);
   EXPECT_FALSE(keyboard.InFirmwareMode());
 }
 
@@ -175,7 +179,7 @@ TEST_F(FirmwareTransferTest, UnplugDuringTheWriteEndsTheUpdate) {
   keyboard.faults.removeAfterTransfers = keyboard.TransferCount() + 100;
   const FirmwareRunResult result = Update();
   EXPECT_TRUE(result.started);
-  EXPECT_EQ(result.statusText, ft::WriteFailed);
+  EXPECT_EQ(result.statusText, TextId::FirmwareWriteFailed);
   EXPECT_FALSE(GetFirmwareUpdateState().transferActive);
   EXPECT_FALSE(device.IsOpen());
 }
@@ -184,10 +188,10 @@ TEST_F(FirmwareTransferTest, BadFlashComesBackIncompatibleUntilAGoodImageIsWritt
   Claim();
   FirmwareImage broken = SyntheticImage();
   broken.bytes[0x9000] ^= 0x01;  // the region sum no longer matches
-  EXPECT_EQ(RunFirmwareUpdate(device, broken, progress).statusText, ft::Success);
+  EXPECT_EQ(RunFirmwareUpdate(device, broken, progress).statusText, TextId::FirmwareSuccess);
   ASSERT_TRUE(device.IsOpen());
   EXPECT_FALSE(device.Compatible);
-  EXPECT_EQ(Update().statusText, ft::Success);
+  EXPECT_EQ(Update().statusText, TextId::FirmwareSuccess);
   EXPECT_TRUE(device.Compatible);
   EXPECT_EQ(device.DeviceVersion, 0x0104);
 }

@@ -23,15 +23,15 @@ namespace q905::testing {
 
 // Records the progress and every status text shown.
 struct RecordingProgress : FirmwareProgress {
-  std::vector<int> statuses;
+  std::vector<TextId> statuses;
   std::vector<int> positions;
   int maximum = -1;
   int completed = 0;
   void SetProgress(int min, int max, int pos) override { maximum = max; }
   void SetProgressPosition(int position) override { positions.push_back(position); }
   void CompleteProgress() override { ++completed; }
-  void ShowStatus(int text) override { statuses.push_back(text); }
-  bool Showed(int text) const { return std::find(statuses.begin(), statuses.end(), text) != statuses.end(); }
+  void ShowStatus(TextId text) override { statuses.push_back(text); }
+  bool Showed(TextId text) const { return std::find(statuses.begin(), statuses.end(), text) != statuses.end(); }
 };
 
 class UpdateFixture : public ::testing::Test {

@@ -4,6 +4,7 @@
 #include "UpdateFixture.h"
 #include "device/DeviceTable.h"
 #include "skin/Skin.h"
+#include "skin/SkinItems.h"
 #include "text/Texts.h"
 #include "update/window/UpdateWindow.h"
 
@@ -13,6 +14,9 @@
 
 namespace q905::testing {
 namespace {
+
+namespace list_items = skin_items::update_hint;
+namespace progress_items = skin_items::update_exe;
 
 const QString BuiltSkins = QStringLiteral(Q905_SKINS_BUILD_DIR "/");
 
@@ -41,7 +45,7 @@ class UpdateWindowTest : public UpdateFixture {
       return answer;
     };
     hooks.firmware.writing = [this](bool writing) {
-      warnings << (window->ProgressSkin()->FindItem("Caption Hint")->Visible == writing);
+      warnings << (window->ProgressSkin()->FindItem(progress_items::CaptionHint)->Visible == writing);
     };
     hooks.firmware.chooseFile = [this](const QString& filter) {
       filters << filter;
@@ -100,30 +104,31 @@ TEST_F(UpdateWindowTest, RowsFollowTheTicksAndUpdateRunsTheBuiltInImage) {
   Skin* list = window->ListSkin();
   EXPECT_EQ(window->Rows()[0], 1);
   EXPECT_EQ(window->Rows()[1], -1);
-  EXPECT_EQ(list->FindItem("DeviceSel1")->Caption, QString::fromUtf8("Q905(Q905 F/W file, V: 1.03 \u2192 1.04)"));
-  EXPECT_FALSE(list->IsItemChecked("DeviceSel1"));
-  EXPECT_FALSE(list->IsItemEnabled("Update"));
-  EXPECT_FALSE(list->IsItemEnabled("Download"));
-  list->SetItemChecked("DeviceSel1", true);
-  list->FireItem("DeviceSel1");
-  EXPECT_TRUE(list->IsItemEnabled("Update"));
-  list->SetItemChecked("DeviceSel1", false);
-  list->FireItem("DeviceSel1");
-  EXPECT_FALSE(list->IsItemEnabled("Update"));
-  list->SetItemChecked("DeviceSel1", true);
-  list->FireItem("DeviceSel1");
+  EXPECT_EQ(list->FindItem(list_items::DeviceSel1)->Caption,
+            QString::fromUtf8("Q905(Q905 F/W file, V: 1.03 \u2192 1.04)"));
+  EXPECT_FALSE(list->IsItemChecked(list_items::DeviceSel1));
+  EXPECT_FALSE(list->IsItemEnabled(list_items::Update));
+  EXPECT_FALSE(list->IsItemEnabled(list_items::Download));
+  list->SetItemChecked(list_items::DeviceSel1, true);
+  list->FireItem(list_items::DeviceSel1);
+  EXPECT_TRUE(list->IsItemEnabled(list_items::Update));
+  list->SetItemChecked(list_items::DeviceSel1, false);
+  list->FireItem(list_items::DeviceSel1);
+  EXPECT_FALSE(list->IsItemEnabled(list_items::Update));
+  list->SetItemChecked(list_items::DeviceSel1, true);
+  list->FireItem(list_items::DeviceSel1);
 
-  Click(list, "Update");
+  Click(list, list_items::Update);
   EXPECT_TRUE(window->ShowsProgress());
   // "Do not power off" only while the image was written.
   EXPECT_EQ(warnings, QList<bool>({true, true}));
-  EXPECT_FALSE(window->ProgressSkin()->FindItem("Caption Hint")->Visible);
+  EXPECT_FALSE(window->ProgressSkin()->FindItem(progress_items::CaptionHint)->Visible);
   // The built-in image from the list is not asked about.
   EXPECT_TRUE(boxes.empty());
-  EXPECT_EQ(Caption("Caption State"), GetText(230));
+  EXPECT_EQ(Caption(progress_items::CaptionState), GetText(TextId::FirmwareSuccess));
   EXPECT_EQ(keyboardDevice->DeviceVersion, 0x0104);
   EXPECT_EQ(badge, 0);
-  EXPECT_TRUE(window->ProgressSkin()->IsItemEnabled("Close"));
+  EXPECT_TRUE(window->ProgressSkin()->IsItemEnabled(progress_items::Close));
   window->CloseWindow();
 }
 
@@ -133,10 +138,10 @@ TEST_F(UpdateWindowTest, RowsAreTickedEachOnItsOwn) {
   PlugWithVersion(0x0103);
   ASSERT_TRUE(window->Open(false, false));
   Skin* list = window->ListSkin();
-  list->SetItemVisible("DeviceSel2", true);  // as a second offered keyboard's row
-  list->SetItemChecked("DeviceSel2", true);
-  list->SetItemChecked("DeviceSel1", true);
-  EXPECT_TRUE(list->IsItemChecked("DeviceSel2"));
+  list->SetItemVisible(list_items::DeviceSel2, true);  // as a second offered keyboard's row
+  list->SetItemChecked(list_items::DeviceSel2, true);
+  list->SetItemChecked(list_items::DeviceSel1, true);
+  EXPECT_TRUE(list->IsItemChecked(list_items::DeviceSel2));
   for (int row = 1; row <= 10; ++row) EXPECT_EQ(list->FindItem(QStringLiteral("DeviceSel%1").arg(row))->Group, -1) << row;
   window->CloseWindow();
 }
@@ -146,17 +151,17 @@ TEST_F(UpdateWindowTest, WithoutOffersBrowseUpdatesFromAChosenFile) {
   ASSERT_TRUE(window->Open(false, false));
   ASSERT_TRUE(window->NoOffers());
   ASSERT_TRUE(window->ShowsProgress());
-  EXPECT_TRUE(window->ProgressSkin()->IsItemEnabled("Close"));
-  EXPECT_FALSE(window->ProgressSkin()->FindItem("Caption Hint")->Visible);
+  EXPECT_TRUE(window->ProgressSkin()->IsItemEnabled(progress_items::Close));
+  EXPECT_FALSE(window->ProgressSkin()->FindItem(progress_items::CaptionHint)->Visible);
 
   // A file whose name's sum does not match: "Firmware file error!" with the
   // reason q905ctl gives on a second line, nothing sent.
   chosen = WriteHexFile("DX-6170-QB2291F-220124-2.00-0104-6955.hex", SyntheticFirmwareImage());
   keyboard.ClearLog();
-  Click(window->ProgressSkin(), "Borwse");
+  Click(window->ProgressSkin(), progress_items::Borwse);
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_EQ(boxes[0].skin, "skin_message_hint.ini");
-  EXPECT_EQ(boxes[0].message, GetText(220));
+  EXPECT_EQ(boxes[0].message, GetText(TextId::FirmwareFileError));
   EXPECT_FALSE(boxes[0].second.isEmpty());
   FirmwareImage refused;
   EXPECT_EQ(boxes[0].second, LoadFirmwareFileFor(*keyboardDevice, refused, chosen).reason);
@@ -167,16 +172,16 @@ TEST_F(UpdateWindowTest, WithoutOffersBrowseUpdatesFromAChosenFile) {
   boxes.clear();
   chosen = WriteHexFile(kBuiltInFirmwareName, SyntheticFirmwareImage());
   answer = 2;
-  Click(window->ProgressSkin(), "Borwse");
+  Click(window->ProgressSkin(), progress_items::Borwse);
   ASSERT_EQ(boxes.size(), 1u);
-  EXPECT_EQ(boxes[0].message, GetText(221) + "\n\n(FW: 1.04)");
+  EXPECT_EQ(boxes[0].message, GetText(TextId::FirmwareConfirm) + "\n\n(FW: 1.04)");
   EXPECT_TRUE(keyboard.Log().empty());
 
   answer = 1;
-  Click(window->ProgressSkin(), "Borwse");
-  EXPECT_EQ(Caption("Caption State"), GetText(230));
+  Click(window->ProgressSkin(), progress_items::Borwse);
+  EXPECT_EQ(Caption(progress_items::CaptionState), GetText(TextId::FirmwareSuccess));
   EXPECT_EQ(window->Edit()->text(), chosen);
-  EXPECT_TRUE(window->ProgressSkin()->IsItemEnabled("Borwse"));
+  EXPECT_TRUE(window->ProgressSkin()->IsItemEnabled(progress_items::Borwse));
   EXPECT_FALSE(GetFirmwareUpdateState().updateInProgress);
   EXPECT_EQ(keyboardDevice->DeviceVersion, 0x0104);
   window->CloseWindow();
@@ -185,14 +190,14 @@ TEST_F(UpdateWindowTest, WithoutOffersBrowseUpdatesFromAChosenFile) {
 TEST_F(UpdateWindowTest, InternalUpdateStartsFromItsTimer) {
   PlugWithVersion(0x0103);
   ASSERT_TRUE(window->Open(false, true));
-  EXPECT_FALSE(window->ProgressSkin()->IsItemEnabled("Borwse"));
+  EXPECT_FALSE(window->ProgressSkin()->IsItemEnabled(progress_items::Borwse));
   clock.Advance(100);
   ASSERT_EQ(boxes.size(), 1u);
-  EXPECT_EQ(Caption("Caption Download FileName"), "Q905(V: 1.04)");
+  EXPECT_EQ(Caption(progress_items::CaptionDownloadFileName), "Q905(V: 1.04)");
   EXPECT_EQ(window->Edit()->text(), "Q905(V: 1.04)");
-  EXPECT_EQ(Caption("Caption State"), GetText(230));
+  EXPECT_EQ(Caption(progress_items::CaptionState), GetText(TextId::FirmwareSuccess));
   EXPECT_EQ(keyboardDevice->DeviceVersion, 0x0104);
-  EXPECT_TRUE(window->ProgressSkin()->IsItemEnabled("Close"));
+  EXPECT_TRUE(window->ProgressSkin()->IsItemEnabled(progress_items::Close));
   window->CloseWindow();
 }
 
@@ -229,14 +234,16 @@ TEST_F(UpdateWindowTest, AQuitDuringTheRestartWaitClosesTheWindowAtOnce) {
   bool hidden = false;
   uint64_t quitAt = 0;
   Timer watch(10, [&] {
-    if (quitAt || !window->ProgressSkin() || Caption("Caption State") != GetText(228)) return;
+    if (quitAt || !window->ProgressSkin() ||
+        Caption(progress_items::CaptionState) != GetText(TextId::FirmwareRebooting))
+      return;
     quitAt = clock.Elapsed();
     accepted = quit.Send();
     hidden = !window->isVisible();
   });
   watch.Start();
   bool stuck = false;
-  QTimer::singleShot(0, window.get(), [this] { window->ListSkin()->FireItem("Update"); });
+  QTimer::singleShot(0, window.get(), [this] { window->ListSkin()->FireItem(list_items::Update); });
   // Ends the window should the quit not have.
   QTimer::singleShot(3000, window.get(), [&] {
     stuck = true;
@@ -263,7 +270,7 @@ TEST_F(UpdateWindowTest, ReplugUnticksTheRow) {
   clock.RunPending();
   ASSERT_TRUE(window->Open(false, false));
   EXPECT_EQ(window->Rows()[0], 1);
-  EXPECT_FALSE(window->ListSkin()->IsItemChecked("DeviceSel1"));
+  EXPECT_FALSE(window->ListSkin()->IsItemChecked(list_items::DeviceSel1));
   window->CloseWindow();
 }
 

@@ -21,12 +21,9 @@ namespace {
 constexpr int ResultOk = 1;
 constexpr int ResultNo = 2;
 
-constexpr int TextOk = 80, TextCancel = 82, TextSave = 83;
-constexpr int TitleTexts[] = {19, 18, 17, 54, 55};
-constexpr int TextNone = 181, TextSingleKey = 177;
-constexpr int TextButtonCaption = 171, TextSpeedCaption = 172, TextTimesCaption = 173, TextSpeedHint = 174,
-              TextTimesHint = 175;
-constexpr int ButtonTexts[] = {102, 103, 104};
+constexpr TextId TitleTexts[] = {TextId::ComboKey, TextId::MouseClick, TextId::KeyboardKeys, TextId::MenuMacroManager,
+                                 TextId::MenuSelectMacro};
+constexpr TextId ButtonTexts[] = {TextId::LbClick, TextId::RbClick, TextId::MbClick};
 
 const char* const ModifierItems[] = {"Ctrl", "Shift", "Alt", "Win+"};
 
@@ -168,7 +165,7 @@ void MacroWindow::Place(const QString& item, QWidget* control, bool focus) {
   if (focus) control->setFocus();
 }
 
-void MacroWindow::Caption(const QString& item, int textIndex) { skin_->SetItemCaption(item, GetText(textIndex)); }
+void MacroWindow::Caption(const QString& item, TextId text) { skin_->SetItemCaption(item, GetText(text)); }
 
 void MacroWindow::ClampEdit(QLineEdit* edit, int minimum, int maximum) {
   const QString text = QString::number(ClampEntry(edit->text(), minimum, maximum));
@@ -198,8 +195,8 @@ int MacroWindow::OpenMacroWindow(const QString& skinFile, int mode, MacroRecord&
     DressButtonCaptions(*skin_, {QStringLiteral("Ok"), QStringLiteral("Cancel"), QStringLiteral("BUTTON_Start_Record"),
                                  QStringLiteral("btn"), QStringLiteral("Macro Select"), QStringLiteral("Macro_Select")});
     DressKeyCapCaption(*skin_, QStringLiteral("None"), 12);
-    Caption(QStringLiteral("Ok"), mode == DialogMacroManagement ? TextSave : TextOk);
-    Caption(QStringLiteral("Cancel"), TextCancel);
+    Caption(QStringLiteral("Ok"), mode == DialogMacroManagement ? TextId::SaveButton : TextId::OkButton);
+    Caption(QStringLiteral("Cancel"), TextId::CancelButton);
     switch (mode) {
       case DialogKeyCombination: BuildKeyCombination(); break;
       case DialogMouseFire:
@@ -360,24 +357,24 @@ void MacroWindow::Choose(int tag) {
 }
 
 void MacroWindow::BuildKeyCombination() {
-  Caption(QStringLiteral("None"), TextNone);
+  Caption(QStringLiteral("None"), TextId::NoneChoice);
   skin_->MakeCheckItem(QStringLiteral("None"), -1, false);
   for (const char* item : ModifierItems) {
     SkinItem* button = skin_->FindItem(QLatin1String(item));
     if (button && button->Kind != KindCheck) skin_->MakeCheckItem(QLatin1String(item), -1, false);
   }
-  Caption(QStringLiteral("Caption Single Key"), TextSingleKey);
+  Caption(QStringLiteral("Caption Single Key"), TextId::SingleKey);
   skin_->SetItemCaption(QStringLiteral("Single Key"), QString());
   keyEdit_->clear();
   Place(QStringLiteral("Single Key"), keyEdit_);
 }
 
 void MacroWindow::BuildFire() {
-  Caption(QStringLiteral("Button Caption"), TextButtonCaption);
-  Caption(QStringLiteral("Speed Caption"), TextSpeedCaption);
-  Caption(QStringLiteral("Times Caption"), TextTimesCaption);
-  Caption(QStringLiteral("Speed Hint Caption"), TextSpeedHint);
-  Caption(QStringLiteral("Times Hint Caption"), TextTimesHint);
+  Caption(QStringLiteral("Button Caption"), TextId::ButtonCaption);
+  Caption(QStringLiteral("Speed Caption"), TextId::SpeedCaption);
+  Caption(QStringLiteral("Times Caption"), TextId::FrequencyCaption);
+  Caption(QStringLiteral("Speed Hint Caption"), TextId::SpeedHint);
+  Caption(QStringLiteral("Times Hint Caption"), TextId::TimesHint);
   for (const char* item : {"btn", "speed", "times"}) skin_->SetItemCaption(QLatin1String(item), QString());
   Place(QStringLiteral("speed"), speedEdit_);
   Place(QStringLiteral("times"), repeatEdit_);

@@ -4,22 +4,22 @@
 // manager (3) and macro selection (4). Each opening builds its skins and
 // controls anew and releases them when the window closes.
 
-#include "macro/MacroEditing.h"
-#include "macro/MacroStore.h"
-#include "macro/window/MacroLists.h"
-#include "skin/Skin.h"
-#include "skin/widget/SkinSurface.h"
-#include "skin/widget/SkinnedModal.h"
-
 #include <QLineEdit>
 #include <QListView>
 #include <QMenu>
 #include <QPointer>
 #include <QRect>
 #include <QWidget>
-
 #include <functional>
 #include <memory>
+
+#include "macro/MacroEditing.h"
+#include "macro/MacroStore.h"
+#include "macro/window/MacroLists.h"
+#include "skin/Skin.h"
+#include "skin/widget/SkinSurface.h"
+#include "skin/widget/SkinnedModal.h"
+#include "text/TextIds.h"
 
 namespace q905 {
 
@@ -96,7 +96,7 @@ class MacroWindow : public QWidget, private MacroStoreView {
 
   QLineEdit* NewEntry(int maxLength);
   void Place(const QString& item, QWidget* control, bool focus = false);
-  void Caption(const QString& item, int textIndex);
+  void Caption(const QString& item, TextId text);
   void BuildChoiceList();
   void BuildKeyCombination();
   void BuildFire();

@@ -16,39 +16,35 @@ namespace q905 {
 
 namespace {
 
-constexpr int TextStart = 194, TextStop = 195;
-constexpr int TextSelectFirst = 140, TextSureDelete = 141, TextSureDeleteAll = 180;
-constexpr int TextRecordBefore = 142, TextRecordAfter = 143, TextDelayBefore = 196, TextDelayAfter = 197;
-constexpr int TextEditDelay = 146, TextDelete = 147;
 constexpr uint32_t Fuchsia = 0xFF00FF;
-constexpr int TextInsert = 183, TextPlaybackOption = 184;
-constexpr int InsertModeTexts[] = {142, 143, 196, 197};
+constexpr TextId InsertModeTexts[] = {TextId::StartRecordBefore, TextId::StartRecordAfter, TextId::InsertDelayBefore,
+                                      TextId::InsertDelayAfter};
 // Where the insert page and its delay part lie on the manager's skin.
 constexpr int InsertLeft = 724, InsertTop = 160, InsertDelayTop = 210;
 
 struct ItemText {
   const char* item;
-  int text;
+  TextId text;
 };
 constexpr ItemText ManagerCaptions[] = {
-    {"Caption Macro Select", 185},
-    {"Caption Macro Name", 158},
-    {"Caption Insert Option", 184},
-    {"Caption Delay Time", 186},
-    {"Caption Record Mode", 187},
-    {"Caption Macro Data", 159},
-    {"Caption Edit Times", 163},
-    {"Caption BUTTON_LoopTimes_Until_Press", 164},
-    {"Caption BUTTON_LoopTimes_Until_Release", 165},
-    {"Caption Delay On", 160},
-    {"Caption Delay Off", 161},
-    {"Caption Delay Fixed", 162},
-    {"Caption Record Before", 142},
-    {"Caption Record After", 143},
-    {"Caption Key SeqEx NO", 188},
-    {"Caption Key SeqEx Device", 189},
-    {"Caption Key SeqEx Action", 190},
-    {"Caption Key SeqEx Key", 191},
+    {"Caption Macro Select", TextId::MacroSelect},
+    {"Caption Macro Name", TextId::AssignMacroTitle},
+    {"Caption Insert Option", TextId::PlaybackOption},
+    {"Caption Delay Time", TextId::DelayTime},
+    {"Caption Record Mode", TextId::RecordMode},
+    {"Caption Macro Data", TextId::KeyCombination},
+    {"Caption Edit Times", TextId::Repeat},
+    {"Caption BUTTON_LoopTimes_Until_Press", TextId::RepeatUntilKeyPress},
+    {"Caption BUTTON_LoopTimes_Until_Release", TextId::RepeatUntilKeyRelease},
+    {"Caption Delay On", TextId::RecordDelay},
+    {"Caption Delay Off", TextId::WithoutDelay},
+    {"Caption Delay Fixed", TextId::Delay},
+    {"Caption Record Before", TextId::StartRecordBefore},
+    {"Caption Record After", TextId::StartRecordAfter},
+    {"Caption Key SeqEx NO", TextId::ColumnNumber},
+    {"Caption Key SeqEx Device", TextId::ColumnDevice},
+    {"Caption Key SeqEx Action", TextId::ColumnAction},
+    {"Caption Key SeqEx Key", TextId::ColumnKey},
 };
 
 const QStringList DelayRadios = {QStringLiteral("BUTTON_Delay_ON"), QStringLiteral("BUTTON_Delay_OFF"),
@@ -92,22 +88,30 @@ void ChooseRepeatMode(MacroHeader& h, int index) {
 
 void MacroWindow::BuildManager() {
   eventMenu_->clear();
-  const auto entry = [this](int text, auto action) {
+  const auto entry = [this](TextId text, auto action) {
     QAction* a = eventMenu_->addAction(GetText(text));
     connect(a, &QAction::triggered, this, action);
     return a;
   };
-  entry(TextRecordBefore, [this] { editing_.StartRecordBefore(); })->setObjectName(QStringLiteral("StartRecordBefore"));
-  entry(TextRecordAfter, [this] { editing_.StartRecordAfter(); })->setObjectName(QStringLiteral("StartRecordAfter"));
-  entry(TextDelayBefore, [this] { EditDelayInPlace(editing_.InsertDelayBeforeRow()); })
-      ->setObjectName(QStringLiteral("InsertDelay"));
-  entry(TextDelayAfter, [this] { EditDelayInPlace(editing_.InsertDelayAfterRow()); })
-      ->setObjectName(QStringLiteral("InsertDelay1"));
-  entry(TextEditDelay, [this] { EditDelayInPlace(editing_.Rows().Current()); })->setObjectName(QStringLiteral("EditDelay"));
-  entry(TextDelete, [this] { editing_.DeleteSelected(); })->setObjectName(QStringLiteral("Delete"));
+  entry(TextId::StartRecordBefore, [this] {
+    editing_.StartRecordBefore();
+  })->setObjectName(QStringLiteral("StartRecordBefore"));
+  entry(TextId::StartRecordAfter, [this] {
+    editing_.StartRecordAfter();
+  })->setObjectName(QStringLiteral("StartRecordAfter"));
+  entry(TextId::InsertDelayBefore, [this] {
+    EditDelayInPlace(editing_.InsertDelayBeforeRow());
+  })->setObjectName(QStringLiteral("InsertDelay"));
+  entry(TextId::InsertDelayAfter, [this] {
+    EditDelayInPlace(editing_.InsertDelayAfterRow());
+  })->setObjectName(QStringLiteral("InsertDelay1"));
+  entry(TextId::EditDelay, [this] {
+    EditDelayInPlace(editing_.Rows().Current());
+  })->setObjectName(QStringLiteral("EditDelay"));
+  entry(TextId::DeleteEvent, [this] { editing_.DeleteSelected(); })->setObjectName(QStringLiteral("Delete"));
 
   skin_->MakeCheckItem(QStringLiteral("BUTTON_Start_Record"), -1, false);
-  Caption(QStringLiteral("BUTTON_Start_Record"), TextStart);
+  Caption(QStringLiteral("BUTTON_Start_Record"), TextId::StartRecord);
   skin_->SetItemCaption(QStringLiteral("Macro_Select"), QString());
   skin_->MakeCheckGroup(LoopRadios, 1);
   skin_->MakeCheckGroup(DelayRadios, 2);
@@ -233,7 +237,8 @@ void MacroWindow::OnManagerItem(const QString& name, SkinItem* item) {
   } else if (name == QStringLiteral("Macro_Item_Delete")) {
     editing_.DeleteSelected();
   } else if (name == QStringLiteral("Macro_Item_Delete_All")) {
-    if (!hooks_.messageBox || hooks_.messageBox(QStringLiteral("skin_message.ini"), GetText(TextSureDeleteAll)) == 1)
+    if (!hooks_.messageBox ||
+        hooks_.messageBox(QStringLiteral("skin_message.ini"), GetText(TextId::SureDeleteMacroContent)) == 1)
       editing_.DeleteAll();
   } else if (name == QStringLiteral("Macro_Item_Insert")) {
     if (item->Checked && !editing_.InsertPageOpen()) {
@@ -252,7 +257,8 @@ void MacroWindow::OnManagerItem(const QString& name, SkinItem* item) {
 
 void MacroWindow::StartRecording() {
   if (!editing_.Recording() && !editing_.MacroSelected()) {
-    if (hooks_.messageBox) hooks_.messageBox(QStringLiteral("skin_message_hint.ini"), GetText(TextSelectFirst));
+    if (hooks_.messageBox)
+      hooks_.messageBox(QStringLiteral("skin_message_hint.ini"), GetText(TextId::SelectMacroBeforeRecording));
     editing_.SetRecording(false, false);
     if (skin_) skin_->Flush(true);
     return;
@@ -274,13 +280,14 @@ void MacroWindow::RecordingChanged(bool on, bool full) {
   if (editing_.InsertPageOpen()) {
     if (!insertSkin_) return;
     insertSkin_->SetItemChecked(QStringLiteral("BUTTON_Start_Record"), on);
-    insertSkin_->SetItemCaption(QStringLiteral("BUTTON_Start_Record"), GetText(on ? TextStop : TextStart));
+    insertSkin_->SetItemCaption(QStringLiteral("BUTTON_Start_Record"),
+                                GetText(on ? TextId::StopRecord : TextId::StartRecord));
     insertSkin_->SetItemEnabled(QStringLiteral("Ok"), !on);
     insertSkin_->Flush(true);
     return;
   }
   skin_->SetItemChecked(QStringLiteral("BUTTON_Start_Record"), on);
-  Caption(QStringLiteral("BUTTON_Start_Record"), on ? TextStop : TextStart);
+  Caption(QStringLiteral("BUTTON_Start_Record"), on ? TextId::StopRecord : TextId::StartRecord);
   skin_->SetItemChecked(QStringLiteral("BUTTON_Record_Start"), on);
   skin_->SetItemEnabled(QStringLiteral("BUTTON_Record_Start"), !on);
   skin_->SetItemEnabled(QStringLiteral("BUTTON_Record_Stop"), on);
@@ -401,7 +408,8 @@ void MacroWindow::CopyMacro() {
 
 void MacroWindow::DeleteMacro() {
   if (!editing_.MacroSelected()) return;
-  if (hooks_.messageBox && hooks_.messageBox(QStringLiteral("skin_message.ini"), GetText(TextSureDelete)) != 1) return;
+  if (hooks_.messageBox && hooks_.messageBox(QStringLiteral("skin_message.ini"), GetText(TextId::SureDeleteMacro)) != 1)
+    return;
   store_.DeleteMacro(store_.Selected());
   BuildChoiceList();
   UpdateNewButtons();
@@ -646,17 +654,17 @@ void MacroWindow::BuildInsertPage(const QString& folder) {
   q905::Skin& s = *insertSkin_;
   DressButtonCaptions(s, {QStringLiteral("Ok"), QStringLiteral("Cancel"), QStringLiteral("BUTTON_Start_Record"),
                           QStringLiteral("Insert Mode Select")});
-  s.SetItemCaption(QStringLiteral("Ok"), GetText(83));
-  s.SetItemCaption(QStringLiteral("Cancel"), GetText(82));
+  s.SetItemCaption(QStringLiteral("Ok"), GetText(TextId::SaveButton));
+  s.SetItemCaption(QStringLiteral("Cancel"), GetText(TextId::CancelButton));
   s.MakeCheckItem(QStringLiteral("BUTTON_Start_Record"), -1, false);
-  s.SetItemCaption(QStringLiteral("BUTTON_Start_Record"), GetText(TextStart));
+  s.SetItemCaption(QStringLiteral("BUTTON_Start_Record"), GetText(TextId::StartRecord));
   s.MakeCheckGroup(DelayRadios, 2);
   s.MakeCheckItem(QStringLiteral("BUTTON_Delay_ON_OFF"), -1, false);
-  s.SetItemCaption(QStringLiteral("Caption Delay On"), GetText(160));
-  s.SetItemCaption(QStringLiteral("Caption Delay Off"), GetText(161));
-  s.SetItemCaption(QStringLiteral("Caption Delay Fixed"), GetText(162));
+  s.SetItemCaption(QStringLiteral("Caption Delay On"), GetText(TextId::RecordDelay));
+  s.SetItemCaption(QStringLiteral("Caption Delay Off"), GetText(TextId::WithoutDelay));
+  s.SetItemCaption(QStringLiteral("Caption Delay Fixed"), GetText(TextId::Delay));
   s.SetItemCaption(QStringLiteral("Edit_Fixed_Delay"), QString());
-  insertDelaySkin_->SetItemCaption(QStringLiteral("Caption Delay Fixed"), GetText(144));
+  insertDelaySkin_->SetItemCaption(QStringLiteral("Caption Delay Fixed"), GetText(TextId::InsertDelay));
   insertDelaySkin_->SetItemCaption(QStringLiteral("Edit_Fixed_Delay"), QString());
 }
 
@@ -683,7 +691,7 @@ void MacroWindow::ShowInsertPage(int mode) {
   EnableControls(false);
   skin_->SetItemChecked(QStringLiteral("Macro_Item_Insert"), true);
   skin_->SetItemsEnabled(RecordButtons, false);
-  Caption(QStringLiteral("Caption Insert Option"), TextInsert);
+  Caption(QStringLiteral("Caption Insert Option"), TextId::Insert);
   q905::Skin& s = *insertSkin_;
   s.SetItemCaption(QStringLiteral("Insert Mode Select"), GetText(InsertModeTexts[editing_.InsertModeChosen()]));
   s.SetItemEnabled(QStringLiteral("Ok"), delay);
@@ -721,7 +729,7 @@ void MacroWindow::CloseInsertPage() {
   insertDelaySurface_->hide();
   insertFixedEdit_->hide();
   insertDelayEdit_->hide();
-  Caption(QStringLiteral("Caption Insert Option"), TextPlaybackOption);
+  Caption(QStringLiteral("Caption Insert Option"), TextId::PlaybackOption);
   skin_->SetItemChecked(QStringLiteral("Macro_Item_Insert"), false);
   Place(QStringLiteral("Edit_Times"), repeatEdit_);
   Place(QStringLiteral("Edit_Fixed_Delay"), fixedDelayEdit_);

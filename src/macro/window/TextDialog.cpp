@@ -1,6 +1,7 @@
 #include "macro/window/TextDialog.h"
 
 #include "skin/CaptionLook.h"
+#include "skin/SkinItems.h"
 #include "skin/widget/SkinnedModal.h"
 #include "text/Texts.h"
 
@@ -11,10 +12,12 @@
 
 namespace q905 {
 
+// skin_send_string.ini has the same items, less the browse button.
+namespace items = skin_items::lanuch_program;
+
 namespace {
 constexpr int ResultOk = 1, ResultNo = 2;
 constexpr uint32_t White = 0xFFFFFF;
-constexpr int TextOk = 80, TextCancel = 82;
 }  // namespace
 
 bool IsOfferedProgram(const QString& path) {
@@ -56,17 +59,17 @@ int TextDialog::OpenTextDialog(const QString& skinFile, const QString* name, con
   if (ReloadWindowSkin(skin_, *this, surface_, SkinsFolderOr(hooks_.skinsFolder), skinFile,
                        [this](SkinItem* item) { OnItem(item); })) {
     q905::Skin& s = *skin_;
-    s.DressItemPlain(QStringLiteral("Caption Title"), title, 0, 16, White, StyleBold, false, false, false, {});
+    s.DressItemPlain(items::CaptionTitle, title, 0, 16, White, StyleBold, false, false, false, {});
     setWindowTitle(title);
-    s.DressItemPlain(QStringLiteral("Hint Caption"), prompt, -1, 12, White, 0, false, false, false, {});
-    s.DressItemPlain(QStringLiteral("Hint1 Caption"), note, -1, 8, White, 0, false, true, false, {});
+    s.DressItemPlain(items::HintCaption, prompt, -1, 12, White, 0, false, false, false, {});
+    s.DressItemPlain(items::Hint1Caption, note, -1, 8, White, 0, false, true, false, {});
     s.SetItemCaption(QStringLiteral("Profile name"), QString());
-    s.SetItemCaption(QStringLiteral("Gaming path to executeable"), QString());
-    DressButtonCaptions(s, {QStringLiteral("Ok"), QStringLiteral("Cancel")});
-    s.SetItemCaption(QStringLiteral("Ok"), GetText(TextOk));
-    s.SetItemCaption(QStringLiteral("Cancel"), GetText(TextCancel));
+    s.SetItemCaption(items::GamingPathToExecuteable, QString());
+    DressButtonCaptions(s, {items::Ok, items::Cancel});
+    s.SetItemCaption(items::Ok, GetText(TextId::OkButton));
+    s.SetItemCaption(items::Cancel, GetText(TextId::CancelButton));
     Place(QStringLiteral("Profile name"), nameEdit_);
-    Place(QStringLiteral("Gaming path to executeable"), exeEdit_);
+    Place(items::GamingPathToExecuteable, exeEdit_);
     nameEdit_->setText(name ? *name : QString());
     exeEdit_->setText(text);
     before_ = text;
@@ -108,11 +111,11 @@ void TextDialog::EndEditing(bool apply) {
 void TextDialog::OnItem(SkinItem* item) {
   if (!item) return;
   const QString name = item->Name;
-  if (name == QStringLiteral("Ok")) {
+  if (name == items::Ok) {
     Finish(ResultOk);
-  } else if (name == QStringLiteral("Cancel") || name == QStringLiteral("Exit")) {
+  } else if (name == items::Cancel || name == items::Exit) {
     Finish(ResultNo);
-  } else if (name == QStringLiteral("browser") && hooks_.browseProgram) {
+  } else if (name == items::Browser && hooks_.browseProgram) {
     const QString chosen = hooks_.browseProgram(exeEdit_->text());
     if (!chosen.isEmpty()) {
       exeEdit_->setText(chosen.left(PathMaxChars));

@@ -28,7 +28,7 @@ void SkinFirmwareProgress::CompleteProgress() {
   if (skin_ && skin_->FindItem(progressItem_)) skin_->SetProgressValue(progressItem_, maximum_);
 }
 
-void SkinFirmwareProgress::ShowStatus(int textIndex) { ShowLine(GetText(textIndex)); }
+void SkinFirmwareProgress::ShowStatus(TextId status) { ShowLine(GetText(status)); }
 
 void SkinFirmwareProgress::ShowLine(const QString& text) {
   if (skin_) skin_->SetItemCaption(statusItem_, text);
@@ -72,7 +72,7 @@ int UpdateDeviceFirmware(DeviceModel& device, QLineEdit* edit, q905::Skin* skin,
 
   bool declined = false;
   if (result == 0 && !(builtIn && !interactive)) {
-    const QString message = GetText(firmware_text::Confirm) +
+    const QString message = GetText(TextId::FirmwareConfirm) +
                             QStringLiteral("\n\n(FW: %1)").arg(VersionText(static_cast<uint16_t>(verdict.version)));
     const int answer = hooks.messageBox ? hooks.messageBox(QStringLiteral("skin_message.ini"), message,
                                                            device.Info().name, QString())
@@ -98,11 +98,12 @@ int UpdateDeviceFirmware(DeviceModel& device, QLineEdit* edit, q905::Skin* skin,
       declined = true;
     }
   } else if (!declined) {
-    TraceEvent(lcUpdate(), QStringLiteral("firmware: %1 refused (%2): %3")
-                         .arg(file, verdict.reason, GetText(firmware_text::FileError)));
+    TraceEvent(
+        lcUpdate(),
+        QStringLiteral("firmware: %1 refused (%2): %3").arg(file, verdict.reason, GetText(TextId::FirmwareFileError)));
     // The reason, as q905ctl's firmware check gives it, on a second line.
     if (hooks.messageBox)
-      hooks.messageBox(QStringLiteral("skin_message_hint.ini"), GetText(firmware_text::FileError),
+      hooks.messageBox(QStringLiteral("skin_message_hint.ini"), GetText(TextId::FirmwareFileError),
                        device.Info().name, verdict.reason);
   }
 

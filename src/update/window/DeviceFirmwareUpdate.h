@@ -38,7 +38,7 @@ class SkinFirmwareProgress : public FirmwareProgress {
   void SetProgress(int minimum, int maximum, int position) override;
   void SetProgressPosition(int position) override;
   void CompleteProgress() override;
-  void ShowStatus(int textIndex) override;
+  void ShowStatus(TextId status) override;
   void ShowLine(const QString& text);
 
  private:

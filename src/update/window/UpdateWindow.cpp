@@ -4,6 +4,7 @@
 #include "device/DeviceTable.h"
 #include "device/FirmwareUpdateState.h"
 #include "skin/Skin.h"
+#include "skin/SkinItems.h"
 #include "skin/widget/SkinSurface.h"
 #include "skin/widget/SkinnedModal.h"
 #include "skin/widget/WidgetSkin.h"
@@ -15,6 +16,11 @@
 #include <QPointer>
 
 namespace q905 {
+
+// The device list and the progress view have a skin each.
+namespace list_items = skin_items::update_hint;
+namespace progress_items = skin_items::update_exe;
+
 namespace {
 
 constexpr uint32_t White = 0xFFFFFF, Red = 0x0000FF;
@@ -140,12 +146,15 @@ static QString OfferCaption(DeviceModel& device) {
 
 void UpdateWindow::DressList() {
   q905::Skin& s = *listSkin_;
-  s.DressItemPlain(QStringLiteral("Caption Title"), GetText(209), Centre, 16, White, StyleBold, false, false, false, {});
-  setWindowTitle(GetText(209));
-  const std::pair<const char*, int> buttons[] = {{"Update", 216}, {"Download", 217}, {"Cancel", 82}};
+  s.DressItemPlain(list_items::CaptionTitle, GetText(TextId::UpdateTitle), Centre, 16, White, StyleBold, false, false,
+                   false, {});
+  setWindowTitle(GetText(TextId::UpdateTitle));
+  const std::pair<QLatin1StringView, TextId> buttons[] = {{list_items::Update, TextId::UpdateButton},
+                                                          {list_items::Download, TextId::Download},
+                                                          {list_items::Cancel, TextId::CancelButton}};
   for (const auto& [name, text] : buttons)
-    s.DressItemFourColours(QString::fromLatin1(name), GetText(text), Centre, 10, ButtonNormal, ButtonHot,
-                           ButtonPressed, ButtonDisabled, StyleBold, false, false, false, {});
+    s.DressItemFourColours(name, GetText(text), Centre, 10, ButtonNormal, ButtonHot, ButtonPressed, ButtonDisabled,
+                           StyleBold, false, false, false, {});
   rows_.fill(-1);
   for (int row = 0; row < kUpdateRows; ++row) {
     s.MakeCheckItem(RowName(row), -1, false);  // each keyboard ticked on its own
@@ -170,22 +179,22 @@ void UpdateWindow::DressList() {
 
 void UpdateWindow::DressProgress() {
   q905::Skin& s = *progressSkin_;
-  const auto caption = [&](const char* name, const QString& text, int alignment, uint32_t colour) {
-    s.DressItemPlain(QString::fromLatin1(name), text, alignment, 11, colour, StyleBold, false, true, false, {});
+  const auto caption = [&](QLatin1StringView name, const QString& text, int alignment, uint32_t colour) {
+    s.DressItemPlain(name, text, alignment, 11, colour, StyleBold, false, true, false, {});
   };
   // The same title as the list's, so the window keeps its look between its views.
-  s.DressItemPlain(QStringLiteral("Caption Title"), GetText(209), Centre, 16, White, StyleBold, false, false, false, {});
-  caption("Caption Path", GetText(212), Left, White);
-  caption("Caption Download FileName", QString(), Left, White);
-  caption("Caption State", QString(), Left, White);
-  caption("Caption Hint", GetText(264), Centre, Red);
-  for (const char* name : {"Close", "Borwse", "Exit"})
-    s.DressItemFourColours(QString::fromLatin1(name), name == QLatin1String("Close") ? GetText(213) : QString(),
-                           Centre, 10, ButtonNormal, ButtonHot, ButtonPressed, ButtonDisabled, StyleBold, false, false,
-                           false, {});
+  s.DressItemPlain(progress_items::CaptionTitle, GetText(TextId::UpdateTitle), Centre, 16, White, StyleBold, false,
+                   false, false, {});
+  caption(progress_items::CaptionPath, GetText(TextId::PathLocal), Left, White);
+  caption(progress_items::CaptionDownloadFileName, QString(), Left, White);
+  caption(progress_items::CaptionState, QString(), Left, White);
+  caption(progress_items::CaptionHint, GetText(TextId::UpdatePowerWarning), Centre, Red);
+  for (QLatin1StringView name : {progress_items::Close, progress_items::Borwse, progress_items::Exit})
+    s.DressItemFourColours(name, name == progress_items::Close ? GetText(TextId::Close) : QString(), Centre, 10,
+                           ButtonNormal, ButtonHot, ButtonPressed, ButtonDisabled, StyleBold, false, false, false, {});
   // The bar alone: the skin's bar is too low for its percentage text.
-  s.MakeProgressItem(QStringLiteral("ProgressBar"), 0, 100, 0, 0, false, false);
-  s.SetItemEnabled(QStringLiteral("ProgressBar"), false);
+  s.MakeProgressItem(progress_items::ProgressBar, 0, 100, 0, 0, false, false);
+  s.SetItemEnabled(progress_items::ProgressBar, false);
   s.RefreshCaptions({}, false);
 }
 
@@ -206,14 +215,14 @@ void UpdateWindow::ShowProgress() {
   listSurface_->hide();
   progressSurface_->show();
   q905::Skin& s = *progressSkin_;
-  s.SetItemCaption(QStringLiteral("Caption Title"), GetText(209));
-  s.SetItemCaption(QStringLiteral("Caption Download FileName"), QString());
-  s.SetItemsEnabled({QStringLiteral("Close"), QStringLiteral("Exit")}, noOffers_);
-  s.SetItemEnabled(QStringLiteral("Borwse"), noOffers_ && !internal_);
-  s.SetItemTextColour(QStringLiteral("Caption Hint"), Red, true);
-  s.SetItemVisible(QStringLiteral("Caption Hint"), false);
+  s.SetItemCaption(progress_items::CaptionTitle, GetText(TextId::UpdateTitle));
+  s.SetItemCaption(progress_items::CaptionDownloadFileName, QString());
+  s.SetItemsEnabled({progress_items::Close, progress_items::Exit}, noOffers_);
+  s.SetItemEnabled(progress_items::Borwse, noOffers_ && !internal_);
+  s.SetItemTextColour(progress_items::CaptionHint, Red, true);
+  s.SetItemVisible(progress_items::CaptionHint, false);
   edit_->clear();
-  if (SkinItem* place = s.FindItem(QStringLiteral("local file name"))) {
+  if (SkinItem* place = s.FindItem(progress_items::LocalFileName)) {
     const IntRect r = place->ItemRect;
     edit_->setGeometry(r.left + 4, r.top + 4, r.Width() - 8, r.Height() - 8);
     edit_->show();
@@ -229,11 +238,11 @@ void UpdateWindow::OnItem(SkinItem* item) {
     bool ok = false;
     const int row = name.mid(9).toInt(&ok) - 1;
     if (ok && row >= 0 && row < kUpdateRows) OnRow(row, item->Checked);
-  } else if (name == QLatin1String("Update")) {
+  } else if (name == list_items::Update) {
     UpdateOffered();
-  } else if (name == QLatin1String("Borwse")) {
+  } else if (name == progress_items::Borwse) {
     Browse();
-  } else if (name == QLatin1String("Cancel") || name == QLatin1String("Exit") || name == QLatin1String("Close")) {
+  } else if (name == list_items::Cancel || name == progress_items::Exit || name == progress_items::Close) {
     Finish(kCancelResult);
   }
 }
@@ -252,15 +261,15 @@ void UpdateWindow::RefreshButtons() {
     update = true;
     download = download || device->UseDownloadedImage;
   }
-  listSkin_->SetItemEnabled(QStringLiteral("Update"), update);
-  listSkin_->SetItemEnabled(QStringLiteral("Download"), download);
+  listSkin_->SetItemEnabled(list_items::Update, update);
+  listSkin_->SetItemEnabled(list_items::Download, download);
 }
 
 FirmwareShellHooks UpdateWindow::ModalHooks() const {
   FirmwareShellHooks hooks = hooks_.firmware;
   QPointer<const UpdateWindow> self(this);
   hooks.writing = [self, outer = hooks_.firmware.writing](bool writing) {
-    if (self && self->progressSkin_) self->progressSkin_->SetItemVisible(QStringLiteral("Caption Hint"), writing);
+    if (self && self->progressSkin_) self->progressSkin_->SetItemVisible(progress_items::CaptionHint, writing);
     if (outer) outer(writing);
   };
   return hooks;
@@ -278,14 +287,14 @@ void UpdateWindow::UpdateOffered() {
   updating_ = true;
   for (DeviceModel* device : chosen) {
     if (!progressSkin_ || Pump().Terminating()) break;
-    progressSkin_->SetItemCaption(QStringLiteral("Caption Download FileName"), device->DescribeFirmware());
-    UpdateDeviceFirmware(*device, edit_, progressSkin_.get(), false, true, QStringLiteral("ProgressBar"),
-                         QStringLiteral("Caption State"), ModalHooks());
+    progressSkin_->SetItemCaption(progress_items::CaptionDownloadFileName, device->DescribeFirmware());
+    UpdateDeviceFirmware(*device, edit_, progressSkin_.get(), false, true, progress_items::ProgressBar,
+                         progress_items::CaptionState, ModalHooks());
     if (!self) return;
   }
   updating_ = false;
   RecountOffers();
-  if (progressSkin_) progressSkin_->SetItemsEnabled({QStringLiteral("Close"), QStringLiteral("Exit")}, true);
+  if (progressSkin_) progressSkin_->SetItemsEnabled({progress_items::Close, progress_items::Exit}, true);
 }
 
 void UpdateWindow::Browse() {
@@ -296,16 +305,16 @@ void UpdateWindow::Browse() {
   }
   QPointer<UpdateWindow> self(this);
   q905::Skin& s = *progressSkin_;
-  const bool browse = s.IsItemEnabled(QStringLiteral("Borwse"));
-  s.SetItemsEnabled({QStringLiteral("Close"), QStringLiteral("Exit"), QStringLiteral("Borwse")}, false);
+  const bool browse = s.IsItemEnabled(progress_items::Borwse);
+  s.SetItemsEnabled({progress_items::Close, progress_items::Exit, progress_items::Borwse}, false);
   updating_ = true;
-  UpdateDeviceFirmware(*device, edit_, &s, false, false, QStringLiteral("ProgressBar"), QStringLiteral("Caption State"),
+  UpdateDeviceFirmware(*device, edit_, &s, false, false, progress_items::ProgressBar, progress_items::CaptionState,
                        ModalHooks());
   if (!self || !progressSkin_) return;
   updating_ = false;
   RecountOffers();
-  s.SetItemsEnabled({QStringLiteral("Close"), QStringLiteral("Exit")}, true);
-  s.SetItemEnabled(QStringLiteral("Borwse"), browse);
+  s.SetItemsEnabled({progress_items::Close, progress_items::Exit}, true);
+  s.SetItemEnabled(progress_items::Borwse, browse);
 }
 
 void UpdateWindow::InternalUpdate() {
@@ -313,19 +322,19 @@ void UpdateWindow::InternalUpdate() {
   if (!device || !progressSkin_) return;
   QPointer<UpdateWindow> self(this);
   q905::Skin& s = *progressSkin_;
-  const bool browse = s.IsItemEnabled(QStringLiteral("Borwse"));
-  s.SetItemsEnabled({QStringLiteral("Close"), QStringLiteral("Exit"), QStringLiteral("Borwse")}, false);
-  s.SetItemCaption(QStringLiteral("Caption Download FileName"),
+  const bool browse = s.IsItemEnabled(progress_items::Borwse);
+  s.SetItemsEnabled({progress_items::Close, progress_items::Exit, progress_items::Borwse}, false);
+  s.SetItemCaption(progress_items::CaptionDownloadFileName,
                    device->Info().name +
                        QStringLiteral("(V: %1)").arg(VersionText(static_cast<uint16_t>(device->FirmwareVersion))));
   updating_ = true;
-  const int result = UpdateDeviceFirmware(*device, edit_, &s, true, true, QStringLiteral("ProgressBar"),
-                                          QStringLiteral("Caption State"), ModalHooks());
+  const int result = UpdateDeviceFirmware(*device, edit_, &s, true, true, progress_items::ProgressBar,
+                                          progress_items::CaptionState, ModalHooks());
   if (!self || !progressSkin_) return;
   updating_ = false;
   RecountOffers();
-  s.SetItemsEnabled({QStringLiteral("Close"), QStringLiteral("Exit")}, true);
-  s.SetItemEnabled(QStringLiteral("Borwse"), browse);
+  s.SetItemsEnabled({progress_items::Close, progress_items::Exit}, true);
+  s.SetItemEnabled(progress_items::Borwse, browse);
   if (result != 0) Finish(kCancelResult);
 }
 
