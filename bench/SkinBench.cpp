@@ -48,8 +48,12 @@ struct SkinFiles {
     }
     QString ini = "[SCREEN]\nNormal=n.bmp\nOver=o.bmp\nDown=d.bmp\nDisable=x.bmp\nHide=h.bmp\n[BUTTONPOS]\n";
     for (int k = 0; k < Columns * Rows; ++k)
-      ini += QString("%1=Button %1,%2,%3,%4,%5\n").arg(k).arg((k % Columns) * PitchX + 5).arg((k / Columns) * PitchY + 5)
-                 .arg(ItemW).arg(ItemH);
+      ini += QString("%1=Button %1,%2,%3,%4,%5\n")
+                 .arg(k)
+                 .arg((k % Columns) * PitchX + 5)
+                 .arg((k / Columns) * PitchY + 5)
+                 .arg(ItemW)
+                 .arg(ItemH);
     QFile f(dir.path() + "/skin.ini");
     f.open(QIODevice::WriteOnly);
     f.write(ini.toUtf8());
@@ -67,8 +71,7 @@ void BM_HandleMouseStep(benchmark::State& state) {
   q905::ScopedInstall<q905::EventPump> pump(clock);
   auto skin = q905::Skin::Create(Files().Folder(), "skin.ini", std::make_unique<CopyingHost>(state.range(0) != 0), {});
   for (auto& item : skin->Items)
-    skin->DressItemThreeColours(item->Name, item->Name, 0, 9, 0x808080, 0xC0C0C0, 0xFFFFFF, 0, false, false, false,
-                                {});
+    skin->DressItemThreeColours(item->Name, item->Name, 0, 9, 0x808080, 0xC0C0C0, 0xFFFFFF, 0, false, false, false, {});
   int k = 0;
   for (auto _ : state) {
     // Centre of button k, then of button k + 1: one item leaves, one enters.

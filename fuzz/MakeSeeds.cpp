@@ -124,7 +124,8 @@ bool WriteMacros(const QString& dir) {
       {MakeKeyEvent(0x80E9, false), MakeDelayEvent(0x3FFF), MakeKeyEvent(0x80E9, true)},
   };
   std::vector<uint16_t> longest;
-  for (int i = 0; i < MaxMacroEvents; ++i) longest.push_back(i % 2 ? MakeDelayEvent(i) : MakeKeyEvent(0x1E, i % 4 == 2));
+  for (int i = 0; i < MaxMacroEvents; ++i)
+    longest.push_back(i % 2 ? MakeDelayEvent(i) : MakeKeyEvent(0x1E, i % 4 == 2));
   bool ok = true;
   int n = 0;
   for (const std::vector<uint16_t>& events : {macros[0], macros[1], macros[2], longest}) {

@@ -26,8 +26,9 @@ bool AccessNotice::IsPermissionRefusal(const QString& why) {
 }
 
 QString AccessNotice::Text(const QStringList& devnodes) {
-  return QStringLiteral("No permission to open the Q905 keyboard at %1. Install the udev rule that \"q905ctl udev-rule\" "
-                        "prints (see q905ctl(1)).")
+  return QStringLiteral(
+             "No permission to open the Q905 keyboard at %1. Install the udev rule that \"q905ctl udev-rule\" "
+             "prints (see q905ctl(1)).")
       .arg(devnodes.join(QStringLiteral(", ")));
 }
 

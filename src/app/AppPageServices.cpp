@@ -29,7 +29,8 @@ bool AppPageServices::CreatePopupMenu(QPointer<QMenu>& slot, QWidget* owner) {
 bool AppPageServices::CreateColorPicker(PagePicker& picker, QWidget* owner, std::function<void()> onColourChange,
                                         std::function<void(QLineEdit& edit)> onEditChange) {
   ColorPickerParts parts;
-  if (!CreateShellColorPicker(controls_, parts, owner, std::move(onColourChange), std::move(onEditChange))) return false;
+  if (!CreateShellColorPicker(controls_, parts, owner, std::move(onColourChange), std::move(onEditChange)))
+    return false;
   picker.panel = parts.panel;
   picker.bar = parts.bar;
   picker.edits = parts.edits;
@@ -49,8 +50,8 @@ bool AppPageServices::PlaceOnItemBackdrop(q905::Skin* skin, const QString& itemN
   return PlaceControlOnItemBackdrop(skin, itemName, control, false, 1, 1);
 }
 
-bool AppPageServices::PopupMenu(QMenu* menu, q905::Skin* skin, const SkinItem* item, std::function<void(int tag)> choice,
-                                bool beside) {
+bool AppPageServices::PopupMenu(QMenu* menu, q905::Skin* skin, const SkinItem* item,
+                                std::function<void(int tag)> choice, bool beside) {
   return PopupChoiceMenu(menu, skin, item, std::move(choice), beside);
 }
 

@@ -59,7 +59,8 @@ void Say(const QString& line) { std::fprintf(stderr, "q905: %s\n", line.toLocal8
 // it to end, then kills it.
 void QuitRunningCopy(SingleInstance& instance, bool deleteConfiguration) {
   const std::optional<pid_t> pid = instance.RunningPid();
-  instance.Send(kQuitInstanceMessage, deleteConfiguration ? kInstanceQuitDeleteCode : kInstanceQuitCode, kInstanceGuard);
+  instance.Send(kQuitInstanceMessage, deleteConfiguration ? kInstanceQuitDeleteCode : kInstanceQuitCode,
+                kInstanceGuard);
   if (pid && IsProcessRunning(*pid, 15000)) ::kill(*pid, SIGKILL);
 }
 
@@ -68,13 +69,9 @@ void QuitRunningCopy(SingleInstance& instance, bool deleteConfiguration) {
 int Application::Destroy(bool deleteConfiguration) {
   SingleInstance instance;
   switch (instance.TryAcquire()) {
-    case SingleInstance::Outcome::OtherRunning:
-      QuitRunningCopy(instance, deleteConfiguration);
-      return 0;
-    case SingleInstance::Outcome::Acquired:
-      return 0;  // nothing runs; "Destroy" never starts the program
-    case SingleInstance::Outcome::Failed:
-      break;
+    case SingleInstance::Outcome::OtherRunning: QuitRunningCopy(instance, deleteConfiguration); return 0;
+    case SingleInstance::Outcome::Acquired: return 0;  // nothing runs; "Destroy" never starts the program
+    case SingleInstance::Outcome::Failed: break;
   }
   Say(instance.Error());
   return 1;
@@ -95,13 +92,14 @@ KeyboardServiceOptions ServiceOptions(const StartOptions& start,
 
 Application::Application(const StartOptions& options)
     : options_(options),
-      service_(ServiceOptions(options, [this](const QString& devnode, const QString& why) {
-        if (accessNotice_ && accessNotice_->Report(devnode, why)) {
-          Say(AccessNotice::Text({devnode}));
-          return;
-        }
-        Say(QStringLiteral("cannot open the keyboard at %1 (%2)").arg(devnode, why));
-      })),
+      service_(ServiceOptions(options,
+                              [this](const QString& devnode, const QString& why) {
+                                if (accessNotice_ && accessNotice_->Report(devnode, why)) {
+                                  Say(AccessNotice::Text({devnode}));
+                                  return;
+                                }
+                                Say(QStringLiteral("cannot open the keyboard at %1 (%2)").arg(devnode, why));
+                              })),
       controls_([this]() -> QWidget* { return mainWindow_.get(); }) {
   start_.destroy = options.destroy;
   start_.deleteConfiguration = options.deleteConfiguration;
@@ -129,7 +127,8 @@ int Application::Run() {
   // message box, setting dialog (with its text-entry page), update window.
   MainWindowHooks hooks;
   hooks.formClose = [this] { return tray_->FormClose(); };
-  hooks.messageBox = [this](const QString& skin, const QString& message, const QString& title, const QString& message1) {
+  hooks.messageBox = [this](const QString& skin, const QString& message, const QString& title,
+                            const QString& message1) {
     return shellServices_.ShowMessageBox(skin, message, title, message1);
   };
   hooks.exportProfile = [this](int profile) { shellServices_.ExportProfile(profile); };
@@ -150,7 +149,8 @@ int Application::Run() {
   hooks.afterApply = [this] { ReportFileProblems(); };
   mainWindow_ = std::make_unique<MainWindow>(devices_, shell_, start_, std::move(hooks));
   DialogOwner::Attach(*mainWindow_);
-  macroWindow_ = CreateMacroWindow(macros_, shellServices_, [this] { return mainWindow_->isVisible() ? mainWindow_->frameGeometry() : QRect(); });
+  macroWindow_ = CreateMacroWindow(
+      macros_, shellServices_, [this] { return mainWindow_->isVisible() ? mainWindow_->frameGeometry() : QRect(); });
   MessageBoxHooks boxHooks;
   boxHooks.markDialogOpen = [this](bool open) { shell_.MarkDialogOpen(open); };
   boxHooks.mainWindowRect = [this] { return mainWindow_->isVisible() ? mainWindow_->frameGeometry() : QRect(); };
@@ -172,7 +172,8 @@ int Application::Run() {
   dialogHooks.sendTickCount = [this](int device) { shellServices_.SendTickCount(device); };
   dialogHooks.ctrlDown = [] { return QApplication::keyboardModifiers().testFlag(Qt::ControlModifier); };
   settingDialog_ = std::make_unique<SettingDialog>(std::move(dialogHooks));
-  textDialog_ = CreateTextDialog(shell_, [this] { return mainWindow_->isVisible() ? mainWindow_->frameGeometry() : QRect(); });
+  textDialog_ =
+      CreateTextDialog(shell_, [this] { return mainWindow_->isVisible() ? mainWindow_->frameGeometry() : QRect(); });
   shellServices_.SetWindows(mainWindow_.get(), messageBox_.get(), settingDialog_.get());
   ConnectShellDialogs(shellServices_, macroWindow_.get(), textDialog_.get());
   TrayHooks trayHooks;
@@ -184,16 +185,17 @@ int Application::Run() {
 
   typing_ = std::make_unique<XTestTyping>();
   launcher_ = std::make_unique<DesktopLauncher>();
-  keyActions_ = std::make_unique<KeyActions>(devices_, *typing_, *launcher_, [](DeviceModel& device, int key, bool sendString) {
-    auto* keyboard = dynamic_cast<KeyboardDevice*>(&device);
-    if (!keyboard) return QString();
-    // The key's text in the profile the keyboard has active, in its current mode.
-    uint8_t flag = 0;
-    KeyboardModel& model = keyboard->Model();
-    const Le16* units = sendString ? model.GetKeyString(key, &flag, keyboard->Selection.active)
-                                   : model.GetKeyProgram(key, &flag, keyboard->Selection.active);
-    return units ? ReadUtf16Field(units, PathUnits) : QString();
-  });
+  keyActions_ =
+      std::make_unique<KeyActions>(devices_, *typing_, *launcher_, [](DeviceModel& device, int key, bool sendString) {
+        auto* keyboard = dynamic_cast<KeyboardDevice*>(&device);
+        if (!keyboard) return QString();
+        // The key's text in the profile the keyboard has active, in its current mode.
+        uint8_t flag = 0;
+        KeyboardModel& model = keyboard->Model();
+        const Le16* units = sendString ? model.GetKeyString(key, &flag, keyboard->Selection.active)
+                                       : model.GetKeyProgram(key, &flag, keyboard->Selection.active);
+        return units ? ReadUtf16Field(units, PathUnits) : QString();
+      });
   keyboardUi_ = std::make_unique<AppKeyboardUi>(devices_, shell_, *mainWindow_, *keyActions_);
   skinShell_ = std::make_unique<AppSkinShell>(shell_, *mainWindow_);
   recaption_ = std::make_unique<AppRecaption>(devices_, *mainWindow_, *tray_);
@@ -246,11 +248,12 @@ int Application::Run() {
   bool quitRequested = false;
   // SIGTERM, SIGINT and SIGHUP (the session ending, a terminal closed) are a
   // real quit, so the program ends in order and saves what it must.
-  quitSignals_ = std::make_unique<SignalNotifier>(std::initializer_list<int>{SIGTERM, SIGINT, SIGHUP}, [this, &quitRequested] {
-    if (quitRequested) return;
-    quitRequested = true;
-    tray_->Quit();
-  });
+  quitSignals_ =
+      std::make_unique<SignalNotifier>(std::initializer_list<int>{SIGTERM, SIGINT, SIGHUP}, [this, &quitRequested] {
+        if (quitRequested) return;
+        quitRequested = true;
+        tray_->Quit();
+      });
   StartRoutine();
   // A quit during the start (a Destroy message as well) has no loop to end yet.
   const int status = quitRequested || start_.realQuit ? 0 : QApplication::exec();
@@ -283,7 +286,8 @@ bool Application::StartupChecks() {
 
   QString why;
   if (!EnsureConfigFolder(&why)) {
-    reactions_->ShowPlainMessage(QStringLiteral("The configuration folder %1 cannot be created: %2.").arg(GetConfigPath(), why));
+    reactions_->ShowPlainMessage(
+        QStringLiteral("The configuration folder %1 cannot be created: %2.").arg(GetConfigPath(), why));
     exitStatus_ = 1;
     return false;
   }
@@ -337,13 +341,15 @@ bool Application::CreateDevices() {
     }
     if (!options_.stateFile.isEmpty() && QFileInfo::exists(options_.stateFile) &&
         !emulator->LoadState(options_.stateFile, &unread)) {
-      Say(QStringLiteral("%1; the emulated keyboard starts in its factory state and the file is left alone").arg(unread));
+      Say(QStringLiteral("%1; the emulated keyboard starts in its factory state and the file is left alone")
+              .arg(unread));
       options_.stateFile.clear();
     }
   } else {
     AccessNoticeHooks noticeHooks;
     noticeHooks.show = [this](const QString& text) {
-      shellServices_.ShowMessageBox(QStringLiteral("skin_message_hint.ini"), text, QStringLiteral("V-RWQ905"), QString());
+      shellServices_.ShowMessageBox(QStringLiteral("skin_message_hint.ini"), text, QStringLiteral("V-RWQ905"),
+                                    QString());
     };
     noticeHooks.boxBusy = [this] { return messageBox_ && messageBox_->IsShowing(); };
     accessNotice_ = std::make_unique<AccessNotice>(std::move(noticeHooks));
@@ -363,17 +369,19 @@ void Application::StartRoutine() {
   if (service_.Emulated()) {
     // Test hook: SIGUSR1 pulls the emulated keyboard's cable, the next one
     // puts it back, so tests can unplug a running program's keyboard.
-    plugToggle_ = std::make_unique<SignalNotifier>(std::initializer_list<int>{SIGUSR1}, [this, plugged = true]() mutable {
-      plugged = !plugged;
-      service_.SetEmulatorPlugged(plugged);
-    });
+    plugToggle_ =
+        std::make_unique<SignalNotifier>(std::initializer_list<int>{SIGUSR1}, [this, plugged = true]() mutable {
+          plugged = !plugged;
+          service_.SetEmulatorPlugged(plugged);
+        });
   }
   service_.Connect();
   // Without a session bus or with its name taken the program runs as it would without one.
   bus_ = std::make_unique<KeyboardBus>(service_, [this] { return firmware_.updateInProgress || !shell_.IsIdle(); });
   if (const BusStartResult bus = bus_->Start(); bus.state != BusStart::Exported) Say(bus.message);
   shell_.AddBusyListener([this](bool) { bus_->CheckBusy(); });
-  openRgb_ = sdk::StartConfiguredServer(service_, service_.Emulated() ? QStringLiteral("emulated") : QStringLiteral("hidraw"));
+  openRgb_ =
+      sdk::StartConfiguredServer(service_, service_.Emulated() ? QStringLiteral("emulated") : QStringLiteral("hidraw"));
   tray_->SetReacting(true);
   lightSyncTicker_->Start();
   ReportFileProblems();
@@ -386,10 +394,12 @@ void Application::ReportFileProblems() {
   QStringList unwritten = model_.TakeWriteFailures();
   if (macros_.TakeSaveFailure()) unwritten << MacroStore::FilePath();
   if (lightSync_.TakeSaveFailure()) unwritten << LightSyncStore::FilePath();
-  for (const QString& file : unwritten) lines << QStringLiteral("%1; the change is kept only until the program ends.").arg(WriteFailure(file));
+  for (const QString& file : unwritten)
+    lines << QStringLiteral("%1; the change is kept only until the program ends.").arg(WriteFailure(file));
   if (lines.isEmpty()) return;
   for (const QString& line : lines) Say(line);
-  shellServices_.ShowMessageBox(QStringLiteral("skin_message_hint.ini"), lines.join(QStringLiteral("\n")), QStringLiteral("V-RWQ905"), QString());
+  shellServices_.ShowMessageBox(QStringLiteral("skin_message_hint.ini"), lines.join(QStringLiteral("\n")),
+                                QStringLiteral("V-RWQ905"), QString());
 }
 
 void Application::OnInstanceMessage(const InstanceMessage& message) {
@@ -405,18 +415,16 @@ void Application::OnInstanceMessage(const InstanceMessage& message) {
         tray_->OpenMainWindow(true, false);
       }
       break;
-    case kRestartLedTimersMessage:
-      mainWindow_->RestartLedTimers();
-      break;
-    default:
-      break;
+    case kRestartLedTimersMessage: mainWindow_->RestartLedTimers(); break;
+    default: break;
   }
 }
 
 void Application::SaveEmulatorState() {
   EmulatedKeyboard* emulator = service_.Emulator();
   if (!emulator || options_.stateFile.isEmpty()) return;
-  if (!emulator->SaveState(options_.stateFile)) Say(QStringLiteral("the emulator state: %1").arg(WriteFailure(options_.stateFile)));
+  if (!emulator->SaveState(options_.stateFile))
+    Say(QStringLiteral("the emulator state: %1").arg(WriteFailure(options_.stateFile)));
 }
 
 void Application::DeleteConfiguration() {

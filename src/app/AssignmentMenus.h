@@ -64,5 +64,4 @@ class ShellMenuSet {
   QMenu customKeys_;
 };
 
-
 }  // namespace q905

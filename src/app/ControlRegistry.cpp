@@ -56,7 +56,8 @@ QWidget* ControlRegistry::OwnerOr(QWidget* owner) const {
 
 bool ControlRegistry::Admit(Table table, QWidget* owner, const char* what) const {
   if (!HasRoom(table)) {
-    TraceLine(lcShell(), QStringLiteral("control registry: the %1 table is full, no %2 created").arg(TableName(table), what));
+    TraceLine(lcShell(),
+              QStringLiteral("control registry: the %1 table is full, no %2 created").arg(TableName(table), what));
     return false;
   }
   if (!owner) {

@@ -49,10 +49,10 @@ class ControlRegistry {
   // there is an owner.
   bool CreatePopupMenu(QPointer<QMenu>& slot, QWidget* owner);
   // Hidden, without frame and context menu, with the callbacks (each may be empty).
-  bool CreateEdit(QPointer<QLineEdit>& slot, bool readOnly, int maxLength, QWidget* owner,
-                  EditKeyCallback onKey, EditChangeCallback onChange);
-  bool CreateCenterEdit(QPointer<CenterEdit>& slot, bool readOnly, int maxLength, QWidget* owner,
-                        EditKeyCallback onKey, EditChangeCallback onChange);
+  bool CreateEdit(QPointer<QLineEdit>& slot, bool readOnly, int maxLength, QWidget* owner, EditKeyCallback onKey,
+                  EditChangeCallback onChange);
+  bool CreateCenterEdit(QPointer<CenterEdit>& slot, bool readOnly, int maxLength, QWidget* owner, EditKeyCallback onKey,
+                        EditChangeCallback onChange);
   // False when the table is full.
   bool RegisterColorPicker(ColorPickerParts parts);
 

@@ -25,8 +25,7 @@ DisplayChoice ChooseDisplayPlatform() {
 
 QtArguments::QtArguments(int argc, char** argv, const QString& platform) : platform_(platform.toLatin1()) {
   values_.assign(argv, argv + argc);
-  if (!platform_.isEmpty() && !values_.empty())
-    values_.insert(values_.begin() + 1, {option_.data(), platform_.data()});
+  if (!platform_.isEmpty() && !values_.empty()) values_.insert(values_.begin() + 1, {option_.data(), platform_.data()});
   count_ = int(values_.size());
   values_.push_back(nullptr);
 }

@@ -38,7 +38,7 @@ void GameSwitcher::SetActive(bool active) {
   }
   const bool started = source_->Start([this](ProgramEvent event, pid_t pid) { OnProgramEvent(event, pid); });
   TraceEvent(lcGame(), started ? QStringLiteral("game switching watches the %1").arg(source_->Name())
-                           : QStringLiteral("game switching cannot watch the %1").arg(source_->Name()));
+                               : QStringLiteral("game switching cannot watch the %1").arg(source_->Name()));
 }
 
 void GameSwitcher::OnProgramEvent(ProgramEvent event, pid_t pid) {
@@ -49,10 +49,10 @@ void GameSwitcher::OnProgramEvent(ProgramEvent event, pid_t pid) {
   const QStringList candidates = ProgramCandidates(*facts, QDir::homePath());
   for (const ProfileMatch& match : MatchBoundProfiles(devices_, candidates)) {
     TraceEvent(lcGame(), QStringLiteral("game switching: %1 (pid %2) selects profile %3 of device %4")
-                         .arg(candidates.join(QStringLiteral(" | ")))
-                         .arg(pid)
-                         .arg(match.profile + 1)
-                         .arg(match.device));
+                             .arg(candidates.join(QStringLiteral(" | ")))
+                             .arg(pid)
+                             .arg(match.profile + 1)
+                             .arg(match.device));
     if (post_) post_(match.device, match.profile);
   }
 }

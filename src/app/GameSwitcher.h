@@ -31,8 +31,9 @@ class GameSwitcher {
   using PostSwitch = std::function<void(int device, int profile)>;
   using FactsReader = std::function<std::optional<ProcessFacts>(pid_t)>;
 
-  GameSwitcher(DeviceTable& devices, std::unique_ptr<ProgramStartSource> source, PostSwitch post,
-               FactsReader facts = [](pid_t pid) { return ReadProcessFacts(pid); });
+  GameSwitcher(
+      DeviceTable& devices, std::unique_ptr<ProgramStartSource> source, PostSwitch post,
+      FactsReader facts = [](pid_t pid) { return ReadProcessFacts(pid); });
 
   // Follows the shell's game-switching state.
   void SetActive(bool active);

@@ -42,7 +42,8 @@ KeyActionOutcome KeyActions::Handle(uint8_t action, DeviceModel& device) {
     qWarning().noquote() << QStringLiteral("Could not type the string of key index %1.").arg(request->key);
   } else {
     if (launcher_.Launch(text)) return KeyActionOutcome::Done;
-    qWarning().noquote() << QStringLiteral("Could not start the program of key index %1: %2").arg(request->key).arg(text);
+    qWarning().noquote()
+        << QStringLiteral("Could not start the program of key index %1: %2").arg(request->key).arg(text);
   }
   return KeyActionOutcome::Failed;
 }

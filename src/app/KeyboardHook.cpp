@@ -26,14 +26,26 @@ int RowOf(int variant) {
 // The variant a virtual key's scan code is sent with.
 int RowOfVirtualKey(int key) {
   switch (key) {
-    case vk::Prior: case vk::Next: case vk::End: case vk::Home:
-    case vk::Left: case vk::Up: case vk::Right: case vk::Down:
-    case vk::Snapshot: case vk::Insert: case vk::Delete:
-    case vk::LWin: case vk::RWin: case vk::Apps: case vk::Divide: case vk::NumLock:
-    case vk::RShift: case vk::RControl: case vk::RMenu:
-      return RowExtended;
-    default:
-      return key >= vk::BrowserBack && key <= vk::LaunchApp2 ? RowMultimedia : RowPlain;
+    case vk::Prior:
+    case vk::Next:
+    case vk::End:
+    case vk::Home:
+    case vk::Left:
+    case vk::Up:
+    case vk::Right:
+    case vk::Down:
+    case vk::Snapshot:
+    case vk::Insert:
+    case vk::Delete:
+    case vk::LWin:
+    case vk::RWin:
+    case vk::Apps:
+    case vk::Divide:
+    case vk::NumLock:
+    case vk::RShift:
+    case vk::RControl:
+    case vk::RMenu: return RowExtended;
+    default: return key >= vk::BrowserBack && key <= vk::LaunchApp2 ? RowMultimedia : RowPlain;
   }
 }
 
@@ -53,9 +65,7 @@ VirtualKeyTable BuildVirtualKeyTable() {
   return table;
 }
 
-bool IsKeypadNavigationScanCode(int scan) {
-  return (scan >= 0x47 && scan <= 0x53) && scan != 0x4A && scan != 0x4E;
-}
+bool IsKeypadNavigationScanCode(int scan) { return (scan >= 0x47 && scan <= 0x53) && scan != 0x4A && scan != 0x4E; }
 
 // With Num Lock off the keypad's digit keys move the caret.
 bool KeypadGivesDigit(const QKeyEvent& key) {

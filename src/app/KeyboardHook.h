@@ -20,8 +20,8 @@ namespace q905 {
 struct HookKeyEvent {
   int virtualKey = 0;
   int scanCode = 0;
-  int flags = 0;    // HookFlagExtended, HookFlagUp
-  int variant = 0;  // KeyVariantPlain, KeyVariantExtended or KeyVariantMultimedia
+  int flags = 0;      // HookFlagExtended, HookFlagUp
+  int variant = 0;    // KeyVariantPlain, KeyVariantExtended or KeyVariantMultimedia
   uint32_t time = 0;  // the event's time stamp in ms
 };
 

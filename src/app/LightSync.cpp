@@ -68,7 +68,8 @@ int SendLightSync(DeviceTable& devices, const LightSyncRecord* record, int modeV
 }
 
 void RunLightSyncItem(DeviceTable& devices, LightSyncStore& store,
-                      const std::function<int(LightSyncRecord& working)>& dialog, const std::function<void()>& sendTicks) {
+                      const std::function<int(LightSyncRecord& working)>& dialog,
+                      const std::function<void()>& sendTicks) {
   store.working = store.saved;
   if (dialog && dialog(store.working) == 1) {
     store.saved = store.working;

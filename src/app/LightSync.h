@@ -56,7 +56,8 @@ int SendLightSync(DeviceTable& devices, const LightSyncRecord* record, int modeV
 // the saved record; confirmed (1), it is saved and sent to the devices. The
 // tick count goes out in every case (sendTicks).
 void RunLightSyncItem(DeviceTable& devices, LightSyncStore& store,
-                      const std::function<int(LightSyncRecord& working)>& dialog, const std::function<void()>& sendTicks);
+                      const std::function<int(LightSyncRecord& working)>& dialog,
+                      const std::function<void()>& sendTicks);
 
 // The timer that makes the devices send their tick counts every 10 seconds,
 // retrying every second while a firmware update, the busy state or an item

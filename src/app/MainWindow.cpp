@@ -75,8 +75,9 @@ void MainWindow::ReleaseSkins() {
 bool MainWindow::BuildMainWindow(const QString& skinsFolder) {
   ReleaseSkins();
   skinsFolder_ = WithTrailingSlash(skinsFolder);
-  skin_ = CreateWidgetSkin(skinsFolder_, QStringLiteral("skin_main.ini"), this, surface_,
-                           [this](q905::Skin&, SkinItem* item) { OnItemClick(item); }, 0, 0);
+  skin_ = CreateWidgetSkin(
+      skinsFolder_, QStringLiteral("skin_main.ini"), this, surface_,
+      [this](q905::Skin&, SkinItem* item) { OnItemClick(item); }, 0, 0);
   if (!skin_) return false;
   resize(skin_->Composition.Width(), skin_->Composition.Height());
   QRect desktop(0, 0, skin_->Composition.Width(), skin_->Composition.Height());
@@ -100,8 +101,8 @@ bool MainWindow::BuildMainWindow(const QString& skinsFolder) {
 void MainWindow::DressItems() {
   q905::Skin& s = *skin_;
   const auto button4 = [&s](const QString& name, const QString& text, int size, uint32_t pressed, uint32_t disabled) {
-    s.DressItemFourColours(name, text, Centre, size, Grey, LightGrey, pressed, disabled, StyleBold, false, false,
-                           false, {});
+    s.DressItemFourColours(name, text, Centre, size, Grey, LightGrey, pressed, disabled, StyleBold, false, false, false,
+                           {});
   };
   const auto caption = [&s](const QString& name, int alignment, int size, uint32_t colour, uint8_t style) {
     s.DressItemPlain(name, QString(), alignment, size, colour, style, false, false, false, {});
@@ -236,7 +237,8 @@ void MainWindow::ShowPage(int page) {
   HideEditControls(this);
   DeviceModel* device = devices_.Current();
   if (!device) return;
-  if (page == -1) page = device->Selection.requestedPage >= 0 ? device->Selection.requestedPage : device->Selection.activePage;
+  if (page == -1)
+    page = device->Selection.requestedPage >= 0 ? device->Selection.requestedPage : device->Selection.activePage;
   if (!skin_ || page < 0 || page >= kPageSlotCount) return;
   device->ShowPage(page);
   const QString& tab = PageTabNames[page];

@@ -21,17 +21,53 @@ namespace {
 
 // The dispatched names, in the order of the dispatch.
 enum class Click {
-  Min, Exit, Ok, Apply, Cancel, Help, Web, PagePos, Language, PrevDevice, NextDevice, ProfileSelect,
-  ProfileManagement, UpdateTool, DeviceSelectPopup, ResetDefault, Reset, Import, Export, LightSync,
-  UpdateButton, ModeSelect, None
+  Min,
+  Exit,
+  Ok,
+  Apply,
+  Cancel,
+  Help,
+  Web,
+  PagePos,
+  Language,
+  PrevDevice,
+  NextDevice,
+  ProfileSelect,
+  ProfileManagement,
+  UpdateTool,
+  DeviceSelectPopup,
+  ResetDefault,
+  Reset,
+  Import,
+  Export,
+  LightSync,
+  UpdateButton,
+  ModeSelect,
+  None
 };
 
-constexpr QLatin1StringView DispatchedNames[] = {
-    items::Min,      items::Exit,           items::Ok,          items::Apply,          items::Cancel,
-    items::Help,     items::Web,            items::PagePos,     items::Language,       items::PrevDevicePage,
-    items::NextDevicePage, items::ProfileSelect, items::ProfileManagement, items::UpdateTool,
-    items::DeviceSelectPopup, items::ResetDefault, items::Reset, items::Import,        items::Export,
-    items::LightSync, items::UpdateButton,  items::ModeSelect};
+constexpr QLatin1StringView DispatchedNames[] = {items::Min,
+                                                 items::Exit,
+                                                 items::Ok,
+                                                 items::Apply,
+                                                 items::Cancel,
+                                                 items::Help,
+                                                 items::Web,
+                                                 items::PagePos,
+                                                 items::Language,
+                                                 items::PrevDevicePage,
+                                                 items::NextDevicePage,
+                                                 items::ProfileSelect,
+                                                 items::ProfileManagement,
+                                                 items::UpdateTool,
+                                                 items::DeviceSelectPopup,
+                                                 items::ResetDefault,
+                                                 items::Reset,
+                                                 items::Import,
+                                                 items::Export,
+                                                 items::LightSync,
+                                                 items::UpdateButton,
+                                                 items::ModeSelect};
 
 Click ClickOf(const QString& name) {
   for (int i = 0; i < int(std::size(DispatchedNames)); ++i)
@@ -99,9 +135,12 @@ void MainWindow::PopupAtItem(QMenu& menu, const QString& itemName, const std::fu
   if (!item) return;
   // The menu runs the event loop; the window may be gone when it returns.
   QPointer<MainWindow> self(this);
-  PopupChoiceMenu(&menu, skin_.get(), item, [self, choice](int tag) {
-    if (self) choice(tag);
-  }, false);
+  PopupChoiceMenu(
+      &menu, skin_.get(), item,
+      [self, choice](int tag) {
+        if (self) choice(tag);
+      },
+      false);
 }
 
 void MainWindow::OpenLanguageMenu() {

@@ -19,8 +19,7 @@ constexpr int ResultOk = 1;
 constexpr int ResultNo = 2;
 
 // Button captions: grey, light grey on hover, white pressed, dark disabled.
-constexpr uint32_t ButtonNormal = 0x808080, ButtonHot = 0xC0C0C0, ButtonPressed = 0xFFFFFF,
-                   ButtonDisabled = 0x4B4B4B;
+constexpr uint32_t ButtonNormal = 0x808080, ButtonHot = 0xC0C0C0, ButtonPressed = 0xFFFFFF, ButtonDisabled = 0x4B4B4B;
 
 }  // namespace
 
@@ -34,7 +33,7 @@ MessageBox::MessageBox(MessageBoxHooks hooks, QWidget* parent)
 MessageBox::~MessageBox() { skin_.reset(); }
 
 int MessageBox::ShowMessageBox(const QString& skinFile, const QString& message, const QString& title,
-                              const QString& message1) {
+                               const QString& message1) {
   if (busy_) return ResultNo;
   busy_ = true;
   // Copied, so the counter is balanced even when the box is destroyed inside its modal loop.

@@ -37,8 +37,7 @@ class MessageBox : public QWidget {
 
   // 1 when "Ok" was clicked; 2 for "Cancel", "Exit", a closed box, a skin
   // that cannot be loaded, or a call while a box is already showing.
-  int ShowMessageBox(const QString& skinFile, const QString& message, const QString& title,
-                     const QString& message1);
+  int ShowMessageBox(const QString& skinFile, const QString& message, const QString& title, const QString& message1);
 
   bool IsShowing() const { return modal_.Waiting(); }
   // The skin of the showing box; nullptr between calls.

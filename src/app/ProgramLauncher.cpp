@@ -18,12 +18,9 @@ QUrl UrlToOpen(const QString& path) { return QUrl::fromUserInput(path, QDir::cur
 
 bool DesktopLauncher::Launch(const QString& path) {
   switch (LaunchKindOf(path)) {
-    case LaunchKind::None:
-      return false;
-    case LaunchKind::Executable:
-      return QProcess::startDetached(QFileInfo(path).absoluteFilePath(), {});
-    case LaunchKind::Open:
-      return QDesktopServices::openUrl(UrlToOpen(path));
+    case LaunchKind::None: return false;
+    case LaunchKind::Executable: return QProcess::startDetached(QFileInfo(path).absoluteFilePath(), {});
+    case LaunchKind::Open: return QDesktopServices::openUrl(UrlToOpen(path));
   }
   return false;
 }

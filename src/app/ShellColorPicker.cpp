@@ -55,15 +55,16 @@ bool CreateShellColorPicker(ControlRegistry& registry, ColorPickerParts& slot, Q
     if (parts.bar) parts.bar->deleteLater();
   };
   for (auto& edit : edits) {
-    const bool made = registry.CreateCenterEdit(edit, false, 3, owner, DigitsOnly, [correcting, editChange](QLineEdit& e) {
-      if (*correcting) return;
-      if (const auto corrected = CorrectedChannelText(e.text())) {
-        *correcting = true;
-        e.setText(*corrected);
-        *correcting = false;
-      }
-      if (*editChange) (*editChange)(e);
-    });
+    const bool made =
+        registry.CreateCenterEdit(edit, false, 3, owner, DigitsOnly, [correcting, editChange](QLineEdit& e) {
+          if (*correcting) return;
+          if (const auto corrected = CorrectedChannelText(e.text())) {
+            *correcting = true;
+            e.setText(*corrected);
+            *correcting = false;
+          }
+          if (*editChange) (*editChange)(e);
+        });
     if (!made) {
       freeAll();
       return false;
@@ -83,7 +84,8 @@ bool CreateShellColorPicker(ControlRegistry& registry, ColorPickerParts& slot, Q
   bar->setFocusPolicy(Qt::NoFocus);
   DressPart(*panel);
   DressPart(*bar);
-  if (onColourChange) QObject::connect(panel, &ColorPanel::ColourChanged, panel, [onColourChange] { onColourChange(); });
+  if (onColourChange)
+    QObject::connect(panel, &ColorPanel::ColourChanged, panel, [onColourChange] { onColourChange(); });
   for (int i = 0; i < 3; ++i) parts.edits[size_t(i)] = edits[size_t(i)].data();
   parts.onColourChange = std::move(onColourChange);
   parts.onEditChange = std::move(onEditChange);

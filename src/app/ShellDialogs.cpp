@@ -65,8 +65,8 @@ bool EditText(const ShellServices& shell, DeviceModel& device, bool program, int
   auto* keyboard = dynamic_cast<KeyboardDevice*>(&device);
   if (!open || !keyboard || !record) return false;
   uint8_t flag = 0;
-  Le16* destination = program ? keyboard->Model().GetKeyProgram(key, &flag, -1)
-                              : keyboard->Model().GetKeyString(key, &flag, -1);
+  Le16* destination =
+      program ? keyboard->Model().GetKeyProgram(key, &flag, -1) : keyboard->Model().GetKeyString(key, &flag, -1);
   if (!destination) return false;
   const AssignmentMenuEntry* entry = FindAssignmentEntry(itemName);
   const QString title = entry ? GetText(entry->captionText) : QString();
@@ -86,7 +86,9 @@ void WireShell(SkinnedWindowHooks& hooks, ShellState& shell, std::function<QRect
   hooks.markDialogOpen = [&shell](bool open) { shell.MarkDialogOpen(open); };
   hooks.hideEditControls = [](QWidget* window) { HideEditControls(window); };
   hooks.placeOnItem = [](q905::Skin* skin, const QString& item, QWidget* control, bool focus, uint32_t font,
-                         uint32_t background) { return PlaceControlOnItem(skin, item, control, focus, font, background); };
+                         uint32_t background) {
+    return PlaceControlOnItem(skin, item, control, focus, font, background);
+  };
   hooks.mainWindowRect = std::move(mainRect);
 }
 
@@ -107,7 +109,9 @@ void OpenAssignmentFromEnvironment(ShellServices& shell) {
     timer->deleteLater();
     if (!shell.CurrentDevice()) return;
     const bool changed = shell.EditKeyAssignment(entry.constData(), key, *image);
-    TraceEvent(lcKeyboard(), QStringLiteral("%1 for key %2: %3").arg(QLatin1String(entry)).arg(key).arg(changed ? "changed" : "unchanged"));
+    TraceEvent(
+        lcKeyboard(),
+        QStringLiteral("%1 for key %2: %3").arg(QLatin1String(entry)).arg(key).arg(changed ? "changed" : "unchanged"));
   });
   timer->start(100);
 }
@@ -139,7 +143,8 @@ bool ShellServices::EditKeyAssignment(const char* itemName, int key, const Actio
   return true;
 }
 
-std::unique_ptr<MacroWindow> CreateMacroWindow(MacroStore& store, ShellServices& shell, std::function<QRect()> mainRect) {
+std::unique_ptr<MacroWindow> CreateMacroWindow(MacroStore& store, ShellServices& shell,
+                                               std::function<QRect()> mainRect) {
   MacroWindowHooks hooks;
   WireShell(hooks, shell.State(), std::move(mainRect));
   hooks.messageBox = [&shell](const QString& skin, const QString& text) {
@@ -183,8 +188,8 @@ void ConnectShellDialogs(ShellServices& shell, MacroWindow* macroWindow, TextDia
       [window](const QString& skin, int mode, MacroRecord& record) {
         return window ? window->OpenMacroWindow(skin, mode, record) : 2;
       },
-      [edit](const QString& skin, const QString& text, const QString& title, const QString& prompt,
-             const QString& note, QString& result) {
+      [edit](const QString& skin, const QString& text, const QString& title, const QString& prompt, const QString& note,
+             QString& result) {
         if (!edit) return 2;
         const int answer = edit->OpenTextDialog(skin, nullptr, text, title, prompt, note);
         result = edit->Text();

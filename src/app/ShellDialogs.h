@@ -22,7 +22,8 @@ class TextDialog;
 class MacroWindow;
 
 // The macro window on the shell's services; it hears the keyboard hook.
-std::unique_ptr<MacroWindow> CreateMacroWindow(MacroStore& store, ShellServices& shell, std::function<QRect()> mainRect);
+std::unique_ptr<MacroWindow> CreateMacroWindow(MacroStore& store, ShellServices& shell,
+                                               std::function<QRect()> mainRect);
 // The setting dialog's text entry, browsing for programs.
 std::unique_ptr<TextDialog> CreateTextDialog(ShellState& shell, std::function<QRect()> mainRect);
 // Lets the shell's services open the dialogs.

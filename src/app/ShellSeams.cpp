@@ -51,9 +51,7 @@ bool AppKeyboardUi::IsMainWindowNormal() {
   return mainWindow_.isVisible() && !mainWindow_.isMinimized() && !mainWindow_.isMaximized();
 }
 bool AppKeyboardUi::IsMainWindowForeground() { return mainWindow_.isActiveWindow(); }
-bool AppKeyboardUi::IsPopupMenuOpen() {
-  return IsShellPopupMenuOpen() || QApplication::activePopupWidget() != nullptr;
-}
+bool AppKeyboardUi::IsPopupMenuOpen() { return IsShellPopupMenuOpen() || QApplication::activePopupWidget() != nullptr; }
 bool AppKeyboardUi::IsModalDialogOpen() { return shell_.IsDialogOpen(); }
 bool AppKeyboardUi::IsIdle() { return shell_.IsIdle(); }
 bool AppKeyboardUi::IsLeftButtonDown() { return QGuiApplication::mouseButtons() & Qt::LeftButton; }
@@ -97,7 +95,8 @@ void AppRecaption::ApplyUiFont(const QString& fontName, int charset) {
   for (int i = 0; i < devices_.Count(); ++i) devices_.Get(i)->SetPagesFont(fontName, charset);
 }
 
-AppDeviceReactions::AppDeviceReactions(StartupState& start, MainWindow& mainWindow, TrayIcon& tray, ShellServices& shell)
+AppDeviceReactions::AppDeviceReactions(StartupState& start, MainWindow& mainWindow, TrayIcon& tray,
+                                       ShellServices& shell)
     : start_(start), mainWindow_(mainWindow), tray_(tray), shell_(shell) {}
 
 bool AppDeviceReactions::IsStarted() { return start_.started; }

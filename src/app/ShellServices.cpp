@@ -111,8 +111,9 @@ void ShellServices::ExportProfile(int profile) {
   const ExportDestination destination = ResolveExportDestination(*path, GetConfigPath());
   if (!destination.error.isEmpty() || !device->TransferProfileFile(false, profile, destination.path))
     ShowMessageBox(QStringLiteral("skin_message_hint.ini"),
-                   destination.error.isEmpty() ? QStringLiteral("The profile could not be written to %1.").arg(*path)
-                                               : QStringLiteral("The profile was not exported: %1.").arg(destination.error),
+                   destination.error.isEmpty()
+                       ? QStringLiteral("The profile could not be written to %1.").arg(*path)
+                       : QStringLiteral("The profile was not exported: %1.").arg(destination.error),
                    device->Info().name, QString());
 }
 

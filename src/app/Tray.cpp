@@ -18,7 +18,8 @@
 
 namespace q905 {
 
-TrayIcon::TrayIcon(DeviceTable& devices, ShellState& shell, StartupState& start, MainWindow& mainWindow, TrayHooks hooks)
+TrayIcon::TrayIcon(DeviceTable& devices, ShellState& shell, StartupState& start, MainWindow& mainWindow,
+                   TrayHooks hooks)
     : devices_(devices), shell_(shell), start_(start), mainWindow_(mainWindow), hooks_(std::move(hooks)) {
   config_ = menu_.addAction(QString());
   menu_.setDefaultAction(config_);
@@ -126,8 +127,9 @@ void TrayIcon::SetState(int want) {
   if (!image.isNull())
     icon_.setIcon(image);
   else if (icon_.icon().isNull())
-    icon_.setIcon(QApplication::windowIcon().isNull() ? QIcon(QStringLiteral(":/qt-project.org/styles/commonstyle/images/standardbutton-apply-16.png"))
-                                                     : QApplication::windowIcon());
+    icon_.setIcon(QApplication::windowIcon().isNull()
+                      ? QIcon(QStringLiteral(":/qt-project.org/styles/commonstyle/images/standardbutton-apply-16.png"))
+                      : QApplication::windowIcon());
 }
 
 bool TrayIcon::Reacting() const { return reacting_ && shell_.IsIdle(); }

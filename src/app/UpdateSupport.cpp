@@ -36,7 +36,9 @@ void UpdateSupport::CreateWindow(MainWindow& mainWindow) {
   ShellServices& shell = shell_;
   ShellState& state = shell.State();
   hooks.firmware.messageBox = [&shell](const QString& skin, const QString& message, const QString& title,
-                                       const QString& message1) { return shell.ShowMessageBox(skin, message, title, message1); };
+                                       const QString& message1) {
+    return shell.ShowMessageBox(skin, message, title, message1);
+  };
   hooks.firmware.chooseFile = [&state, &mainWindow](const QString& filter) {
     const DialogScope open(state);
     // Qt's own dialog, which needs no desktop portal or platform theme; on

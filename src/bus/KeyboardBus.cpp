@@ -56,13 +56,15 @@ KeyboardBus::~KeyboardBus() {
 
 BusStartResult KeyboardBus::Start() {
   if (!connection_.isConnected())
-    return {BusStart::NoBus, QStringLiteral("no session bus (%1); running without the bus service")
-                                 .arg(connection_.lastError().message())};
+    return {
+        BusStart::NoBus,
+        QStringLiteral("no session bus (%1); running without the bus service").arg(connection_.lastError().message())};
   const QString path = QLatin1String(kBusPath);
   const QString name = QLatin1String(kBusName);
-  if (!connection_.registerObject(path, this, QDBusConnection::ExportScriptableContents |
-                                                   QDBusConnection::ExportAllProperties))
-    return {BusStart::NameTaken, QStringLiteral("%1 is already exported on the session bus; running without the bus service").arg(path)};
+  if (!connection_.registerObject(path, this,
+                                  QDBusConnection::ExportScriptableContents | QDBusConnection::ExportAllProperties))
+    return {BusStart::NameTaken,
+            QStringLiteral("%1 is already exported on the session bus; running without the bus service").arg(path)};
   if (!connection_.registerService(name)) {
     connection_.unregisterObject(path);
     return {BusStart::NameTaken,
@@ -75,8 +77,8 @@ BusStartResult KeyboardBus::Start() {
 
 void KeyboardBus::SendChanged(const QString& property, const QVariant& value) {
   if (!exported_) return;
-  QDBusMessage signal = QDBusMessage::createSignal(QLatin1String(kBusPath), QStringLiteral("org.freedesktop.DBus.Properties"),
-                                                   QStringLiteral("PropertiesChanged"));
+  QDBusMessage signal = QDBusMessage::createSignal(
+      QLatin1String(kBusPath), QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("PropertiesChanged"));
   signal << QLatin1String(kBusInterface) << QVariantMap{{property, value}} << QStringList();
   connection_.send(signal);
 }
@@ -108,13 +110,16 @@ bool KeyboardBus::Answer(const ServiceResult& result) {
 bool KeyboardBus::RefuseWhileBusy() {
   if (!IsBusy()) return false;
   return !Answer(ServiceResult::Fail(
-      ServiceError::Busy, QStringLiteral("the program is busy (a dialog or a firmware update); nothing was changed, try again when it is done")));
+      ServiceError::Busy,
+      QStringLiteral(
+          "the program is busy (a dialog or a firmware update); nothing was changed, try again when it is done")));
 }
 
 bool KeyboardBus::AbsolutePath(const QString& path) {
   if (!path.isEmpty() && QFileInfo(path).isAbsolute()) return true;
-  return Answer(ServiceResult::Fail(ServiceError::InvalidArgument,
-                                    QStringLiteral("\"%1\" is not an absolute path; the program does not know the caller's folder").arg(path)));
+  return Answer(ServiceResult::Fail(
+      ServiceError::InvalidArgument,
+      QStringLiteral("\"%1\" is not an absolute path; the program does not know the caller's folder").arg(path)));
 }
 
 QVariantMap KeyboardBus::Status() {
@@ -161,8 +166,10 @@ void KeyboardBus::SetLighting(const QVariantMap& lighting) {
     bool number = false;
     const int value = it.value().toInt(&number);
     if (!field || !number || it.value().typeId() == QMetaType::QString || it.value().typeId() == QMetaType::Bool) {
-      Answer(ServiceResult::Fail(ServiceError::InvalidArgument,
-                                 QStringLiteral("\"%1\" is not a lighting field with a number (mode, effect, brightness, speed, colour)").arg(it.key())));
+      Answer(ServiceResult::Fail(
+          ServiceError::InvalidArgument,
+          QStringLiteral("\"%1\" is not a lighting field with a number (mode, effect, brightness, speed, colour)")
+              .arg(it.key())));
       return;
     }
     *field->value = value - field->offset;
@@ -239,7 +246,8 @@ void KeyboardBus::UpdateFirmware(const QString& path) {
   FirmwareImage image;
   const FirmwareFileVerdict verdict = service_.CheckFirmware(path, image);
   if (!verdict.accepted) {
-    Answer(ServiceResult::Fail(ServiceError::Failed, QStringLiteral("%1: %2; nothing was sent").arg(path, verdict.reason)));
+    Answer(ServiceResult::Fail(ServiceError::Failed,
+                               QStringLiteral("%1: %2; nothing was sent").arg(path, verdict.reason)));
     return;
   }
   // Every other call is refused while the image goes out.

@@ -15,8 +15,9 @@ namespace q905::cli {
 QString AutostartFilePath() {
   const QString xdg = qEnvironmentVariable("XDG_CONFIG_HOME");
   // A relative value is invalid by the base-directory rules.
-  const QString base = !xdg.isEmpty() && QDir::isAbsolutePath(xdg) ? WithTrailingSlash(xdg)
-                                                                   : WithTrailingSlash(QDir::homePath()) + QStringLiteral(".config/");
+  const QString base = !xdg.isEmpty() && QDir::isAbsolutePath(xdg)
+                           ? WithTrailingSlash(xdg)
+                           : WithTrailingSlash(QDir::homePath()) + QStringLiteral(".config/");
   return base + QStringLiteral("autostart/q905.desktop");
 }
 

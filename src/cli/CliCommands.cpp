@@ -18,14 +18,14 @@
 #include "sys/SystemHelpers.h"
 #include "text/Texts.h"
 
-
 #include <algorithm>
 
 namespace q905::cli {
 
 std::optional<int> ParseNumber(const QString& word, int first, int last) {
   // Digits only: " 3" and "+3" are not numbers here.
-  if (word.isEmpty() || word.size() > 9 || !std::all_of(word.begin(), word.end(), [](QChar c) { return c >= u'0' && c <= u'9'; }))
+  if (word.isEmpty() || word.size() > 9 ||
+      !std::all_of(word.begin(), word.end(), [](QChar c) { return c >= u'0' && c <= u'9'; }))
     return std::nullopt;
   bool ok = false;
   const int value = word.toInt(&ok);
@@ -59,8 +59,8 @@ int Devices(CommandTarget& session, QTextStream& out, QString& error) {
     if (!keyboard.MatchHidDevice(*device)) continue;
     const uint16_t version = device->Attributes().versionNumber;
     const bool compatible = keyboard.Info().minVersion <= version && version <= keyboard.Info().maxVersion;
-    out << keyboard.Info().name << " (" << device->ProductName() << "): firmware " << VersionText(version)
-        << ", " << (compatible ? "compatible" : "not compatible") << "\n";
+    out << keyboard.Info().name << " (" << device->ProductName() << "): firmware " << VersionText(version) << ", "
+        << (compatible ? "compatible" : "not compatible") << "\n";
     ++found;
   }
   if (found > 0) return ExitOk;
@@ -82,8 +82,7 @@ int Status(CommandTarget& session, QTextStream& out, QString& error) {
 // Profile N of the command, or none with the usage error.
 std::optional<int> ProfileArgument(const QString& word, QString& error) {
   const auto number = ParseNumber(word, 1, ProfileCount);
-  if (!number)
-    error = QStringLiteral("profile must be 1 to %1, not \"%2\"").arg(QString::number(ProfileCount), word);
+  if (!number) error = QStringLiteral("profile must be 1 to %1, not \"%2\"").arg(QString::number(ProfileCount), word);
   return number ? std::optional<int>(*number - 1) : std::nullopt;
 }
 

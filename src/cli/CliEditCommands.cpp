@@ -16,8 +16,8 @@ int KeySet(CommandTarget& session, const QStringList& args, QString& error) {
   const auto m = ParseNumber(args[3], 1, ModeCount);
   const auto g = ParseNumber(args[4], 1, MacroKeyCount);
   const auto outside = [&error](const char* what, int last, const QString& word) {
-    return Usage(error, QStringLiteral("%1 must be 1 to %2, not \"%3\"")
-                            .arg(QLatin1String(what), QString::number(last), word));
+    return Usage(
+        error, QStringLiteral("%1 must be 1 to %2, not \"%3\"").arg(QLatin1String(what), QString::number(last), word));
   };
   if (!p) return outside("profile", ProfileCount, args[2]);
   if (!m) return outside("mode", ModeCount, args[3]);
@@ -50,8 +50,9 @@ int LightSet(CommandTarget& session, const QStringList& args, QString& error) {
       known = true;
       *field.value = ParseNumber(word, field.first, field.last);
       if (!*field.value)
-        return Usage(error,
-                     QStringLiteral("%1 must be %2 to %3, not \"%4\"").arg(option).arg(field.first).arg(field.last).arg(word));
+        return Usage(
+            error,
+            QStringLiteral("%1 must be %2 to %3, not \"%4\"").arg(option).arg(field.first).arg(field.last).arg(word));
     }
     if (!known) return Usage(error, usage);
   }
@@ -74,7 +75,8 @@ int Macro(CommandTarget& session, const QStringList& args, QTextStream& out, QSt
       out << ++number << ": " << macro.name << " (" << macro.events << " events)\n";
     return ExitOk;
   }
-  if (verb == QLatin1String("list") && args.size() == 3 && args[2] == QLatin1String("--json")) return MacroListJson(session, out);
+  if (verb == QLatin1String("list") && args.size() == 3 && args[2] == QLatin1String("--json"))
+    return MacroListJson(session, out);
   if (verb == QLatin1String("export") && args.size() == 4) return Outcome(service.ExportMacro(args[2], args[3]), error);
   if (verb == QLatin1String("import") && args.size() == 3) {
     QString name;

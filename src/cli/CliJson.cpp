@@ -66,10 +66,11 @@ int DevicesJson(CommandTarget& session, QTextStream& out, QString& error) {
   for (const HidDeviceRef& device : session.Controller().Devices()) {
     if (!keyboard.MatchHidDevice(*device)) continue;
     const uint16_t version = device->Attributes().versionNumber;
-    devices.append(QJsonObject{{"name", keyboard.Info().name},
-                               {"product", device->ProductName()},
-                               {"firmware", VersionText(version)},
-                               {"compatible", keyboard.Info().minVersion <= version && version <= keyboard.Info().maxVersion}});
+    devices.append(
+        QJsonObject{{"name", keyboard.Info().name},
+                    {"product", device->ProductName()},
+                    {"firmware", VersionText(version)},
+                    {"compatible", keyboard.Info().minVersion <= version && version <= keyboard.Info().maxVersion}});
   }
   Write(out, QJsonObject{{"devices", devices}});
   if (!devices.isEmpty()) return ExitOk;

@@ -10,12 +10,12 @@ namespace q905::cli {
 
 struct CliOptions {
   bool emulate = false;
-  QString stateFile;   // with --emulate=FILE
+  QString stateFile;       // with --emulate=FILE
   QString descriptorFile;  // with --emulate-descriptor=FILE: a hid-recorder file
-  QString configDir;   // with --config DIR
+  QString configDir;       // with --config DIR
   bool help = false;
   bool version = false;
-  bool debug = false;  // with --debug: the transfer trace on stderr
+  bool debug = false;   // with --debug: the transfer trace on stderr
   QStringList command;  // the command and its arguments
 };
 

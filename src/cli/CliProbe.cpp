@@ -57,7 +57,8 @@ void WriteCollections(const QByteArray& descriptor, QTextStream& out) {
   const std::optional<HidDescriptorInfo> info =
       ParseReportDescriptor(std::span<const uint8_t>(bytes, size_t(descriptor.size())), &error);
   if (!info) {
-    out << "  report descriptor: " << descriptor.size() << " bytes, malformed (" << QString::fromStdString(error) << ")\n";
+    out << "  report descriptor: " << descriptor.size() << " bytes, malformed (" << QString::fromStdString(error)
+        << ")\n";
     return;
   }
   int number = 0;

@@ -84,7 +84,8 @@ int Record(const CliOptions& options, QTextStream& out, QString& error) {
   int seconds = kDefaultSeconds;
   if (args.value(0) == QLatin1String("--seconds")) {
     const std::optional<int> number = ParseNumber(args.value(1), 1, kMostSeconds);
-    if (!number) return Usage(error, QStringLiteral("--seconds must be 1 to %1, not \"%2\"").arg(kMostSeconds).arg(args.value(1)));
+    if (!number)
+      return Usage(error, QStringLiteral("--seconds must be 1 to %1, not \"%2\"").arg(kMostSeconds).arg(args.value(1)));
     seconds = *number;
     args = args.mid(2);
   }
@@ -97,14 +98,21 @@ int Record(const CliOptions& options, QTextStream& out, QString& error) {
   if (!session.Start(error)) return ExitFailed;
   // Never over the program's own files.
   const ExportDestination destination = ResolveExportDestination(path, GetConfigPath());
-  if (!destination.error.isEmpty()) return session.Finish(Failed(error, QStringLiteral("cannot record: %1").arg(destination.error)), error);
+  if (!destination.error.isEmpty())
+    return session.Finish(Failed(error, QStringLiteral("cannot record: %1").arg(destination.error)), error);
   const std::optional<HidRecordedDevice> node = KeyboardNode(session);
   if (!node)
     return session.Finish(
-        Failed(error, session.HasRefusedNodes() ? session.AccessProblem() : QStringLiteral("no keyboard found")), error);
+        Failed(error, session.HasRefusedNodes() ? session.AccessProblem() : QStringLiteral("no keyboard found")),
+        error);
   WaitWithMessages(uint32_t(seconds) * 1000);
 
-  QByteArray text = "# " + QStringLiteral("q905ctl %1 recording of the keyboard's node, %2 s").arg(GetFileVersionText()).arg(seconds).toUtf8() + '\n';
+  QByteArray text = "# " +
+                    QStringLiteral("q905ctl %1 recording of the keyboard's node, %2 s")
+                        .arg(GetFileVersionText())
+                        .arg(seconds)
+                        .toUtf8() +
+                    '\n';
   text += "# hid-decode and hid-replay read it; \"# [ms] ...\" lines are the transfers of the run\n";
   text += FormatHidRecordingHeader(*node);
   text += log.Lines();

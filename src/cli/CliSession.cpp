@@ -61,7 +61,8 @@ bool CliSession::Start(QString& error) {
     savedState_ = emulator->State().Serialize();
   }
   if (EmulatedKeyboard* emulator = service_->Emulator();
-      emulator && !options_.descriptorFile.isEmpty() && !LoadEmulatedDescriptor(*emulator, options_.descriptorFile, error))
+      emulator && !options_.descriptorFile.isEmpty() &&
+      !LoadEmulatedDescriptor(*emulator, options_.descriptorFile, error))
     return false;
   // A node that cannot be opened is named in the one error line of a
   // command that needs the keyboard, not on a line of its own.
@@ -102,7 +103,8 @@ bool CliSession::LockConfigFolder(QString& error) {
 int CliSession::Finish(int status, QString& error) {
   KeyboardModel& model = service_->Model();
   MacroStore& macros = service_->Macros();
-  for (const QString& notice : model.TakeNotices()) std::fprintf(stderr, "q905ctl: %s\n", notice.toLocal8Bit().constData());
+  for (const QString& notice : model.TakeNotices())
+    std::fprintf(stderr, "q905ctl: %s\n", notice.toLocal8Bit().constData());
   if (macros.TakeDamagedReset()) {
     const QByteArray file = QFile::encodeName(MacroStore::FilePath());
     std::fprintf(stderr, "q905ctl: %s was damaged and has been emptied (kept as %s.damaged)\n", file.constData(),

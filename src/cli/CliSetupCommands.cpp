@@ -30,7 +30,8 @@ int UdevRule(const CliOptions& options, QTextStream& out) {
 
 int Autostart(const QStringList& command, QTextStream& out, QString& error) {
   const QString word = command.value(1);
-  if (command.size() != 2 || (word != QLatin1String("on") && word != QLatin1String("off") && word != QLatin1String("status"))) {
+  if (command.size() != 2 ||
+      (word != QLatin1String("on") && word != QLatin1String("off") && word != QLatin1String("status"))) {
     error = QStringLiteral("usage: autostart on|off|status");
     return ExitUsage;
   }

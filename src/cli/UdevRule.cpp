@@ -42,7 +42,8 @@ QString UdevRuleText(uint16_t vendorId, uint16_t productId, int interfaceNumber)
              "LABEL=\"q905_keyboard\"\n"
              "ATTRS{bInterfaceNumber}==\"%5\", TAG+=\"uaccess\"\n"
              "LABEL=\"q905_end\"\n")
-      .arg(vendor, product, QString::number(interfaceNumber), QLatin1String(kInstallLines), Hex(uint(interfaceNumber), 2));
+      .arg(vendor, product, QString::number(interfaceNumber), QLatin1String(kInstallLines),
+           Hex(uint(interfaceNumber), 2));
 }
 
 }  // namespace q905::cli

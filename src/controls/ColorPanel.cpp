@@ -8,7 +8,9 @@
 namespace q905 {
 
 namespace {
-uint32_t Pack(const std::array<int, 3>& rgb) { return uint32_t(rgb[0]) | (uint32_t(rgb[1]) << 8) | (uint32_t(rgb[2]) << 16); }
+uint32_t Pack(const std::array<int, 3>& rgb) {
+  return uint32_t(rgb[0]) | (uint32_t(rgb[1]) << 8) | (uint32_t(rgb[2]) << 16);
+}
 std::array<int, 3> Unpack(uint32_t c) { return {int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF)}; }
 QColor ToQColor(uint32_t c) { return QColor(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF)); }
 // Pixel index to 0..255 across a length; the last pixel is 255.

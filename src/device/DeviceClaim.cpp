@@ -34,8 +34,8 @@ void DeviceModel::CompleteClaim() {
     ProductName = HidDevice->ProductName();
     Compatible = Info().minVersion <= DeviceVersion && DeviceVersion <= Info().maxVersion;
     TraceEvent(lcDevice(), QStringLiteral("claim: %1 by %2%3")
-                         .arg(DescribeHidDevice(*HidDevice), Info().name,
-                              Compatible ? QString() : QStringLiteral(" (firmware not supported)")));
+                               .arg(DescribeHidDevice(*HidDevice), Info().name,
+                                    Compatible ? QString() : QStringLiteral(" (firmware not supported)")));
     LoadBuiltInFirmwareInfo();
   } else {
     Compatible = true;

@@ -130,13 +130,12 @@ void DeviceModel::ReselectActiveProfile() {
 
 QString DeviceModel::DescribeFirmware() {
   return Info().name + QStringLiteral("(%1, V: %2)")
-                               .arg(Info().firmwareDescription, VersionText(static_cast<uint16_t>(FirmwareVersion)));
+                           .arg(Info().firmwareDescription, VersionText(static_cast<uint16_t>(FirmwareVersion)));
 }
 
 void DeviceModel::StampTransferTime() {
   lastTransferMicros_ = Pump().MicroTicks();
   LastTransferTick = static_cast<uint32_t>(lastTransferMicros_ / 1000);
 }
-
 
 }  // namespace q905

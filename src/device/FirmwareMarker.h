@@ -18,8 +18,7 @@ inline constexpr size_t kSyntheticFirmwareTagAddress = 0x0100;
 // True when the tag occurs anywhere in the bytes.
 inline bool HoldsSyntheticFirmwareTag(const uint8_t* bytes, size_t size) {
   const auto* begin = reinterpret_cast<const char*>(bytes);
-  return std::search(begin, begin + size, kSyntheticFirmwareTag.begin(), kSyntheticFirmwareTag.end()) !=
-         begin + size;
+  return std::search(begin, begin + size, kSyntheticFirmwareTag.begin(), kSyntheticFirmwareTag.end()) != begin + size;
 }
 
 }  // namespace q905

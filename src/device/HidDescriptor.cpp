@@ -10,7 +10,12 @@ enum ItemType : uint8_t { Main = 0, Global = 1, Local = 2, Reserved = 3 };
 
 enum MainTag : uint8_t { TagInput = 8, TagOutput = 9, TagCollection = 10, TagFeature = 11, TagEndCollection = 12 };
 enum GlobalTag : uint8_t {
-  TagUsagePage = 0, TagReportSize = 7, TagReportId = 8, TagReportCount = 9, TagPush = 10, TagPop = 11
+  TagUsagePage = 0,
+  TagReportSize = 7,
+  TagReportId = 8,
+  TagReportCount = 9,
+  TagPush = 10,
+  TagPop = 11
 };
 enum LocalTag : uint8_t { TagUsage = 0 };
 

@@ -17,8 +17,8 @@ namespace q905 {
 enum class HidReportType { Input = 0, Output = 1, Feature = 2 };
 
 struct HidReportInfo {
-  uint8_t id = 0;          // 0 where the descriptor declares no report ids
-  uint32_t bits = 0;       // all fields of the report, padding included
+  uint8_t id = 0;     // 0 where the descriptor declares no report ids
+  uint32_t bits = 0;  // all fields of the report, padding included
   // At least one value field: data (not constant), variable, wider than one
   // bit. One-bit fields and arrays are buttons to a HID host.
   bool hasValue = false;
@@ -31,9 +31,7 @@ struct HidCollectionInfo {
   uint16_t usage = 0;
   std::vector<HidReportInfo> reports[3];  // indexed by HidReportType, ordered by id
 
-  const std::vector<HidReportInfo>& Reports(HidReportType type) const {
-    return reports[static_cast<int>(type)];
-  }
+  const std::vector<HidReportInfo>& Reports(HidReportType type) const { return reports[static_cast<int>(type)]; }
   // 1 for the report id byte plus the longest report of the type; 0 without reports.
   uint16_t ReportByteLength(HidReportType type) const;
   // The ids of the reports of the type that carry value fields, as a HID
@@ -52,9 +50,9 @@ struct HidDescriptorInfo : HidCollectionInfo {
 };
 
 // Limits beyond which a descriptor is refused as malformed.
-inline constexpr uint32_t kHidMaxReportSize = 256;        // bits of one field
-inline constexpr uint32_t kHidMaxReportCount = 12288;     // fields of one main item
-inline constexpr uint32_t kHidMaxReportBytes = 16384;     // one report, id byte excluded
+inline constexpr uint32_t kHidMaxReportSize = 256;     // bits of one field
+inline constexpr uint32_t kHidMaxReportCount = 12288;  // fields of one main item
+inline constexpr uint32_t kHidMaxReportBytes = 16384;  // one report, id byte excluded
 inline constexpr int kHidMaxGlobalStack = 16;
 inline constexpr int kHidMaxCollectionDepth = 64;
 inline constexpr int kHidMaxTopCollections = 64;

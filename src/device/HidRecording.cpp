@@ -121,8 +121,9 @@ QByteArray FormatHidRecordingHeader(const HidRecordedDevice& device) {
   QByteArray text;
   text += "N: " + device.name.toUtf8() + '\n';
   text += "P: " + device.physicalPath.toUtf8() + '\n';
-  text += "I: " + QByteArray::number(device.bus, 16) + ' ' + QByteArray::number(device.vendorId, 16).rightJustified(4, '0') +
-          ' ' + QByteArray::number(device.productId, 16).rightJustified(4, '0') + '\n';
+  text += "I: " + QByteArray::number(device.bus, 16) + ' ' +
+          QByteArray::number(device.vendorId, 16).rightJustified(4, '0') + ' ' +
+          QByteArray::number(device.productId, 16).rightJustified(4, '0') + '\n';
   text += "R: " + QByteArray::number(qulonglong(device.descriptor.size())) +
           HexBytes(device.descriptor.data(), device.descriptor.size()) + '\n';
   return text;

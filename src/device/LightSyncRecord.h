@@ -13,11 +13,11 @@ inline constexpr int LightSyncDeviceTypes = 8;  // keyboard, mouse, mouse pad, h
 inline constexpr uint32_t LightSyncEmptyColour = 0xFFFFFFFF;
 
 struct LightSyncRecord {
-  uint8_t effect = 1;  // 0 all light, 1 breathe, 2 colorful cycle, 3 light trails
+  uint8_t effect = 1;    // 0 all light, 1 breathe, 2 colorful cycle, 3 light trails
   uint8_t modeFlag = 0;  // 1: multi-colour
   uint8_t brightness = 3;
   uint8_t speed = 3;
-  uint32_t deviceMask = 0;  // bit n: device type n takes part
+  uint32_t deviceMask = 0;       // bit n: device type n takes part
   uint32_t colour = 0x00FF0000;  // red in the low byte
   std::array<uint32_t, 9> userColours = {0x000000FF, 0x00007FFF, 0x0000FFFF, 0x0000FF00, 0x00FFFF00,
                                          0x00FF0000, 0x00FF00FF, 0x00FFFFFF, 0x00000000};

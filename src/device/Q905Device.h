@@ -36,7 +36,7 @@ QString ProfileFilePath(int profile);
 inline constexpr uint16_t kKeyboardUsagePage = 0xFF19;
 inline constexpr uint16_t kKeyboardUsage = 0xFF19;
 inline constexpr uint8_t kKeyboardReportId = 8;
-inline constexpr uint16_t kKeyboardReportLength = 64;   // report id byte included
+inline constexpr uint16_t kKeyboardReportLength = 64;  // report id byte included
 inline constexpr size_t kKeyboardInputDataSize = 63;
 
 // Empty when the model claims a top-level collection with these

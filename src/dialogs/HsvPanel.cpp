@@ -47,8 +47,10 @@ void HsvPanel::paintEvent(QPaintEvent*) {
     painter.fillRect(rect(), ramp);
     const int along = (255 - value_) * (Vertical() ? h : w) / 256;
     painter.setPen(Qt::white);
-    if (Vertical()) painter.drawRect(0, along - 1, w - 1, 2);
-    else painter.drawRect(along - 1, 0, 2, h - 1);
+    if (Vertical())
+      painter.drawRect(0, along - 1, w - 1, 2);
+    else
+      painter.drawRect(along - 1, 0, 2, h - 1);
   }
 }
 

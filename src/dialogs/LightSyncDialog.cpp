@@ -15,8 +15,7 @@ namespace items = skin_items::synchronize;
 namespace {
 
 constexpr uint32_t White = 0xFFFFFF;
-constexpr uint32_t ButtonNormal = 0x808080, ButtonHot = 0xC0C0C0, ButtonPressed = 0xFFFFFF,
-                   ButtonDisabled = 0x4B4B4B;
+constexpr uint32_t ButtonNormal = 0x808080, ButtonHot = 0xC0C0C0, ButtonPressed = 0xFFFFFF, ButtonDisabled = 0x4B4B4B;
 constexpr int ModeGroup = 2, ColourKindGroup = 3, CellGroup = 4, UserGroup = 5;
 constexpr int EffectTexts[4] = {127, 128, 129, 125};
 constexpr int ColourfulCycle = 2;
@@ -73,7 +72,8 @@ int SettingDialog::OpenLightSyncDialog(const QString& skinFile, LightSyncRecord&
   lightSyncOpen_ = false;
   previewTimer_.Stop();
   skin_.reset();
-  for (QWidget* control : std::initializer_list<QWidget*>{colourEdits_[0], colourEdits_[1], colourEdits_[2], colourPanel_, colourBar_}) {
+  for (QWidget* control :
+       std::initializer_list<QWidget*>{colourEdits_[0], colourEdits_[1], colourEdits_[2], colourPanel_, colourBar_}) {
     control->hide();
     control->setEnabled(true);
   }
@@ -100,10 +100,12 @@ void SettingDialog::DressLightSync() {
       {items::LightBrightCaption, TextId::Brightness},      {items::LightBrightOffCaption, TextId::Dim},
       {items::LightBrightBrightCaption, TextId::Bright},    {items::CaptionUserDef, TextId::BasicColor},
       {items::CaptionCurrentColor, TextId::Preview}};
-  for (const auto& [name, text] : captions) s.DressItemPlain(name, GetText(text), 0, 10, White, 0, false, false, false, {});
+  for (const auto& [name, text] : captions)
+    s.DressItemPlain(name, GetText(text), 0, 10, White, 0, false, false, false, {});
   const std::pair<QLatin1StringView, const char*> letters[] = {
       {items::ColorPreviewRCaption, "R:"}, {items::ColorPreviewGCaption, "G:"}, {items::ColorPreviewBCaption, "B:"}};
-  for (const auto& [name, text] : letters) s.DressItemPlain(name, QLatin1String(text), 0, 10, White, 0, false, false, false, {});
+  for (const auto& [name, text] : letters)
+    s.DressItemPlain(name, QLatin1String(text), 0, 10, White, 0, false, false, false, {});
   for (QLatin1StringView name : {items::LedSetupCaption, items::LedRgbModeCaption, items::LedSingleModeCaption})
     s.DressItemPlain(name, QString(), 0, 10, White, 0, false, false, false, {});
   s.DressItemFourColours(items::Ok, GetText(TextId::SaveButton), 0, 10, ButtonNormal, ButtonHot, ButtonPressed,
@@ -162,8 +164,8 @@ void SettingDialog::ShowColourPart() {
   for (int i = 0; i < 9; ++i) {
     const uint32_t slot = working_.userColours[size_t(i)];
     // An empty slot (or an inactive part) stays unpainted.
-    s.SetItemColour(UserItem(i), slot == LightSyncEmptyColour ? 0 : slot, active && slot != LightSyncEmptyColour ? 255 : 0,
-                    false);
+    s.SetItemColour(UserItem(i), slot == LightSyncEmptyColour ? 0 : slot,
+                    active && slot != LightSyncEmptyColour ? 255 : 0, false);
     s.SetItemEnabled(UserItem(i), active);
   }
   guard_ = true;

@@ -10,8 +10,7 @@ namespace items = skin_items::profile_manager;
 namespace {
 
 constexpr uint32_t White = 0xFFFFFF;
-constexpr uint32_t ButtonNormal = 0x808080, ButtonHot = 0xC0C0C0, ButtonPressed = 0xFFFFFF,
-                   ButtonDisabled = 0x4B4B4B;
+constexpr uint32_t ButtonNormal = 0x808080, ButtonHot = 0xC0C0C0, ButtonPressed = 0xFFFFFF, ButtonDisabled = 0x4B4B4B;
 constexpr int ProfileGroup = 1;
 
 QString ProfileItem(int p) { return QStringLiteral("Profile%1").arg(p + 1); }

@@ -65,7 +65,8 @@ bool SettingDialog::BuildSkin(const QString& skinFile, const QRect& rect) {
   if (!ReloadWindowSkin(skin_, *this, surface_, SkinsFolderOr(hooks_.skinsFolder), skinFile,
                         [this](SkinItem* item) { OnItem(item); }))
     return false;
-  PlaceSkinnedWindow(*this, *skin_, !rect.isEmpty() ? rect : (hooks_.mainWindowRect ? hooks_.mainWindowRect() : QRect()));
+  PlaceSkinnedWindow(*this, *skin_,
+                     !rect.isEmpty() ? rect : (hooks_.mainWindowRect ? hooks_.mainWindowRect() : QRect()));
   return true;
 }
 
@@ -117,8 +118,10 @@ void SettingDialog::OnItem(SkinItem* item) {
     Finish(ResultNo);
     return;
   }
-  if (use_ == Use::ProfileManager) OnProfileItem(name);
-  else if (use_ == Use::LightSync) OnLightSyncItem(name);
+  if (use_ == Use::ProfileManager)
+    OnProfileItem(name);
+  else if (use_ == Use::LightSync)
+    OnLightSyncItem(name);
 }
 
 bool SettingDialog::eventFilter(QObject* watched, QEvent* event) {

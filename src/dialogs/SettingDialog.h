@@ -120,7 +120,7 @@ class SettingDialog : public QWidget {
   uint32_t colour_ = 0;
   int presentMask_ = 0;
   std::array<QLineEdit*, 3> colourEdits_{};  // owned by this window
-  HsvPanel* colourPanel_;  // owned by this window
+  HsvPanel* colourPanel_;                    // owned by this window
   HsvPanel* colourBar_;
   void OnPanelPick(uint32_t colour);
   void PlaceOnItem(QWidget* control, const QString& itemName);

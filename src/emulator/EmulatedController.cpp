@@ -13,8 +13,11 @@ namespace q905 {
 class EmulatedController::Handle : public PlatformHidDevice {
  public:
   Handle(EmulatedDevice& device, const HidCollectionInfo& collection)
-      : device_(&device), attributes_(device.Identity().attributes), caps_(CapsFromCollection(collection)),
-        productName_(device.Identity().productName), collection_(collection) {}
+      : device_(&device),
+        attributes_(device.Identity().attributes),
+        caps_(CapsFromCollection(collection)),
+        productName_(device.Identity().productName),
+        collection_(collection) {}
 
   void Detach() { device_ = nullptr; }
   EmulatedDevice* Device() const { return device_; }

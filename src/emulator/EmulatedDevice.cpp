@@ -30,8 +30,12 @@ bool EmulatedDevice::DeclaresFeature(uint8_t reportId) const {
 
 void EmulatedDevice::Record(TransferRecord::Kind kind, const uint8_t* buffer, size_t length, bool ok) {
   if (!logTransfers) return;
-  TransferRecord record{kind, Pump().TickCount(), length > 0 ? buffer[0] : uint8_t{0}, length,
-                        std::vector<uint8_t>(buffer, buffer + length), ok};
+  TransferRecord record{kind,
+                        Pump().TickCount(),
+                        length > 0 ? buffer[0] : uint8_t{0},
+                        length,
+                        std::vector<uint8_t>(buffer, buffer + length),
+                        ok};
   log_.push_back(std::move(record));
 }
 
@@ -49,8 +53,8 @@ int EmulatedDevice::Write(const uint8_t* data, size_t length) {
   int written = -1;
   if (ok) {
     OnOutputReport(data, length);
-    written = faults.shortWrite >= 0 ? std::min<int>(faults.shortWrite, static_cast<int>(length))
-                                     : static_cast<int>(length);
+    written =
+        faults.shortWrite >= 0 ? std::min<int>(faults.shortWrite, static_cast<int>(length)) : static_cast<int>(length);
   }
   CountTransfer();
   return written;

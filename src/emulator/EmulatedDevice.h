@@ -34,12 +34,12 @@ struct EmulatedIdentity {
 };
 
 struct EmulatedFaults {
-  uint32_t answerDelayMs = 0;      // input answers arrive this much later
-  bool dropAnswers = false;        // answers are never sent
-  int answerCode = -1;             // 0..255: answers carry this code instead
-  bool failWrites = false;         // output report writes fail
-  int shortWrite = -1;             // >= 0: writes report this many bytes written
-  bool failFeatures = false;       // feature gets and sets fail
+  uint32_t answerDelayMs = 0;  // input answers arrive this much later
+  bool dropAnswers = false;    // answers are never sent
+  int answerCode = -1;         // 0..255: answers carry this code instead
+  bool failWrites = false;     // output report writes fail
+  int shortWrite = -1;         // >= 0: writes report this many bytes written
+  bool failFeatures = false;   // feature gets and sets fail
   // >= 0: unplugged once this many transfers were made; the switch then
   // turns itself off (back to -1), so a re-plugged device keeps working.
   int removeAfterTransfers = -1;
@@ -48,7 +48,7 @@ struct EmulatedFaults {
 struct TransferRecord {
   enum Kind { Output, GetFeature, SetFeature, Input };
   Kind kind;
-  uint32_t tick;               // pump time of the transfer (delivery time for input)
+  uint32_t tick;  // pump time of the transfer (delivery time for input)
   uint8_t reportId;
   size_t length;               // buffer length, report id byte included
   std::vector<uint8_t> bytes;  // the buffer as written or delivered

@@ -93,11 +93,8 @@ bool EmulatedKeyboard::TakeFirmwarePacket(const uint8_t* buffer, size_t length) 
       std::copy(flash_.begin() + address, flash_.begin() + address + dataLength, answer.begin() + 6);
       if (firmwareFaults.verifyMismatch && dataLength > 0) answer[6] ^= 0x01;
       break;
-    case 0x84:
-      Restart();
-      return true;
-    default:
-      return true;
+    case 0x84: Restart(); return true;
+    default: return true;
   }
   answer[2] = status;
   answer[134] = static_cast<uint8_t>(PacketSum(answer.data()) + (firmwareFaults.wrongAnswerSum ? 1 : 0));

@@ -19,8 +19,8 @@ constexpr uint16_t kDefaultVersion = 0x0103;
 // unlock, key map information, key map, key map extra, LED frame, profile
 // header, status, memory read request and the two memory blocks.
 const std::vector<FeatureReportLayout> kFeatures = {
-    {0x05, 134}, {0x06, 7},  {0x10, 7},  {0x11, 256}, {0x12, 256},  {0x13, 773},
-    {0x14, 20},  {0x16, 1},  {0x40, 4},  {0x42, 1028}, {0x44, 260},
+    {0x05, 134}, {0x06, 7}, {0x10, 7}, {0x11, 256},  {0x12, 256}, {0x13, 773},
+    {0x14, 20},  {0x16, 1}, {0x40, 4}, {0x42, 1028}, {0x44, 260},
 };
 
 EmulatedIdentity KeyboardIdentity(uint16_t vendorId, uint16_t productId, uint16_t version) {
@@ -34,8 +34,8 @@ EmulatedIdentity KeyboardIdentity(uint16_t vendorId, uint16_t productId, uint16_
 }  // namespace
 
 std::vector<uint8_t> EmulatedKeyboard::ReportDescriptor() {
-  return VendorInterfaceDescriptor(kKeyboardUsagePage, kKeyboardUsage, kKeyboardReportId,
-                                   kKeyboardReportLength - 1, kKeyboardReportLength - 1, kFeatures);
+  return VendorInterfaceDescriptor(kKeyboardUsagePage, kKeyboardUsage, kKeyboardReportId, kKeyboardReportLength - 1,
+                                   kKeyboardReportLength - 1, kFeatures);
 }
 
 EmulatedKeyboard::EmulatedKeyboard()

@@ -27,12 +27,12 @@ struct KeyboardFaults {
 
 // Faults of the firmware mode.
 struct FirmwareFaults {
-  bool noEnterAnswer = false;       // the enter command is never answered
-  bool verifyMismatch = false;      // verify answers differ from the flash in one byte
-  bool neverDisappear = false;      // a restart is taken but the keyboard stays
-  int failAfterWrites = -1;         // >= 0: the write after this many fails once
-  bool wrongAnswerSum = false;      // answers carry a wrong sum
-  uint32_t restartDelayMs = 300;    // gone this long after a restart
+  bool noEnterAnswer = false;     // the enter command is never answered
+  bool verifyMismatch = false;    // verify answers differ from the flash in one byte
+  bool neverDisappear = false;    // a restart is taken but the keyboard stays
+  int failAfterWrites = -1;       // >= 0: the write after this many fails once
+  bool wrongAnswerSum = false;    // answers carry a wrong sum
+  uint32_t restartDelayMs = 300;  // gone this long after a restart
   // Real time each firmware transfer takes (benchmarks on the real clock).
   uint32_t transferLatencyMs = 0;
 };

@@ -147,8 +147,7 @@ bool EmulatedKeyboard::WriteBlock(const uint8_t* buffer, size_t length, int capa
   if (length < 5) return true;
   const int address = Le16At(buffer + 1);
   const int count = Le16At(buffer + 3);
-  if (count == 0 || count > capacity || length < size_t(5 + count) || address + count > EmulatedMemorySize)
-    return true;
+  if (count == 0 || count > capacity || length < size_t(5 + count) || address + count > EmulatedMemorySize) return true;
   std::memcpy(state_.memory.data() + address, buffer + 5, size_t(count));
   Acknowledge();
   if (keyboardFaults.headerChangeDuringWrite && address >= emulated_memory::Blocks) {
@@ -180,8 +179,8 @@ bool EmulatedKeyboard::PressMacroKey(int key) {
   const int event = Le16At(block + 4);
   const uint8_t action = uint8_t(event & 0xFF);
   const bool launchOrString = (action & 0xF0) == 0x80 || (action & 0xF0) == 0xC0;
-  const bool computerSide = (block[0] & 0x7F) == 9 && block[3] > 0 && (event & 0xFF00) == 0x3000 &&
-                            launchOrString && (action & 0x0F) < 6;
+  const bool computerSide =
+      (block[0] & 0x7F) == 9 && block[3] > 0 && (event & 0xFF00) == 0x3000 && launchOrString && (action & 0x0F) < 6;
   if (!computerSide) return false;
   SendOwnReport(0x11, {action});
   return true;

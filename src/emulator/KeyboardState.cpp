@@ -90,7 +90,8 @@ void KeyboardState::RestoreFactoryMemory() {
   memory.fill(0);
   std::memcpy(Header(), FactoryHeader, sizeof FactoryHeader);
   for (int mode = 0; mode < ModeCount; ++mode)
-    for (int key = 0; key < MacroKeyCount; ++key) std::memcpy(Block(mode, key), PresetKeyAction, sizeof PresetKeyAction);
+    for (int key = 0; key < MacroKeyCount; ++key)
+      std::memcpy(Block(mode, key), PresetKeyAction, sizeof PresetKeyAction);
   UpdateChecksums();
 }
 
@@ -192,8 +193,7 @@ const std::array<uint8_t, 256>& EmulatedKeyMap() {
   static const std::array<uint8_t, 256> map = [] {
     // Key name indices (the key name table of the keyboard model).
     constexpr int NonUsBackslash = 105, Backslash1 = 106, WinLock = 107, Mute = 109, NonUsPrime = 110, K56 = 111,
-                  G1 = 112, G7 = 118, G10 = 121, ScrollFunc = 122, PrevTrack = 123, PlayPause = 124,
-                  NextTrack = 125;
+                  G1 = 112, G7 = 118, G10 = 121, ScrollFunc = 122, PrevTrack = 123, PlayPause = 124, NextTrack = 125;
     std::array<uint8_t, 256> entries{};
     // The six macro keys sit on their fixed entries; the media keys, the
     // Windows lock and the scroll function on the entries that take no assignment.

@@ -6,8 +6,7 @@ namespace q905 {
 
 namespace {
 
-ActionImage Template(uint8_t kind, uint8_t code, uint8_t repeat,
-                     std::initializer_list<uint16_t> events) {
+ActionImage Template(uint8_t kind, uint8_t code, uint8_t repeat, std::initializer_list<uint16_t> events) {
   ActionImage image{};
   image.kind = kind;
   image.function = code;
@@ -17,14 +16,13 @@ ActionImage Template(uint8_t kind, uint8_t code, uint8_t repeat,
   for (uint16_t word : events) image.SetEvent(i++, word);
   // Templates without events of the dialog and macro kinds carry an inert
   // delay word that the count of 0 never plays.
-  const bool inert = kind == KindMouseFire || kind == KindKeyCombination ||
-                     kind == KindKeyboardFire || kind == KindMacro;
+  const bool inert =
+      kind == KindMouseFire || kind == KindKeyCombination || kind == KindKeyboardFire || kind == KindMacro;
   if (events.size() == 0 && inert) image.SetEvent(0, InertEventWord);
   return image;
 }
 
-AssignmentMenuEntry Leaf(std::string_view name, int caption, ActionImage image,
-                         bool hidden = false) {
+AssignmentMenuEntry Leaf(std::string_view name, int caption, ActionImage image, bool hidden = false) {
   AssignmentMenuEntry entry;
   entry.name = name;
   entry.captionText = caption;
@@ -33,8 +31,7 @@ AssignmentMenuEntry Leaf(std::string_view name, int caption, ActionImage image,
   return entry;
 }
 
-AssignmentMenuEntry Group(std::string_view name, int caption, bool hidden,
-                          std::vector<AssignmentMenuEntry> children) {
+AssignmentMenuEntry Group(std::string_view name, int caption, bool hidden, std::vector<AssignmentMenuEntry> children) {
   AssignmentMenuEntry entry;
   entry.name = name;
   entry.captionText = caption;
@@ -49,9 +46,7 @@ ActionImage Ctrl(uint8_t code, uint16_t key) { return Template(6, code, 0, {0x01
 
 // Maximise and minimise: Alt+Space, then the letter of the window menu.
 ActionImage WindowMenu(uint8_t code, uint16_t key) {
-  return Template(7, code, 1,
-                  {0x0400, 0x002C, 0xC00A, 0x402C, 0x4400, 0xC00A, key, 0xC00A,
-                   uint16_t(key | 0x4000)});
+  return Template(7, code, 1, {0x0400, 0x002C, 0xC00A, 0x402C, 0x4400, 0xC00A, key, 0xC00A, uint16_t(key | 0x4000)});
 }
 
 std::vector<AssignmentMenuEntry> BuildMenu() {
@@ -104,8 +99,7 @@ std::vector<AssignmentMenuEntry> BuildMenu() {
                 Leaf("WebSearch", 70, Template(7, 0x46, 0, {0x1221})),
                 Leaf("Desktop", 52, Template(7, 0x34, 0, {0x0800, 0x0007})),
                 Leaf("Execute", 53, Template(7, 0x35, 0, {0x0800, 0x0015}), true),
-                Leaf("CloseWindow", 48,
-                     Template(7, 0x30, 1, {0x0400, 0x003D, 0xC00A, 0x403D, 0x4400})),
+                Leaf("CloseWindow", 48, Template(7, 0x30, 1, {0x0400, 0x003D, 0xC00A, 0x403D, 0x4400})),
                 Leaf("Max", 50, WindowMenu(0x32, 0x001B)),
                 Leaf("Min", 51, WindowMenu(0x33, 0x0011)),
             }),
@@ -161,8 +155,7 @@ const std::vector<AssignmentMenuEntry>& AssignmentMenu() {
   return menu;
 }
 
-const AssignmentMenuEntry* VisitAssignmentMenu(
-    const std::function<bool(const AssignmentMenuEntry&)>& visit) {
+const AssignmentMenuEntry* VisitAssignmentMenu(const std::function<bool(const AssignmentMenuEntry&)>& visit) {
   return Visit(AssignmentMenu(), visit);
 }
 

@@ -16,11 +16,11 @@
 namespace q905 {
 
 struct AssignmentMenuEntry {
-  std::string_view name;     // the menu item name, e.g. "VolInc"
-  int captionText = -1;      // text table index of the caption
+  std::string_view name;  // the menu item name, e.g. "VolInc"
+  int captionText = -1;   // text table index of the caption
   bool hidden = false;
-  bool group = false;        // a submenu; groups carry no template
-  ActionImage image{};       // the template of a leaf
+  bool group = false;   // a submenu; groups carry no template
+  ActionImage image{};  // the template of a leaf
   std::vector<AssignmentMenuEntry> children;
 };
 
@@ -31,8 +31,7 @@ const AssignmentMenuEntry* FindAssignmentEntry(std::string_view name);
 // The template of a leaf entry by item name.
 std::optional<ActionImage> AssignmentTemplate(std::string_view name);
 // Walks every entry depth-first in menu order; stops when the visitor returns true.
-const AssignmentMenuEntry* VisitAssignmentMenu(
-    const std::function<bool(const AssignmentMenuEntry&)>& visit);
+const AssignmentMenuEntry* VisitAssignmentMenu(const std::function<bool(const AssignmentMenuEntry&)>& visit);
 
 // For AssignLaunch and AssignString: the template with macro key k ORed into
 // the low byte of its first event word.
@@ -48,10 +47,10 @@ bool NormalizeAssignment(ActionImage& image);
 
 // Custom keys.
 struct UsageEntry {
-  int text = -1;          // caption text index, or -1
-  uint16_t usage = 0;     // 0x1000 set: consumer usage of the low 12 bits
+  int text = -1;                  // caption text index, or -1
+  uint16_t usage = 0;             // 0x1000 set: consumer usage of the low 12 bits
   std::string_view fixedCaption;  // a caption given here, not by the tables
-  int row = 0;            // row in the whole table: the menu entry's tag
+  int row = 0;                    // row in the whole table: the menu entry's tag
 
   bool IsSeparator() const { return text < 0 && usage == 0; }
 };
@@ -74,16 +73,13 @@ uint16_t GetAssignmentUsage(const ActionImage* image);
 uint16_t KeyNameUsage(uint16_t usage);
 
 // The caption of a custom-keys entry; empty for a separator.
-QString UsageEntryCaption(const UsageEntry& entry, const TextLookup& text,
-                          const KeyNameLookup& keyName);
+QString UsageEntryCaption(const UsageEntry& entry, const TextLookup& text, const KeyNameLookup& keyName);
 // The caption of the first custom-keys entry with that usage code; empty when
 // none matches or the code is 0.
 QString GetUserUsageName(uint16_t usage, const TextLookup& text, const KeyNameLookup& keyName);
 inline QString UsageEntryCaption(const UsageEntry& entry) {
   return UsageEntryCaption(entry, ProgramText, ProgramKeyName);
 }
-inline QString GetUserUsageName(uint16_t usage) {
-  return GetUserUsageName(usage, ProgramText, ProgramKeyName);
-}
+inline QString GetUserUsageName(uint16_t usage) { return GetUserUsageName(usage, ProgramText, ProgramKeyName); }
 
 }  // namespace q905

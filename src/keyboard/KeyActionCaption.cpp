@@ -31,9 +31,7 @@ KeyActionCaption DescribeKeyAction(KeyboardModel& model, int key, int profile, b
     case KindKeyCombination:
       result.text = DescribeAssignment(DialogKeyCombination, *record, text, keyName);
       return result;
-    case KindKeyboardFire:
-      result.text = DescribeAssignment(DialogKeyboardFire, *record, text, keyName);
-      return result;
+    case KindKeyboardFire: result.text = DescribeAssignment(DialogKeyboardFire, *record, text, keyName); return result;
     case KindMacro: result.text = DescribeAssignment(DialogMacroSelect, *record, text, keyName); return result;
     default: break;
   }

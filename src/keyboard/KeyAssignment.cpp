@@ -28,12 +28,11 @@ bool AssignKeyRecord(KeyboardModel& model, int key, const MacroRecord& given, in
   return true;
 }
 
-bool AssignKeyText(KeyboardModel& model, int key, bool sendString, const QString& text,
-                   const ActionImage& image, int userKeyPosition) {
+bool AssignKeyText(KeyboardModel& model, int key, bool sendString, const QString& text, const ActionImage& image,
+                   int userKeyPosition) {
   MacroRecord* record = model.GetKeyRecord(key);
   uint8_t flag = 0;
-  Le16* destination =
-      sendString ? model.GetKeyString(key, &flag) : model.GetKeyProgram(key, &flag);
+  Le16* destination = sendString ? model.GetKeyString(key, &flag) : model.GetKeyProgram(key, &flag);
   if (!record || !destination || text.isEmpty()) return false;
   WriteUtf16Field(destination, PathUnits, PathMaxChars, text);
   record->image = WithKeyIndex(image, flag);

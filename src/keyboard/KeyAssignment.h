@@ -26,8 +26,8 @@ bool AssignKeyRecord(KeyboardModel& model, int key, const MacroRecord& record, i
 // PathMaxChars characters) becomes the key's path or string, the template its action with
 // the key index ORed into its first event. False, changing nothing, for an
 // empty text or a missing key.
-bool AssignKeyText(KeyboardModel& model, int key, bool sendString, const QString& text,
-                   const ActionImage& image, int userKeyPosition = -1);
+bool AssignKeyText(KeyboardModel& model, int key, bool sendString, const QString& text, const ActionImage& image,
+                   int userKeyPosition = -1);
 
 // The 300-byte record the macro window edits for dialog mode m: zero, then
 // the key's action (modes 1 and 2) or whole record (modes 0, 3, 4); the

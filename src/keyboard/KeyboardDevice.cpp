@@ -37,7 +37,10 @@ KeyboardDevice::KeyboardDevice(KeyboardModel& model, MacroStore& macros)
     : KeyboardDevice(ReadKeyboardUsbIds(), model, macros) {}
 
 KeyboardDevice::KeyboardDevice(const KeyboardUsbIds& ids, KeyboardModel& model, MacroStore& macros)
-    : Q905Device(ids), model_(model), macros_(macros), shell_(std::make_unique<Shell>(*this)),
+    : Q905Device(ids),
+      model_(model),
+      macros_(macros),
+      shell_(std::make_unique<Shell>(*this)),
       retryTimer_(RetryTimerMs, [this] { OnRetryTimer(); }),
       rereadTimer_(RereadTimerMs, [this] { OnRereadTimer(); }),
       ledTimer_(LedTimerMs, [this] { OnLedTimer(); }) {
@@ -67,19 +70,14 @@ void KeyboardDevice::OnDeviceLost() {
 bool KeyboardDevice::HandleInputReport(uint8_t reportId, const uint8_t* data, size_t size) {
   if (!Q905Device::HandleInputReport(reportId, data, size)) return false;
   switch (data[0]) {
-    case keyboard_input::HeaderChanged:
-      OnHeaderReport(data + 1);
-      break;
+    case keyboard_input::HeaderChanged: OnHeaderReport(data + 1); break;
     case keyboard_input::KeyAction: {
       const uint8_t action = data[1];
       if (action < 0xF0 || action > 0xF3) GetKeyboardUi().PostKeyAction(action, *this);
       break;
     }
-    case keyboard_input::StoredSettingsChanged:
-      StartSingleShot(rereadTimer_);
-      break;
-    default:
-      break;
+    case keyboard_input::StoredSettingsChanged: StartSingleShot(rereadTimer_); break;
+    default: break;
   }
   return true;
 }
@@ -87,7 +85,8 @@ bool KeyboardDevice::HandleInputReport(uint8_t reportId, const uint8_t* data, si
 void KeyboardDevice::OnHeaderReport(const uint8_t* settings) {
   KeyboardUi& ui = GetKeyboardUi();
   if (Selection.active != Selection.current && !ui.IsMainWindowVisible()) return;
-  ProfileHeader* header = model_.GetProfileRecord(Selection.current) ? &model_.Profile(Selection.current).header : nullptr;
+  ProfileHeader* header =
+      model_.GetProfileRecord(Selection.current) ? &model_.Profile(Selection.current).header : nullptr;
   if (!header) return;
   if (writeDepth_ == 0) {
     std::memcpy(header->settings, settings, ProfileSettingsSize);

@@ -99,8 +99,8 @@ void KeyboardDevice::PaintLedFrame(bool read) {
   if (!view || !keyMap_.Valid()) return;
   const bool wasRunning = ledTimer_.Enabled();
   ledTimer_.Stop();
-  const bool ok = !read || GetFeatureReport(keyboard_report::LedFrame, keyMap_.LedFrame().data(),
-                                            uint16_t(keyMap_.LedFrameSize()));
+  const bool ok =
+      !read || GetFeatureReport(keyboard_report::LedFrame, keyMap_.LedFrame().data(), uint16_t(keyMap_.LedFrameSize()));
   if (ok) {
     static constexpr int Opacity[5] = {0, 60, 80, 100, 120};
     const int brightness = model_.Profile(Selection.current).header.settings[header_byte::Brightness];

@@ -7,13 +7,11 @@
 namespace q905 {
 
 namespace {
-constexpr uint8_t FactoryHeader[ProfileSettingsSize] = {0x00, 0x00, 0x05, 0x01, 0x08, 0x02,
-                                                        0x00, 0x00, 0x00, 0x01, 0x02, 0x04,
-                                                        0x00, 0x00, 0x07, 0x01, 0x02, 0x00};
+constexpr uint8_t FactoryHeader[ProfileSettingsSize] = {0x00, 0x00, 0x05, 0x01, 0x08, 0x02, 0x00, 0x00, 0x00,
+                                                        0x01, 0x02, 0x04, 0x00, 0x00, 0x07, 0x01, 0x02, 0x00};
 }  // namespace
 
-KeyboardModel::KeyboardModel()
-    : profiles_(std::make_unique<std::array<ProfileRecord, ProfileCount>>()) {
+KeyboardModel::KeyboardModel() : profiles_(std::make_unique<std::array<ProfileRecord, ProfileCount>>()) {
   for (int p = 0; p < ProfileCount; ++p) ResetProfile(p);
   mirror_ = Profile(0).Image();
 }
@@ -129,8 +127,7 @@ bool KeyboardModel::SetUserKeyUsage(int position, int macroKey, uint16_t usage) 
   if (mode >= ModeCount) return false;
   Profile(p).userKeys.usage[mode][position].Set(usage);
   if (usage != 0 && macroKey >= 0) {
-    if (MacroRecord* record = GetKeyRecord(macroKey, p))
-      record->image = *AssignmentTemplate("KeyDisabled");
+    if (MacroRecord* record = GetKeyRecord(macroKey, p)) record->image = *AssignmentTemplate("KeyDisabled");
   }
   return true;
 }

@@ -87,12 +87,11 @@ bool KeyboardDevice::WriteMemory(uint16_t address, int length, const uint8_t* so
 bool KeyboardDevice::ReadKeyMap() {
   keyMap_.Clear();
   uint8_t info[KeyMapInfoSize] = {};
-  const bool ok = GetFeatureReport(keyboard_report::KeyMapInfo, info, KeyMapInfoSize) && keyMap_.SetInfo(info) &&
-                  GetFeatureReport(keyboard_report::KeyMap, keyMap_.Map().data(), KeyMapReportSize) &&
-                  GetFeatureReport(keyboard_report::LedFrame, keyMap_.LedFrame().data(),
-                                   uint16_t(keyMap_.LedFrameSize())) &&
-                  GetFeatureReport(keyboard_report::KeyMapExtra, keyMap_.Extra().data(),
-                                   uint16_t(keyMap_.ExtraSize()));
+  const bool ok =
+      GetFeatureReport(keyboard_report::KeyMapInfo, info, KeyMapInfoSize) && keyMap_.SetInfo(info) &&
+      GetFeatureReport(keyboard_report::KeyMap, keyMap_.Map().data(), KeyMapReportSize) &&
+      GetFeatureReport(keyboard_report::LedFrame, keyMap_.LedFrame().data(), uint16_t(keyMap_.LedFrameSize())) &&
+      GetFeatureReport(keyboard_report::KeyMapExtra, keyMap_.Extra().data(), uint16_t(keyMap_.ExtraSize()));
   if (!ok) {
     keyMap_.Clear();
     return false;

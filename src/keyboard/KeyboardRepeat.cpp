@@ -11,9 +11,7 @@ const QString SettingSection = QStringLiteral("Setting");
 const QString DelayKey = QStringLiteral("RepeatDelay");
 const QString SpeedKey = QStringLiteral("RepeatSpeed");
 
-bool InRange(RepeatValue which, int value) {
-  return value >= 0 && value <= MaxRepeatValue(which);
-}
+bool InRange(RepeatValue which, int value) { return value >= 0 && value <= MaxRepeatValue(which); }
 }  // namespace
 
 void KeyboardModel::SetWindowsRepeat(RepeatValue which, int value, bool persist, bool force) {
@@ -24,7 +22,8 @@ void KeyboardModel::SetWindowsRepeat(RepeatValue which, int value, bool persist,
   if (persist && EnsureConfigFolder()) {
     const QString file = ModelConfigFile();
     const QString& key = which == RepeatValue::Delay ? DelayKey : SpeedKey;
-    if (ReadIniInteger(file, SettingSection, key, -1) != value) NoteWrite(file, WriteIniInteger(file, SettingSection, key, value));
+    if (ReadIniInteger(file, SettingSection, key, -1) != value)
+      NoteWrite(file, WriteIniInteger(file, SettingSection, key, value));
   }
   NoRepeatSettings none;
   RepeatSettings& system = Installed<RepeatSettings>::GetOr(none);

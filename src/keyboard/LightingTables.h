@@ -18,13 +18,13 @@ struct LightingEffect {
 };
 
 inline constexpr std::array<LightingEffect, 7> LightingEffects = {{
-    {275, true, true},    // Flow by direction
-    {266, true, false},   // Trial of light
-    {269, false, true},   // Drip
-    {280, true, true},    // Meteor
-    {270, false, true},   // No trace of snow
-    {279, false, true},   // Starry
-    {281, false, true},   // Right and left
+    {275, true, true},   // Flow by direction
+    {266, true, false},  // Trial of light
+    {269, false, true},  // Drip
+    {280, true, true},   // Meteor
+    {270, false, true},  // No trace of snow
+    {279, false, true},  // Starry
+    {281, false, true},  // Right and left
 }};
 
 struct BasicColor {
@@ -35,8 +35,15 @@ struct BasicColor {
 
 // Swatches "Basic Color1" .. "Basic Color9"; the ninth is drawn as a special item.
 inline constexpr std::array<BasicColor, 9> BasicColors = {{
-    {255, 0, 0}, {255, 85, 0}, {255, 255, 0}, {0, 255, 0}, {0, 255, 255},
-    {0, 0, 255}, {255, 0, 255}, {255, 255, 255}, {0, 0, 0},
+    {255, 0, 0},
+    {255, 85, 0},
+    {255, 255, 0},
+    {0, 255, 0},
+    {0, 255, 255},
+    {0, 0, 255},
+    {255, 0, 255},
+    {255, 255, 255},
+    {0, 0, 0},
 }};
 
 }  // namespace q905

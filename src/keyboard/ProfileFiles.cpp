@@ -51,7 +51,8 @@ bool KeyboardModel::LoadProfileFile(int p) {
   if (!record) {
     onDisk_[size_t(p)].clear();
     if (QFileInfo::exists(path) && KeepDamagedCopy(path))
-      notices_ << QStringLiteral("%1 was damaged and has been reset to factory settings (kept as %1.damaged)").arg(path);
+      notices_
+          << QStringLiteral("%1 was damaged and has been reset to factory settings (kept as %1.damaged)").arg(path);
     return false;
   }
   Profile(p) = *record;
@@ -144,7 +145,8 @@ bool KeyboardModel::WriteModelConfig() {
   ini.Load(file);
   const QString profile = QString::number(shell.ActiveProfile());
   const QString page = QString::number(shell.ActivePage());
-  if (ini.ReadString(SettingSection, ActiveProfileKey) == profile && ini.ReadString(SettingSection, ActivePageKey) == page)
+  if (ini.ReadString(SettingSection, ActiveProfileKey) == profile &&
+      ini.ReadString(SettingSection, ActivePageKey) == page)
     return true;
   ini.SetValue(SettingSection, ActiveProfileKey, profile);
   ini.SetValue(SettingSection, ActivePageKey, page);

@@ -40,7 +40,8 @@ QStringList RepairProfileRanges(ProfileRecord& record) {
   uint8_t* settings = record.header.settings;
   for (const HeaderRange& range : HeaderRanges) {
     if (settings[range.byte] <= range.last) continue;
-    repaired << QStringLiteral("%1 %2 (now %3)").arg(QLatin1String(range.name)).arg(settings[range.byte]).arg(range.factory);
+    repaired
+        << QStringLiteral("%1 %2 (now %3)").arg(QLatin1String(range.name)).arg(settings[range.byte]).arg(range.factory);
     settings[range.byte] = range.factory;
   }
   if (!repaired.isEmpty()) record.header.UpdateChecksum();

@@ -7,23 +7,15 @@
 namespace q905 {
 
 void ProfileHeader::UpdateChecksum() { checksum.Set(Checksum16(settings, sizeof(settings))); }
-bool ProfileHeader::ChecksumValid() const {
-  return checksum.Get() == Checksum16(settings, sizeof(settings));
-}
+bool ProfileHeader::ChecksumValid() const { return checksum.Get() == Checksum16(settings, sizeof(settings)); }
 
 void UserKeyTable::UpdateChecksum() { checksum.Set(Checksum16(usage, sizeof(usage))); }
-bool UserKeyTable::ChecksumValid() const {
-  return checksum.Get() == Checksum16(usage, sizeof(usage));
-}
+bool UserKeyTable::ChecksumValid() const { return checksum.Get() == Checksum16(usage, sizeof(usage)); }
 
 void KeyActionBlock::UpdateChecksum() { checksum.Set(Checksum16(&image, sizeof(image))); }
-bool KeyActionBlock::ChecksumValid() const {
-  return checksum.Get() == Checksum16(&image, sizeof(image));
-}
+bool KeyActionBlock::ChecksumValid() const { return checksum.Get() == Checksum16(&image, sizeof(image)); }
 
-void ProfileRecord::UpdateChecksum() {
-  checksum.Set(Checksum16(this, offsetof(ProfileRecord, checksum)));
-}
+void ProfileRecord::UpdateChecksum() { checksum.Set(Checksum16(this, offsetof(ProfileRecord, checksum))); }
 bool ProfileRecord::ChecksumValid() const {
   return checksum.Get() == Checksum16(this, offsetof(ProfileRecord, checksum));
 }

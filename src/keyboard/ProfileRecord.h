@@ -79,13 +79,9 @@ struct ProfileRecord {
   Le16 checksum;
 
   QString Name() const { return ReadUtf16Field(name, ProfileNameMaxChars); }
-  void SetName(const QString& text) {
-    WriteUtf16Field(name, ProfileNameUnits, ProfileNameMaxChars, text);
-  }
+  void SetName(const QString& text) { WriteUtf16Field(name, ProfileNameUnits, ProfileNameMaxChars, text); }
   QString GamePath() const { return ReadUtf16Field(gamePath, PathMaxChars); }
-  void SetGamePath(const QString& text) {
-    WriteUtf16Field(gamePath, PathUnits, PathMaxChars, text);
-  }
+  void SetGamePath(const QString& text) { WriteUtf16Field(gamePath, PathUnits, PathMaxChars, text); }
 
   void UpdateChecksum();
   bool ChecksumValid() const;

@@ -16,12 +16,10 @@ void AddRange(std::vector<UsageEntry>& entries, uint16_t first, uint16_t last) {
 std::vector<UsageGroup> BuildGroups() {
   std::vector<UsageGroup> groups;
 
-  groups.push_back({286,
-                    {Text(22, 0x1183), Text(23, 0x10B6), Text(24, 0x10B5), Text(25, 0x10CD),
-                     Text(26, 0x10B7), Text(27, 0x10E2), Text(28, 0x10E9), Text(29, 0x10EA),
-                     Separator(), Text(46, 0x1194), Text(63, 0x1192), Text(64, 0x118A),
-                     Separator(), Text(47, 0x1223), Text(65, 0x122A), Text(66, 0x1225),
-                     Text(67, 0x1224), Text(68, 0x1226), Text(69, 0x1227), Text(70, 0x1221)}});
+  groups.push_back({286, {Text(22, 0x1183), Text(23, 0x10B6), Text(24, 0x10B5), Text(25, 0x10CD), Text(26, 0x10B7),
+                          Text(27, 0x10E2), Text(28, 0x10E9), Text(29, 0x10EA), Separator(),      Text(46, 0x1194),
+                          Text(63, 0x1192), Text(64, 0x118A), Separator(),      Text(47, 0x1223), Text(65, 0x122A),
+                          Text(66, 0x1225), Text(67, 0x1224), Text(68, 0x1226), Text(69, 0x1227), Text(70, 0x1221)}});
 
   UsageGroup function{287, {}};
   AddRange(function.entries, 0x3A, 0x45);
@@ -31,8 +29,7 @@ std::vector<UsageGroup> BuildGroups() {
   for (uint16_t u : {0x28, 0x29, 0x2A, 0x2B, 0x46, 0x49, 0x4C, 0x48, 0x65, 0x39, 0x47})
     control.entries.push_back(Key(u));
   control.entries.push_back(Separator());
-  for (uint16_t u : {0x52, 0x51, 0x50, 0x4F, 0x4A, 0x4D, 0x4B, 0x4E})
-    control.entries.push_back(Key(u));
+  for (uint16_t u : {0x52, 0x51, 0x50, 0x4F, 0x4A, 0x4D, 0x4B, 0x4E}) control.entries.push_back(Key(u));
   control.entries.push_back(Separator());
   AddRange(control.entries, 0xE0, 0xE7);
   groups.push_back(control);
@@ -87,12 +84,9 @@ uint16_t GetAssignmentUsage(const ActionImage* image) {
   return image->Event(0);
 }
 
-uint16_t KeyNameUsage(uint16_t usage) {
-  return (usage & 0x1000) ? uint16_t((usage & 0x0FFF) | 0x8000) : usage;
-}
+uint16_t KeyNameUsage(uint16_t usage) { return (usage & 0x1000) ? uint16_t((usage & 0x0FFF) | 0x8000) : usage; }
 
-QString UsageEntryCaption(const UsageEntry& entry, const TextLookup& text,
-                          const KeyNameLookup& keyName) {
+QString UsageEntryCaption(const UsageEntry& entry, const TextLookup& text, const KeyNameLookup& keyName) {
   if (entry.text >= 0) return text ? text(entry.text) : QString();
   if (entry.usage == 0) return QString();
   if (!entry.fixedCaption.empty())

@@ -69,15 +69,11 @@ int ReadFireButton(const MacroRecord& record) {
   return (first & 0x04) ? FireMiddle : FireLeft;
 }
 
-int ReadFireSpeed(const MacroRecord& record) {
-  return record.image.eventCount < 2 ? 0 : record.image.Event(1) & 0xFF;
-}
+int ReadFireSpeed(const MacroRecord& record) { return record.image.eventCount < 2 ? 0 : record.image.Event(1) & 0xFF; }
 
 int ReadFireRepeat(const MacroRecord& record) { return record.image.eventCount == 0 ? 0 : record.image.repeat; }
 
-uint16_t ReadFireKey(const MacroRecord& record) {
-  return record.image.eventCount == 0 ? 0 : record.image.Event(0);
-}
+uint16_t ReadFireKey(const MacroRecord& record) { return record.image.eventCount == 0 ? 0 : record.image.Event(0); }
 
 void BuildMouseFire(MacroRecord& record, int button, const QString& speed, const QString& repeat) {
   const uint16_t bit = ButtonBits[std::clamp(button, 0, 2)];

@@ -25,8 +25,7 @@ struct Le32 {
   uint8_t b[4];
 
   int32_t Get() const {
-    return int32_t(uint32_t(b[0]) | (uint32_t(b[1]) << 8) | (uint32_t(b[2]) << 16) |
-                   (uint32_t(b[3]) << 24));
+    return int32_t(uint32_t(b[0]) | (uint32_t(b[1]) << 8) | (uint32_t(b[2]) << 16) | (uint32_t(b[3]) << 24));
   }
   void Set(int32_t v) {
     const auto u = uint32_t(v);

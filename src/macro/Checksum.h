@@ -13,8 +13,6 @@ inline constexpr uint16_t ExportChecksumSeed = 0x9999;   // macro export file
 
 uint16_t SeededSum16(const void* data, size_t size, uint16_t seed);
 
-inline uint16_t Checksum16(const void* data, size_t size) {
-  return SeededSum16(data, size, ProfileChecksumSeed);
-}
+inline uint16_t Checksum16(const void* data, size_t size) { return SeededSum16(data, size, ProfileChecksumSeed); }
 
 }  // namespace q905

@@ -24,8 +24,7 @@ QString DescribeAssignment(int mode, const MacroRecord& assignment, const TextLo
   const ActionImage& image = assignment.image;
   switch (mode) {
     case DialogMacroManagement:
-    case DialogMacroSelect:
-      return assignment.Name();
+    case DialogMacroSelect: return assignment.Name();
     case DialogMouseFire: {
       TextId index = TextId::LbClick;
       if (image.eventCount != 0) {
@@ -37,8 +36,7 @@ QString DescribeAssignment(int mode, const MacroRecord& assignment, const TextLo
       }
       return text ? text(TextIndex(index)) : QString();
     }
-    case DialogKeyboardFire:
-      return image.eventCount == 0 ? QString() : NameOfEventKey(image.Event(0), keyName);
+    case DialogKeyboardFire: return image.eventCount == 0 ? QString() : NameOfEventKey(image.Event(0), keyName);
     case DialogKeyCombination: {
       const MacroHeader& h = assignment.header;
       QStringList parts;
@@ -56,8 +54,7 @@ QString DescribeAssignment(int mode, const MacroRecord& assignment, const TextLo
       }
       return result;
     }
-    default:
-      return QString();
+    default: return QString();
   }
 }
 

@@ -186,8 +186,10 @@ bool MacroEventRows::MoveSelectedRows(int d) {
       if (!selected_[size_t(row)]) continue;
       std::swap(rows_[size_t(row)], rows_[size_t(row + step)]);
       std::swap(selected_[size_t(row)], selected_[size_t(row + step)]);
-      if (current_ == row) current_ = row + step;
-      else if (current_ == row + step) current_ = row;
+      if (current_ == row)
+        current_ = row + step;
+      else if (current_ == row + step)
+        current_ = row;
     }
   }
   const int newFirst = first + d, newLast = last + d;

@@ -12,8 +12,7 @@ void MacroEditing::ShowWorkingRecord() {
 }
 
 bool MacroEditing::BuildImage() {
-  const QString repeat =
-      hooks_.repeatText ? hooks_.repeatText() : QString::number(store_.Working().header.repeatCount);
+  const QString repeat = hooks_.repeatText ? hooks_.repeatText() : QString::number(store_.Working().header.repeatCount);
   return store_.BuildMacroImage(rows_.Words(), repeat);
 }
 

@@ -27,7 +27,7 @@ struct MacroEditingHooks {
 
 // What the event menu offers and the event buttons of the main page allow.
 struct EventMenuState {
-  bool menu = false;  // the menu opens at all
+  bool menu = false;         // the menu opens at all
   bool insertDelay = false;  // also both record entries
   bool editDelay = false;
   bool remove = false;

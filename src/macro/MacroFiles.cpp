@@ -34,7 +34,8 @@ std::optional<MacroRecord> ParseMacroExport(const QByteArray& bytes, QString* wh
   std::memcpy(&record, bytes.constData(), sizeof(record));
   const auto* tail = reinterpret_cast<const uint8_t*>(bytes.constData()) + sizeof(record);
   const uint16_t stored = uint16_t(tail[0] | (tail[1] << 8));
-  if (stored != SeededSum16(&record, sizeof(record), ExportChecksumSeed)) return refuse(QStringLiteral("its checksum is wrong"));
+  if (stored != SeededSum16(&record, sizeof(record), ExportChecksumSeed))
+    return refuse(QStringLiteral("its checksum is wrong"));
   // A valid sum does not make the fields valid; the store takes none out of range.
   const QString problem = MacroRecordRangeProblem(record);
   if (!problem.isEmpty()) return refuse(problem);
@@ -57,8 +58,7 @@ QString SuffixedMacroName(const QString& base, int k) {
 }
 
 bool MacroStore::CanExportMacro(int eventRows) const {
-  return RowCount() >= 1 && selected_ >= 0 && selected_ < RowCount() && eventRows >= 1 &&
-         !working_.Name().isEmpty();
+  return RowCount() >= 1 && selected_ >= 0 && selected_ < RowCount() && eventRows >= 1 && !working_.Name().isEmpty();
 }
 
 bool MacroStore::ExportMacro(const QString& path, QString* why) const {
@@ -115,8 +115,8 @@ bool MacroStore::SetSlotSettings(int index, const MacroRecord& from) {
   if (!IsSlot(index)) return false;
   MacroHeader& header = store_.records[index].header;
   const size_t nameBytes = sizeof header.name;
-  std::memcpy(reinterpret_cast<uint8_t*>(&header) + nameBytes, reinterpret_cast<const uint8_t*>(&from.header) + nameBytes,
-              sizeof header - nameBytes);
+  std::memcpy(reinterpret_cast<uint8_t*>(&header) + nameBytes,
+              reinterpret_cast<const uint8_t*>(&from.header) + nameBytes, sizeof header - nameBytes);
   return true;
 }
 

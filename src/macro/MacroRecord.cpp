@@ -48,7 +48,8 @@ QString MacroRecordRangeProblem(const MacroRecord& record) {
   if (image.eventCount > MaxMacroEvents)
     return QStringLiteral("it has %1 events, more than the %2 a macro holds").arg(image.eventCount).arg(MaxMacroEvents);
   if (h.repeatCount < 1) return QStringLiteral("its repeat count is 0");
-  if (h.recordFlags & ~0x07) return QStringLiteral("its recording flags 0x%1 are not known").arg(h.recordFlags, 2, 16, QLatin1Char('0'));
+  if (h.recordFlags & ~0x07)
+    return QStringLiteral("its recording flags 0x%1 are not known").arg(h.recordFlags, 2, 16, QLatin1Char('0'));
   const int32_t delay = int32_t(h.fixedDelay.Get());
   if (delay < 1 || delay > MaxFixedDelayMs)
     return QStringLiteral("its fixed delay %1 ms is outside 1..%2").arg(delay).arg(MaxFixedDelayMs);
@@ -56,7 +57,8 @@ QString MacroRecordRangeProblem(const MacroRecord& record) {
                            h.comboCtrl, h.comboShift,     h.comboAlt,         h.comboWin};
   for (uint8_t flag : flags)
     if (flag > 1) return QStringLiteral("a setting that is on or off holds %1").arg(flag);
-  if (h.modeTimes + h.modeUntilPress + h.modeUntilRelease != 1) return QStringLiteral("it has not exactly one repeat mode");
+  if (h.modeTimes + h.modeUntilPress + h.modeUntilRelease != 1)
+    return QStringLiteral("it has not exactly one repeat mode");
   return {};
 }
 

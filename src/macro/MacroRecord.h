@@ -14,7 +14,7 @@ namespace q905 {
 
 inline constexpr int MaxMacroEvents = 125;
 inline constexpr int MaxFixedDelayMs = 1000;
-inline constexpr int MacroNameUnits = 16;     // 15 characters and a terminator
+inline constexpr int MacroNameUnits = 16;  // 15 characters and a terminator
 inline constexpr int MacroNameMaxChars = 15;
 
 // Action kinds (low 7 bits of the kind byte).
@@ -60,9 +60,7 @@ inline uint16_t MakeKeyEvent(uint16_t usage, bool up) {
 }
 
 // A delay event; the delay is limited to 1..16383 ms.
-inline uint16_t MakeDelayEvent(int ms) {
-  return uint16_t(macro_event::PhaseDelay | std::clamp(ms, 1, 0x3FFF));
-}
+inline uint16_t MakeDelayEvent(int ms) { return uint16_t(macro_event::PhaseDelay | std::clamp(ms, 1, 0x3FFF)); }
 
 // The usage code of a key press or release event; 0 for delays, mouse events
 // and the never-produced phase and source.
@@ -117,9 +115,7 @@ struct MacroRecord {
   // At most 15 units: unit 15 is the terminator even when a file holds another value there.
   QString Name() const { return ReadUtf16Field(header.name, MacroNameMaxChars); }
   // Clears the 32 name bytes and stores at most 15 characters.
-  void SetName(const QString& name) {
-    WriteUtf16Field(header.name, MacroNameUnits, MacroNameMaxChars, name);
-  }
+  void SetName(const QString& name) { WriteUtf16Field(header.name, MacroNameUnits, MacroNameMaxChars, name); }
   void CopyNameFrom(const MacroRecord& other);
 };
 
@@ -132,9 +128,8 @@ static_assert(sizeof(MacroHeader) == 46);
 static_assert(offsetof(MacroHeader, name) == 0 && offsetof(MacroHeader, repeatCount) == 32 &&
               offsetof(MacroHeader, recordFlags) == 33 && offsetof(MacroHeader, fixedDelay) == 34 &&
               offsetof(MacroHeader, modeTimes) == 38 && offsetof(MacroHeader, modeUntilPress) == 39 &&
-              offsetof(MacroHeader, modeUntilRelease) == 40 &&
-              offsetof(MacroHeader, comboNone) == 41 && offsetof(MacroHeader, comboCtrl) == 42 &&
-              offsetof(MacroHeader, comboWin) == 45);
+              offsetof(MacroHeader, modeUntilRelease) == 40 && offsetof(MacroHeader, comboNone) == 41 &&
+              offsetof(MacroHeader, comboCtrl) == 42 && offsetof(MacroHeader, comboWin) == 45);
 static_assert(std::is_trivially_copyable_v<MacroRecord> && std::is_standard_layout_v<MacroRecord>);
 static_assert(sizeof(MacroRecord) == 300);
 static_assert(offsetof(MacroRecord, image) == 46);

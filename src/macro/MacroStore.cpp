@@ -105,8 +105,7 @@ int MacroStore::AppendMacro(const QString& name) {
   const int index = RowCount() - 1;
   ResetMacroRecord(working_);
   ++count_;
-  const bool committed =
-      name.isEmpty() ? CommitCurrentMacro(index) : SetWorkingNameAndCommit(index, name);
+  const bool committed = name.isEmpty() ? CommitCurrentMacro(index) : SetWorkingNameAndCommit(index, name);
   if (view_) view_->WorkingNameShown(working_.Name());
   if (!committed) {
     --count_;
@@ -202,8 +201,7 @@ RepeatMode MacroStore::WorkingRepeatMode() const {
   return RepeatMode::Times;
 }
 
-bool MacroStore::BuildMacroImage(const std::vector<uint16_t>& events, const QString& repeatText,
-                                 bool okInManagement) {
+bool MacroStore::BuildMacroImage(const std::vector<uint16_t>& events, const QString& repeatText, bool okInManagement) {
   bool built = false;
   if (events.size() <= size_t(MaxMacroEvents) && IsSlot(selected_)) {
     ActionImage& image = working_.image;

@@ -93,8 +93,7 @@ class MacroStore {
   // The event list of the window becomes the selected macro's image; the
   // repeat text is the window's repeat count entry. With okInManagement the
   // unnamed macros are named and the store saved, whatever the outcome.
-  bool BuildMacroImage(const std::vector<uint16_t>& events, const QString& repeatText,
-                       bool okInManagement = false);
+  bool BuildMacroImage(const std::vector<uint16_t>& events, const QString& repeatText, bool okInManagement = false);
 
   // Export of the working record: the window's conditions, then the file.
   bool CanExportMacro(int eventRows) const;

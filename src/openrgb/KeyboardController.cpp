@@ -55,7 +55,8 @@ int NearestBasicColor(uint32_t color) {
   long bestDistance = -1;
   for (int i = 0; i < RainbowSwatch; ++i) {
     const BasicColor& c = BasicColors[size_t(i)];
-    const long distance = long(r - c.red) * (r - c.red) + long(g - c.green) * (g - c.green) + long(b - c.blue) * (b - c.blue);
+    const long distance =
+        long(r - c.red) * (r - c.red) + long(g - c.green) * (g - c.green) + long(b - c.blue) * (b - c.blue);
     if (bestDistance < 0 || distance < bestDistance) {
       best = i;
       bestDistance = distance;
@@ -72,8 +73,10 @@ std::optional<LightingChange> ChangeOfMode(const ModeUpdate& update) {
   if (update.brightness) change.brightness = int(std::min<uint32_t>(*update.brightness, MaxBrightness));
   if (effect.speedApplies) change.speed = int(std::min<uint32_t>(update.speed, MaxEffectSpeed));
   if (effect.colorApplies) {
-    if (update.colorMode == ColorRandom) change.colour = RainbowSwatch;
-    else if (update.color) change.colour = NearestBasicColor(*update.color);
+    if (update.colorMode == ColorRandom)
+      change.colour = RainbowSwatch;
+    else if (update.color)
+      change.colour = NearestBasicColor(*update.color);
   }
   return change;
 }

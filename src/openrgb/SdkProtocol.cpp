@@ -15,8 +15,10 @@ class Reader {
   uint32_t U32() { return uint32_t(Take(4)); }
   uint16_t U16() { return uint16_t(Take(2)); }
   void Skip(qsizetype n) {
-    if (n < 0 || Left() < n) ok_ = false;
-    else pos_ += n;
+    if (n < 0 || Left() < n)
+      ok_ = false;
+    else
+      pos_ += n;
   }
 
  private:
@@ -91,23 +93,19 @@ uint32_t MaxPayload(uint32_t id) {
     case ResizeZone:
     case UpdateSingleLed:
     case SetCustomMode:
-    case DeviceListUpdated:
-      return 16;
+    case DeviceListUpdated: return 16;
     case SetClientName:
     case RequestSaveProfile:
     case RequestLoadProfile:
-    case RequestDeleteProfile:
-      return 1024;
+    case RequestDeleteProfile: return 1024;
     case UpdateLeds:
     case UpdateZoneLeds:
       // Size, zone, count and up to 1024 colours, for clients that send a
       // frame of a larger layout.
       return 4 + 4 + 2 + 4 * 1024;
     case UpdateMode:
-    case SaveMode:
-      return 4096;
-    default:
-      return 4096;  // unknown ids are read and ignored
+    case SaveMode: return 4096;
+    default: return 4096;  // unknown ids are read and ignored
   }
 }
 
@@ -177,12 +175,12 @@ QByteArray WriteControllerData(const Controller& c, uint32_t protocol) {
   Put16(out, 1);  // zones
   PutString(out, c.zoneName);
   Put32(out, uint32_t(ZoneTypeSingle));
-  Put32(out, 1);  // leds min
-  Put32(out, 1);  // leds max
-  Put32(out, 1);  // leds count
-  Put16(out, 0);  // no matrix map
+  Put32(out, 1);                     // leds min
+  Put32(out, 1);                     // leds max
+  Put32(out, 1);                     // leds count
+  Put16(out, 0);                     // no matrix map
   if (protocol >= 4) Put16(out, 0);  // no segments
-  Put16(out, 1);  // leds
+  Put16(out, 1);                     // leds
   PutString(out, c.ledName);
   Put32(out, 0);  // led value
   Put16(out, 1);  // colours

@@ -54,8 +54,10 @@ bool SdkServer::Start(QString* problem) {
   Stop();
   v4_ = std::make_unique<QTcpServer>();
   if (!v4_->listen(QHostAddress::LocalHost, options_.port)) {
-    if (problem) *problem = QStringLiteral("the OpenRGB SDK server cannot listen on 127.0.0.1 port %1: %2")
-                                .arg(options_.port).arg(v4_->errorString());
+    if (problem)
+      *problem = QStringLiteral("the OpenRGB SDK server cannot listen on 127.0.0.1 port %1: %2")
+                     .arg(options_.port)
+                     .arg(v4_->errorString());
     v4_.reset();
     return false;
   }
@@ -65,8 +67,9 @@ bool SdkServer::Start(QString* problem) {
     // A machine without IPv6 is served on 127.0.0.1 alone; a port taken on ::1 is a conflict.
     const bool taken = v6_->serverError() == QAbstractSocket::AddressInUseError;
     if (taken) {
-      if (problem) *problem = QStringLiteral("the OpenRGB SDK server cannot listen on ::1 port %1: %2")
-                                  .arg(port).arg(v6_->errorString());
+      if (problem)
+        *problem =
+            QStringLiteral("the OpenRGB SDK server cannot listen on ::1 port %1: %2").arg(port).arg(v6_->errorString());
       Stop();
       return false;
     }
@@ -115,7 +118,8 @@ void SdkServer::Accept(QTcpServer& server) {
 }
 
 void SdkServer::Drop(QTcpSocket* socket) {
-  const auto it = std::find_if(clients_.begin(), clients_.end(), [socket](const auto& c) { return c->socket == socket; });
+  const auto it =
+      std::find_if(clients_.begin(), clients_.end(), [socket](const auto& c) { return c->socket == socket; });
   if (it == clients_.end()) return;
   socket->disconnect(this);
   socket->abort();
@@ -148,9 +152,7 @@ bool SdkServer::KeyboardThere() const { return service_.Status().connected; }
 bool SdkServer::Handle(Client& client, uint32_t device, uint32_t id, const QByteArray& payload) {
   const bool forKeyboard = device == 0 && KeyboardThere();
   switch (id) {
-    case RequestControllerCount:
-      Send(client, 0, id, UInt32(KeyboardThere() ? 1 : 0));
-      return true;
+    case RequestControllerCount: Send(client, 0, id, UInt32(KeyboardThere() ? 1 : 0)); return true;
     case RequestControllerData: {
       const uint32_t asked = ParseVersion(payload).value_or(0);
       if (forKeyboard)
@@ -165,12 +167,8 @@ bool SdkServer::Handle(Client& client, uint32_t device, uint32_t id, const QByte
       Send(client, 0, id, UInt32(client.protocol));
       return true;
     }
-    case SetClientName:
-      client.name = ParseName(payload);
-      return true;
-    case RequestProfileList:
-      Send(client, 0, id, EmptyProfileList());
-      return true;
+    case SetClientName: client.name = ParseName(payload); return true;
+    case RequestProfileList: Send(client, 0, id, EmptyProfileList()); return true;
     case UpdateLeds:
     case UpdateZoneLeds:
     case UpdateSingleLed: {

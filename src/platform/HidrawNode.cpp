@@ -1,6 +1,5 @@
 #include "platform/HidrawNode.h"
 
-
 #include <QSocketNotifier>
 
 #include <linux/hidraw.h>
@@ -22,7 +21,10 @@ std::vector<std::shared_ptr<HidrawDevice>> HidrawNode::Open(int fd, HidrawIdenti
 }
 
 HidrawNode::HidrawNode(int fd, HidrawIdentity identity, ReportHandler onReport, GoneHandler onGone)
-    : fd_(fd), identity_(std::move(identity)), onReport_(std::move(onReport)), onGone_(std::move(onGone)),
+    : fd_(fd),
+      identity_(std::move(identity)),
+      onReport_(std::move(onReport)),
+      onGone_(std::move(onGone)),
       devices_(identity_.descriptor.collections.size(), nullptr) {
   for (int type = 0; type < 3; ++type)
     for (const HidReportInfo& report : identity_.descriptor.Reports(static_cast<HidReportType>(type)))
@@ -85,8 +87,7 @@ void HidrawNode::ReadReports() {
   if (fd_ < 0) return;
   // A report is at most the longest input report plus its id byte; a
   // larger buffer costs nothing and keeps a lying descriptor harmless.
-  std::vector<uint8_t> buffer(
-      std::max<size_t>(identity_.descriptor.ReportByteLength(HidReportType::Input), 64) + 1);
+  std::vector<uint8_t> buffer(std::max<size_t>(identity_.descriptor.ReportByteLength(HidReportType::Input), 64) + 1);
   ssize_t count = 0;
   do {
     count = ::read(fd_, buffer.data(), buffer.size());
@@ -153,6 +154,5 @@ int HidrawDevice::WriteOutputReport(const uint8_t* data, size_t length) {
 bool HidrawDevice::GetFeature(uint8_t* buffer, size_t length) { return node_->GetFeature(buffer, length); }
 
 bool HidrawDevice::SetFeature(const uint8_t* buffer, size_t length) { return node_->SetFeature(buffer, length); }
-
 
 }  // namespace q905

@@ -25,13 +25,13 @@ class HidrawDevice;
 
 // What udev tells about a node before it is opened.
 struct HidrawNodeInfo {
-  QString devnode;   // /dev/hidrawN
-  QString syspath;   // the udev device of the node
+  QString devnode;  // /dev/hidrawN
+  QString syspath;  // the udev device of the node
   HidAttributes attributes;
   QString productName;
-  int bus = 0;                   // the HID bus type (3 for USB)
-  int interfaceNumber = -1;      // bInterfaceNumber of its USB interface; -1 off USB
-  QString physicalPath;          // HID_PHYS
+  int bus = 0;               // the HID bus type (3 for USB)
+  int interfaceNumber = -1;  // bInterfaceNumber of its USB interface; -1 off USB
+  QString physicalPath;      // HID_PHYS
   // The report descriptor as sysfs shows it, read without opening the
   // node; empty when sysfs has none.
   QByteArray sysfsDescriptor;

@@ -13,11 +13,11 @@ namespace q905 {
 
 // The facts read from /proc for one process.
 struct ProcessFacts {
-  QString exe;             // target of /proc/PID/exe
-  QStringList arguments;   // /proc/PID/cmdline, split at the zero bytes
-  QString winePrefix;      // WINEPREFIX from /proc/PID/environ, or empty
-  QString home;            // HOME from /proc/PID/environ, or empty
-  QString cwd;             // target of /proc/PID/cwd (Wine processes only), or empty
+  QString exe;            // target of /proc/PID/exe
+  QStringList arguments;  // /proc/PID/cmdline, split at the zero bytes
+  QString winePrefix;     // WINEPREFIX from /proc/PID/environ, or empty
+  QString home;           // HOME from /proc/PID/environ, or empty
+  QString cwd;            // target of /proc/PID/cwd (Wine processes only), or empty
 };
 
 // True for the executables that load Windows programs (wine, wine64, their

@@ -57,13 +57,10 @@ int OpenNoFollow(const QString& path, int flags) {
 bool InstanceMessageAccepted(uint16_t number, uint16_t code, uint32_t guard) {
   if (guard != kInstanceGuard) return false;
   switch (number) {
-    case kQuitInstanceMessage:
-      return code == kInstanceQuitCode || code == kInstanceQuitDeleteCode;
+    case kQuitInstanceMessage: return code == kInstanceQuitCode || code == kInstanceQuitDeleteCode;
     case kShowInstanceMessage:
-    case kRestartLedTimersMessage:
-      return code == kInstanceQuitCode;
-    default:
-      return false;
+    case kRestartLedTimersMessage: return code == kInstanceQuitCode;
+    default: return false;
   }
 }
 
@@ -202,7 +199,11 @@ void SingleInstance::ReadFrame(QLocalSocket* socket) {
   // Handled from the event loop, never inside the socket's own signal: a
   // quit may well destroy this object.
   QMetaObject::invokeMethod(
-      server_.get(), [this, m = *message] { if (handler_) handler_(m); }, Qt::QueuedConnection);
+      server_.get(),
+      [this, m = *message] {
+        if (handler_) handler_(m);
+      },
+      Qt::QueuedConnection);
 }
 
 void SingleInstance::Drop(QLocalSocket* socket) {

@@ -194,7 +194,9 @@ class SessionStartSource : public ProgramStartSource {
     if (current_) current_->Stop();
   }
   bool Running() const override { return current_ && current_->Running(); }
-  QString Name() const override { return current_ ? current_->Name() : x11_.Name() + QStringLiteral(" or ") + scan_.Name(); }
+  QString Name() const override {
+    return current_ ? current_->Name() : x11_.Name() + QStringLiteral(" or ") + scan_.Name();
+  }
 
  private:
   X11ClientWatcher x11_;

@@ -69,11 +69,8 @@ KeySym SymAt(XkbDescPtr xkb, KeyCode kc, int group, unsigned mods) {
         group = XkbOutOfRangeGroupNumber(info);
         if (group >= groups) group = 0;
         break;
-      case XkbClampIntoRange:
-        group = groups - 1;
-        break;
-      default:
-        group %= groups;
+      case XkbClampIntoRange: group = groups - 1; break;
+      default: group %= groups;
     }
   }
   const XkbKeyTypePtr type = XkbKeyKeyType(xkb, kc, group);

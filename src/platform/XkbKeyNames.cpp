@@ -38,8 +38,8 @@ ContextPtr NewContext(bool useEnvironment) {
 KeymapPtr NewKeymap(xkb_context* context, const XkbRuleNames* names) {
   if (names == nullptr) return KeymapPtr(xkb_keymap_new_from_names(context, nullptr, XKB_KEYMAP_COMPILE_NO_FLAGS));
   const auto field = [](const QByteArray& s) { return s.isEmpty() ? nullptr : s.constData(); };
-  const xkb_rule_names rmlvo{field(names->rules), field(names->model), field(names->layout),
-                             field(names->variant), field(names->options)};
+  const xkb_rule_names rmlvo{field(names->rules), field(names->model), field(names->layout), field(names->variant),
+                             field(names->options)};
   return KeymapPtr(xkb_keymap_new_from_names(context, &rmlvo, XKB_KEYMAP_COMPILE_NO_FLAGS));
 }
 
@@ -91,8 +91,8 @@ struct XkbKeyNames::Impl {
     unsigned long remaining = 0;
     unsigned char* data = nullptr;
     // 1024 longs are far more than any rule names; a longer value is cut.
-    const int status = XGetWindowProperty(display.get(), DefaultRootWindow(display.get()), rulesAtom, 0, 1024,
-                                          False, XA_STRING, &type, &format, &count, &remaining, &data);
+    const int status = XGetWindowProperty(display.get(), DefaultRootWindow(display.get()), rulesAtom, 0, 1024, False,
+                                          XA_STRING, &type, &format, &count, &remaining, &data);
     std::optional<XkbRuleNames> result;
     if (status == Success && type == XA_STRING && format == 8 && data != nullptr)
       result = ParseXkbRulesNames(QByteArray(reinterpret_cast<const char*>(data), static_cast<qsizetype>(count)));
@@ -145,8 +145,7 @@ QString XkbKeyNames::KeyNameOfXKeycode(int xKeycode) {
   impl_->Refresh();
   xkb_keymap* keymap = impl_->keymap.get();
   const auto keycode = static_cast<xkb_keycode_t>(xKeycode);
-  if (xKeycode <= 0 || keycode < xkb_keymap_min_keycode(keymap) || keycode > xkb_keymap_max_keycode(keymap))
-    return {};
+  if (xKeycode <= 0 || keycode < xkb_keymap_min_keycode(keymap) || keycode > xkb_keymap_max_keycode(keymap)) return {};
   const xkb_layout_index_t layouts = xkb_keymap_num_layouts_for_key(keymap, keycode);
   if (layouts == 0) return {};
   const xkb_layout_index_t layout = static_cast<xkb_layout_index_t>(impl_->group) % layouts;

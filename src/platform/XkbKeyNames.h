@@ -59,5 +59,4 @@ class XkbKeyNames final : public SystemKeyNames {
   std::unique_ptr<Impl> impl_;
 };
 
-
 }  // namespace q905

@@ -12,9 +12,7 @@ namespace q905 {
 
 int RepeatDelayMs(int delay) { return (delay + 1) * 250; }
 
-int RepeatIntervalMs(int speed) {
-  return int(std::lround(1000.0 / RepeatCharactersPerSecond(speed)));
-}
+int RepeatIntervalMs(int speed) { return int(std::lround(1000.0 / RepeatCharactersPerSecond(speed))); }
 
 int NearestRepeatDelay(int delayMs) {
   int best = 0;
@@ -26,8 +24,7 @@ int NearestRepeatDelay(int delayMs) {
 int NearestRepeatSpeed(int intervalMs) {
   int best = 0;
   for (int s = 1; s <= MaxRepeatSpeed; ++s)
-    if (std::abs(RepeatIntervalMs(s) - intervalMs) < std::abs(RepeatIntervalMs(best) - intervalMs))
-      best = s;
+    if (std::abs(RepeatIntervalMs(s) - intervalMs) < std::abs(RepeatIntervalMs(best) - intervalMs)) best = s;
   return best;
 }
 
@@ -38,8 +35,7 @@ struct XkbRepeatSettings::Connection {
   }
 };
 
-XkbRepeatSettings::XkbRepeatSettings(QByteArray displayName)
-    : displayName_(std::move(displayName)) {}
+XkbRepeatSettings::XkbRepeatSettings(QByteArray displayName) : displayName_(std::move(displayName)) {}
 
 XkbRepeatSettings::~XkbRepeatSettings() = default;
 
@@ -49,8 +45,8 @@ XkbRepeatSettings::Connection* XkbRepeatSettings::Open() {
   int major = XkbMajorVersion;
   int minor = XkbMinorVersion;
   int reason = 0;
-  Display* display = XkbOpenDisplay(displayName_.isEmpty() ? nullptr : displayName_.data(),
-                                    nullptr, nullptr, &major, &minor, &reason);
+  Display* display =
+      XkbOpenDisplay(displayName_.isEmpty() ? nullptr : displayName_.data(), nullptr, nullptr, &major, &minor, &reason);
   if (!display) {
     std::fprintf(stderr, "q905: no X display with XKB; keyboard repeat settings are left alone\n");
     return nullptr;
@@ -66,8 +62,7 @@ std::optional<int> XkbRepeatSettings::Read(RepeatValue which) {
   unsigned int delay = 0;
   unsigned int interval = 0;
   if (!XkbGetAutoRepeatRate(c->display, XkbUseCoreKbd, &delay, &interval)) return std::nullopt;
-  return which == RepeatValue::Delay ? NearestRepeatDelay(int(delay))
-                                     : NearestRepeatSpeed(int(interval));
+  return which == RepeatValue::Delay ? NearestRepeatDelay(int(delay)) : NearestRepeatSpeed(int(interval));
 }
 
 bool XkbRepeatSettings::Write(RepeatValue which, int value) {

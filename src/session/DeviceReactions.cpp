@@ -57,12 +57,12 @@ void ConnectDeviceEvents(HidController& controller, DeviceTable& table, DeviceRe
     ApplyDeviceChange(table, HidCtrlDeviceChange(table), reactions);
     if (after) after();
   });
-  controller.SetOnDeviceData([&table, &reactions, after](PlatformHidDevice& device, uint8_t reportId,
-                                                         const uint8_t* data, size_t size) {
-    if (!reactions.IsStarted()) return;
-    HidCtrlDeviceData(table, device, reportId, data, size);
-    if (after) after();
-  });
+  controller.SetOnDeviceData(
+      [&table, &reactions, after](PlatformHidDevice& device, uint8_t reportId, const uint8_t* data, size_t size) {
+        if (!reactions.IsStarted()) return;
+        HidCtrlDeviceData(table, device, reportId, data, size);
+        if (after) after();
+      });
 }
 
 }  // namespace q905

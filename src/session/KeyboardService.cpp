@@ -18,7 +18,8 @@ KeyboardService::KeyboardService(KeyboardServiceOptions options) : options_(std:
     emulatedFirmware_.unlock = EmulatedUnlockSequence();
     emulatedFirmware_.image = SyntheticFirmwareImage();
     emulatedFirmwareInstall_.emplace(emulatedFirmware_);
-    emulatedKeyboard_ = options_.emulatedKeyboard ? std::move(options_.emulatedKeyboard) : std::make_unique<EmulatedKeyboard>();
+    emulatedKeyboard_ =
+        options_.emulatedKeyboard ? std::move(options_.emulatedKeyboard) : std::make_unique<EmulatedKeyboard>();
     emulatedController_ = std::make_unique<EmulatedController>();
   }
 }
@@ -45,9 +46,9 @@ void KeyboardService::CreateController() {
 
 bool KeyboardService::CreateDevices() {
   CreateController();
-  const bool created = CreateClassDevices(devices_,
-                                          {[this]() -> std::unique_ptr<DeviceModel> {
-                                            if (options_.ids) return std::make_unique<KeyboardDevice>(*options_.ids, model_, macros_);
+  const bool created = CreateClassDevices(devices_, {[this]() -> std::unique_ptr<DeviceModel> {
+                                            if (options_.ids)
+                                              return std::make_unique<KeyboardDevice>(*options_.ids, model_, macros_);
                                             return std::make_unique<KeyboardDevice>(model_, macros_);
                                           }},
                                           options_.demo);
@@ -112,7 +113,8 @@ QString KeyboardService::KeyboardProblem() const {
     return QStringLiteral("no Q905 keyboard is connected");
   }
   if (!Keyboard()->Compatible)
-    return QStringLiteral("the keyboard's firmware %1 is not supported").arg(VersionText(uint16_t(Keyboard()->DeviceVersion)));
+    return QStringLiteral("the keyboard's firmware %1 is not supported")
+        .arg(VersionText(uint16_t(Keyboard()->DeviceVersion)));
   return QStringLiteral("the keyboard's settings could not be read");
 }
 
@@ -183,7 +185,8 @@ void KeyboardService::CheckForChanges() {
 
 ServiceResult KeyboardService::ActivateProfile(int profile) {
   if (profile < 0 || profile >= ProfileCount)
-    return ServiceResult::Fail(ServiceError::InvalidArgument, QStringLiteral("profile must be 1 to %1").arg(ProfileCount));
+    return ServiceResult::Fail(ServiceError::InvalidArgument,
+                               QStringLiteral("profile must be 1 to %1").arg(ProfileCount));
   if (!KeyboardReady()) return ServiceResult::Fail(ServiceError::NotConnected, KeyboardProblem());
   SelectQuietly(profile);
   return ApplyAndCheck();
@@ -191,12 +194,14 @@ ServiceResult KeyboardService::ActivateProfile(int profile) {
 
 ServiceResult KeyboardService::ResetProfile(int profile) {
   if (profile < 0 || profile >= ProfileCount)
-    return ServiceResult::Fail(ServiceError::InvalidArgument, QStringLiteral("profile must be 1 to %1").arg(ProfileCount));
+    return ServiceResult::Fail(ServiceError::InvalidArgument,
+                               QStringLiteral("profile must be 1 to %1").arg(ProfileCount));
   if (Keyboard() && profile != Keyboard()->Selection.active) {
     // The keyboard holds the active profile only; another one is reset in its file.
     model_.ResetProfile(profile);
     CheckForChanges();
-    if (!model_.SaveProfiles(profile)) return ServiceResult::Fail(ServiceError::Failed, WriteFailure(ProfileFilePath(profile)));
+    if (!model_.SaveProfiles(profile))
+      return ServiceResult::Fail(ServiceError::Failed, WriteFailure(ProfileFilePath(profile)));
     return ServiceResult::Done();
   }
   if (!KeyboardReady()) return ServiceResult::Fail(ServiceError::NotConnected, KeyboardProblem());

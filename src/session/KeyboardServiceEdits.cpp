@@ -48,7 +48,8 @@ bool TakesValue(const QString& action) {
 
 ServiceResult KeyboardService::SetKeyAction(int profile, int mode, int gkey, const QString& action,
                                             const std::optional<QString>& given) {
-  if (profile < 0 || profile >= ProfileCount) return Invalid(QStringLiteral("profile must be 1 to %1").arg(ProfileCount));
+  if (profile < 0 || profile >= ProfileCount)
+    return Invalid(QStringLiteral("profile must be 1 to %1").arg(ProfileCount));
   if (mode < 0 || mode >= ModeCount) return Invalid(QStringLiteral("mode must be 1 to %1").arg(ModeCount));
   if (gkey < 0 || gkey >= MacroKeyCount) return Invalid(QStringLiteral("G key must be 1 to %1").arg(MacroKeyCount));
   const std::string actionName = action.toStdString();
@@ -58,7 +59,8 @@ ServiceResult KeyboardService::SetKeyAction(int profile, int mode, int gkey, con
   if (!problem.isEmpty()) return Invalid(QStringLiteral("%1 %2").arg(action, problem));
   const bool wantsValue = TakesValue(action);
   if (wantsValue != given.has_value())
-    return Invalid(wantsValue ? QStringLiteral("%1 needs a value").arg(action) : QStringLiteral("%1 takes no value").arg(action));
+    return Invalid(wantsValue ? QStringLiteral("%1 needs a value").arg(action)
+                              : QStringLiteral("%1 takes no value").arg(action));
   const QString value = given.value_or(QString());
   if (wantsValue && value.isEmpty()) return Invalid(QStringLiteral("%1 needs a value").arg(action));
 
@@ -138,7 +140,8 @@ ServiceResult KeyboardService::SetLightingLive(const LightingChange& change) {
 
 ServiceResult KeyboardService::ExportProfile(int profile, const QString& path) {
   if (!Keyboard()) return ServiceResult::Fail(ServiceError::NotConnected, KeyboardProblem());
-  if (profile < 0 || profile >= ProfileCount) return Invalid(QStringLiteral("profile must be 1 to %1").arg(ProfileCount));
+  if (profile < 0 || profile >= ProfileCount)
+    return Invalid(QStringLiteral("profile must be 1 to %1").arg(ProfileCount));
   // The keyboard's own files are recognised by their full path.
   const QString absolute = QFileInfo(path).absoluteFilePath();
   if (!Keyboard()->IsForeignFile(absolute))
@@ -151,7 +154,8 @@ ServiceResult KeyboardService::ExportProfile(int profile, const QString& path) {
 
 ServiceResult KeyboardService::ImportProfile(int profile, const QString& path) {
   if (!Keyboard()) return ServiceResult::Fail(ServiceError::NotConnected, KeyboardProblem());
-  if (profile < 0 || profile >= ProfileCount) return Invalid(QStringLiteral("profile must be 1 to %1").arg(ProfileCount));
+  if (profile < 0 || profile >= ProfileCount)
+    return Invalid(QStringLiteral("profile must be 1 to %1").arg(ProfileCount));
   const QString absolute = QFileInfo(path).absoluteFilePath();
   if (!Keyboard()->IsForeignFile(absolute))
     return Failed(QStringLiteral("%1 is one of the keyboard's own profile files").arg(absolute));

@@ -6,8 +6,7 @@
 namespace q905 {
 
 IntRect Intersect(const IntRect& a, const IntRect& b) {
-  IntRect r{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
-            std::min(a.bottom, b.bottom)};
+  IntRect r{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right), std::min(a.bottom, b.bottom)};
   if (r.IsEmpty()) return {};
   return r;
 }
@@ -62,8 +61,7 @@ void CopyArea(const RgbBitmap& src, int srcX, int srcY, RgbBitmap& dst, const In
   d.top += s.top - sy;
   const int w = s.Width();
   for (int row = 0; row < s.Height(); ++row)
-    std::memmove(dst.Row(d.top + row) + d.left * 3, src.Row(s.top + row) + s.left * 3,
-                 static_cast<size_t>(w) * 3);
+    std::memmove(dst.Row(d.top + row) + d.left * 3, src.Row(s.top + row) + s.left * 3, static_cast<size_t>(w) * 3);
 }
 
 }  // namespace q905

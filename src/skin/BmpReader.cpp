@@ -29,8 +29,7 @@ static_assert(CoreBitCountAt + 2 == FileHeaderSize + 12, "core header is 12 byte
 
 uint16_t Le16(std::span<const uint8_t> b, size_t at) { return uint16_t(b[at] | (b[at + 1] << 8)); }
 uint32_t Le32(std::span<const uint8_t> b, size_t at) {
-  return uint32_t(b[at]) | (uint32_t(b[at + 1]) << 8) | (uint32_t(b[at + 2]) << 16) |
-         (uint32_t(b[at + 3]) << 24);
+  return uint32_t(b[at]) | (uint32_t(b[at + 1]) << 8) | (uint32_t(b[at + 2]) << 16) | (uint32_t(b[at + 3]) << 24);
 }
 
 struct Header {
@@ -39,7 +38,7 @@ struct Header {
   bool topDown = false;
   int bpp = 0;
   uint32_t compression = BiRgb;
-  uint32_t masks[3] = {0, 0, 0};   // red, green, blue
+  uint32_t masks[3] = {0, 0, 0};  // red, green, blue
   std::vector<uint32_t> palette;
   size_t pixelOffset = 0;
   size_t stride = 0;
@@ -49,8 +48,7 @@ std::optional<Header> ParseHeader(std::span<const uint8_t> b) {
   if (b.size() < FileHeaderSize + 4 || b[0] != 'B' || b[1] != 'M') return std::nullopt;
   const uint32_t infoSize = Le32(b, InfoSizeAt);
   const bool core = infoSize == 12;
-  if (!core && infoSize != 40 && infoSize != 52 && infoSize != 56 && infoSize != 108 &&
-      infoSize != 124)
+  if (!core && infoSize != 40 && infoSize != 52 && infoSize != 56 && infoSize != 108 && infoSize != 124)
     return std::nullopt;
   if (b.size() < FileHeaderSize + infoSize) return std::nullopt;
 
@@ -68,13 +66,17 @@ std::optional<Header> ParseHeader(std::span<const uint8_t> b) {
   }
   h.topDown = height < 0;
   if (height < 0) height = -height;
-  if (width < 1 || height < 1 || width > MaxPictureSide || height > MaxPictureSide)
-    return std::nullopt;
+  if (width < 1 || height < 1 || width > MaxPictureSide || height > MaxPictureSide) return std::nullopt;
   h.width = int(width);
   h.height = int(height);
 
   switch (h.bpp) {
-    case 1: case 4: case 8: case 16: case 24: case 32: break;
+    case 1:
+    case 4:
+    case 8:
+    case 16:
+    case 24:
+    case 32: break;
     default: return std::nullopt;
   }
   if (h.compression == BiRle8) {
@@ -94,9 +96,13 @@ std::optional<Header> ParseHeader(std::span<const uint8_t> b) {
     }
     for (int i = 0; i < 3; ++i) h.masks[i] = Le32(b, masksAt + 4 * i);
   } else if (h.bpp == 16) {
-    h.masks[0] = 0x7C00; h.masks[1] = 0x03E0; h.masks[2] = 0x001F;
+    h.masks[0] = 0x7C00;
+    h.masks[1] = 0x03E0;
+    h.masks[2] = 0x001F;
   } else if (h.bpp == 32) {
-    h.masks[0] = 0xFF0000; h.masks[1] = 0xFF00; h.masks[2] = 0xFF;
+    h.masks[0] = 0xFF0000;
+    h.masks[1] = 0xFF00;
+    h.masks[2] = 0xFF;
   }
 
   if (h.bpp <= 8) {
@@ -109,16 +115,14 @@ std::optional<Header> ParseHeader(std::span<const uint8_t> b) {
     h.palette.resize(count);
     for (uint32_t i = 0; i < count; ++i) {
       const size_t at = paletteAt + i * entry;
-      h.palette[i] = b[at] | (b[at + 1] << 8) | (uint32_t(b[at + 2]) << 16) |
-                     (core ? 0u : uint32_t(b[at + 3]) << 24);
+      h.palette[i] = b[at] | (b[at + 1] << 8) | (uint32_t(b[at + 2]) << 16) | (core ? 0u : uint32_t(b[at + 3]) << 24);
     }
   }
 
   h.pixelOffset = Le32(b, OffBitsAt);
   if (h.pixelOffset >= b.size()) return std::nullopt;
   h.stride = ((size_t(h.width) * h.bpp + 31) / 32) * 4;
-  if (h.compression != BiRle8 && (b.size() - h.pixelOffset) / h.stride < size_t(h.height))
-    return std::nullopt;
+  if (h.compression != BiRle8 && (b.size() - h.pixelOffset) / h.stride < size_t(h.height)) return std::nullopt;
   return h;
 }
 
@@ -192,9 +196,7 @@ uint32_t RawDib::PixelValue(int x, int y) const {
     case 8: return p[x];
     case 16: return p[2 * x] | (p[2 * x + 1] << 8);
     case 24: return p[3 * x] | (p[3 * x + 1] << 8) | (uint32_t(p[3 * x + 2]) << 16);
-    case 32:
-      return p[4 * x] | (p[4 * x + 1] << 8) | (uint32_t(p[4 * x + 2]) << 16) |
-             (uint32_t(p[4 * x + 3]) << 24);
+    case 32: return p[4 * x] | (p[4 * x + 1] << 8) | (uint32_t(p[4 * x + 2]) << 16) | (uint32_t(p[4 * x + 3]) << 24);
     default: return 0;
   }
 }
@@ -235,11 +237,17 @@ std::optional<RgbBitmap> DecodeBmp(std::span<const uint8_t> bytes) {
       const uint32_t v = raw->PixelValue(x, y);
       if (h->bpp <= 8) {
         const uint32_t c = PaletteColour(h->palette, v);
-        dst[0] = c & 0xFF; dst[1] = (c >> 8) & 0xFF; dst[2] = (c >> 16) & 0xFF;
+        dst[0] = c & 0xFF;
+        dst[1] = (c >> 8) & 0xFF;
+        dst[2] = (c >> 16) & 0xFF;
       } else if (h->bpp == 24) {
-        dst[0] = (v >> 16) & 0xFF; dst[1] = (v >> 8) & 0xFF; dst[2] = v & 0xFF;
+        dst[0] = (v >> 16) & 0xFF;
+        dst[1] = (v >> 8) & 0xFF;
+        dst[2] = v & 0xFF;
       } else {
-        dst[0] = red.Get(v); dst[1] = green.Get(v); dst[2] = blue.Get(v);
+        dst[0] = red.Get(v);
+        dst[1] = green.Get(v);
+        dst[2] = blue.Get(v);
       }
     }
   }

@@ -16,9 +16,9 @@ struct RawDib {
   int width = 0;
   int height = 0;
   int bitsPerPixel = 0;
-  int stride = 0;                  // bytes per stored row
-  std::vector<uint8_t> rows;       // height * stride bytes, top row first
-  std::vector<uint32_t> palette;   // entries as stored: blue, green, red, reserved (low byte first)
+  int stride = 0;                 // bytes per stored row
+  std::vector<uint8_t> rows;      // height * stride bytes, top row first
+  std::vector<uint32_t> palette;  // entries as stored: blue, green, red, reserved (low byte first)
 
   // The stored value of one pixel (palette index for depths up to 8).
   uint32_t PixelValue(int x, int y) const;

@@ -8,8 +8,8 @@ void Dress(Skin& skin, const QString& name, int size, uint8_t style, uint32_t no
   SkinItem* item = skin.FindItem(name);
   if (!item) return;
   const QString text = item->Caption;
-  skin.DressItemFourColoursAt(*item, text, item->Alignment, size, normal, hot, pressed, disabled, style,
-                              !item->Enabled, item->MultiLine, item->AutoSize, {});
+  skin.DressItemFourColoursAt(*item, text, item->Alignment, size, normal, hot, pressed, disabled, style, !item->Enabled,
+                              item->MultiLine, item->AutoSize, {});
 }
 
 }  // namespace

@@ -14,8 +14,8 @@ namespace q905 {
 
 inline constexpr int TitleCaptionSize = 16;
 inline constexpr int ButtonCaptionSize = 10;
-inline constexpr uint32_t ButtonCaptionNormal = 0x808080, ButtonCaptionHot = 0xC0C0C0,
-                          ButtonCaptionPressed = 0xFFFFFF, ButtonCaptionDisabled = 0x4B4B4B;
+inline constexpr uint32_t ButtonCaptionNormal = 0x808080, ButtonCaptionHot = 0xC0C0C0, ButtonCaptionPressed = 0xFFFFFF,
+                          ButtonCaptionDisabled = 0x4B4B4B;
 
 void DressTitleCaption(Skin& skin, const QString& name);
 // Buttons of the names the skin holds; others are left alone.

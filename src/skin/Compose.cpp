@@ -63,9 +63,12 @@ void FillSpectrum(RgbBitmap& dst, const IntRect& rect) {
     }
     const int e = static_cast<int>(a);
     uint32_t c;
-    if (k == 1) c = 0 | (uint32_t(e) << 8) | (uint32_t(255 - e) << 16);
-    else if (k == 2) c = uint32_t(e) | (uint32_t(255 - e) << 8);
-    else c = uint32_t(255 - e) | (uint32_t(e) << 16);
+    if (k == 1)
+      c = 0 | (uint32_t(e) << 8) | (uint32_t(255 - e) << 16);
+    else if (k == 2)
+      c = uint32_t(e) | (uint32_t(255 - e) << 8);
+    else
+      c = uint32_t(255 - e) | (uint32_t(e) << 16);
     if (x >= r.left && x < r.right) Put(row + x * 3, c);
     a += step;
   }
@@ -236,12 +239,16 @@ IntRect ProgressBarRect(const IntRect& part, int percent, bool reversed) {
   IntRect bar = part;
   if (part.Width() < part.Height()) {
     const int r = (100 - percent) * part.Height() / 100;
-    if (reversed) bar.bottom -= r;
-    else bar.top += r;
+    if (reversed)
+      bar.bottom -= r;
+    else
+      bar.top += r;
   } else {
     const int r = (100 - percent) * part.Width() / 100;
-    if (reversed) bar.left += r;
-    else bar.right -= r;
+    if (reversed)
+      bar.left += r;
+    else
+      bar.right -= r;
   }
   return bar;
 }

@@ -54,8 +54,8 @@ bool Decode(DecodeState* s, const uint8_t* data, size_t size, JpegSpeed speed) {
   s->created = true;
   jpeg_mem_src(&s->cinfo, data, static_cast<unsigned long>(size));
   if (jpeg_read_header(&s->cinfo, TRUE) != JPEG_HEADER_OK) return false;
-  if (s->cinfo.image_width < 1 || s->cinfo.image_height < 1 ||
-      s->cinfo.image_width > unsigned(MaxPictureSide) || s->cinfo.image_height > unsigned(MaxPictureSide))
+  if (s->cinfo.image_width < 1 || s->cinfo.image_height < 1 || s->cinfo.image_width > unsigned(MaxPictureSide) ||
+      s->cinfo.image_height > unsigned(MaxPictureSide))
     return false;
 
   const bool cmyk = s->cinfo.jpeg_color_space == JCS_CMYK || s->cinfo.jpeg_color_space == JCS_YCCK;
@@ -89,7 +89,12 @@ bool Decode(DecodeState* s, const uint8_t* data, size_t size, JpegSpeed speed) {
     for (int x = 0; x < w; ++x) {
       const uint8_t* p = s->line.data() + 4 * x;
       int c = p[0], m = p[1], yy = p[2], k = p[3];
-      if (!inverted) { c = 255 - c; m = 255 - m; yy = 255 - yy; k = 255 - k; }
+      if (!inverted) {
+        c = 255 - c;
+        m = 255 - m;
+        yy = 255 - yy;
+        k = 255 - k;
+      }
       dst[3 * x] = uint8_t((c * k + 127) / 255);
       dst[3 * x + 1] = uint8_t((m * k + 127) / 255);
       dst[3 * x + 2] = uint8_t((yy * k + 127) / 255);

@@ -28,8 +28,9 @@ ScrollGeometry ComputeScrollGeometry(int width, int height, bool vertical, int a
     g.thumbLength = std::clamp(MulDiv(g.trackLength, info.page, range), 0, g.trackLength);
     const int span = info.maximum - info.page - info.minimum + 1;
     if (span > 0)
-      thumbStart = g.trackStart + std::clamp(MulDiv(info.trackPosition - info.minimum, g.trackLength - g.thumbLength, span),
-                                             0, g.trackLength - g.thumbLength);
+      thumbStart =
+          g.trackStart + std::clamp(MulDiv(info.trackPosition - info.minimum, g.trackLength - g.thumbLength, span), 0,
+                                    g.trackLength - g.thumbLength);
   }
   const auto along = [&](int from, int to) -> IntRect {
     return vertical ? IntRect{0, from, width, to} : IntRect{from, 0, to, height};

@@ -9,8 +9,14 @@
 
 namespace q905 {
 
-enum ScrollPart { PartFirstArrow = 0, PartPageBefore = 1, PartThumb = 2, PartPageAfter = 3, PartSecondArrow = 4,
-                  PartNone = 5 };
+enum ScrollPart {
+  PartFirstArrow = 0,
+  PartPageBefore = 1,
+  PartThumb = 2,
+  PartPageAfter = 3,
+  PartSecondArrow = 4,
+  PartNone = 5
+};
 
 struct ScrollInfo {
   int minimum = 0;
@@ -44,7 +50,7 @@ inline constexpr int ThumbDragSlackY = 30;
 // The position a thumb drag gives: start position plus the pointer's travel
 // along the bar scaled to the range, kept within minimum .. maximum - page + 1;
 // the start position when the pointer is beyond the slack around the bar.
-int ThumbDragPosition(const ScrollGeometry& geometry, const ScrollInfo& info, int width, int height,
-                      int startPosition, int startCoordinate, IntPoint pointer);
+int ThumbDragPosition(const ScrollGeometry& geometry, const ScrollInfo& info, int width, int height, int startPosition,
+                      int startCoordinate, IntPoint pointer);
 
 }  // namespace q905

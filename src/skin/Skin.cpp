@@ -11,9 +11,8 @@ int IndexOfName(const QString& name, const QStringList& names) {
   return -1;
 }
 
-std::unique_ptr<Skin> Skin::Create(const QString& skinsFolder, const QString& skinFile,
-                                     std::unique_ptr<SkinHost> host, SkinEventCallback onItemEvent, int left,
-                                     int top) {
+std::unique_ptr<Skin> Skin::Create(const QString& skinsFolder, const QString& skinFile, std::unique_ptr<SkinHost> host,
+                                   SkinEventCallback onItemEvent, int left, int top) {
   auto def = LoadSkinDefinition(skinsFolder, skinFile);
   if (!def) return nullptr;
   auto skin = std::make_unique<Skin>(Token{});
@@ -119,8 +118,10 @@ void Skin::Flush(bool force) {
   if (!force && !Dirty) return;
   if (host_->HasSurface()) {
     // Dirty without a recorded area was set by hand: show everything.
-    if (force || changed_.empty()) host_->ShowComposition(Composition);
-    else host_->ShowCompositionPart(Composition, changed_);
+    if (force || changed_.empty())
+      host_->ShowComposition(Composition);
+    else
+      host_->ShowCompositionPart(Composition, changed_);
   }
   changed_.clear();
   Dirty = false;
@@ -274,7 +275,7 @@ void Skin::SetItemHint(const QString& name, const QString& text, bool enabled, b
 }
 
 void Skin::LinkItems(const QString& name, const QString& linkedName, bool linkedVisible, bool linkHit,
-                      bool linkedCheckedLooksNormal) {
+                     bool linkedCheckedLooksNormal) {
   SkinItem* item = FindItem(name);
   SkinItem* linked = FindItem(linkedName);
   if (!item || !linked) return;

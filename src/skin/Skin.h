@@ -41,8 +41,8 @@ class Skin {
   explicit Skin(Token) {}
 
   static std::unique_ptr<Skin> Create(const QString& skinsFolder, const QString& skinFile,
-                                       std::unique_ptr<SkinHost> host, SkinEventCallback onItemEvent,
-                                       int left = 0, int top = 0);
+                                      std::unique_ptr<SkinHost> host, SkinEventCallback onItemEvent, int left = 0,
+                                      int top = 0);
   ~Skin();
   Skin(const Skin&) = delete;
   Skin& operator=(const Skin&) = delete;
@@ -111,17 +111,16 @@ class Skin {
   void SetProgressValue(const QString& name, int value);
   void MakePictureItem(const QString& name, const QString& sourceName);
   void ShowPicture(const QString& name, const QString& folder, const QString& file);
-  bool SetItemPictures(const QString& name, const QString& folder, const QString& normalFile,
-                       const QString& hoverFile, const QString& pressedFile, const QString& disabledFile,
-                       bool wholeWindow);
+  bool SetItemPictures(const QString& name, const QString& folder, const QString& normalFile, const QString& hoverFile,
+                       const QString& pressedFile, const QString& disabledFile, bool wholeWindow);
 
   bool SetItemCaption(const QString& name, const QString& text);
   bool SetItemCaption(SkinItem& item, const QString& text);
   void DressItem(SkinItem& item, const QString& text, int alignment, const SkinFont& normal, const SkinFont& hot,
                  const SkinFont& pressed, const SkinFont& disabled, bool disabledItem, bool multiLine, bool autoSize,
                  const IntRect& textRect);
-  void DressItemPlain(const QString& name, const QString& text, int alignment, int size, uint32_t colour,
-                      uint8_t style, bool disabledItem, bool multiLine, bool autoSize, const IntRect& textRect);
+  void DressItemPlain(const QString& name, const QString& text, int alignment, int size, uint32_t colour, uint8_t style,
+                      bool disabledItem, bool multiLine, bool autoSize, const IntRect& textRect);
   void DressItemThreeFonts(const QString& name, const QString& text, int alignment, const SkinFont& normal,
                            const SkinFont& hot, const SkinFont& pressed, bool disabledItem, bool multiLine,
                            bool autoSize, const IntRect& textRect);

@@ -60,22 +60,25 @@ void Skin::DrawItem(SkinItem& item) {
       CopyLook(LookFor(item, item.SpinDownPart), item.SpinDownPart.rect, 0, 0);
       break;
     case KindSlider:
-      if (item.Visible) DrawSlider(item);
-      else CopyLook(LookFor(item, item.MainPart), item.ItemRect, item.LeftSlant, item.RightSlant);
+      if (item.Visible)
+        DrawSlider(item);
+      else
+        CopyLook(LookFor(item, item.MainPart), item.ItemRect, item.LeftSlant, item.RightSlant);
       break;
     case KindProgress:
-      if (item.Visible) DrawProgress(item);
-      else CopyLook(LookFor(item, item.MainPart), item.ItemRect, item.LeftSlant, item.RightSlant);
+      if (item.Visible)
+        DrawProgress(item);
+      else
+        CopyLook(LookFor(item, item.MainPart), item.ItemRect, item.LeftSlant, item.RightSlant);
       break;
-    default:
-      CopyLook(LookFor(item, item.MainPart), item.ItemRect, item.LeftSlant, item.RightSlant);
-      break;
+    default: CopyLook(LookFor(item, item.MainPart), item.ItemRect, item.LeftSlant, item.RightSlant); break;
   }
 
   if (item.Visible) DrawCaption(item, nullptr);
 
   if (item.Kind == KindSwatch && item.Visible) {
-    if (item.Spectrum) FillSpectrum(Composition, item.CaptionRect);
+    if (item.Spectrum)
+      FillSpectrum(Composition, item.CaptionRect);
     else if (item.TintWhite) {
       if (item.Colour != KeepColour) TintWhitePixels(Composition, item.CaptionRect, item.Colour);
     } else if (item.Colour != KeepColour) {
@@ -87,9 +90,12 @@ void Skin::DrawItem(SkinItem& item) {
   if (!item.LinkRect.IsEmpty()) {
     const RgbBitmap* look;
     const bool linkedNormal = item.LinkedItem && item.LinkedItem->CheckedLooksNormal;
-    if (item.Checked && !linkedNormal) look = Ptr(DownPicture);
-    else if (item.IsLive() && item.MainPart.hot) look = item.MainPart.pressed ? Ptr(DownPicture) : Ptr(OverPicture);
-    else look = &NormalPicture;
+    if (item.Checked && !linkedNormal)
+      look = Ptr(DownPicture);
+    else if (item.IsLive() && item.MainPart.hot)
+      look = item.MainPart.pressed ? Ptr(DownPicture) : Ptr(OverPicture);
+    else
+      look = &NormalPicture;
     CopyLook(look, item.LinkRect, 0, 0);
     if (item.Kind == KindColour) Tint(item, item.LinkRect);
     if (item.LinkedItem) DrawCaption(*item.LinkedItem, &item.Fonts[CaptionLook(item)]);
@@ -118,8 +124,10 @@ void Skin::NoteChanged(const IntRect& drawn) {
 
 void Skin::Tint(const SkinItem& item, const IntRect& rect) {
   if (rect.IsEmpty()) return;
-  if (const std::vector<PixelRun>* runs = TintRunsFor(rect)) TintRuns(Composition, *runs, item.Colour, item.Opacity);
-  else TintColour(Composition, nullptr, rect, item.Colour, item.Opacity);
+  if (const std::vector<PixelRun>* runs = TintRunsFor(rect))
+    TintRuns(Composition, *runs, item.Colour, item.Opacity);
+  else
+    TintColour(Composition, nullptr, rect, item.Colour, item.Opacity);
 }
 
 IntRect Skin::DrawnArea(const SkinItem& item) const {
@@ -193,11 +201,15 @@ IntRect Skin::SliderFillRect(const SkinItem& item) const {
   if (o.right <= o.left || o.bottom <= o.top) {
     IntRect fill = item.TrackPart.rect;
     if (item.SliderUsesThumb) {
-      if (item.SliderVertical) fill.bottom = thumb.top + thumb.Height() / 2;
-      else fill.right = thumb.left + thumb.Width() / 2;
+      if (item.SliderVertical)
+        fill.bottom = thumb.top + thumb.Height() / 2;
+      else
+        fill.right = thumb.left + thumb.Width() / 2;
     } else {
-      if (item.SliderVertical) fill.bottom = item.ThumbOrigin.y;
-      else fill.right = item.ThumbOrigin.x;
+      if (item.SliderVertical)
+        fill.bottom = item.ThumbOrigin.y;
+      else
+        fill.right = item.ThumbOrigin.x;
     }
     return fill;
   }
@@ -260,7 +272,8 @@ bool Skin::SetItemCaption(SkinItem& item, const QString& text) {
       r = Moved(r, dx, 0);
       if (item.Alignment < 0) r.left = ir.left;
       if (item.Alignment > 0) r.right = ir.right;
-      r = {std::max(r.left, ir.left), std::max(r.top, ir.top), std::min(r.right, ir.right), std::min(r.bottom, ir.bottom)};
+      r = {std::max(r.left, ir.left), std::max(r.top, ir.top), std::min(r.right, ir.right),
+           std::min(r.bottom, ir.bottom)};
     } else if (item.Alignment == 0 || cr == ir) {
       r = {};
     } else if (item.Alignment < 0) {
@@ -274,8 +287,10 @@ bool Skin::SetItemCaption(SkinItem& item, const QString& text) {
   item.CaptionCut = false;
   if (item.HintWhenCut && !text.isEmpty()) {
     IntRect r = cr;
-    if (item.Alignment < 0) r.left += 4;
-    else if (item.Alignment > 0) r.right -= 4;
+    if (item.Alignment < 0)
+      r.left += 4;
+    else if (item.Alignment > 0)
+      r.right -= 4;
     const unsigned flags = item.MultiLine ? TextWordBreak : TextSingleLine;
     const IntRect m = MeasureText(font, r, text, flags);
     item.CaptionCut = m.right > r.right || (item.MultiLine && m.Height() > r.Height());
@@ -288,9 +303,9 @@ bool Skin::SetItemCaption(SkinItem& item, const QString& text) {
   return true;
 }
 
-void Skin::DressItem(SkinItem& item, const QString& text, int alignment, const SkinFont& normal,
-                      const SkinFont& hot, const SkinFont& pressed, const SkinFont& disabled, bool disabledItem,
-                      bool multiLine, bool autoSize, const IntRect& textRect) {
+void Skin::DressItem(SkinItem& item, const QString& text, int alignment, const SkinFont& normal, const SkinFont& hot,
+                     const SkinFont& pressed, const SkinFont& disabled, bool disabledItem, bool multiLine,
+                     bool autoSize, const IntRect& textRect) {
   bool changed = false;
   if (textRect.Width() > 0 && textRect.Height() > 0 && !(textRect == item.CaptionRect)) {
     item.CaptionRect = textRect;
@@ -332,37 +347,37 @@ void Skin::DressItem(SkinItem& item, const QString& text, int alignment, const S
 }
 
 void Skin::DressItemPlain(const QString& name, const QString& text, int alignment, int size, uint32_t colour,
-                           uint8_t style, bool disabledItem, bool multiLine, bool autoSize, const IntRect& textRect) {
+                          uint8_t style, bool disabledItem, bool multiLine, bool autoSize, const IntRect& textRect) {
   const SkinFont f{size, style, colour};
   if (SkinItem* item = FindItem(name))
     DressItem(*item, text, alignment, f, f, f, f, disabledItem, multiLine, autoSize, textRect);
 }
 
 void Skin::DressItemThreeFonts(const QString& name, const QString& text, int alignment, const SkinFont& normal,
-                                const SkinFont& hot, const SkinFont& pressed, bool disabledItem, bool multiLine,
-                                bool autoSize, const IntRect& textRect) {
+                               const SkinFont& hot, const SkinFont& pressed, bool disabledItem, bool multiLine,
+                               bool autoSize, const IntRect& textRect) {
   if (SkinItem* item = FindItem(name))
     DressItem(*item, text, alignment, normal, hot, pressed, normal, disabledItem, multiLine, autoSize, textRect);
 }
 
 void Skin::DressItemThreeColours(const QString& name, const QString& text, int alignment, int size, uint32_t normal,
-                                  uint32_t hot, uint32_t pressed, uint8_t style, bool disabledItem, bool multiLine,
-                                  bool autoSize, const IntRect& textRect) {
+                                 uint32_t hot, uint32_t pressed, uint8_t style, bool disabledItem, bool multiLine,
+                                 bool autoSize, const IntRect& textRect) {
   DressItemFourColours(name, text, alignment, size, normal, hot, pressed, normal, style, disabledItem, multiLine,
                        autoSize, textRect);
 }
 
 void Skin::DressItemFourColours(const QString& name, const QString& text, int alignment, int size, uint32_t normal,
-                                 uint32_t hot, uint32_t pressed, uint32_t disabled, uint8_t style, bool disabledItem,
-                                 bool multiLine, bool autoSize, const IntRect& textRect) {
+                                uint32_t hot, uint32_t pressed, uint32_t disabled, uint8_t style, bool disabledItem,
+                                bool multiLine, bool autoSize, const IntRect& textRect) {
   if (SkinItem* item = FindItem(name))
-    DressItemFourColoursAt(*item, text, alignment, size, normal, hot, pressed, disabled, style, disabledItem,
-                           multiLine, autoSize, textRect);
+    DressItemFourColoursAt(*item, text, alignment, size, normal, hot, pressed, disabled, style, disabledItem, multiLine,
+                           autoSize, textRect);
 }
 
 void Skin::DressItemFourColoursAt(SkinItem& item, const QString& text, int alignment, int size, uint32_t normal,
-                                   uint32_t hot, uint32_t pressed, uint32_t disabled, uint8_t style,
-                                   bool disabledItem, bool multiLine, bool autoSize, const IntRect& textRect) {
+                                  uint32_t hot, uint32_t pressed, uint32_t disabled, uint8_t style, bool disabledItem,
+                                  bool multiLine, bool autoSize, const IntRect& textRect) {
   DressItem(item, text, alignment, SkinFont{size, style, normal}, SkinFont{size, style, hot},
             SkinFont{size, style, pressed}, SkinFont{size, style, disabled}, disabledItem, multiLine, autoSize,
             textRect);

@@ -45,9 +45,8 @@ int ReadOffset(const IniDocument& ini, const char* key) {
 }  // namespace
 
 const std::array<const char*, ArrowCount> ArrowFileNames = {
-    "scroll_arrow_up.bmp",    "scroll_arrow_up_dis.bmp",    "scroll_arrow_down.bmp",
-    "scroll_arrow_down_dis.bmp", "scroll_arrow_left.bmp",   "scroll_arrow_left_dis.bmp",
-    "scroll_arrow_right.bmp", "scroll_arrow_right_dis.bmp",
+    "scroll_arrow_up.bmp",   "scroll_arrow_up_dis.bmp",   "scroll_arrow_down.bmp",  "scroll_arrow_down_dis.bmp",
+    "scroll_arrow_left.bmp", "scroll_arrow_left_dis.bmp", "scroll_arrow_right.bmp", "scroll_arrow_right_dis.bmp",
 };
 
 std::optional<uint32_t> ParseTransparentColour(const QString& value) {

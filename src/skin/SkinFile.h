@@ -47,7 +47,6 @@ std::optional<uint32_t> ParseTransparentColour(const QString& value);
 
 // Makes an item from a parsed line against the Normal picture; nullptr when
 // the line makes no item (empty name, no positive width or height).
-std::unique_ptr<SkinItem> MakeItem(const ItemLine& line, const RgbBitmap& normal, int offsetX,
-                                      int offsetY);
+std::unique_ptr<SkinItem> MakeItem(const ItemLine& line, const RgbBitmap& normal, int offsetX, int offsetY);
 
 }  // namespace q905

@@ -35,9 +35,9 @@ struct SkinPart {
 enum FontStyle : uint8_t { StyleBold = 1, StyleItalic = 2, StyleUnderline = 4, StyleStrikeOut = 8 };
 
 struct SkinFont {
-  int size = 8;          // points
-  uint8_t style = 0;     // FontStyle bits
-  uint32_t colour = 0;   // 0xBBGGRR
+  int size = 8;         // points
+  uint8_t style = 0;    // FontStyle bits
+  uint32_t colour = 0;  // 0xBBGGRR
   bool operator==(const SkinFont&) const = default;
 };
 
@@ -142,7 +142,7 @@ class SkinItem {
   bool HintWhenCut = true;
   bool CaptionCut = false;
   std::array<QString, 4> PictureFiles;  // PictureSlot order
-  TintBaseState TintBase;  // kept by the skin
+  TintBaseState TintBase;               // kept by the skin
 };
 
 }  // namespace q905

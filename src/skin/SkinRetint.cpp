@@ -38,16 +38,17 @@ bool Skin::TintOnlyKeepsTheRest(const SkinItem& item, const RgbBitmap* look) con
   // look, then the tint over mask runs inside it: nothing else (caption,
   // slant, link) lands there, and every tinted pixel was freshly copied.
   const IntRect& part = item.MainPart.rect;
-  return item.Kind == KindColour && look && item.Caption.isEmpty() && item.LinkRect.IsEmpty() &&
-         item.LeftSlant == 0 && item.RightSlant == 0 && look->Width() >= Composition.Width() &&
-         look->Height() >= Composition.Height() && MaskCoversPicture(Ptr(ColorMaskPicture), Composition) &&
-         !part.IsEmpty() && Intersect(part, item.ItemRect) == part;
+  return item.Kind == KindColour && look && item.Caption.isEmpty() && item.LinkRect.IsEmpty() && item.LeftSlant == 0 &&
+         item.RightSlant == 0 && look->Width() >= Composition.Width() && look->Height() >= Composition.Height() &&
+         MaskCoversPicture(Ptr(ColorMaskPicture), Composition) && !part.IsEmpty() &&
+         Intersect(part, item.ItemRect) == part;
 }
 
 void Skin::KeepTintBase(SkinItem& item) {
   const RgbBitmap* look = LookFor(item, item.MainPart);
   const std::vector<PixelRun>* runs = TintOnlyKeepsTheRest(item, look) ? TintRunsFor(item.MainPart.rect) : nullptr;
-  const auto entry = std::find_if(tintBased_.begin(), tintBased_.end(), [&](const auto& e) { return e.second == &item; });
+  const auto entry =
+      std::find_if(tintBased_.begin(), tintBased_.end(), [&](const auto& e) { return e.second == &item; });
   if (entry != tintBased_.end()) DropTintBase(size_t(entry - tintBased_.begin()));
   if (!runs) return;
   // A new base may lie where another item's recolouring writes: that item
@@ -98,8 +99,10 @@ void Skin::ForgetTintBases() {
 void Skin::ForgetTintBases(const IntRect& area, const SkinItem* except) {
   for (size_t i = 0; i < tintBased_.size();) {
     const auto& [r, item] = tintBased_[i];
-    if (item != except && Overlap(r, area)) DropTintBase(i);
-    else ++i;
+    if (item != except && Overlap(r, area))
+      DropTintBase(i);
+    else
+      ++i;
   }
 }
 

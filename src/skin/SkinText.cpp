@@ -14,13 +14,18 @@ QRect ToQRect(const IntRect& r) { return QRect(r.left, r.top, r.Width(), r.Heigh
 
 int QtFlags(unsigned flags) {
   int f = 0;
-  if (flags & TextHCentre) f |= Qt::AlignHCenter;
-  else if (flags & TextRight) f |= Qt::AlignRight;
-  else f |= Qt::AlignLeft;
+  if (flags & TextHCentre)
+    f |= Qt::AlignHCenter;
+  else if (flags & TextRight)
+    f |= Qt::AlignRight;
+  else
+    f |= Qt::AlignLeft;
   if (flags & TextSingleLine) {
     f |= Qt::TextSingleLine;
-    if (flags & TextVCentre) f |= Qt::AlignVCenter;
-    else f |= Qt::AlignTop;
+    if (flags & TextVCentre)
+      f |= Qt::AlignVCenter;
+    else
+      f |= Qt::AlignTop;
   } else {
     // Vertical centring applies to single lines only; callers place
     // multi-line text themselves.

@@ -15,7 +15,7 @@ enum TextFlags : unsigned {
   TextWordBreak = 2,
   TextEndEllipsis = 4,
   TextHCentre = 8,
-  TextRight = 16,    // left-aligned when neither this nor TextHCentre
+  TextRight = 16,  // left-aligned when neither this nor TextHCentre
   TextVCentre = 32,
 };
 

@@ -99,8 +99,10 @@ bool Skin::TrackPart(SkinItem& item, SkinPart& part, IntPoint p, bool down, bool
   }
 
   if (&part != &item.MainPart) {
-    if (item.CapturedPart == &part && !part.captured) item.CapturedPart = nullptr;
-    else if (!item.CapturedPart && part.captured) item.CapturedPart = &part;
+    if (item.CapturedPart == &part && !part.captured)
+      item.CapturedPart = nullptr;
+    else if (!item.CapturedPart && part.captured)
+      item.CapturedPart = &part;
   }
   return result;
 }
@@ -127,8 +129,7 @@ bool Skin::ClickFires(SkinItem& item, IntPoint p, bool down, bool foreground) {
   switch (item.Kind) {
     case KindButton:
     case KindSwatch:
-    case KindColour:
-      return true;
+    case KindColour: return true;
     case KindCheck:
       if (item.Group < 0) {
         SetItemChecked(item, !item.Checked);
@@ -167,15 +168,16 @@ bool Skin::ClickFires(SkinItem& item, IntPoint p, bool down, bool foreground) {
       if (thumb && !(down && foreground)) LayoutThumb(item);
       return changed;
     }
-    default:
-      return false;
+    default: return false;
   }
 }
 
 void Skin::HandleMouse(int x, int y, bool down, bool foreground) {
   const IntPoint p{x, y};
-  if (!down) FiredThisPress = false;
-  else if (FiredThisPress) down = false;
+  if (!down)
+    FiredThisPress = false;
+  else if (FiredThisPress)
+    down = false;
   const bool press = down && foreground;
 
   if (Dragging) {
@@ -301,22 +303,24 @@ void Skin::BandPass(bool final) {
   const int ax = DragOrigin.x - origin.x, ay = DragOrigin.y - origin.y;
   const int bx = cursor->x - origin.x, by = cursor->y - origin.y;
   IntRect band{std::max(std::min(ax, bx), 1), std::max(std::min(ay, by), 1),
-               std::min(std::max(ax, bx), Composition.Width() - 1), std::min(std::max(ay, by), Composition.Height() - 1)};
+               std::min(std::max(ax, bx), Composition.Width() - 1),
+               std::min(std::max(ay, by), Composition.Height() - 1)};
   const bool ctrl = host_->CtrlDown();
 
   for (auto& item : Items) {
     if (!item->IsLive()) continue;
     const IntRect& m = item->MainPart.rect;
     const int halfW = m.Width() / 2, halfH = m.Height() / 2;
-    const bool notCovered = (m.left < band.left && m.left + halfW < band.left) ||
-                            (band.right < m.right && band.right < m.right - halfW) ||
-                            (m.top < band.top && m.top + halfH < band.top) ||
-                            (band.bottom < m.bottom && band.bottom < m.bottom - halfH);
+    const bool notCovered =
+        (m.left < band.left && m.left + halfW < band.left) || (band.right < m.right && band.right < m.right - halfW) ||
+        (m.top < band.top && m.top + halfH < band.top) || (band.bottom < m.bottom && band.bottom < m.bottom - halfH);
     bool covered = !notCovered;
     if (final) {
       TrackItem(*item, {-1, -1}, false, true);
-      if (covered) item->Checked = ctrl ? !item->Checked : true;
-      else if (!ctrl) item->Checked = false;
+      if (covered)
+        item->Checked = ctrl ? !item->Checked : true;
+      else if (!ctrl)
+        item->Checked = false;
       DrawItem(*item);
       continue;
     }

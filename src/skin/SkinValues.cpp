@@ -15,7 +15,7 @@ int ClampTo(int v, int lo, int hi) { return v < lo ? lo : (v > hi ? hi : v); }
 }  // namespace
 
 void Skin::MakeSpinItem(const QString& name, int minimum, int maximum, int value, bool showNumber,
-                         const QString& text) {
+                        const QString& text) {
   SkinItem* item = FindItem(name);
   if (!item) return;
   item->Kind = KindSpin;
@@ -51,9 +51,8 @@ void Skin::SetSpinValue(const QString& name, int value, const QString& text) {
   Flush(false);
 }
 
-void Skin::MakeSliderItem(const QString& name, int minimum, int maximum, int position, bool reversed,
-                           bool useThumb, bool thumbSide, int fillLeft, int fillTop, int fillRight, int fillBottom,
-                           bool alwaysFilled) {
+void Skin::MakeSliderItem(const QString& name, int minimum, int maximum, int position, bool reversed, bool useThumb,
+                          bool thumbSide, int fillLeft, int fillTop, int fillRight, int fillBottom, bool alwaysFilled) {
   SkinItem* item = FindItem(name);
   if (!item) return;
   const bool vertical = item->ItemRect.Width() < item->ItemRect.Height();
@@ -69,15 +68,18 @@ void Skin::MakeSliderItem(const QString& name, int minimum, int maximum, int pos
   item->FillOffsets = {fillLeft, fillTop, fillRight, fillBottom};
   item->SliderVertical = vertical;
   item->ThumbPair = pair;
-  item->SliderUsesThumb = useThumb && thumbW > 0 && thumbH > 0 && thumbW <= item->ItemRect.Width() &&
-                          thumbH <= item->ItemRect.Height();
+  item->SliderUsesThumb =
+      useThumb && thumbW > 0 && thumbH > 0 && thumbW <= item->ItemRect.Width() && thumbH <= item->ItemRect.Height();
 
   item->TrackPart = item->MainPart;
   const IntRect& track = item->TrackPart.rect;
   item->ThumbPart = SkinPart{};
-  if (!item->SliderUsesThumb) item->ThumbPart.rect = track;
-  else if (vertical) item->ThumbPart.rect = {track.left, 0, track.left + thumbW, thumbH};
-  else item->ThumbPart.rect = {0, track.top, thumbW, track.top + thumbH};
+  if (!item->SliderUsesThumb)
+    item->ThumbPart.rect = track;
+  else if (vertical)
+    item->ThumbPart.rect = {track.left, 0, track.left + thumbW, thumbH};
+  else
+    item->ThumbPart.rect = {0, track.top, thumbW, track.top + thumbH};
   item->ThumbOrigin = {item->ThumbPart.rect.left, item->ThumbPart.rect.top};
   SetSliderPositionOf(*item, position);
 }
@@ -161,7 +163,7 @@ int Skin::SliderPositionFromPoint(const SkinItem& item, IntPoint p) const {
 }
 
 void Skin::MakeProgressItem(const QString& name, int minimum, int maximum, int value, int threshold, bool showText,
-                             bool reversed) {
+                            bool reversed) {
   SkinItem* item = FindItem(name);
   if (!item) return;
   item->Kind = KindProgress;
@@ -177,9 +179,12 @@ bool Skin::SetProgressValueOf(SkinItem& item, int value, bool force) {
   if (item.Kind != KindProgress) return false;
   if (!force && value == item.ProgressValue) return false;
   item.ProgressValue = value;
-  if (!item.ProgressShowsText) item.Caption.clear();
-  else if (value < 0) item.Caption = QStringLiteral("?");
-  else item.Caption = QStringLiteral("%1%").arg(ProgressTextPercent(value, item.ProgressMin, item.ProgressMax));
+  if (!item.ProgressShowsText)
+    item.Caption.clear();
+  else if (value < 0)
+    item.Caption = QStringLiteral("?");
+  else
+    item.Caption = QStringLiteral("%1%").arg(ProgressTextPercent(value, item.ProgressMin, item.ProgressMax));
   return true;
 }
 
@@ -223,7 +228,8 @@ void Skin::ShowPicture(const QString& name, const QString& folder, const QString
   IntRect area = item->MainPart.rect;
   if (auto picture = LoadPicture(path)) {
     IntRect src = item->PictureSourceRect;
-    if (src.IsEmpty() || src.left >= area.Width() || src.top >= area.Height()) src = {0, 0, area.Width(), area.Height()};
+    if (src.IsEmpty() || src.left >= area.Width() || src.top >= area.Height())
+      src = {0, 0, area.Width(), area.Height()};
     if (picture->Width() < area.Width()) area.right = area.left + picture->Width();
     if (picture->Height() < area.Height()) area.bottom = area.top + picture->Height();
     if (src.Width() < area.Width()) {
@@ -253,8 +259,8 @@ void Skin::ShowPicture(const QString& name, const QString& folder, const QString
 }
 
 bool Skin::SetItemPictures(const QString& name, const QString& folder, const QString& normalFile,
-                            const QString& hoverFile, const QString& pressedFile, const QString& disabledFile,
-                            bool wholeWindow) {
+                           const QString& hoverFile, const QString& pressedFile, const QString& disabledFile,
+                           bool wholeWindow) {
   SkinItem* item = FindItem(name);
   if (!item) return false;
   struct Slot {

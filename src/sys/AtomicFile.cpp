@@ -100,7 +100,6 @@ void SetError(QString* error, const QString& text) {
   if (error) *error = text;
 }
 
-
 struct Target {
   QByteArray path;
   std::optional<mode_t> mode;  // none for a file still to be made

@@ -9,9 +9,7 @@ namespace {
 // The program's INI files are a few hundred bytes; a skin file a few kilobytes.
 constexpr qint64 MaxIniFileSize = 1 << 20;
 
-bool SameName(const QString& a, const QString& b) {
-  return a.compare(b, Qt::CaseInsensitive) == 0;
-}
+bool SameName(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
 
 // A value wrapped in one pair of matching quotes loses them.
 QString Unquote(const QString& value) {

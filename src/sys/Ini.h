@@ -48,14 +48,14 @@ class IniDocument {
  private:
   struct Line {
     enum Kind { Other, Section, Entry } kind = Other;
-    QByteArray raw;   // the line's bytes as they stood, without its line end
-    QByteArray end;   // its line end; empty only for a last line without one
-    QString name;     // section name or key, trimmed
-    QString value;    // entry value, trimmed and unquoted
+    QByteArray raw;  // the line's bytes as they stood, without its line end
+    QByteArray end;  // its line end; empty only for a last line without one
+    QString name;    // section name or key, trimmed
+    QString value;   // entry value, trimmed and unquoted
   };
   Line NewLine(const QString& text) const;
-  int FindSection(const QString& section) const;   // index of the header line, or -1
-  int SectionEnd(int header) const;                // index past the section's last line
+  int FindSection(const QString& section) const;  // index of the header line, or -1
+  int SectionEnd(int header) const;               // index past the section's last line
   int FindEntry(int header, const QString& key) const;
 
   std::vector<Line> lines_;
@@ -64,17 +64,13 @@ class IniDocument {
 };
 
 // One-shot helpers over a file path.
-QString ReadIniString(const QString& file, const QString& section, const QString& key,
-                      const QString& def = {});
-bool WriteIniString(const QString& file, const QString& section, const QString& key,
-                    const QString& value);
+QString ReadIniString(const QString& file, const QString& section, const QString& key, const QString& def = {});
+bool WriteIniString(const QString& file, const QString& section, const QString& key, const QString& value);
 
 // Decimal, or with hex four upper-case hexadecimal digits ("%04X"); reading
 // hex text converts it with a "0x" prefix. The default is returned when the
 // file does not exist, the key is empty or the text is not a number.
-int ReadIniInteger(const QString& file, const QString& section, const QString& key, int def,
-                   bool hex = false);
-bool WriteIniInteger(const QString& file, const QString& section, const QString& key, int value,
-                     bool hex = false);
+int ReadIniInteger(const QString& file, const QString& section, const QString& key, int def, bool hex = false);
+bool WriteIniInteger(const QString& file, const QString& section, const QString& key, int value, bool hex = false);
 
 }  // namespace q905

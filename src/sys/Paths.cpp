@@ -78,14 +78,13 @@ QString GetConfigPath() {
   return XdgConfigFolder();
 }
 
-bool SurvivesFileNameEncoding(const QByteArray& name) {
-  return QFile::encodeName(QFile::decodeName(name)) == name;
-}
+bool SurvivesFileNameEncoding(const QByteArray& name) { return QFile::encodeName(QFile::decodeName(name)) == name; }
 
 QString ConfigPathEncodingProblem() {
   if (!ConfigOverride().isEmpty()) return {};
   const auto problem = [](const char* what, const QByteArray& name) {
-    return QStringLiteral("%1 (%2) is not valid in the file names' encoding, so the configuration folder cannot be named")
+    return QStringLiteral(
+               "%1 (%2) is not valid in the file names' encoding, so the configuration folder cannot be named")
         .arg(QLatin1String(what), QString::fromLatin1(name.toPercentEncoding("/")));
   };
   char exe[PATH_MAX];

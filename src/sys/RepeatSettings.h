@@ -20,7 +20,9 @@ inline constexpr int MaxRepeatSpeed = 31;
 constexpr double RepeatDelaySeconds(double delay) { return (delay + 1) * 0.25; }
 constexpr double RepeatCharactersPerSecond(double speed) { return speed * 27.5 / MaxRepeatSpeed + 2.5; }
 // The highest step of the value.
-constexpr int MaxRepeatValue(RepeatValue which) { return which == RepeatValue::Delay ? MaxRepeatDelay : MaxRepeatSpeed; }
+constexpr int MaxRepeatValue(RepeatValue which) {
+  return which == RepeatValue::Delay ? MaxRepeatDelay : MaxRepeatSpeed;
+}
 
 class RepeatSettings {
  public:

@@ -77,8 +77,7 @@ std::optional<QByteArray> ReadProcFile(const char* path) {
 }
 
 int ComputeSystemOrService() {
-  return SystemOrServiceFrom(ReadProcFile("/proc/self/cgroup"), ::geteuid() == 0,
-                             ReadProcFile("/proc/self/sessionid"));
+  return SystemOrServiceFrom(ReadProcFile("/proc/self/cgroup"), ::geteuid() == 0, ReadProcFile("/proc/self/sessionid"));
 }
 
 }  // namespace

@@ -26,8 +26,7 @@ bool IsUserAdmin(bool strict);
 int IsSystemOrService();
 // The decision behind it, from the texts of /proc/self/cgroup and
 // /proc/self/sessionid (none when unreadable) and whether the user is root.
-int SystemOrServiceFrom(const std::optional<QByteArray>& cgroup, bool root,
-                        const std::optional<QByteArray>& sessionId);
+int SystemOrServiceFrom(const std::optional<QByteArray>& cgroup, bool root, const std::optional<QByteArray>& sessionId);
 
 // The program's own four-part version for an empty name or the running
 // executable; empty for every other file.

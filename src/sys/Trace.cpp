@@ -37,8 +37,10 @@ void WriteMessage(QtMsgType type, const QMessageLogContext& context, const QStri
     std::fprintf(stderr, "%s\n", message.toLocal8Bit().constData());
     return;
   }
-  if (const QtMessageHandler next = nextHandler.load()) next(type, context, message);
-  else std::fprintf(stderr, "%s\n", qFormatLogMessage(type, context, message).toLocal8Bit().constData());
+  if (const QtMessageHandler next = nextHandler.load())
+    next(type, context, message);
+  else
+    std::fprintf(stderr, "%s\n", qFormatLogMessage(type, context, message).toLocal8Bit().constData());
 }
 
 void InstallMessageHandler() {
@@ -65,7 +67,8 @@ void TraceTransfer(const QLoggingCategory& category, TraceDirection direction, c
   if (!TransfersTraced(category)) return;
   const uint32_t tick = Pump().TickCount();
   if (Observer()) Observer()(tick, direction, bytes, length, ok);
-  if (category.isDebugEnabled()) TraceLine(category, QStringLiteral("q905: ") + FormatTransferTrace(tick, direction, bytes, length, ok));
+  if (category.isDebugEnabled())
+    TraceLine(category, QStringLiteral("q905: ") + FormatTransferTrace(tick, direction, bytes, length, ok));
 }
 
 void SetTransferObserver(TransferObserver observer) { Observer() = std::move(observer); }

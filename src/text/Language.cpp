@@ -57,10 +57,8 @@ int SystemDefaultTableId(int systemLanguageId) {
     case LANG_CHINESE:
       return (sub == 1 || sub == 3 || sub == 4 || sub == 5) ? LANGUAGE_CHINESE_TRADITIONAL
                                                             : LANGUAGE_CHINESE_SIMPLIFIED;
-    case LANG_PORTUGUESE:
-      return LANGUAGE_PORTUGUESE;
-    default:
-      return LANGUAGE_ENGLISH;
+    case LANG_PORTUGUESE: return LANGUAGE_PORTUGUESE;
+    default: return LANGUAGE_ENGLISH;
   }
 }
 
@@ -72,9 +70,7 @@ int TableIdForSetting(int setting, int systemTableId) {
 
 QString LanguageSettingFile() { return GetConfigPath() + QStringLiteral("config_main.ini"); }
 
-int ReadLanguageSetting() {
-  return ReadIniInteger(LanguageSettingFile(), SETTING_SECTION, SETTING_KEY, -1);
-}
+int ReadLanguageSetting() { return ReadIniInteger(LanguageSettingFile(), SETTING_SECTION, SETTING_KEY, -1); }
 
 bool WriteLanguageSetting(int languageId) {
   return EnsureConfigFolder() && WriteIniInteger(LanguageSettingFile(), SETTING_SECTION, SETTING_KEY, languageId);
@@ -91,8 +87,7 @@ void StartLanguage(int systemLanguageId) {
 
 void ChooseCurrentTextTable() {
   TextState& state = GetTextState();
-  const int systemTableId = state.systemDefault ? state.systemDefault->languageId
-                                                : LANGUAGE_ENGLISH;
+  const int systemTableId = state.systemDefault ? state.systemDefault->languageId : LANGUAGE_ENGLISH;
   state.current = FindTextTable(TableIdForSetting(state.setting, systemTableId));
 }
 

@@ -60,8 +60,7 @@ QStringList ParseTextTable(std::string_view data) {
   std::size_t pos = 0;
   while (pos < data.size()) {
     const std::size_t end = data.find('\n', pos);
-    const std::string_view text = data.substr(pos + TEXT_INDEX_DIGITS + 1,
-                                              end - pos - TEXT_INDEX_DIGITS - 1);
+    const std::string_view text = data.substr(pos + TEXT_INDEX_DIGITS + 1, end - pos - TEXT_INDEX_DIGITS - 1);
     entries.append(QString::fromUtf8(text.data(), qsizetype(text.size())));
     pos = end + 1;
   }

@@ -33,9 +33,9 @@ inline constexpr int TEXT_SECOND_FONT = 4;
 
 struct TextTable {
   int languageId = LANGUAGE_ENGLISH;
-  QString name;          // the list box the table stood in, e.g. "TntListBoxEng"
-  QString code;          // "EN", "ZH-CN", "ZH-TW", "PT"
-  QString fontName;      // the font the table's texts are set in
+  QString name;      // the list box the table stood in, e.g. "TntListBoxEng"
+  QString code;      // "EN", "ZH-CN", "ZH-TW", "PT"
+  QString fontName;  // the font the table's texts are set in
   int fontPixels = 13;
   int charset = DEFAULT_CHARSET;
   bool offered = false;  // whether the language menu offers it

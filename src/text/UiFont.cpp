@@ -14,8 +14,7 @@ FontSource& QtFontDatabaseSource();  // UiFontQt.cpp
 
 FontSource& GetFontSource() { return Installed<FontSource>::GetOr(QtFontDatabaseSource()); }
 
-UiFontPick PickUiFont(const UiFontCandidates& candidates, const QString& fontFolder,
-                      FontSource& source) {
+UiFontPick PickUiFont(const UiFontCandidates& candidates, const QString& fontFolder, FontSource& source) {
   const QStringList families = source.Families();
   const auto installed = [&families](const QString& name) {
     return !name.isEmpty() && families.contains(name, Qt::CaseSensitive);
@@ -38,8 +37,7 @@ UiFontPick PickUiFont(const UiFontCandidates& candidates, const QString& fontFol
       }
     }
   }
-  for (const QString* name :
-       {&candidates.second, &candidates.systemPreferred, &candidates.systemSecond}) {
+  for (const QString* name : {&candidates.second, &candidates.systemPreferred, &candidates.systemSecond}) {
     if (installed(*name)) {
       pick.name = *name;
       return pick;

@@ -31,7 +31,7 @@ struct UiFontCandidates {
   QString second;           // entry 4 of the current table
   QString systemPreferred;  // entries 3 and 4 of the system default table
   QString systemSecond;
-  QString fontFile;         // entry 2 of the current table: a file name in fontFolder
+  QString fontFile;  // entry 2 of the current table: a file name in fontFolder
 };
 
 struct UiFontPick {
@@ -41,8 +41,7 @@ struct UiFontPick {
 };
 
 // The choice itself; adds the font file through the source when it is needed.
-UiFontPick PickUiFont(const UiFontCandidates& candidates, const QString& fontFolder,
-                      FontSource& source);
+UiFontPick PickUiFont(const UiFontCandidates& candidates, const QString& fontFolder, FontSource& source);
 
 // Removes a font file added earlier; unless shutting down, picks the UI
 // font for the current table, remembers it as the main font and gives it

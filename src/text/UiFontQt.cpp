@@ -14,9 +14,7 @@ bool HaveGui() { return qobject_cast<QGuiApplication*>(QCoreApplication::instanc
 class QtFontSource final : public FontSource {
  public:
   QStringList Families() override { return HaveGui() ? QFontDatabase::families() : QStringList{}; }
-  int AddFontFile(const QString& path) override {
-    return HaveGui() ? QFontDatabase::addApplicationFont(path) : -1;
-  }
+  int AddFontFile(const QString& path) override { return HaveGui() ? QFontDatabase::addApplicationFont(path) : -1; }
   void RemoveFont(int id) override {
     if (HaveGui()) QFontDatabase::removeApplicationFont(id);
   }

@@ -20,7 +20,10 @@ struct FirmwareImage {
   // 16-bit sum of all 65536 bytes.
   uint16_t sum = 0;
 
-  void Clear() { bytes.fill(0xFF); sum = 0; }
+  void Clear() {
+    bytes.fill(0xFF);
+    sum = 0;
+  }
   void ComputeSum();
 };
 

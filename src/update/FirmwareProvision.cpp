@@ -39,7 +39,8 @@ std::optional<UnlockSequence> ParseUnlockSequence(const QByteArray& text, uint8_
     ++lineNumber;
     const QByteArray line = rawLine.trimmed();
     if (line.isEmpty() || line.startsWith('#')) continue;
-    if (row >= kUnlockReportCount) return refuse(QStringLiteral("line %1: more than %2 reports").arg(lineNumber).arg(kUnlockReportCount));
+    if (row >= kUnlockReportCount)
+      return refuse(QStringLiteral("line %1: more than %2 reports").arg(lineNumber).arg(kUnlockReportCount));
     QByteArray digits = line;
     digits.replace(' ', "").replace('\t', "");
     if (digits.size() != kUnlockReportSize * 2)
@@ -55,7 +56,8 @@ std::optional<UnlockSequence> ParseUnlockSequence(const QByteArray& text, uint8_
       return refuse(QStringLiteral("line %1: not a report %2").arg(lineNumber).arg(reportId));
     ++row;
   }
-  if (row != kUnlockReportCount) return refuse(QStringLiteral("%1 reports instead of %2").arg(row).arg(kUnlockReportCount));
+  if (row != kUnlockReportCount)
+    return refuse(QStringLiteral("%1 reports instead of %2").arg(row).arg(kUnlockReportCount));
   return sequence;
 }
 

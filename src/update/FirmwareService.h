@@ -15,7 +15,7 @@ struct FirmwareFileVerdict {
   int version = -1;      // from the file name, -1 when not read
   int expectedSum = -1;  // from the file name
   uint16_t imageSum = 0;
-  QString reason;        // why it was rejected, a fixed English line
+  QString reason;  // why it was rejected, a fixed English line
 };
 
 // Loads the HEX file into the image and judges it for the device: the
@@ -26,7 +26,7 @@ FirmwareFileVerdict LoadFirmwareFileFor(DeviceModel& device, FirmwareImage& imag
 FirmwareFileVerdict LoadBuiltInFirmwareFor(DeviceModel& device, FirmwareImage& image);
 
 struct FirmwareRunResult {
-  bool started = false;  // false: refused, nothing was sent
+  bool started = false;                            // false: refused, nothing was sent
   TextId statusText = TextId::FirmwareInitFailed;  // the last status text shown, once started
   QString refusal;
 };

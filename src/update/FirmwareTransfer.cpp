@@ -79,7 +79,8 @@ bool FirmwareUpdater::Unlock() {
     const bool ok = hid && device_.IsOpen() && hid->SetFeature(unlock_[index].data(), unlock_[index].size());
     // The packager's unlock bytes stay out of the trace.
     TraceEvent(
-        lcUpdate(), QStringLiteral("firmware: unlock report %1 %2").arg(index + 1).arg(QLatin1String(ok ? "sent" : "failed")));
+        lcUpdate(),
+        QStringLiteral("firmware: unlock report %1 %2").arg(index + 1).arg(QLatin1String(ok ? "sent" : "failed")));
     return ok;
   };
   if (!send(0)) return true;

@@ -24,11 +24,12 @@ class AccessNoticeTest : public ::testing::Test {
  protected:
   void SetUp() override {
     StartLanguage(0x0409);
-    controller.SetNodeOpener([this](const QString& devnode, QString& why) -> std::optional<HidrawController::OpenedNode> {
-      why = devnode.endsWith(u'9') ? QStringLiteral("malformed report descriptor (too short)")
-                                   : QString::fromLocal8Bit(std::strerror(devnode.endsWith(u'8') ? EPERM : EACCES));
-      return std::nullopt;
-    });
+    controller.SetNodeOpener(
+        [this](const QString& devnode, QString& why) -> std::optional<HidrawController::OpenedNode> {
+          why = devnode.endsWith(u'9') ? QStringLiteral("malformed report descriptor (too short)")
+                                       : QString::fromLocal8Bit(std::strerror(devnode.endsWith(u'8') ? EPERM : EACCES));
+          return std::nullopt;
+        });
     controller.SetRefusalReporter([this](const QString& devnode, const QString& why) {
       if (!notice.Report(devnode, why)) others << devnode;
     });

@@ -20,10 +20,10 @@ TEST(DisplayPlatform, ChoiceByEnvironment) {
     bool fails;
   };
   const Case cases[] = {
-      {"", "", ":0", "xcb", false, false},            // plain X11 session
-      {"", "wayland-0", ":0", "xcb", true, false},    // Wayland with XWayland
-      {"", "wayland-0", "", "", false, true},         // Wayland without XWayland
-      {"", "", "", "", false, true},                  // no display at all
+      {"", "", ":0", "xcb", false, false},              // plain X11 session
+      {"", "wayland-0", ":0", "xcb", true, false},      // Wayland with XWayland
+      {"", "wayland-0", "", "", false, true},           // Wayland without XWayland
+      {"", "", "", "", false, true},                    // no display at all
       {"wayland", "wayland-0", ":0", "", true, false},  // the user's choice holds
       {"offscreen", "", "", "", true, false},
   };

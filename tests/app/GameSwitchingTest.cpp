@@ -44,7 +44,8 @@ class Switching : public ShellFixture {
     auto source = std::make_unique<FakeWindows>();
     windows = source.get();
     switcher = std::make_unique<GameSwitcher>(
-        devices, std::move(source), [this](int device, int profile) { window->PostSelectProfileAndApply(device, profile); },
+        devices, std::move(source),
+        [this](int device, int profile) { window->PostSelectProfileAndApply(device, profile); },
         [this](pid_t pid) -> std::optional<ProcessFacts> {
           auto it = processes.find(pid);
           if (it == processes.end()) return std::nullopt;
@@ -118,7 +119,9 @@ TEST_F(Switching, NothingSwitchesWhileBusyOrForOurOwnWindowsOrAfterTheKeyboardLe
 TEST_F(Switching, AWineGameSwitchesByItsWindowsPath) {
   Bind(1, QStringLiteral("c:\\games\\foo\\FOO.exe"));
   processes[800] = ProcessFacts{QStringLiteral("/usr/lib/wine/wine64-preloader"),
-                                {QStringLiteral("C:\\Games\\Foo\\foo.exe")}, QStringLiteral("/nonexistent"), {}};
+                                {QStringLiteral("C:\\Games\\Foo\\foo.exe")},
+                                QStringLiteral("/nonexistent"),
+                                {}};
   windows->Open(800);
   clock.RunPending();
   EXPECT_EQ(Current(), 1);

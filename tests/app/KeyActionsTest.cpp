@@ -199,10 +199,10 @@ TEST_F(LaunchTest, ThePathChoosesTheBranch) {
 
 TEST_F(LaunchTest, AnExecutableIsStartedWithoutArgumentsWhateverItsPath) {
   const QString marker = dir.filePath("arguments");
-  const QString program =
-      Write("my tool --flag", "#!/bin/sh\necho $# > '" + marker.toUtf8() + ".tmp' && mv '" + marker.toUtf8() +
-                                  ".tmp' '" + marker.toUtf8() + "'\n",
-            true);
+  const QString program = Write("my tool --flag",
+                                "#!/bin/sh\necho $# > '" + marker.toUtf8() + ".tmp' && mv '" + marker.toUtf8() +
+                                    ".tmp' '" + marker.toUtf8() + "'\n",
+                                true);
   DesktopLauncher launcher;
   ASSERT_TRUE(launcher.Launch(program));
   ASSERT_TRUE(QTest::qWaitFor([&] { return QFileInfo::exists(marker); }, 10000));

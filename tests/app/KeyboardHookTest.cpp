@@ -120,7 +120,7 @@ TEST_F(KeyboardHookTest, TakenEventsDoNotReachTheWidget) {
 TEST_F(KeyboardHookTest, UnknownKeysAndProgramEventsAreNotKeystrokes) {
   take = true;
   Deliver(QEvent::KeyPress, 0x2FF - XKeycodeOffset, Qt::Key_unknown);  // beyond X keycodes
-  Deliver(QEvent::KeyPress, KEY_PROG1, Qt::Key_Launch0);                // not in the tables
+  Deliver(QEvent::KeyPress, KEY_PROG1, Qt::Key_Launch0);               // not in the tables
   EXPECT_TRUE(heard.empty());
   EXPECT_EQ(widget.presses, 2);
 

@@ -18,8 +18,18 @@ namespace q905 {
 namespace {
 
 const QByteArray DefaultFile = QByteArray::fromHex(
-    "01000303" "00000000" "0000ff00"
-    "ff000000" "ff7f0000" "ffff0000" "00ff0000" "00ffff00" "0000ff00" "ff00ff00" "ffffff00" "00000000"
+    "01000303"
+    "00000000"
+    "0000ff00"
+    "ff000000"
+    "ff7f0000"
+    "ffff0000"
+    "00ff0000"
+    "00ffff00"
+    "0000ff00"
+    "ff00ff00"
+    "ffffff00"
+    "00000000"
     "f064");
 
 TEST(LightSyncFile, TheDefaultsAreTheseFiftyBytes) {
@@ -43,8 +53,8 @@ TEST(LightSyncFile, MissingShortLongAndWronglySummedFilesAreReplacedByTheDefault
     bool kept;
   };
   const std::vector<Case> cases = {
-      {"a good file", good, true},      {"no file", std::nullopt, false}, {"empty", QByteArray(), false},
-      {"too short", good.left(49), false}, {"51 bytes", longer, false},    {"sum off by one", offByOne, false},
+      {"a good file", good, true},         {"no file", std::nullopt, false}, {"empty", QByteArray(), false},
+      {"too short", good.left(49), false}, {"51 bytes", longer, false},      {"sum off by one", offByOne, false},
   };
   for (const Case& c : cases) {
     test::ConfigFolder config;
@@ -150,10 +160,11 @@ TEST(LightSyncTicker, TicksEveryTenSecondsAndRetriesEverySecondWhileHeldBack) {
   bool holdBack = false;
   std::vector<uint64_t> sent;
   std::unique_ptr<LightSyncTicker> ticker;
-  ticker = std::make_unique<LightSyncTicker>([&holdBack] { return holdBack; }, [&] {
-    sent.push_back(clock.Elapsed());
-    ticker->Restart();  // as SendTickCount does
-  });
+  ticker = std::make_unique<LightSyncTicker>([&holdBack] { return holdBack; },
+                                             [&] {
+                                               sent.push_back(clock.Elapsed());
+                                               ticker->Restart();  // as SendTickCount does
+                                             });
   ticker->Start();
   clock.Advance(20000);
   EXPECT_EQ(sent, (std::vector<uint64_t>{10000, 20000}));
@@ -183,17 +194,23 @@ TEST(LightSyncItem, ConfirmingSavesAndSendsCancellingTouchesNothing) {
   int ticks = 0;
   const auto countTicks = [&ticks] { ++ticks; };
   const QByteArray before = config.Read(LightSyncStore::FilePath());
-  RunLightSyncItem(devices, store, [](LightSyncRecord& working) {
-    working.effect = 0;
-    return 2;
-  }, countTicks);
+  RunLightSyncItem(
+      devices, store,
+      [](LightSyncRecord& working) {
+        working.effect = 0;
+        return 2;
+      },
+      countTicks);
   EXPECT_EQ(store.saved, LightSyncRecord{});
   EXPECT_EQ(config.Read(LightSyncStore::FilePath()), before);
 
-  RunLightSyncItem(devices, store, [](LightSyncRecord& working) {
-    working.effect = 0;
-    return 1;
-  }, countTicks);
+  RunLightSyncItem(
+      devices, store,
+      [](LightSyncRecord& working) {
+        working.effect = 0;
+        return 1;
+      },
+      countTicks);
   EXPECT_EQ(store.saved.effect, 0);
   EXPECT_EQ(ticks, 2);  // the tick count goes out either way
   LightSyncStore again;

@@ -28,7 +28,8 @@ class MacroWindowOnX : public ProgramOnXFixture {
  protected:
   // The visible window of the program that has the skin's size.
   QString WindowOfSize(int width, int height) const {
-    for (const QString& id : Tool("xdotool", {"search", "--onlyvisible", "--classname", "q905"}).split('\n', Qt::SkipEmptyParts)) {
+    for (const QString& id :
+         Tool("xdotool", {"search", "--onlyvisible", "--classname", "q905"}).split('\n', Qt::SkipEmptyParts)) {
       const QRect g = Geometry(id);
       if (g.width() == width && g.height() == height) return id;
     }
@@ -56,7 +57,9 @@ TEST_F(MacroWindowOnX, RecordsTypedKeysIncludingOnesTheDesktopWouldTake) {
   environment_.insert("Q905_OPEN_ASSIGNMENT", "MacroManagement:0");
   Start({});
   QString window;
-  ASSERT_TRUE(WaitFor([&] { return !(window = WindowOfSize(skin->Composition.Width(), skin->Composition.Height())).isEmpty(); }, 15000));
+  ASSERT_TRUE(
+      WaitFor([&] { return !(window = WindowOfSize(skin->Composition.Width(), skin->Composition.Height())).isEmpty(); },
+              15000));
   QThread::msleep(500);
   const QRect at = Geometry(window);
 
@@ -72,11 +75,13 @@ TEST_F(MacroWindowOnX, RecordsTypedKeysIncludingOnesTheDesktopWouldTake) {
 
   const QString store = Path("config/q905/macro.vek");
   QByteArray bytes;
-  ASSERT_TRUE(WaitFor([&] {
-    QFile file(store);
-    bytes = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    return bytes.size() == 30004 && bytes[0] == 1 && uchar(bytes[2 + 46 + 3]) > 0;
-  }, 5000));
+  ASSERT_TRUE(WaitFor(
+      [&] {
+        QFile file(store);
+        bytes = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+        return bytes.size() == 30004 && bytes[0] == 1 && uchar(bytes[2 + 46 + 3]) > 0;
+      },
+      5000));
   const int count = uchar(bytes[2 + 46 + 3]);
   std::vector<int> keys;
   for (int i = 0; i < count; ++i) {

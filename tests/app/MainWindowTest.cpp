@@ -40,7 +40,9 @@ class PlainKeyboard : public Q905Device {
     return count;
   }
   int lightSyncTab = -1;
-  void ApplyChanges(bool makeActive) override { applies.push_back(makeActive ? Selection.current : -1 - Selection.current); }
+  void ApplyChanges(bool makeActive) override {
+    applies.push_back(makeActive ? Selection.current : -1 - Selection.current);
+  }
   std::vector<int> applies;
 
  private:

@@ -31,8 +31,10 @@ test::CaptionWindow Box(const char* skin) {
             MessageBox box(hooks);
             for (const Message& m : Messages) {
               QTimer::singleShot(0, &box, [&] {
-                if (box.Skin()) cuts += test::CaptionProblems(*box.Skin(), QStringLiteral("%1 %2").arg(skin).arg(m.text));
-                else cuts += std::string(skin) + " did not open\n";
+                if (box.Skin())
+                  cuts += test::CaptionProblems(*box.Skin(), QStringLiteral("%1 %2").arg(skin).arg(m.text));
+                else
+                  cuts += std::string(skin) + " did not open\n";
                 box.close();
               });
               box.ShowMessageBox(QString::fromLatin1(skin), GetText(m.text), m.title < 0 ? QString() : GetText(m.title),

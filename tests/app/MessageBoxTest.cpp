@@ -38,8 +38,10 @@ class MessageBoxTest : public ::testing::Test {
     MessageBoxHooks h;
     h.markDialogOpen = [this](bool open) {
       marks << open;
-      if (open) ++dialogs;
-      else if (dialogs > 0) --dialogs;
+      if (open)
+        ++dialogs;
+      else if (dialogs > 0)
+        --dialogs;
     };
     h.hideEditControls = [this](QWidget* window) { hidden << window; };
     h.mainWindowRect = [this] { return mainWindow; };
@@ -48,8 +50,8 @@ class MessageBoxTest : public ::testing::Test {
   }
 
   // Runs whileShowing once the box is up and active; a box it leaves open is closed.
-  int Show(MessageBox& box, const QString& skin, const QString& message, const QString& title,
-           const QString& message1, const std::function<void()>& whileShowing) {
+  int Show(MessageBox& box, const QString& skin, const QString& message, const QString& title, const QString& message1,
+           const std::function<void()>& whileShowing) {
     QTimer timer;
     timer.setSingleShot(true);
     QObject::connect(&timer, &QTimer::timeout, [&] {
@@ -136,7 +138,8 @@ TEST_F(MessageBoxTest, StaysOnTheScreen) {
     QRect main;
     QPoint at;
   } cases[] = {
-      {QRect(screen.width() - 100, screen.height() - 50, 400, 300), QPoint(screen.width() - 560, screen.height() - 250)},
+      {QRect(screen.width() - 100, screen.height() - 50, 400, 300),
+       QPoint(screen.width() - 560, screen.height() - 250)},
       {QRect(-900, -700, 400, 300), QPoint(0, 0)},
       // No main window yet: centred on the screen.
       {QRect(), available.center() - QPoint(279, 124)},
@@ -156,8 +159,10 @@ TEST_F(MessageBoxTest, ItemsAnswer) {
     const char* item;
     int result;
   } cases[] = {
-      {"skin_message.ini", "Ok", 1},           {"skin_message.ini", "Cancel", 2},
-      {"skin_message.ini", "Exit", 2},         {"skin_message_hint.ini", "Ok", 1},
+      {"skin_message.ini", "Ok", 1},
+      {"skin_message.ini", "Cancel", 2},
+      {"skin_message.ini", "Exit", 2},
+      {"skin_message_hint.ini", "Ok", 1},
       {"skin_message_hint.ini", "Exit", 2},
       // A caption does not answer; the box stays until it is closed.
       {"skin_message.ini", "Caption Message", 2},
@@ -260,8 +265,10 @@ Ink InkBetween(const RgbBitmap& a, const RgbBitmap& b, const IntRect& inside) {
     bool row = false;
     for (int x = 0; x < a.Width(); ++x) {
       if (a.Pixel(x, y) == b.Pixel(x, y)) continue;
-      if (inside.Contains(x, y)) row = true;
-      else ink.outside = true;
+      if (inside.Contains(x, y))
+        row = true;
+      else
+        ink.outside = true;
     }
     if (row) ink.rows.push_back(y);
   }

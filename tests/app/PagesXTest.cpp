@@ -71,7 +71,8 @@ class PagesOnX : public ::testing::Test {
   static const SkinItem* Item(const char* skinFile, const char* item) {
     static std::map<std::string, std::unique_ptr<Skin>> skins;
     auto& skin = skins[skinFile];
-    if (!skin) skin = Skin::Create(QStringLiteral(Q905_SKINS_BUILD_DIR) + "/", QString::fromLatin1(skinFile), nullptr, {});
+    if (!skin)
+      skin = Skin::Create(QStringLiteral(Q905_SKINS_BUILD_DIR) + "/", QString::fromLatin1(skinFile), nullptr, {});
     return skin ? skin->FindItem(QString::fromLatin1(item)) : nullptr;
   }
   void ClickTab(const QString& window, const char* tab) {

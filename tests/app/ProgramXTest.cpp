@@ -51,7 +51,8 @@ class ProgramOnX : public ProgramOnXFixture {
 
 TEST_F(ProgramOnX, StartsIntoTheTrayWithItsShapedWindowAndASecondStartRaisesIt) {
   QProcess& first = Start({});
-  ASSERT_TRUE(WaitFor([this] { return !VisibleMainWindow().isEmpty(); }, 10000)) << first.readAllStandardError().toStdString();
+  ASSERT_TRUE(WaitFor([this] { return !VisibleMainWindow().isEmpty(); }, 10000))
+      << first.readAllStandardError().toStdString();
   const QString window = VisibleMainWindow();
   const QString shape = Tool("xwininfo", {"-shape", "-id", window});
   EXPECT_TRUE(shape.contains("Window shape extents")) << shape.toStdString();
@@ -142,7 +143,8 @@ TEST_F(ProgramOnX, DestroyDeleteRemovesTheConfiguration) {
   QProcess& destroy = Start({"DestroyDelete", "Destroy"});
   ASSERT_TRUE(Ended(destroy, 20000));
   ASSERT_TRUE(Ended(first, 20000));
-  EXPECT_FALSE(QFileInfo::exists(folder)) << QDir(folder).entryList(QDir::AllEntries | QDir::Hidden).join(' ').toStdString();
+  EXPECT_FALSE(QFileInfo::exists(folder))
+      << QDir(folder).entryList(QDir::AllEntries | QDir::Hidden).join(' ').toStdString();
 
   // "DestroyDelete" alone starts the program and deletes nothing.
   QProcess& again = Start({"DestroyDelete"});
@@ -157,8 +159,11 @@ TEST_F(ProgramOnX, DestroyDeleteRemovesTheConfiguration) {
 TEST_F(ProgramOnX, HideKeepsTheWindowUnmappedWhileTheTrayIconIsThere) {
   QProcess& program = Start({"Hide"});
   // The tray icon is the program's one mapped window.
-  ASSERT_TRUE(WaitFor([this] { return !Tool("xdotool", {"search", "--onlyvisible", "--classname", "q905"}).trimmed().isEmpty(); },
-                      10000));
+  ASSERT_TRUE(WaitFor(
+      [this] {
+        return !Tool("xdotool", {"search", "--onlyvisible", "--classname", "q905"}).trimmed().isEmpty();
+      },
+      10000));
   // Long enough for the keyboard to be claimed, which opens the window without "Hide".
   QThread::msleep(1500);
   EXPECT_TRUE(VisibleMainWindow().isEmpty());
@@ -186,7 +191,8 @@ TEST_F(ProgramOnX, TheMainWindowIsTitledQ905WithTheClassQ905) {
   Start({});
   ASSERT_TRUE(WaitFor([this] { return !VisibleMainWindow().isEmpty(); }, 10000));
   const QString properties = Tool("xprop", {"-id", VisibleMainWindow(), "WM_NAME", "WM_CLASS"});
-  EXPECT_TRUE(properties.contains("WM_NAME(STRING) = \"Q905\"") || properties.contains("WM_NAME(UTF8_STRING) = \"Q905\""))
+  EXPECT_TRUE(properties.contains("WM_NAME(STRING) = \"Q905\"") ||
+              properties.contains("WM_NAME(UTF8_STRING) = \"Q905\""))
       << properties.toStdString();
   EXPECT_TRUE(properties.contains("WM_CLASS(STRING) = \"q905\", \"q905\"")) << properties.toStdString();
 }
@@ -204,7 +210,8 @@ TEST_F(ProgramOnX, DialogsAreTransientForTheMainWindowAndCentredOnIt) {
     QString dialog;
     ASSERT_TRUE(WaitFor(
         [&] {
-          for (const QString& id : Tool("xdotool", {"search", "--onlyvisible", "--classname", "q905"}).split('\n', Qt::SkipEmptyParts))
+          for (const QString& id :
+               Tool("xdotool", {"search", "--onlyvisible", "--classname", "q905"}).split('\n', Qt::SkipEmptyParts))
             if (id != main && Geometry(id).width() > 100) dialog = id;
           return !dialog.isEmpty();
         },

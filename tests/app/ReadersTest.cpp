@@ -47,7 +47,8 @@ TEST(Readers, RefuseWhatIsNotARegularFileWithoutWaiting) {
     std::function<bool(const QString&)> refuses;
   };
   const Reader readers[] = {
-      {"firmware image", [](const QString& path) {
+      {"firmware image",
+       [](const QString& path) {
          FirmwareImage image;
          return !LoadFirmwareImage(image, path, nullptr, nullptr, 0);
        }},
@@ -62,7 +63,7 @@ TEST(Readers, RefuseWhatIsNotARegularFileWithoutWaiting) {
     Decoy kind;
     bool throughLink;
   } decoys[] = {
-      {Decoy::Fifo, false},   {Decoy::Fifo, true},   {Decoy::EndlessDevice, false}, {Decoy::EndlessDevice, true},
+      {Decoy::Fifo, false},   {Decoy::Fifo, true},    {Decoy::EndlessDevice, false},  {Decoy::EndlessDevice, true},
       {Decoy::Socket, false}, {Decoy::Folder, false}, {Decoy::CharacterDevice, true},
   };
   QTemporaryDir dir;

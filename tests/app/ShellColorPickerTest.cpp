@@ -21,8 +21,8 @@ TEST(ChannelText, IsCorrectedIntoTheByteRange) {
   const struct {
     const char* text;
     const char* corrected;  // nullptr: left as it is
-  } cases[] = {{"0", nullptr}, {"17", nullptr}, {"255", nullptr}, {"256", "255"}, {"999", "255"},
-               {"-1", "0"},    {"", "0"},       {"x", "0"}};
+  } cases[] = {{"0", nullptr}, {"17", nullptr}, {"255", nullptr}, {"256", "255"},
+               {"999", "255"}, {"-1", "0"},     {"", "0"},        {"x", "0"}};
   for (const auto& c : cases) {
     const auto corrected = CorrectedChannelText(QString::fromLatin1(c.text));
     if (c.corrected)
@@ -36,8 +36,8 @@ TEST_F(ShellColorPickerTest, MakesHiddenLinkedPartsAndRegistersThemOnce) {
   ColorPickerParts slot;
   int colourChanges = 0;
   std::vector<QString> edited;
-  ASSERT_TRUE(CreateShellColorPicker(registry, slot, &owner, [&] { ++colourChanges; },
-                                     [&](QLineEdit& edit) { edited.push_back(edit.text()); }));
+  ASSERT_TRUE(CreateShellColorPicker(
+      registry, slot, &owner, [&] { ++colourChanges; }, [&](QLineEdit& edit) { edited.push_back(edit.text()); }));
   auto* panel = qobject_cast<ColorPanel*>(slot.panel.data());
   auto* bar = qobject_cast<ColorBar*>(slot.bar.data());
   ASSERT_TRUE(panel && bar);

@@ -136,7 +136,8 @@ TEST_F(ShellDialogsTest, ProfileDialogsOpenAtHomeThenInTheLastFolderUsed) {
   answerDialog(QString());
   shell.ImportProfile(1);
   qputenv("HOME", oldHome);
-  EXPECT_EQ(openedIn.join('|').toStdString(), QStringList({home.path(), home.path(), home.path() + "/games"}).join('|').toStdString());
+  EXPECT_EQ(openedIn.join('|').toStdString(),
+            QStringList({home.path(), home.path(), home.path() + "/games"}).join('|').toStdString());
   EXPECT_TRUE(QFileInfo::exists(home.path() + "/games/mine.Q905"));
 }
 

@@ -87,10 +87,11 @@ class ShellMenusTest : public ::testing::Test {
   test::ConfigFolder config;
 };
 
-const std::set<std::string> DefinitionHidden = {"Macro", "Profile", "ReportRate", "Execute", "Repeat", "Print",
-                                                "ScrollUp"};
-const std::vector<std::string> PointingEntries = {"MouseBtnLeft", "MouseBtnRight", "MouseBtnMid", "MouseBtnLDBClick",
-                                                  "MouseBtnRepeat", "MouseBtn4B", "MouseBtn5F", "FireButton", "Dpi"};
+const std::set<std::string> DefinitionHidden = {"Macro",  "Profile", "ReportRate", "Execute",
+                                                "Repeat", "Print",   "ScrollUp"};
+const std::vector<std::string> PointingEntries = {"MouseBtnLeft",     "MouseBtnRight",  "MouseBtnMid",
+                                                  "MouseBtnLDBClick", "MouseBtnRepeat", "MouseBtn4B",
+                                                  "MouseBtn5F",       "FireButton",     "Dpi"};
 
 TEST_F(ShellMenusTest, AssignmentMenuHasTheShapeOfItsDefinition) {
   QMenu menu;
@@ -99,8 +100,8 @@ TEST_F(ShellMenusTest, AssignmentMenuHasTheShapeOfItsDefinition) {
   QStringList groups;
   for (QAction* a : menu.actions())
     if (QMenu::menuInAction(a)) groups << a->objectName();
-  EXPECT_EQ(groups, (QStringList{"Macro", "MultiMedia", "Profile", "Dpi", "ReportRate", "Window", "Editor",
-                                 "UserKeyUsage"}));
+  EXPECT_EQ(groups,
+            (QStringList{"Macro", "MultiMedia", "Profile", "Dpi", "ReportRate", "Window", "Editor", "UserKeyUsage"}));
   EXPECT_EQ(Hidden(menu), DefinitionHidden);
   EXPECT_EQ(menu.actions().last()->objectName(), "KeyDisabled");
   EXPECT_EQ(FindMenuAction(menu, "VolInc")->text(), GetText(TextId::VolumeUp));
@@ -246,8 +247,9 @@ class PopupChoiceTest : public ShellMenusTest {
       if (QAction* a = leaf(*open)) a->trigger();
       open->close();
     });
-    EXPECT_TRUE(PopupChoiceMenu(menus.MenuFor(device), skin.get(), skin->FindItem("Macro Button1"),
-                                [&chosen](int tag) { chosen = tag; }, false));
+    EXPECT_TRUE(PopupChoiceMenu(
+        menus.MenuFor(device), skin.get(), skin->FindItem("Macro Button1"), [&chosen](int tag) { chosen = tag; },
+        false));
     EXPECT_FALSE(IsShellPopupMenuOpen());
     return chosen;
   }

@@ -8,8 +8,8 @@ namespace q905 {
 namespace {
 
 auto Fields(const StartOptions& o) {
-  return std::tuple(o.destroy, o.deleteConfiguration, o.showAtFirstDevice, o.demo, o.beta, o.emulate,
-                    o.stateFile, o.debug, o.version, o.help, o.error);
+  return std::tuple(o.destroy, o.deleteConfiguration, o.showAtFirstDevice, o.demo, o.beta, o.emulate, o.stateFile,
+                    o.debug, o.version, o.help, o.error);
 }
 
 StartOptions With(void (*change)(StartOptions&)) {
@@ -33,15 +33,24 @@ TEST(ParseStartOptions, WordsAndOptions) {
       {{"DestroyDelete"}, {}},
       {{"Hide"}, With([](StartOptions& o) { o.showAtFirstDevice = false; })},
       {{"Demo", "Beta"}, With([](StartOptions& o) { o.demo = o.beta = true; })},
-      {{"Beta", "Hide", "Beta"}, With([](StartOptions& o) { o.beta = true; o.showAtFirstDevice = false; })},
+      {{"Beta", "Hide", "Beta"}, With([](StartOptions& o) {
+         o.beta = true;
+         o.showAtFirstDevice = false;
+       })},
       // Exact, case-sensitive, whole words; anything else is ignored.
       {{"destroy", "HIDE", "Demo ", " Beta", "Destroyer", "Hide=1", "-Hide", "DestroyDelete"}, {}},
       {{"-platform", "offscreen", "--unknown", "Demo"}, With([](StartOptions& o) { o.demo = true; })},
       {{"--emulate"}, With([](StartOptions& o) { o.emulate = true; })},
-      {{"--emulate=build/emulator.state", "Hide"},
-       With([](StartOptions& o) { o.emulate = true; o.stateFile = "build/emulator.state"; o.showAtFirstDevice = false; })},
+      {{"--emulate=build/emulator.state", "Hide"}, With([](StartOptions& o) {
+         o.emulate = true;
+         o.stateFile = "build/emulator.state";
+         o.showAtFirstDevice = false;
+       })},
       {{"--emulate=a", "--emulate"}, With([](StartOptions& o) { o.emulate = true; })},
-      {{"--emulate="}, With([](StartOptions& o) { o.emulate = true; o.error = "--emulate= needs a state file name"; })},
+      {{"--emulate="}, With([](StartOptions& o) {
+         o.emulate = true;
+         o.error = "--emulate= needs a state file name";
+       })},
       {{"--Emulate", "-emulate", "--emulatex"}, {}},
       {{"--debug", "--version", "--help"}, With([](StartOptions& o) { o.debug = o.version = o.help = true; })},
   };

@@ -70,14 +70,16 @@ TEST_F(KeyboardBusTest, PropertiesAreReadAndWrittenByTheDesktopsClients) {
   ASSERT_EQ(read.exitCode, 0) << read.err.toStdString();
   EXPECT_EQ(read.out, QStringLiteral("(<%1>,)").arg(device->Selection.active + 1));
 
-  ClientRun write = Run("busctl", {"--user", "set-property", kBusName, kBusPath, kBusInterface, "ActiveProfile", "i", "3"});
+  ClientRun write =
+      Run("busctl", {"--user", "set-property", kBusName, kBusPath, kBusInterface, "ActiveProfile", "i", "3"});
   ASSERT_EQ(write.exitCode, 0) << write.err.toStdString();
   EXPECT_EQ(device->Selection.active, 2);
   EXPECT_TRUE(KeyboardHoldsImage(model.Profile(2).Image()));
 
   ClientRun all = Run("gdbus", Gdbus("org.freedesktop.DBus.Properties.GetAll", {kBusInterface}));
   ASSERT_EQ(all.exitCode, 0) << all.err.toStdString();
-  for (const char* name : {"'Connected': <true>", "'ActiveProfile': <3>", "'Busy': <false>", "'Lighting': <{", "'ProfileNames': <["})
+  for (const char* name :
+       {"'Connected': <true>", "'ActiveProfile': <3>", "'Busy': <false>", "'Lighting': <{", "'ProfileNames': <["})
     EXPECT_TRUE(all.out.contains(QLatin1String(name))) << name << " in " << all.out.toStdString();
 }
 
@@ -198,12 +200,14 @@ TEST_F(KeyboardBusTest, AFirmwareUpdateSendsItsProgressAndTheKeyboardReportsTheN
 // The members with their types, from introspection XML.
 QStringList Members(const QString& xml) {
   QStringList members;
-  static const QRegularExpression member(QStringLiteral("<(method|property|signal) name=\"(\\w+)\"( type=\"([^\"]+)\" access=\"(\\w+)\")?"));
+  static const QRegularExpression member(
+      QStringLiteral("<(method|property|signal) name=\"(\\w+)\"( type=\"([^\"]+)\" access=\"(\\w+)\")?"));
   static const QRegularExpression arg(QStringLiteral("<arg (name=\"\\w+\" )?type=\"([^\"]+)\" direction=\"(\\w+)\""));
   const QString body = xml.mid(xml.indexOf(QLatin1String(kBusInterface)));
   for (const QString& element : body.left(body.indexOf(QLatin1String("</interface>"))).split(QLatin1Char('<'))) {
     const QString tag = QLatin1Char('<') + element;
-    if (const auto m = member.match(tag); m.hasMatch()) members << m.captured(2) + QLatin1Char(' ') + m.captured(4) + m.captured(5);
+    if (const auto m = member.match(tag); m.hasMatch())
+      members << m.captured(2) + QLatin1Char(' ') + m.captured(4) + m.captured(5);
     if (const auto a = arg.match(tag); a.hasMatch()) members.last() += QLatin1Char(' ') + a.captured(2) + a.captured(3);
   }
   return members;
@@ -239,7 +243,8 @@ TEST(KeyboardBusNameTest, ANameTakenByAnotherProcessLeavesTheServiceOffTheBus) {
 }
 
 TEST(KeyboardBusNameTest, WithoutASessionBusTheServiceSaysSo) {
-  QDBusConnection none = QDBusConnection::connectToBus(QStringLiteral("unix:path=/nonexistent/bus"), QStringLiteral("none"));
+  QDBusConnection none =
+      QDBusConnection::connectToBus(QStringLiteral("unix:path=/nonexistent/bus"), QStringLiteral("none"));
   test::ConfigFolder config;
   VirtualClock clock;
   ScopedInstall<EventPump> pump{clock};

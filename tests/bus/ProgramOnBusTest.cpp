@@ -31,7 +31,8 @@ class ProgramOnBusTest : public ::testing::Test {
     // A runtime folder of its own: the single-instance lock of another
     // test's program must not turn this one away.
     ASSERT_TRUE(QDir(dir_.path()).mkdir(QStringLiteral("runtime")));
-    QFile::setPermissions(dir_.path() + QStringLiteral("/runtime"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QFile::setPermissions(dir_.path() + QStringLiteral("/runtime"),
+                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     environment_.insert(QStringLiteral("XDG_RUNTIME_DIR"), dir_.path() + QStringLiteral("/runtime"));
     environment_.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     environment_.remove(QStringLiteral("DISPLAY"));
@@ -50,7 +51,8 @@ class ProgramOnBusTest : public ::testing::Test {
     ASSERT_TRUE(program_.waitForStarted());
     QElapsedTimer timer;
     timer.start();
-    while (!QDBusConnection::sessionBus().interface()->isServiceRegistered(QStringLiteral("org.q905.Keyboard")).value()) {
+    while (
+        !QDBusConnection::sessionBus().interface()->isServiceRegistered(QStringLiteral("org.q905.Keyboard")).value()) {
       ASSERT_LT(timer.elapsed(), 15000) << "q905 did not take its bus name";
       QThread::msleep(20);
     }
@@ -96,8 +98,10 @@ TEST_F(ProgramOnBusTest, Q905ctlGoesThroughTheRunningProgramWithTheSameOutput) {
   for (const Case& c : cases) {
     const ProcessRun run = Ctl(c.words);
     EXPECT_EQ(run.status, c.status) << c.words.join(' ').toStdString() << ": " << run.err.toStdString();
-    EXPECT_EQ(run.out.toStdString().rfind(c.out, 0), 0u) << c.words.join(' ').toStdString() << ": [" << run.out.toStdString() << "]";
-    EXPECT_EQ(run.err.toStdString().rfind(c.err, 0), 0u) << c.words.join(' ').toStdString() << ": [" << run.err.toStdString() << "]";
+    EXPECT_EQ(run.out.toStdString().rfind(c.out, 0), 0u)
+        << c.words.join(' ').toStdString() << ": [" << run.out.toStdString() << "]";
+    EXPECT_EQ(run.err.toStdString().rfind(c.err, 0), 0u)
+        << c.words.join(' ').toStdString() << ": [" << run.err.toStdString() << "]";
   }
   const ProcessRun status = Ctl({"status"});
   EXPECT_NE(status.out.indexOf(QLatin1String("active profile: 2 ")), -1) << status.out.toStdString();
@@ -128,7 +132,8 @@ TEST_F(ProgramOnBusTest, ASecondProgramFindsTheNameTakenAndSaysSo) {
     program_.waitForReadyRead(100);
     err += program_.readAllStandardError();
   }
-  EXPECT_TRUE(err.contains("q905: the bus name org.q905.Keyboard is taken by another process; running without the bus service"))
+  EXPECT_TRUE(
+      err.contains("q905: the bus name org.q905.Keyboard is taken by another process; running without the bus service"))
       << err.toStdString();
   bus.unregisterService(QStringLiteral("org.q905.Keyboard"));
   QuitProgram();

@@ -41,12 +41,14 @@ TEST_F(BringUp, EveryRealDescriptorIsLoadedAndNoneIsClaimed) {
     SCOPED_TRACE(file.toStdString());
     const CtlRun run = WithDescriptor(file, {"probe"});
     ASSERT_EQ(run.status, 0) << run.err.toStdString();
-    EXPECT_TRUE(run.out.contains("  the keyboard's: no\n    no top-level collection is the keyboard's\n    collection 1: "))
+    EXPECT_TRUE(
+        run.out.contains("  the keyboard's: no\n    no top-level collection is the keyboard's\n    collection 1: "))
         << run.out.toStdString();
   }
   const CtlRun probe = WithDescriptor("keyboard-0.hid", {"probe"});
-  EXPECT_TRUE(probe.out.contains("  collection 1: usage page 0001 usage 0006, input reports 1, output reports none, "
-                                 "feature reports none\n"))
+  EXPECT_TRUE(
+      probe.out.contains("  collection 1: usage page 0001 usage 0006, input reports 1, output reports none, "
+                         "feature reports none\n"))
       << probe.out.toStdString();
   EXPECT_TRUE(probe.out.contains("    collection 1: usage 0001:0006 is not the keyboard's ff19:ff19\n"));
   const CtlRun status = WithDescriptor("ite_keyboard-0.hid", {"status"});
@@ -88,7 +90,8 @@ TEST_F(BringUp, AStateFilesDescriptorLineNamesTheRecording) {
   ASSERT_TRUE(named);
   EXPECT_EQ(named->descriptorFile, "real keyboard.hid");
   EXPECT_EQ(KeyboardState::Parse(named->Serialize())->descriptorFile, "real keyboard.hid");
-  EXPECT_FALSE(KeyboardState::Parse(QByteArray(text).replace("\nleds ", "\ndescriptor again\nleds ")));  // one line only
+  EXPECT_FALSE(
+      KeyboardState::Parse(QByteArray(text).replace("\nleds ", "\ndescriptor again\nleds ")));  // one line only
   ASSERT_TRUE(state.open(QIODevice::WriteOnly | QIODevice::Truncate));
   state.write(text);
   state.close();

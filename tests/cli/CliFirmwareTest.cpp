@@ -38,7 +38,8 @@ TEST_F(CtlFirmware, CheckGivesTheVerdict) {
   --*down;
   const CtlRun layout = Ctl({"firmware", "check", WriteImage(QString(kName) + ".hex", damaged)});
   EXPECT_EQ(layout.status, 1);
-  EXPECT_EQ(layout.out, "version 1.04, sum 6954, rejected: the image's layout, model id or version text does not match\n");
+  EXPECT_EQ(layout.out,
+            "version 1.04, sum 6954, rejected: the image's layout, model id or version text does not match\n");
 
   EXPECT_EQ(Ctl({"firmware", "check"}).status, 2);
   EXPECT_EQ(Ctl({"firmware", "flash", "x.hex"}).status, 2);
@@ -59,8 +60,7 @@ TEST_F(CtlFirmware, UpdateRunsTheTransferAndTheKeyboardReportsTheNewVersion) {
 }
 
 TEST_F(CtlFirmware, RejectedFileSendsNothing) {
-  const CtlRun update =
-      Ctl({"firmware", "update", "--yes", WriteImage("DX-6170-QB2291F-220124-2.00-0104-6955.hex")});
+  const CtlRun update = Ctl({"firmware", "update", "--yes", WriteImage("DX-6170-QB2291F-220124-2.00-0104-6955.hex")});
   EXPECT_EQ(update.status, 1);
   EXPECT_FALSE(update.out.contains("Device initial")) << update.out.toStdString();
   EXPECT_EQ(Ctl({"devices"}).out, "Q905 (V-RWQ905): firmware 1.03, compatible\n");

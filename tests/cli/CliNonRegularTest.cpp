@@ -50,9 +50,9 @@ TEST_F(Q905ctlNonRegular, EveryWriterRefusesWhatIsNotARegularFile) {
 
   struct Writer {
     const char* name;
-    QString target;        // relative to the case folder
-    QStringList command;   // FOLDER in it stands for the case folder
-    bool storeMacro;       // the macro is imported first
+    QString target;       // relative to the case folder
+    QStringList command;  // FOLDER in it stands for the case folder
+    bool storeMacro;      // the macro is imported first
   };
   const Writer writers[] = {
       {"profile export", "out.Q905", {"profile", "export", "1", "FOLDER/out.Q905"}, false},
@@ -68,7 +68,8 @@ TEST_F(Q905ctlNonRegular, EveryWriterRefusesWhatIsNotARegularFile) {
   for (const Writer& writer : writers) {
     for (const Decoy kind : kinds) {
       for (const bool throughLink : {false, true}) {
-        SCOPED_TRACE(std::string(writer.name) + " on a " + test::DecoyName(kind) + (throughLink ? " through a link" : ""));
+        SCOPED_TRACE(std::string(writer.name) + " on a " + test::DecoyName(kind) +
+                     (throughLink ? " through a link" : ""));
         // Short names: a socket's path has a small limit.
         const QString folder = Path(QString::number(n++));
         const QString state = folder + QStringLiteral("/state");
@@ -104,7 +105,8 @@ TEST_F(Q905ctlNonRegular, EveryWriterRefusesWhatIsNotARegularFile) {
           EXPECT_EQ(test::TypeAt(target), mode_t(S_IFLNK));
         }
         // No temporary file left beside it.
-        const QStringList hidden = QDir(QFileInfo(decoy).path()).entryList({QStringLiteral(".*")}, QDir::Files | QDir::Hidden);
+        const QStringList hidden =
+            QDir(QFileInfo(decoy).path()).entryList({QStringLiteral(".*")}, QDir::Files | QDir::Hidden);
         EXPECT_TRUE(hidden.isEmpty()) << hidden.join(' ').toStdString();
       }
     }

@@ -20,7 +20,8 @@ TEST_F(Q905ctl, OpenRgbTurnsTheServerSettingOnAndOff) {
   QFile file(Path("config/config_main.ini"));
   ASSERT_TRUE(file.open(QIODevice::ReadOnly));
   const QByteArray text = file.readAll();
-  EXPECT_TRUE(text.contains("[OpenRGB]") && text.contains("Server=1") && text.contains("Port=7100")) << text.constData();
+  EXPECT_TRUE(text.contains("[OpenRGB]") && text.contains("Server=1") && text.contains("Port=7100"))
+      << text.constData();
 
   // Off keeps the port; on without a port keeps it too.
   EXPECT_TRUE(Ctl({"openrgb", "off"}).out.startsWith("openrgb: off, port 7100"));

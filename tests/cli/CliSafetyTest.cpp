@@ -69,10 +69,11 @@ TEST_F(Q905ctlSafety, TheConfigurationFolderIsPrivateAndNeverAChain) {
   deep.start(QStringLiteral(Q905CTL_PATH), {"--emulate=" + Path("state"), "--config", Path("x/a/b"), "status"});
   const CtlRun run = Finish(deep);
   EXPECT_EQ(run.status, 1);
-  EXPECT_EQ(run.err.toStdString(), QStringLiteral("q905ctl: cannot create the configuration folder %1/: the folder %2, in "
-                                                  "which it would be created, does not exist\n")
-                                       .arg(Path("x/a/b"), Path("x/a"))
-                                       .toStdString());
+  EXPECT_EQ(run.err.toStdString(),
+            QStringLiteral("q905ctl: cannot create the configuration folder %1/: the folder %2, in "
+                           "which it would be created, does not exist\n")
+                .arg(Path("x/a/b"), Path("x/a"))
+                .toStdString());
   EXPECT_FALSE(QFileInfo::exists(Path("x")));
 }
 

@@ -34,10 +34,11 @@ TEST(UdevRule, RuleLineForIdPairs) {
   };
   for (const Case& c : cases) {
     const QString rule = UdevRuleText(c.vendor, c.product);
-    EXPECT_EQ(RuleLine(rule).toStdString(),
-              QStringLiteral("SUBSYSTEM==\"hidraw\", ATTRS{idVendor}==\"%1\", ATTRS{idProduct}==\"%2\", TAG+=\"uaccess\"")
-                  .arg(QLatin1String(c.vendorText), QLatin1String(c.productText))
-                  .toStdString());
+    EXPECT_EQ(
+        RuleLine(rule).toStdString(),
+        QStringLiteral("SUBSYSTEM==\"hidraw\", ATTRS{idVendor}==\"%1\", ATTRS{idProduct}==\"%2\", TAG+=\"uaccess\"")
+            .arg(QLatin1String(c.vendorText), QLatin1String(c.productText))
+            .toStdString());
     EXPECT_TRUE(rule.contains(QStringLiteral("%1:%2").arg(QLatin1String(c.vendorText), QLatin1String(c.productText))));
     EXPECT_TRUE(rule.contains(QStringLiteral("\n#   sudo udevadm control --reload\n#   sudo udevadm trigger\n")));
     EXPECT_TRUE(rule.contains(QStringLiteral("/etc/udev/rules.d/70-q905.rules")));
@@ -154,8 +155,8 @@ TEST_F(AutostartCommand, EntrySwitchedOffByTheDesktopAndBadWords) {
   file.write(AutostartEntry(QStringLiteral("/usr/bin/q905")).toUtf8() + "Hidden=true\n");
   file.close();
   EXPECT_TRUE(Run({"autostart", "status"}).out.startsWith(QStringLiteral("autostart: off")));
-  for (const QStringList& words : {QStringList{"autostart"}, QStringList{"autostart", "yes"},
-                                   QStringList{"autostart", "on", "now"}}) {
+  for (const QStringList& words :
+       {QStringList{"autostart"}, QStringList{"autostart", "yes"}, QStringList{"autostart", "on", "now"}}) {
     const CtlRun run = Run(words);
     EXPECT_EQ(run.status, 2) << words.join(' ').toStdString();
     EXPECT_TRUE(run.err.contains(QStringLiteral("autostart on|off|status")));

@@ -123,8 +123,9 @@ TEST_F(Q905ctl, ExitStatusOfUsageAndDeviceErrors) {
   ASSERT_TRUE(help.waitForFinished(30000));
   EXPECT_EQ(help.exitCode(), 0);
   const QString text = QString::fromLocal8Bit(help.readAllStandardOutput());
-  for (const char* word : {"devices", "status", "profile activate", "profile export", "profile import", "profile reset",
-                           "key set", "light set", "macro list", "macro export", "macro import", "--emulate", "--config"})
+  for (const char* word :
+       {"devices", "status", "profile activate", "profile export", "profile import", "profile reset", "key set",
+        "light set", "macro list", "macro export", "macro import", "--emulate", "--config"})
     EXPECT_TRUE(text.contains(word)) << word;
 
   const CtlRun devices = Ctl({"devices"});

@@ -71,7 +71,8 @@ TEST(Trace, StatusWithDebugTracesEveryTransferTheKeyboardSaw) {
   int transferLines = 0;
   bool claimed = false;
   for (const QString& line : trace.split(QLatin1Char('\n'))) {
-    if (line.contains(QRegularExpression(QStringLiteral("\\] (OUT|IN|GETF|SETF) id=0x[0-9a-f]{2} len=\\d+ (ok|fail):"))))
+    if (line.contains(
+            QRegularExpression(QStringLiteral("\\] (OUT|IN|GETF|SETF) id=0x[0-9a-f]{2} len=\\d+ (ok|fail):"))))
       ++transferLines;
     if (line.contains(QStringLiteral("claim: 1209:0001"))) claimed = true;
   }

@@ -22,7 +22,9 @@ class Discovery : public testing::DeviceFixture {
   void MakeTwoKeyboardTable() {
     std::vector<DeviceTable::Maker> makers = {
         [] { return std::make_unique<CountingKeyboard>(); },
-        [] { return std::make_unique<CountingKeyboard>(KeyboardUsbIds{0x1209, 0x0002}); }};
+        [] {
+          return std::make_unique<CountingKeyboard>(KeyboardUsbIds{0x1209, 0x0002});
+        }};
     EXPECT_TRUE(CreateClassDevices(table, makers, false));
     ConnectDeviceEvents(controller, table, shell);
   }
@@ -188,8 +190,8 @@ TEST_F(Discovery, ArrivalAndRemovalReactions) {
   controller.Plug(keyboard);
   Events();
   EXPECT_TRUE(device.IsOpen());
-  EXPECT_EQ(shell.calls, (QStringList{"tray 1", "select 0 1", "show main", "tick -1", "game 1 1", "recount",
-                                      "lightsync 1"}));
+  EXPECT_EQ(shell.calls,
+            (QStringList{"tray 1", "select 0 1", "show main", "tick -1", "game 1 1", "recount", "lightsync 1"}));
 
   // An event with nothing new only sends the tick reports.
   shell.calls.clear();

@@ -147,7 +147,8 @@ TEST(HidDescriptor, EachTopLevelCollectionHasItsOwnCapabilities) {
     } else {
       // A single collection: the whole descriptor.
       CollectionLayout whole{static_cast<uint16_t>(entry["top_usage_page"].toInt()),
-                             static_cast<uint16_t>(entry["top_usage"].toInt()), {}};
+                             static_cast<uint16_t>(entry["top_usage"].toInt()),
+                             {}};
       for (int t = 0; t < 3; ++t)
         for (const auto& report : all[t]) whole.ids[t].push_back(report.first);
       layout.push_back(whole);
@@ -212,10 +213,10 @@ TEST(HidDescriptor, ValueReportsAndFourByteUsages) {
   DescriptorBuilder d;
   // Extended usage: page 0xFF00 in the high word; the current page is ignored.
   d.UsagePage(0x0001).Raw({0x0B, 0x01, 0x00, 0x00, 0xFF}).Collection(0x01);
-  d.ReportId(3).ReportSize(8).ReportCount(4).Input(0x01);                 // constant padding
+  d.ReportId(3).ReportSize(8).ReportCount(4).Input(0x01);                                           // constant padding
   d.ReportId(4).ReportSize(1).ReportCount(3).Input(0x02).ReportSize(5).ReportCount(1).Input(0x01);  // buttons
-  d.ReportId(5).ReportSize(8).ReportCount(6).Input(0x00);                 // an array of key codes
-  d.ReportId(6).ReportSize(16).ReportCount(2).Input(0x02);                // two values
+  d.ReportId(5).ReportSize(8).ReportCount(6).Input(0x00);   // an array of key codes
+  d.ReportId(6).ReportSize(16).ReportCount(2).Input(0x02);  // two values
   d.EndCollection();
   const auto info = ParseReportDescriptor(d.Bytes());
   ASSERT_TRUE(info.has_value());
@@ -303,8 +304,7 @@ TEST(HidDescriptor, DamagedInputNeverCrashes) {
       (void)ParseReportDescriptor(std::span<const uint8_t>(bytes.data(), cut));
     for (int round = 0; round < 500; ++round) {
       std::vector<uint8_t> damaged = bytes;
-      for (int flips = 0; flips < 4; ++flips)
-        damaged[random() % damaged.size()] = static_cast<uint8_t>(random());
+      for (int flips = 0; flips < 4; ++flips) damaged[random() % damaged.size()] = static_cast<uint8_t>(random());
       if (auto info = ParseReportDescriptor(damaged)) {
         for (int t = 0; t < 3; ++t)
           EXPECT_LE(info->ReportByteLength(static_cast<HidReportType>(t)), kHidMaxReportBytes + 1);

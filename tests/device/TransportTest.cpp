@@ -54,7 +54,7 @@ TEST_F(Transport, LengthAbove251IsRefusedWithoutWriting) {
   EXPECT_EQ(report[1], 0x01);  // command
   EXPECT_EQ(report[2], 0x34);  // parameter, low byte first
   EXPECT_EQ(report[3], 0x12);
-  EXPECT_EQ(report[4], 251);   // the length as given, though only 59 bytes fit
+  EXPECT_EQ(report[4], 251);  // the length as given, though only 59 bytes fit
   EXPECT_TRUE(std::equal(report.begin() + 5, report.end(), payload.begin()));
 }
 

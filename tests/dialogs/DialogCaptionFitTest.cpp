@@ -21,8 +21,10 @@ test::CaptionWindow Dialog(const char* skin, std::function<void(SettingDialog&)>
             hooks.setGameSwitching = [](bool, bool) {};
             SettingDialog dialog(hooks);
             QTimer::singleShot(0, [&dialog, &cuts, skin] {
-              if (dialog.Skin()) cuts += test::CaptionProblems(*dialog.Skin(), QString::fromLatin1(skin));
-              else cuts += std::string(skin) + " did not open\n";
+              if (dialog.Skin())
+                cuts += test::CaptionProblems(*dialog.Skin(), QString::fromLatin1(skin));
+              else
+                cuts += std::string(skin) + " did not open\n";
               if (dialog.IsShowing()) dialog.Finish(2);
             });
             open(dialog);

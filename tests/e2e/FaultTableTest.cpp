@@ -78,8 +78,8 @@ std::vector<Fault> KeyboardFaultTable() {
       {"removed after 30 transfers", RemovedAfter(30), false},
       {"status never ready", [](EmulatedKeyboard& k) { k.keyboardFaults.statusNeverReady = true; }, true},
       {"status busy for 40 polls", [](EmulatedKeyboard& k) { k.keyboardFaults.statusBusyPolls = 40; }, false},
-      {"header change during the write",
-       [](EmulatedKeyboard& k) { k.keyboardFaults.headerChangeDuringWrite = true; }, false},
+      {"header change during the write", [](EmulatedKeyboard& k) { k.keyboardFaults.headerChangeDuringWrite = true; },
+       false},
       {"corrupt checksums", [](EmulatedKeyboard& k) { k.CorruptChecksums(); }, false, true},
   };
 }
@@ -249,9 +249,12 @@ TEST_F(FirmwareFaultTable, UpdateUnderEachFault) {
       {"one write fails", [](EmulatedKeyboard& k) { k.firmwareFaults.failAfterWrites = 20; }, false},
       {"wrong answer sums", [](EmulatedKeyboard& k) { k.firmwareFaults.wrongAnswerSum = true; }, true},
       {"failing features", [](EmulatedKeyboard& k) { k.faults.failFeatures = true; }, true},
-      {"removed after 5 transfers", [](EmulatedKeyboard& k) { k.faults.removeAfterTransfers = k.TransferCount() + 5; }, true},
-      {"removed in the write pass", [](EmulatedKeyboard& k) { k.faults.removeAfterTransfers = k.TransferCount() + 150; }, true},
-      {"removed in the verify pass", [](EmulatedKeyboard& k) { k.faults.removeAfterTransfers = k.TransferCount() + 600; }, true},
+      {"removed after 5 transfers", [](EmulatedKeyboard& k) { k.faults.removeAfterTransfers = k.TransferCount() + 5; },
+       true},
+      {"removed in the write pass",
+       [](EmulatedKeyboard& k) { k.faults.removeAfterTransfers = k.TransferCount() + 150; }, true},
+      {"removed in the verify pass",
+       [](EmulatedKeyboard& k) { k.faults.removeAfterTransfers = k.TransferCount() + 600; }, true},
   };
   const int packets = (kSyntheticFirmwareEnd - 0x8000 + 1) / int(kFirmwarePacketData);
   const FirmwareImage image = SyntheticImage();

@@ -13,8 +13,7 @@
 namespace q905::e2e {
 namespace {
 
-const QString DamagedHex =
-    QStringLiteral(Q905_TEST_DATA_DIR "/firmware/DX-6170-QB2291F-220124-2.00-0105-6954.hex");
+const QString DamagedHex = QStringLiteral(Q905_TEST_DATA_DIR "/firmware/DX-6170-QB2291F-220124-2.00-0105-6954.hex");
 
 QByteArray ReadAll(const QString& path) {
   QFile file(path);

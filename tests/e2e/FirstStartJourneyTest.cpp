@@ -35,7 +35,8 @@ TEST_F(Journey, AFirstStartSpeaksPortugueseOnRequestAndQuitsFromTheTray) {
   // English first in the language menu, Portuguese second.
   Click(window, "skin_main.ini", "Language");
   Keys({"Down", "Down", "Return"});
-  EXPECT_TRUE(WaitFor([this] { return Setting("config_main.ini", "Language") == "3"; }, 5000)) << Shot("first-portuguese");
+  EXPECT_TRUE(WaitFor([this] { return Setting("config_main.ini", "Language") == "3"; }, 5000))
+      << Shot("first-portuguese");
   PointerAway();
   const QImage portuguese = Picture(window);
   for (const char* item : {"Language", "Apply", "Cancel", "Reset"})

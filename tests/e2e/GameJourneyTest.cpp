@@ -21,11 +21,15 @@ TEST_F(Journey, AProgramBoundInTheProfileManagerSwitchesToProfile4) {
   ASSERT_FALSE(window.isEmpty()) << Shot("game-start");
   Click(window, "skin_main.ini", "Profile Management");
   QString dialog;
-  ASSERT_TRUE(WaitFor([&] {
-    for (const QString& id : Tool("xdotool", {"search", "--onlyvisible", "--classname", "q905"}).split('\n', Qt::SkipEmptyParts))
-      if (Geometry(id).size() == QSize(manager->Composition.Width(), manager->Composition.Height())) dialog = id;
-    return !dialog.isEmpty();
-  }, 5000)) << Shot("game-manager");
+  ASSERT_TRUE(WaitFor(
+      [&] {
+        for (const QString& id :
+             Tool("xdotool", {"search", "--onlyvisible", "--classname", "q905"}).split('\n', Qt::SkipEmptyParts))
+          if (Geometry(id).size() == QSize(manager->Composition.Width(), manager->Composition.Height())) dialog = id;
+        return !dialog.isEmpty();
+      },
+      5000))
+      << Shot("game-manager");
   QThread::msleep(300);
   Click(dialog, "skin_profile_manager.ini", "Profile4");
   Click(dialog, "skin_profile_manager.ini", "Gaming path to executeable");
@@ -41,11 +45,13 @@ TEST_F(Journey, AProgramBoundInTheProfileManagerSwitchesToProfile4) {
   game.start(QStringLiteral(TINY_GAME_PATH), {});
   ASSERT_TRUE(game.waitForStarted(5000));
   QString said;
-  const bool switched = WaitFor([&] {
-    QFile file(trace);
-    said = file.open(QIODevice::ReadOnly) ? QString::fromLocal8Bit(file.readAll()) : QString();
-    return said.contains("selects profile 4 of device 0");
-  }, 10000);
+  const bool switched = WaitFor(
+      [&] {
+        QFile file(trace);
+        said = file.open(QIODevice::ReadOnly) ? QString::fromLocal8Bit(file.readAll()) : QString();
+        return said.contains("selects profile 4 of device 0");
+      },
+      10000);
   game.kill();
   game.waitForFinished(3000);
   EXPECT_TRUE(switched) << said.right(2000).toStdString() << bound;

@@ -108,7 +108,8 @@ QRect Journey::Geometry(const QString& window) const {
 }
 
 QString Journey::TrayIcon() const {
-  for (const QString& id : Tool("xdotool", {"search", "--onlyvisible", "--classname", "q905"}).split('\n', Qt::SkipEmptyParts)) {
+  for (const QString& id :
+       Tool("xdotool", {"search", "--onlyvisible", "--classname", "q905"}).split('\n', Qt::SkipEmptyParts)) {
     const QRect g = Geometry(id);
     if (g.width() > 0 && g.width() <= 64 && g.height() <= 64) return id;
   }

@@ -98,8 +98,8 @@ TEST_F(Journey, OkKeepsTheLightingChosenOnThePage) {
   // Usually several times the motion; the fast view's difference saturates
   // and the grabs lie further apart on a loaded machine, so the margin is
   // kept modest.
-  EXPECT_GT(fast.motion, slow.motion * 1.4) << "slowest " << slow.motion << ", fastest " << fast.motion
-                                            << Shot("light-speed");
+  EXPECT_GT(fast.motion, slow.motion * 1.4)
+      << "slowest " << slow.motion << ", fastest " << fast.motion << Shot("light-speed");
 
   // The colour before the brightness: at brightness 0 the view shows no LED.
   Click(window, Page, "Basic Color2", true);

@@ -69,7 +69,10 @@ TEST(EmulatedKeyboardState, StateFileRoundTripAndMalformedFiles) {
     EXPECT_EQ(parsed->version, 0x0199);
   }
 
-  struct Case { const char* why; QByteArray bytes; };
+  struct Case {
+    const char* why;
+    QByteArray bytes;
+  };
   const Case cases[] = {
       {"empty", QByteArray()},
       {"other format", "Q905-EMULATOR-STATE 2\n" + good.mid(good.indexOf('\n') + 1)},

@@ -59,8 +59,7 @@ TEST(AssignmentTemplates, MatchTheTable) {
     if (c.events.empty()) {
       EXPECT_EQ(image->Event(0), inert ? 0xC00A : 0);
     }
-    for (int i = std::max<int>(1, int(c.events.size())); i < MaxMacroEvents; ++i)
-      ASSERT_EQ(image->Event(i), 0) << i;
+    for (int i = std::max<int>(1, int(c.events.size())); i < MaxMacroEvents; ++i) ASSERT_EQ(image->Event(i), 0) << i;
   }
 }
 
@@ -95,8 +94,8 @@ TEST(AssignmentMenu, GroupsOrderAndHiddenEntries) {
   const struct {
     const char* name;
     bool hidden;
-  } flags[] = {{"Profile", true}, {"ReportRate", true}, {"Dpi", false},  {"Execute", true},
-               {"Desktop", false}, {"Repeat", true},    {"Print", true}, {"SelectAll", false},
+  } flags[] = {{"Profile", true},  {"ReportRate", true}, {"Dpi", false},  {"Execute", true},
+               {"Desktop", false}, {"Repeat", true},     {"Print", true}, {"SelectAll", false},
                {"ScrollUp", true}, {"MultiMedia", false}};
   for (const auto& f : flags) EXPECT_EQ(FindAssignmentEntry(f.name)->hidden, f.hidden) << f.name;
 
@@ -124,8 +123,7 @@ TEST(NormalizeAssignment, MatchesMenuEntries) {
   EXPECT_TRUE(NormalizeAssignment(vol));
   EXPECT_EQ(vol.function, 0x1C);  // VolInc
 
-  ActionImage max = FromKeyboard(7, 1, {0x0400, 0x002C, 0xC00A, 0x402C, 0x4400, 0xC00A, 0x001B,
-                                        0xC00A, 0x401B});
+  ActionImage max = FromKeyboard(7, 1, {0x0400, 0x002C, 0xC00A, 0x402C, 0x4400, 0xC00A, 0x001B, 0xC00A, 0x401B});
   EXPECT_TRUE(NormalizeAssignment(max));
   EXPECT_EQ(max.function, 0x32);
 

@@ -138,8 +138,7 @@ TEST_F(ProtocolTest, AFailedBlockEndsItsModeAndIsWrittenByTheNextApply) {
   keyboard.SetFeatureSetHook(0x44, nullptr);
   keyboard.ClearLog();
   device->ApplyChanges(true);
-  EXPECT_EQ(MemoryWrites(),
-            (std::vector<std::pair<int, int>>{{768 + 256, 256}, {768 + 512, 256}, {768 + 1536, 256}}));
+  EXPECT_EQ(MemoryWrites(), (std::vector<std::pair<int, int>>{{768 + 256, 256}, {768 + 512, 256}, {768 + 1536, 256}}));
   EXPECT_TRUE(KeyboardHoldsImage(profile.Image()));
 }
 
@@ -408,7 +407,7 @@ TEST_F(ProtocolTest, LedFramePaintsKeysAndStatusLeds) {
   device->PaintLedFrame(true);
   const int esc = KeyNameIndex("KEY_ESC");
   ASSERT_TRUE(ui.view.keys.count(esc));
-  EXPECT_EQ(ui.view.keys[esc].opacity, 120);  // brightness 5
+  EXPECT_EQ(ui.view.keys[esc].opacity, 120);                  // brightness 5
   EXPECT_EQ(ui.view.keys.count(KeyNameIndex("KEY_G7")), 0u);  // not on this keyboard
   const auto place = *device->KeyMap().Place(esc);
   EXPECT_EQ(ui.view.keys[esc].red, device->KeyMap().LedColour(place)[0]);
@@ -418,7 +417,10 @@ TEST_F(ProtocolTest, LedFramePaintsKeysAndStatusLeds) {
   EXPECT_EQ(ui.view.leds[4].opacity, 200);
 
   // The opacity follows the brightness; 4 and above share the top value.
-  struct { uint8_t brightness; int opacity; } cases[] = {{0, 0}, {1, 60}, {2, 80}, {3, 100}, {4, 120}};
+  struct {
+    uint8_t brightness;
+    int opacity;
+  } cases[] = {{0, 0}, {1, 60}, {2, 80}, {3, 100}, {4, 120}};
   for (const auto& c : cases) {
     model.Profile(0).header.settings[header_byte::Brightness] = c.brightness;
     device->PaintLedFrame(false);
@@ -457,9 +459,9 @@ TEST(KeyMapRules, PlacesPositionsMacroKeysAndInertEntries) {
     int position;  // -1: takes no part in assignment
     int macroKey;
   } cases[] = {
-      {0, false, -1, -1},  {1, true, 0, -1},    {8, true, 7, 0},     {9, true, 8, 4},   {22, true, 21, 5},
-      {40, true, 39, -1},  {41, true, -1, -1},  {46, true, -1, -1},  {47, true, 46, -1}, {49, true, -1, -1},
-      {255, false, -1, -1}, {145, false, -1, -1},
+      {0, false, -1, -1}, {1, true, 0, -1},   {8, true, 7, 0},      {9, true, 8, 4},
+      {22, true, 21, 5},  {40, true, 39, -1}, {41, true, -1, -1},   {46, true, -1, -1},
+      {47, true, 46, -1}, {49, true, -1, -1}, {255, false, -1, -1}, {145, false, -1, -1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(int(c.entry));
@@ -481,8 +483,7 @@ TEST(KeyMapRules, PlacesPositionsMacroKeysAndInertEntries) {
 TEST_F(ProtocolTest, EmulatedLayoutHasTheMacroKeysAndInertKeys) {
   PlugAndClaim();
   const KeyMapState& map = device->KeyMap();
-  for (int k = 0; k < 6; ++k)
-    EXPECT_EQ(map.KeyNameOfMacroKey(k), KeyNameIndex("KEY_G1") + k) << k;
+  for (int k = 0; k < 6; ++k) EXPECT_EQ(map.KeyNameOfMacroKey(k), KeyNameIndex("KEY_G1") + k) << k;
   EXPECT_FALSE(map.AssignablePosition(KeyNameIndex("KEY_MUTE")));
   EXPECT_TRUE(map.Place(KeyNameIndex("KEY_MUTE")));
   EXPECT_EQ(map.AssignablePosition(KeyNameIndex("KEY_ESC")), 0);

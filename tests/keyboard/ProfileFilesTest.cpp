@@ -174,8 +174,7 @@ TEST_F(KeyboardTest, DeleteConfigFilesRemovesTheModelsFiles) {
   model.WriteModelConfig();
   ASSERT_TRUE(Write(Folder() + "macro.vek", "x"));
   Q905Device().DeleteConfigFiles();
-  for (int p = 0; p < ProfileCount; ++p)
-    EXPECT_FALSE(QFileInfo::exists(ProfileFilePath(p)));
+  for (int p = 0; p < ProfileCount; ++p) EXPECT_FALSE(QFileInfo::exists(ProfileFilePath(p)));
   EXPECT_FALSE(QFileInfo::exists(ModelConfigFile()));
   EXPECT_TRUE(QFileInfo::exists(Folder() + "macro.vek"));
 }

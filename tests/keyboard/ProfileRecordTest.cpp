@@ -18,9 +18,9 @@ TEST_F(KeyboardTest, FactoryProfileBytes) {
 
   const uint8_t header[18] = {0, 0, 5, 1, 8, 2, 0, 0, 0, 1, 2, 4, 0, 0, 7, 1, 2, 0};
   for (int i = 0; i < 18; ++i) EXPECT_EQ(uint8_t(bytes[64444 + i]), header[i]) << i;
-  EXPECT_EQ(Le16At(bytes, 64462), 0x8BA4 + 33);   // header checksum
+  EXPECT_EQ(Le16At(bytes, 64462), 0x8BA4 + 33);  // header checksum
   for (int i = 64464; i < 64848; ++i) ASSERT_EQ(bytes[i], 0) << i;
-  EXPECT_EQ(Le16At(bytes, 64848), 0x8BA4);        // user key table checksum
+  EXPECT_EQ(Le16At(bytes, 64848), 0x8BA4);  // user key table checksum
 
   // KeyDisabled in every action block and every key record's image.
   for (int m = 0; m < 4; ++m) {
@@ -37,7 +37,9 @@ TEST_F(KeyboardTest, FactoryProfileBytes) {
     }
   }
   // "PROFILE3" as UTF-16.
-  EXPECT_EQ(bytes.mid(0, 18), QByteArray("P\0R\0O\0F\0I\0L\0E\0" "3\0\0\0", 18));
+  EXPECT_EQ(bytes.mid(0, 18), QByteArray("P\0R\0O\0F\0I\0L\0E\0"
+                                         "3\0\0\0",
+                                         18));
   EXPECT_EQ(bytes[64850], 1);
   EXPECT_EQ(bytes[64854], 31);
   EXPECT_EQ(bytes[64858], 0);
@@ -50,8 +52,7 @@ TEST_F(KeyboardTest, FactoryModesUseEffectsZeroOneTwoFour) {
   EXPECT_EQ(record.header.settings[9], 1);
   EXPECT_EQ(record.header.settings[10], 2);
   EXPECT_EQ(record.header.settings[11], 4);
-  for (int p = 0; p < ProfileCount; ++p)
-    EXPECT_EQ(model.Profile(p).Name(), QStringLiteral("PROFILE%1").arg(p + 1));
+  for (int p = 0; p < ProfileCount; ++p) EXPECT_EQ(model.Profile(p).Name(), QStringLiteral("PROFILE%1").arg(p + 1));
 }
 
 TEST_F(KeyboardTest, LongProfileNamesAreCut) {

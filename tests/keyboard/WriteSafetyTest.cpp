@@ -18,9 +18,8 @@ class WriteSafety : public ProtocolTest {
       keyboard.SetFeatureSetHook(0x44, {});
       return;
     }
-    keyboard.SetFeatureSetHook(0x44, [](const uint8_t* buffer, size_t length) {
-      return !(length > 3 && buffer[1] == 0 && buffer[2] == 0);
-    });
+    keyboard.SetFeatureSetHook(
+        0x44, [](const uint8_t* buffer, size_t length) { return !(length > 3 && buffer[1] == 0 && buffer[2] == 0); });
   }
   std::optional<ProfileRecord> FileOf(int p) const { return ParseProfile(config.Read(ProfileFilePath(p))); }
 };

@@ -31,7 +31,8 @@ test::CaptionWindow MacroWindowIn(const char* skin, int mode, uint8_t kind) {
               ASSERT_NE(window.Skin(), nullptr);
               EXPECT_FALSE(window.Skin()->FontFamily.isEmpty());
               cuts = test::CaptionProblems(*window.Skin(), QString::fromLatin1(skin));
-              if (window.InsertSkin()) cuts += test::CaptionProblems(*window.InsertSkin(), QStringLiteral("insert page"));
+              if (window.InsertSkin())
+                cuts += test::CaptionProblems(*window.InsertSkin(), QStringLiteral("insert page"));
               window.Skin()->FireItem(QStringLiteral("Cancel"));
             });
             window.OpenMacroWindow(QString::fromLatin1(skin), mode, record);
@@ -42,12 +43,12 @@ TEST(MacroCaptionFit, NoFixedCaptionOfTheMacroWindowIsCutOrDimInAnyOfferedLangua
   test::ConfigFolder folder;
   test::UiFontShell shell;
   ScopedInstall<SkinShell> install(shell);
-  test::ExpectNoCutCaptionInAnyOfferedLanguage(test::LanguageChange::FirstStart,
-                                               {MacroWindowIn("skin_shortcut.ini", 0, KindKeyCombination),
-                                                MacroWindowIn("skin_fire_button.ini", 1, KindMouseFire),
-                                                MacroWindowIn("skin_fire_keyboard.ini", 2, KindKeyboardFire),
-                                                MacroWindowIn("skin_macro_manager.ini", 3, 0),
-                                                MacroWindowIn("skin_select_macro.ini", 4, 0)});
+  test::ExpectNoCutCaptionInAnyOfferedLanguage(
+      test::LanguageChange::FirstStart,
+      {MacroWindowIn("skin_shortcut.ini", 0, KindKeyCombination),
+       MacroWindowIn("skin_fire_button.ini", 1, KindMouseFire),
+       MacroWindowIn("skin_fire_keyboard.ini", 2, KindKeyboardFire), MacroWindowIn("skin_macro_manager.ini", 3, 0),
+       MacroWindowIn("skin_select_macro.ini", 4, 0)});
 }
 
 // The text-entry dialog with the texts the key assignment opens it with.

@@ -69,9 +69,10 @@ TEST_F(MacroEditingTest, RecordsCtrlAInEachDelayMode) {
   const std::vector<DelayCase> cases = {
       {"without delays", 0, 1, {0x00E0, 0x0004, 0x4004, 0x40E0}},
       {"measured delays", RecordDelays, 1, {0x00E0, 0xC064, 0x0004, 0xC096, 0x4004, 0xC032, 0x40E0}},
-      {"fixed 30 ms", RecordDelays | RecordFixedDelay, 30,
-       {0x00E0, 0xC01E, 0x0004, 0xC01E, 0x4004, 0xC01E, 0x40E0}},
-      {"fixed but not positive", RecordDelays | RecordFixedDelay, 0,
+      {"fixed 30 ms", RecordDelays | RecordFixedDelay, 30, {0x00E0, 0xC01E, 0x0004, 0xC01E, 0x4004, 0xC01E, 0x40E0}},
+      {"fixed but not positive",
+       RecordDelays | RecordFixedDelay,
+       0,
        {0x00E0, 0xC001, 0x0004, 0xC001, 0x4004, 0xC001, 0x40E0}},
   };
   for (const DelayCase& c : cases) {
@@ -107,8 +108,8 @@ TEST_F(MacroEditingTest, AutoRepeatLongGapsAndSelfReleasingKeys) {
   Hook(ScanB, true, 60000);  // capped gap
   Hook(ScanB, false, 60010);
   Hook(ScanHangul, true, 60020);  // sends no release
-  EXPECT_EQ(RowWords(), (Words{0x0004, 0xC258, 0x4004, 0xC000 | 5000, 0x0005, 0xC00A, 0x4005, 0xC00A, 0x0090,
-                               0xC00A, 0x4090}));
+  EXPECT_EQ(RowWords(),
+            (Words{0x0004, 0xC258, 0x4004, 0xC000 | 5000, 0x0005, 0xC00A, 0x4005, 0xC00A, 0x0090, 0xC00A, 0x4090}));
   // A second press of the same key is not taken for auto-repeat.
   Hook(ScanHangul, true, 60030);
   EXPECT_EQ(editing.Rows().Count(), 15);
@@ -178,8 +179,12 @@ TEST_F(MacroEditingTest, APressWithoutRoomForItsReleaseIsLeftOut) {
       // 124 rows: a press would be the 125th row, with no room for its release.
       {"press at the last row", 124, 0, {{ScanA, true}, {ScanA, false}}, {}, true},
       // A held while B is pressed: B is left out, A's release still goes in and ends it.
-      {"second key while one is held", 122, 0, {{ScanA, true}, {ScanB, true}, {ScanA, false}, {ScanB, false}},
-       {0x0004, 0x4004}, true},
+      {"second key while one is held",
+       122,
+       0,
+       {{ScanA, true}, {ScanB, true}, {ScanA, false}, {ScanB, false}},
+       {0x0004, 0x4004},
+       true},
       // With delays a release needs its delay row as well.
       {"delays reserve their row", 122, RecordDelays, {{ScanA, true}, {ScanA, false}}, {0x0004, 0xC028, 0x4004}, false},
       {"delays leave no room", 123, RecordDelays, {{ScanA, true}, {ScanA, false}}, {}, true},
@@ -387,10 +392,10 @@ TEST(EventRowsTest, RowsFromStoredWords) {
     const char* text;
   };
   const std::vector<Case> cases = {
-      {0x0004, true, EventKeyDown, "A"},   {0x4004, true, EventKeyUp, "A"},
-      {0x0005, false, EventKeyDown, ""},   {0xC123, true, EventDelay, "291 ms"},
+      {0x0004, true, EventKeyDown, "A"},       {0x4004, true, EventKeyUp, "A"},
+      {0x0005, false, EventKeyDown, ""},       {0xC123, true, EventDelay, "291 ms"},
       {0x2002, true, EventMouseDown, "Right"}, {0x6010, true, EventMouseUp, "Forward"},
-      {0x2003, false, EventKeyDown, ""},   {0xA001, false, EventKeyDown, ""},
+      {0x2003, false, EventKeyDown, ""},       {0xA001, false, EventKeyDown, ""},
       {0x3001, false, EventKeyDown, ""},
   };
   for (const Case& c : cases) {

@@ -52,9 +52,8 @@ TEST(MacroEvent, KeyEventsFromUsagesAndBack) {
     uint16_t word;
   };
   const Case cases[] = {
-      {0x0004, false, 0x0004}, {0x0004, true, 0x4004},
-      {0x80E2, false, 0x10E2},  // consumer Mute
-      {0x80E9, true, 0x50E9},   {0x8183, false, 0x1183},
+      {0x0004, false, 0x0004}, {0x0004, true, 0x4004},  {0x80E2, false, 0x10E2},  // consumer Mute
+      {0x80E9, true, 0x50E9},  {0x8183, false, 0x1183},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(MakeKeyEvent(c.usage, c.up), c.word) << std::hex << c.usage;
@@ -114,9 +113,8 @@ TEST(DescribeAssignment, ByDialogMode) {
     int count;
     int text;
   };
-  for (const FireCase& c : {FireCase{0x2002, 4, 103}, FireCase{0x2004, 4, 104},
-                            FireCase{0x2001, 4, 102}, FireCase{0x2006, 4, 103},
-                            FireCase{0x2002, 0, 102}}) {
+  for (const FireCase& c : {FireCase{0x2002, 4, 103}, FireCase{0x2004, 4, 104}, FireCase{0x2001, 4, 102},
+                            FireCase{0x2006, 4, 103}, FireCase{0x2002, 0, 102}}) {
     fire.image.SetEvent(0, c.first);
     fire.image.eventCount = uint8_t(c.count);
     EXPECT_EQ(DescribeAssignment(DialogMouseFire, fire, Text, KeyName), Text(c.text));

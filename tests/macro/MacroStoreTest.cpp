@@ -110,7 +110,7 @@ TEST_F(MacroStoreTest, FindByNameAndImage) {
   Add(QStringLiteral("c"), {0x0004});
   EXPECT_EQ(store.FindMacroByName(QStringLiteral("c")), 2);
   EXPECT_EQ(store.FindMacroByName(QStringLiteral("C")), -1);  // case-sensitive
-  EXPECT_EQ(store.FindMacroByName(QString()), 1);              // first unnamed
+  EXPECT_EQ(store.FindMacroByName(QString()), 1);             // first unnamed
   ActionImage probe = Events({0x0004});
   probe.kind = 3;  // kind, code and repeat do not take part
   probe.repeat = 9;

@@ -230,8 +230,8 @@ TEST_F(MacroWindowTest, OptionGroupsShowTheMacrosSettingsAndItsButtonsAreLive) {
   } cases[] = {
       {1, 0, 0, 0, "BUTTON_LoopTimes", "BUTTON_Delay_OFF", "Record Before"},
       {0, 1, 0, RecordDelays, "BUTTON_LoopTimes_Until_Press", "BUTTON_Delay_ON", "Record Before"},
-      {0, 0, 1, RecordDelays | RecordFixedDelay | RecordAfter, "BUTTON_LoopTimes_Until_Release", "BUTTON_Delay_ON_FIXED",
-       "Record After"},
+      {0, 0, 1, RecordDelays | RecordFixedDelay | RecordAfter, "BUTTON_LoopTimes_Until_Release",
+       "BUTTON_Delay_ON_FIXED", "Record After"},
   };
   const QStringList loops = {"BUTTON_LoopTimes", "BUTTON_LoopTimes_Until_Press", "BUTTON_LoopTimes_Until_Release"};
   const QStringList delays = {"BUTTON_Delay_ON", "BUTTON_Delay_OFF", "BUTTON_Delay_ON_FIXED"};

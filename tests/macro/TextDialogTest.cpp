@@ -83,7 +83,8 @@ TEST_F(TextDialogTest, BrowserReplacesTheProgramPath) {
 }
 
 TEST_F(TextDialogTest, AMissingSkinIsNotShown) {
-  EXPECT_EQ(dialog.OpenTextDialog(QStringLiteral("missing.ini"), nullptr, QString(), QString(), QString(), QString()), 2);
+  EXPECT_EQ(dialog.OpenTextDialog(QStringLiteral("missing.ini"), nullptr, QString(), QString(), QString(), QString()),
+            2);
 }
 
 TEST(OfferedProgramsTest, ExecutablesAndWindowsPrograms) {

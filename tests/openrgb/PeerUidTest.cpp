@@ -63,9 +63,10 @@ TEST(PeerUid, TheRequestNamesTheConnectionsEnds) {
   EXPECT_EQ(ntohs(r.id.idiag_sport), 40000);
   EXPECT_EQ(ntohs(r.id.idiag_dport), 6742);
   EXPECT_EQ(ntohl(r.id.idiag_src[0]), 0x7F000001u);
-  EXPECT_EQ(SockDiagRequest({QHostAddress(QHostAddress::LocalHostIPv6), 1, QHostAddress(QHostAddress::LocalHostIPv6), 2})
-                .constData()[sizeof(nlmsghdr)],
-            char(AF_INET6));
+  EXPECT_EQ(
+      SockDiagRequest({QHostAddress(QHostAddress::LocalHostIPv6), 1, QHostAddress(QHostAddress::LocalHostIPv6), 2})
+          .constData()[sizeof(nlmsghdr)],
+      char(AF_INET6));
   EXPECT_TRUE(SockDiagRequest({}).isEmpty());
 }
 
@@ -74,8 +75,8 @@ TEST(PeerUid, OnlyTheOwnUserIsLetInUnlessEveryUserIsAllowed) {
     std::optional<uint32_t> peer;
     bool allowOthers;
     bool allowed;
-  } cases[] = {{1000u, false, true}, {1001u, false, false}, {0u, false, false}, {std::nullopt, false, false},
-               {1001u, true, true},  {std::nullopt, true, true}};
+  } cases[] = {{1000u, false, true},         {1001u, false, false}, {0u, false, false},
+               {std::nullopt, false, false}, {1001u, true, true},   {std::nullopt, true, true}};
   for (const Case& c : cases)
     EXPECT_EQ(PeerAllowed(c.peer, 1000, c.allowOthers), c.allowed) << c.peer.value_or(99999) << c.allowOthers;
 }

@@ -183,12 +183,12 @@ TEST(KeyboardController, AClientsColourBecomesTheNearestBasicColour) {
     uint32_t color;
     int basic;
   } cases[] = {{0x0000FF, 0}, {0x0020F0, 0}, {0x0050FF, 1}, {0xFFFFFF, 7}, {0xF00000, 5}};
-  for (const Case& c : cases)
-    EXPECT_EQ(NearestBasicColor(c.color), c.basic) << std::hex << c.color;
+  for (const Case& c : cases) EXPECT_EQ(NearestBasicColor(c.color), c.basic) << std::hex << c.color;
   // Black is never the rainbow swatch.
   EXPECT_LT(NearestBasicColor(0), 8);
 
-  const auto change = ChangeOfMode({.index = 1, .speed = 9, .colorMode = ColorModeSpecific, .brightness = 7, .color = 0xFF00});
+  const auto change =
+      ChangeOfMode({.index = 1, .speed = 9, .colorMode = ColorModeSpecific, .brightness = 7, .color = 0xFF00});
   ASSERT_TRUE(change);
   EXPECT_EQ(change->effect, 1);
   EXPECT_EQ(change->speed, 5);

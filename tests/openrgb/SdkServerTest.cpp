@@ -40,7 +40,9 @@ class SdkClient {
     socket.setSocketOption(QAbstractSocket::LowDelayOption, 1);
     socket.connectToHost(QHostAddress::LocalHost, port);
   }
-  bool Connected() { return Until([this] { return socket.state() == QAbstractSocket::ConnectedState; }); }
+  bool Connected() {
+    return Until([this] { return socket.state() == QAbstractSocket::ConnectedState; });
+  }
   void Send(uint32_t id, const QByteArray& payload = {}, uint32_t device = 0) {
     socket.write(Packet(device, id, payload));
     socket.flush();
@@ -62,7 +64,9 @@ class SdkClient {
     });
     return frame;
   }
-  bool Closed() { return Until([this] { return socket.state() == QAbstractSocket::UnconnectedState; }); }
+  bool Closed() {
+    return Until([this] { return socket.state() == QAbstractSocket::UnconnectedState; });
+  }
   QTcpSocket socket;
   std::optional<Header> header;
 };
@@ -71,7 +75,8 @@ QByteArray ModePayload(int32_t index, uint32_t speed, uint32_t brightness, uint3
   QByteArray m;
   const auto u32 = [&m](uint32_t v) { m += UInt32(v); };
   m += QByteArray("\x02\x00M\x00", 4);
-  for (uint32_t v : {uint32_t(index), 0u, 0u, 5u, 0u, 5u, 1u, 1u, speed, brightness, 0u, uint32_t(ColorModeSpecific)}) u32(v);
+  for (uint32_t v : {uint32_t(index), 0u, 0u, 5u, 0u, 5u, 1u, 1u, speed, brightness, 0u, uint32_t(ColorModeSpecific)})
+    u32(v);
   m += QByteArray("\x01\x00", 2);
   u32(color);
   const QByteArray body = UInt32(uint32_t(index)) + m;

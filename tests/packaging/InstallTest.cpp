@@ -32,7 +32,8 @@ class Installed : public ::testing::Test {
 
   // Installs the build under prefix; the install's own output on failure.
   ::testing::AssertionResult Install(const QString& prefix) {
-    const ToolRun run = RunTool(QStringLiteral(Q905_CMAKE), {"--install", Q905_BUILD_DIR, "--prefix", prefix}, environment_);
+    const ToolRun run =
+        RunTool(QStringLiteral(Q905_CMAKE), {"--install", Q905_BUILD_DIR, "--prefix", prefix}, environment_);
     if (run.status == 0) return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << run.out.toStdString() << run.err.toStdString();
   }
@@ -71,7 +72,8 @@ TEST_F(Installed, EveryFileUnderTheChosenPrefixAndTheProgramsRunFromThere) {
 TEST_F(Installed, DesktopEntryAndMetainfoAreValid) {
   const QString desktopValidate = QStandardPaths::findExecutable("desktop-file-validate");
   const QString appstream = QStandardPaths::findExecutable("appstreamcli");
-  if (desktopValidate.isEmpty() && appstream.isEmpty()) GTEST_SKIP() << "desktop-file-validate and appstreamcli are missing";
+  if (desktopValidate.isEmpty() && appstream.isEmpty())
+    GTEST_SKIP() << "desktop-file-validate and appstreamcli are missing";
   ASSERT_TRUE(Install(Path("prefix")));
   if (!desktopValidate.isEmpty()) {
     const ToolRun run = RunTool(desktopValidate, {Path("prefix/share/applications/q905.desktop")}, environment_);
@@ -79,8 +81,8 @@ TEST_F(Installed, DesktopEntryAndMetainfoAreValid) {
     EXPECT_TRUE(run.out.trimmed().isEmpty()) << run.out.toStdString();
   }
   if (!appstream.isEmpty()) {
-    const ToolRun run = RunTool(appstream, {"validate", "--no-net", Path("prefix/share/metainfo/org.q905.q905.metainfo.xml")},
-                            environment_);
+    const ToolRun run = RunTool(
+        appstream, {"validate", "--no-net", Path("prefix/share/metainfo/org.q905.q905.metainfo.xml")}, environment_);
     EXPECT_EQ(run.status, 0) << run.out.toStdString() << run.err.toStdString();
   }
 }

@@ -46,7 +46,8 @@ TEST(Package, UnpackedProgramsRunFromTheirPaths) {
   const QString deb = FindPackage(QStringLiteral(Q905_PACKAGE_DIR));
   ASSERT_FALSE(deb.isEmpty()) << "no package in " Q905_PACKAGE_DIR;
   ToolRun run = RunTool("dpkg-deb", {"--field", deb, "Depends"}, environment);
-  for (const char* dependency : {"libqt6widgets6", "libqt6gui6", "libudev1", "libjpeg62-turbo", "libx11-6", "libxtst6", "udev"})
+  for (const char* dependency :
+       {"libqt6widgets6", "libqt6gui6", "libudev1", "libjpeg62-turbo", "libx11-6", "libxtst6", "udev"})
     EXPECT_TRUE(run.out.contains(QLatin1String(dependency))) << dependency << " in " << run.out.toStdString();
   ASSERT_EQ(RunTool("dpkg-deb", {"--control", deb, path("control")}, environment).status, 0);
   EXPECT_TRUE(QFileInfo(path("control/postinst")).isExecutable());

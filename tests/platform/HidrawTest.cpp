@@ -38,7 +38,8 @@ TEST(HidrawController, EnumeratesWithoutTheKeyboard) {
   HidrawController controller;
   EXPECT_TRUE(controller.IsAvailable());
   const KeyboardUsbIds ids = ReadKeyboardUsbIds();
-  controller.SetNodeFilter([ids](const HidAttributes& a) { return a.vendorId == ids.vendorId && a.productId == ids.productId; });
+  controller.SetNodeFilter(
+      [ids](const HidAttributes& a) { return a.vendorId == ids.vendorId && a.productId == ids.productId; });
   int changes = 0;
   controller.SetOnDeviceChange([&] { ++changes; });
   controller.DeviceChange();
@@ -193,7 +194,8 @@ class HidrawControllerTest : public ::testing::Test {
       peer = fds[1];
       return HidrawController::OpenedNode{fds[0], *ParseReportDescriptor(descriptor)};
     });
-    controller.SetRefusalReporter([this](const QString& devnode, const QString& why) { refusals << devnode + ": " + why; });
+    controller.SetRefusalReporter(
+        [this](const QString& devnode, const QString& why) { refusals << devnode + ": " + why; });
     controller.SetOnDeviceChange([this] { ++changes; });
     controller.SetOnDeviceData([this](PlatformHidDevice& device, uint8_t id, const uint8_t* data, size_t size) {
       received.push_back({&device, id, size > 0 ? data[0] : uint8_t{0}});

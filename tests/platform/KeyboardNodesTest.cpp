@@ -70,7 +70,8 @@ TEST(KeyboardNodes, TheVerdictComesFromIdsInterfaceAndDescriptor) {
     const NodeVerdict verdict = JudgeKeyboardNode(c.node, c.ids);
     EXPECT_EQ(verdict.keyboard, c.keyboard);
     EXPECT_EQ(verdict.why.isEmpty(), c.keyboard);
-    if (!c.keyboard) EXPECT_TRUE(verdict.why.value(0).startsWith(QLatin1String(c.why))) << verdict.why.join('|').toStdString();
+    if (!c.keyboard)
+      EXPECT_TRUE(verdict.why.value(0).startsWith(QLatin1String(c.why))) << verdict.why.join('|').toStdString();
   }
   // Each collection says why it is not the keyboard's.
   EXPECT_EQ(JudgeKeyboardNode(realKeyboard, anyInterface).why.value(1).toStdString(),

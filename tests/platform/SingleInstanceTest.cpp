@@ -39,12 +39,16 @@ class ScopedEnv {
  public:
   ScopedEnv(const char* name, const QByteArray& value)
       : name_(name), had_(qEnvironmentVariableIsSet(name)), old_(qgetenv(name)) {
-    if (value.isEmpty()) qunsetenv(name);
-    else qputenv(name, value);
+    if (value.isEmpty())
+      qunsetenv(name);
+    else
+      qputenv(name, value);
   }
   ~ScopedEnv() {
-    if (had_) qputenv(name_, old_);
-    else qunsetenv(name_);
+    if (had_)
+      qputenv(name_, old_);
+    else
+      qunsetenv(name_);
   }
 
  private:
@@ -112,7 +116,8 @@ TEST(InstanceMessageAccepted, CodesAndGuards) {
   };
   EXPECT_NE(kInstanceQuitCode, kInstanceQuitDeleteCode);
   for (const Row& r : rows)
-    EXPECT_EQ(InstanceMessageAccepted(r.number, r.code, r.guard), r.accepted) << r.number << " " << r.code << " " << r.guard;
+    EXPECT_EQ(InstanceMessageAccepted(r.number, r.code, r.guard), r.accepted)
+        << r.number << " " << r.code << " " << r.guard;
 }
 
 TEST(PrivateFolderAcceptable, OwnerTypeAndMode) {
@@ -123,17 +128,10 @@ TEST(PrivateFolderAcceptable, OwnerTypeAndMode) {
   };
   const uid_t me = 1000;
   const Row rows[] = {
-      {me, S_IFDIR | 0700, true},
-      {me, S_IFDIR | S_ISGID | 0700, true},
-      {me, S_IFDIR | 0755, false},
-      {me, S_IFDIR | 0710, false},
-      {me, S_IFDIR | 0701, false},
-      {me, S_IFDIR | 0500, false},
-      {me + 1, S_IFDIR | 0700, false},
-      {0, S_IFDIR | 0700, false},
-      {me, S_IFLNK | 0777, false},
-      {me, S_IFLNK | 0700, false},
-      {me, S_IFREG | 0700, false},
+      {me, S_IFDIR | 0700, true},      {me, S_IFDIR | S_ISGID | 0700, true}, {me, S_IFDIR | 0755, false},
+      {me, S_IFDIR | 0710, false},     {me, S_IFDIR | 0701, false},          {me, S_IFDIR | 0500, false},
+      {me + 1, S_IFDIR | 0700, false}, {0, S_IFDIR | 0700, false},           {me, S_IFLNK | 0777, false},
+      {me, S_IFLNK | 0700, false},     {me, S_IFREG | 0700, false},
   };
   for (const Row& r : rows)
     EXPECT_EQ(PrivateFolderAcceptable(r.owner, r.mode, me), r.accepted) << r.owner << " " << std::oct << r.mode;
@@ -155,15 +153,31 @@ TEST(InstanceRuntimeFolder, RuntimeVariableOrAPrivateTemporaryFolder) {
   };
   const Row rows[] = {
       {"runtime 0700", [](const QByteArray& r, const QByteArray&) { return r; }, kRuntime},
-      {"runtime 0755", [](const QByteArray& r, const QByteArray&) { chmod(r.constData(), 0755); return r; }, kFallback},
+      {"runtime 0755",
+       [](const QByteArray& r, const QByteArray&) {
+         chmod(r.constData(), 0755);
+         return r;
+       },
+       kFallback},
       {"runtime relative", [](const QByteArray&, const QByteArray&) { return QByteArray("run"); }, kFallback},
       {"runtime of another user",
-       [](const QByteArray& r, const QByteArray&) { (void)!chown(r.constData(), kOtherUser, kOtherUser); return r; },
+       [](const QByteArray& r, const QByteArray&) {
+         (void)!chown(r.constData(), kOtherUser, kOtherUser);
+         return r;
+       },
        kFallback, true},
-      {"runtime a link", [&](const QByteArray& r, const QByteArray&) { link(r + "-l", r + "-link"); return r + "-link"; },
+      {"runtime a link",
+       [&](const QByteArray& r, const QByteArray&) {
+         link(r + "-l", r + "-link");
+         return r + "-link";
+       },
        kFallback},
       {"unset", [](const QByteArray&, const QByteArray&) { return QByteArray(); }, kFallback},
-      {"fallback 0755", [](const QByteArray&, const QByteArray& f) { mkdir(f.constData(), 0755); return QByteArray(); },
+      {"fallback 0755",
+       [](const QByteArray&, const QByteArray& f) {
+         mkdir(f.constData(), 0755);
+         return QByteArray();
+       },
        kRefused},
       {"fallback of another user",
        [](const QByteArray&, const QByteArray& f) {
@@ -172,7 +186,12 @@ TEST(InstanceRuntimeFolder, RuntimeVariableOrAPrivateTemporaryFolder) {
          return QByteArray();
        },
        kRefused, true},
-      {"fallback a link", [&](const QByteArray&, const QByteArray& f) { link(f, f); return QByteArray(); }, kRefused},
+      {"fallback a link",
+       [&](const QByteArray&, const QByteArray& f) {
+         link(f, f);
+         return QByteArray();
+       },
+       kRefused},
       {"fallback a file",
        [](const QByteArray&, const QByteArray& f) {
          QFile(f).open(QIODevice::WriteOnly);
@@ -196,9 +215,7 @@ TEST(InstanceRuntimeFolder, RuntimeVariableOrAPrivateTemporaryFolder) {
     QString error;
     const std::optional<QString> folder = InstanceRuntimeFolder(error);
     switch (row.expect) {
-      case kRuntime:
-        EXPECT_EQ(folder, QFile::decodeName(runtime) + "/");
-        break;
+      case kRuntime: EXPECT_EQ(folder, QFile::decodeName(runtime) + "/"); break;
       case kFallback: {
         EXPECT_EQ(folder, QFile::decodeName(fallback) + "/") << error.toStdString();
         struct stat info {};
@@ -233,7 +250,8 @@ TEST_F(SingleInstanceTest, LaterStartReachesTheRunningCopy) {
       {kRestartLedTimersMessage, kInstanceQuitCode, kInstanceGuard},
       {kQuitInstanceMessage, kInstanceQuitDeleteCode, kInstanceGuard},
   };
-  for (const InstanceMessage& m : sent) ASSERT_TRUE(later.Send(m.number, m.code, m.guard)) << later.Error().toStdString();
+  for (const InstanceMessage& m : sent)
+    ASSERT_TRUE(later.Send(m.number, m.code, m.guard)) << later.Error().toStdString();
   ASSERT_TRUE(WaitFor([&] { return received_.size() == sent.size(); }));
   std::vector<InstanceMessage> got = received_;
   const auto byNumber = [](const InstanceMessage& a, const InstanceMessage& b) { return a.number < b.number; };

@@ -32,7 +32,7 @@ TEST(CharactersToType, DecodesTheTextIntoCharactersAndKeysyms) {
       {"aZ ~", {{'a', 'a'}, {'Z', 'Z'}, {' ', ' '}, {'~', '~'}}},
       {QString::fromUtf8("é\u00A0"), {{0xE9, 0xE9}, {0xA0, 0xA0}}},  // Latin-1 keysyms are the code points
       {QString::fromUtf8("€α"), {{0x20AC, 0x10020AC}, {0x3B1, 0x10003B1}}},
-      {smiley, {{0x1F600, 0x101F600}}},  // one character, not two units
+      {smiley, {{0x1F600, 0x101F600}}},                        // one character, not two units
       {smiley.left(1) + "x" + smiley.right(1), {{'x', 'x'}}},  // lone surrogates
       {"a\tb", {{'a', 'a'}, {'\t', XK_Tab}, {'b', 'b'}}},
       {"1\r\n2\n3\r", {{'1', '1'}, {'\r', XK_Return}, {'2', '2'}, {'\r', XK_Return}, {'3', '3'}, {'\r', XK_Return}}},

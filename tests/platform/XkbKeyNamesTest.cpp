@@ -56,7 +56,10 @@ TEST(XkbKeyNames, UsLayoutNamesPrintableKeysOnly) {
 TEST(XkbKeyNames, GermanLayoutAndGroups) {
   const auto de = XkbKeyNames::FromNames(Layout("de"));
   ASSERT_TRUE(de);
-  ExpectNames(*de, {{0x15, false, "Z"}, {0x2C, false, "Y"}, {0x27, false, "Ö"}, {0x1A, false, "Ü"},
+  ExpectNames(*de, {{0x15, false, "Z"},
+                    {0x2C, false, "Y"},
+                    {0x27, false, "Ö"},
+                    {0x1A, false, "Ü"},
                     {0x29, false, ""}});  // a dead key gives no character of its own
 
   // The second layout of a two-layout keymap is group 1; a group past the
@@ -113,10 +116,16 @@ class ScopedEnv {
  public:
   ScopedEnv(const char* name, const char* value) : name_(name), had_(qEnvironmentVariableIsSet(name)) {
     old_ = qgetenv(name);
-    if (value) qputenv(name, value); else qunsetenv(name);
+    if (value)
+      qputenv(name, value);
+    else
+      qunsetenv(name);
   }
   ~ScopedEnv() {
-    if (had_) qputenv(name_, old_); else qunsetenv(name_);
+    if (had_)
+      qputenv(name_, old_);
+    else
+      qunsetenv(name_);
   }
 
  private:

@@ -15,9 +15,9 @@ const QString kSrc = QStringLiteral(Q905_SOURCE_DIR "/src/");
 
 // The common ones, for a Qt whose header folder is not where CMake said.
 const char* const kCommonWidgetsHeaders[] = {
-    "QApplication", "QCheckBox",   "QComboBox",  "QDialog",     "QFileDialog", "QFrame",
-    "QLabel",       "QLineEdit",   "QListWidget", "QMainWindow", "QMenu",       "QMessageBox",
-    "QPushButton",  "QScrollBar",  "QStyle",     "QSystemTrayIcon", "QToolTip", "QWidget",
+    "QApplication", "QCheckBox",  "QComboBox",   "QDialog",         "QFileDialog", "QFrame",
+    "QLabel",       "QLineEdit",  "QListWidget", "QMainWindow",     "QMenu",       "QMessageBox",
+    "QPushButton",  "QScrollBar", "QStyle",      "QSystemTrayIcon", "QToolTip",    "QWidget",
 };
 
 QSet<QString> WidgetsHeaders() {
@@ -128,7 +128,8 @@ TEST(Layering, EverySourceFolderHasALine) {
   const auto rules = LoadRules(&error);
   ASSERT_TRUE(rules) << error.toStdString();
   for (const QString& folder : QDir(kSrc).entryList(QDir::Dirs | QDir::NoDotAndDotDot))
-    EXPECT_TRUE(rules->Folders().contains(folder)) << "src/" << folder.toStdString() << " has no line in src/layers.txt";
+    EXPECT_TRUE(rules->Folders().contains(folder))
+        << "src/" << folder.toStdString() << " has no line in src/layers.txt";
 }
 
 TEST(Layering, EveryIncludeInSrcKeepsTheTable) {
@@ -150,8 +151,8 @@ TEST(Layering, EveryIncludeInSrcKeepsTheTable) {
     for (int i = 0; i < lines.size(); ++i) {
       const QRegularExpressionMatch m = includeLine.match(lines[i]);
       if (!m.hasMatch()) continue;
-      const QString broken =
-          m.captured(1) == QLatin1String("<") ? rules->CheckSystem(from, m.captured(2)) : rules->CheckLocal(from, m.captured(2));
+      const QString broken = m.captured(1) == QLatin1String("<") ? rules->CheckSystem(from, m.captured(2))
+                                                                 : rules->CheckLocal(from, m.captured(2));
       EXPECT_TRUE(broken.isEmpty()) << "src/" << relative.toStdString() << ":" << i + 1 << ": "
                                     << lines[i].trimmed().toStdString() << ": " << broken.toStdString();
     }

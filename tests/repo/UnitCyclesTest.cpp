@@ -18,7 +18,8 @@ TEST(UnitCycles, PairsAndRingsAreFoundAndChainsAreNot) {
 TEST(UnitCycles, NoFolderOfTheSourcesHasOne) {
   const UnitGraph graph = SourceUnitGraph(QStringLiteral(Q905_SOURCE_DIR "/src/"));
   ASSERT_GT(graph.size(), 50) << "the sources were not found";
-  for (const QStringList& cycle : FindUnitCycles(graph)) ADD_FAILURE() << "these use each other: " << cycle.join(", ").toStdString();
+  for (const QStringList& cycle : FindUnitCycles(graph))
+    ADD_FAILURE() << "these use each other: " << cycle.join(", ").toStdString();
 }
 
 }  // namespace

@@ -135,7 +135,8 @@ TEST_F(KeyboardServiceTest, RequestsThatCannotBeMetSayWhyAndChangeNothing) {
        ServiceError::InvalidArgument, "AssignString needs a value"},
       {"unknown macro", service.SetKeyAction(0, 0, 0, QStringLiteral("MacroSelect"), QStringLiteral("none")),
        ServiceError::Failed, "no stored macro is named \"none\""},
-      {"brightness 9", service.SetLighting({.brightness = 9}), ServiceError::InvalidArgument, "brightness is out of range"},
+      {"brightness 9", service.SetLighting({.brightness = 9}), ServiceError::InvalidArgument,
+       "brightness is out of range"},
       {"macro export", service.ExportMacro(QStringLiteral("none"), config.Path() + "x.mac"), ServiceError::Failed,
        "no stored macro is named \"none\""},
   };

@@ -44,8 +44,8 @@ TEST(ComposeTest, TintRules) {
   RgbBitmap own = Solid(10, 1, 0x323232);
   own.SetPixel(5, 0, 0x333232);
   TintColour(own, nullptr, {0, 0, 10, 1}, 0x0000FF, -1);  // opacity outside 0..255: 100
-  EXPECT_EQ(own.Pixel(0, 0), uint32_t((100 * 255 + 155 * 0x32) / 256) | ((155 * 0x32 / 256) << 8) |
-                                 ((155 * 0x32 / 256) << 16));
+  EXPECT_EQ(own.Pixel(0, 0),
+            uint32_t((100 * 255 + 155 * 0x32) / 256) | ((155 * 0x32 / 256) << 8) | ((155 * 0x32 / 256) << 16));
   EXPECT_EQ(own.Pixel(5, 0), 0x333232u);
   // A mask smaller than the composition is not used: threshold 50 on the composition.
   RgbBitmap dark = Solid(10, 1, 0x0B0B0B);
@@ -88,7 +88,8 @@ TEST(ComposeTest, TintRunsFromTheMaskChangeExactlyWhatTintColourChanges) {
         RgbBitmap over = Noise(64, 20, 9);
         for (int y = 0; y < over.Height(); ++y)
           for (int x = 0; x < over.Width(); ++x)
-            if (std::none_of(runs.begin(), runs.end(), [&](const PixelRun& r) { return r.y == y && x >= r.left && x < r.right; }))
+            if (std::none_of(runs.begin(), runs.end(),
+                             [&](const PixelRun& r) { return r.y == y && x >= r.left && x < r.right; }))
               over.SetPixel(x, y, base.Pixel(x, y));
         TintRuns(over, runs, colour, opacity, RunPixels(base, runs).data());
         ASSERT_EQ(over, expected) << rect.left << "," << rect.top << " opacity " << opacity << " from the base";

@@ -68,7 +68,10 @@ class FakeHost : public SkinHost {
 
 class RecordingShell : public SkinShell {
  public:
-  void MarkItemHandler(bool running) override { depth += running ? 1 : -1; marks.push_back(running); }
+  void MarkItemHandler(bool running) override {
+    depth += running ? 1 : -1;
+    marks.push_back(running);
+  }
   void PostWindowMoved(QObject*) override { ++moves; }
   bool BalloonHintShowing() const override { return showing; }
   void ShowBalloonHint(QObject*, int x, int y, const QString& header, bool below) override {
@@ -119,21 +122,27 @@ class SkinTest : public ::testing::Test {
  protected:
   void Build(const QString& items, const QString& extra = {}, bool withOver = true) {
     WriteStandardSkin(folder, items, extra, withOver);
-    skin = Skin::Create(folder.Path(), "skin.ini", std::make_unique<FakeHost>(host),
-                         [this](Skin& s, SkinItem* item) {
-                           events.push_back(item ? item->Name : QStringLiteral("<none>"));
-                           if (onEvent) onEvent(s, item);
-                         });
+    skin = Skin::Create(folder.Path(), "skin.ini", std::make_unique<FakeHost>(host), [this](Skin& s, SkinItem* item) {
+      events.push_back(item ? item->Name : QStringLiteral("<none>"));
+      if (onEvent) onEvent(s, item);
+    });
     ASSERT_TRUE(skin);
   }
-  void At(int x, int y) {
-    host.cursor = {host.owner.left + x, host.owner.top + y};
+  void At(int x, int y) { host.cursor = {host.owner.left + x, host.owner.top + y}; }
+  void Move(int x, int y) {
+    At(x, y);
+    skin->HandleMouse(x, y, false, true);
   }
-  void Move(int x, int y) { At(x, y); skin->HandleMouse(x, y, false, true); }
-  void Press(int x, int y) { At(x, y); skin->HandleMouse(x, y, true, true); }
+  void Press(int x, int y) {
+    At(x, y);
+    skin->HandleMouse(x, y, true, true);
+  }
   void Drag(int x, int y) { Press(x, y); }
   void Release(int x, int y) { Move(x, y); }
-  void Click(int x, int y) { Press(x, y); Release(x, y); }
+  void Click(int x, int y) {
+    Press(x, y);
+    Release(x, y);
+  }
   uint32_t Pixel(int x, int y) const { return skin->Composition.Pixel(x, y); }
 
   VirtualClock clock;

@@ -98,8 +98,14 @@ TEST_F(PartialShowTest, EveryKindOfChangeShowsWhatAWholeRepaintShows) {
   };
   const std::vector<std::pair<const char*, std::function<void()>>> steps = {
       {"one key", [&] { skin->SetItemColour("Key1", 0x0000FF, 100, true); }},
-      {"two keys far apart, one flush", [&] { oneFlush({"Key2", "Far"}, 0x00FF80, 255); }},
-      {"two keys of one row, one flush", [&] { oneFlush({"Key1", "Key2"}, 0x8000FF, 120); }},
+      {"two keys far apart, one flush",
+       [&] {
+         oneFlush({"Key2", "Far"}, 0x00FF80, 255);
+       }},
+      {"two keys of one row, one flush",
+       [&] {
+         oneFlush({"Key1", "Key2"}, 0x8000FF, 120);
+       }},
       {"slanted item hidden", [&] { skin->SetItemVisible("Slanted", false); }},
       {"slanted item back", [&] { skin->SetItemVisible("Slanted", true); }},
       {"slider moved", [&] { skin->SetSliderPosition("Slider", 9); }},
@@ -108,18 +114,21 @@ TEST_F(PartialShowTest, EveryKindOfChangeShowsWhatAWholeRepaintShows) {
       {"caption changed", [&] { skin->SetItemCaption("Check", "Longer caption"); }},
       {"hover", [&] { skin->HandleMouse(45, 15, false, true); }},
       {"hover away", [&] { skin->HandleMouse(5, 75, false, true); }},
-      {"a whole redraw after an unflushed draw", [&] {
+      {"a whole redraw after an unflushed draw",
+       [&] {
          SkinItem* item = skin->FindItem("Key2");
          item->Colour = 0x123456;
          skin->DrawItem(*item);
          skin->Flush(true);
        }},
-      {"a key recoloured while the window is disabled", [&] {
+      {"a key recoloured while the window is disabled",
+       [&] {
          owner.setEnabled(false);
          skin->SetItemColour("Far", 0xFF0000, 100, true);
          owner.setEnabled(true);
        }},
-      {"keys dimmed", [&] {
+      {"keys dimmed",
+       [&] {
          for (const char* key : {"Key1", "Key2", "Far"}) skin->SetItemColour(key, 0x808080, 0, true);
        }},
   };

@@ -28,9 +28,12 @@ std::optional<RgbBitmap> ReadPpm(const QString& path) {
   int pos = 0;
   auto token = [&]() {
     while (pos < all.size()) {
-      if (all[pos] == '#') { while (pos < all.size() && all[pos] != '\n') ++pos; }
-      else if (isspace(uchar(all[pos]))) ++pos;
-      else break;
+      if (all[pos] == '#') {
+        while (pos < all.size() && all[pos] != '\n') ++pos;
+      } else if (isspace(uchar(all[pos])))
+        ++pos;
+      else
+        break;
     }
     int start = pos;
     while (pos < all.size() && !isspace(uchar(all[pos]))) ++pos;
@@ -41,16 +44,14 @@ std::optional<RgbBitmap> ReadPpm(const QString& path) {
   ++pos;
   if (maxval != 255 || all.size() - pos < qsizetype(w) * h * 3) return std::nullopt;
   RgbBitmap bmp(w, h);
-  for (int y = 0; y < h; ++y)
-    memcpy(bmp.Row(y), all.constData() + pos + qsizetype(y) * w * 3, size_t(w) * 3);
+  for (int y = 0; y < h; ++y) memcpy(bmp.Row(y), all.constData() + pos + qsizetype(y) * w * 3, size_t(w) * 3);
   return bmp;
 }
 
 int WorstDifference(const RgbBitmap& a, const RgbBitmap& b) {
   int worst = 0;
   for (int y = 0; y < b.Height(); ++y)
-    for (int x = 0; x < b.Width() * 3; ++x)
-      worst = std::max(worst, std::abs(int(a.Row(y)[x]) - int(b.Row(y)[x])));
+    for (int x = 0; x < b.Width() * 3; ++x) worst = std::max(worst, std::abs(int(a.Row(y)[x]) - int(b.Row(y)[x])));
   return worst;
 }
 
@@ -86,8 +87,8 @@ TEST(PictureTest, ManifestFilesDecodeOrAreRefused) {
     // The listed tolerance is for exact transforms; the fast integer
     // transform the skins use may be a few steps further off.
     auto bytes = ReadPictureFile(ImagesDir + file);
-    auto accurate = DecodeJpeg({reinterpret_cast<const uint8_t*>(bytes->constData()), size_t(bytes->size())},
-                               JpegSpeed::Accurate);
+    auto accurate =
+        DecodeJpeg({reinterpret_cast<const uint8_t*>(bytes->constData()), size_t(bytes->size())}, JpegSpeed::Accurate);
     ASSERT_TRUE(accurate.has_value());
     EXPECT_LE(WorstDifference(*accurate, *ref), tolerance);
     EXPECT_LE(WorstDifference(*picture, *ref), tolerance + 4);

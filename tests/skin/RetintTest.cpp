@@ -14,21 +14,33 @@ namespace {
 RgbBitmap Gradient(int w, int h, int seed) {
   RgbBitmap b(w, h);
   for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x) b.SetPixel(x, y, uint32_t((x * 7 + seed) & 0xFF) | uint32_t((y * 5 + seed) & 0xFF) << 8 |
-                                                     uint32_t((x + y + seed * 3) & 0xFF) << 16);
+    for (int x = 0; x < w; ++x)
+      b.SetPixel(x, y,
+                 uint32_t((x * 7 + seed) & 0xFF) | uint32_t((y * 5 + seed) & 0xFF) << 8 |
+                     uint32_t((x + y + seed * 3) & 0xFF) << 16);
   return b;
 }
 
 class RetintTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    for (auto [file, seed] : {std::pair{"n.bmp", 1}, {"o.bmp", 40}, {"d.bmp", 80}, {"x.bmp", 120}, {"h.bmp", 160},
-                              {"p.bmp", 200}, {"q.bmp", 240}})
+    for (auto [file, seed] : {std::pair{"n.bmp", 1},
+                              {"o.bmp", 40},
+                              {"d.bmp", 80},
+                              {"x.bmp", 120},
+                              {"h.bmp", 160},
+                              {"p.bmp", 200},
+                              {"q.bmp", 240}})
       folder.WriteBmp(file, Gradient(120, 80, seed));
     folder.WriteArrows();
     RgbBitmap mask = Solid(120, 80, 0xFFFFFF);
-    for (const IntRect& key : {IntRect{10, 10, 30, 30}, {40, 10, 60, 30}, {70, 10, 90, 30}, {10, 40, 30, 60},
-                               {40, 40, 60, 60}, {70, 40, 90, 60}, {95, 40, 115, 60}}) {
+    for (const IntRect& key : {IntRect{10, 10, 30, 30},
+                               {40, 10, 60, 30},
+                               {70, 10, 90, 30},
+                               {10, 40, 30, 60},
+                               {40, 40, 60, 60},
+                               {70, 40, 90, 60},
+                               {95, 40, 115, 60}}) {
       mask.Fill({key.left + 2, key.top + 2, key.right - 2, key.bottom - 2}, 0x000000);
       mask.Fill({key.left + 8, key.top + 8, key.left + 12, key.top + 12}, 0xFFFFFF);  // a legend
     }

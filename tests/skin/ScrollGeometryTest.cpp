@@ -31,9 +31,9 @@ TEST(ScrollGeometry, HitTest) {
     IntPoint point;
     ScrollPart part;
   } cases[] = {
-      {{5, 0}, PartFirstArrow},   {{5, 17}, PartFirstArrow}, {{5, 18}, PartPageBefore}, {{5, 99}, PartPageBefore},
-      {{5, 100}, PartThumb},      {{5, 117}, PartThumb},     {{5, 118}, PartPageAfter}, {{5, 200}, PartSecondArrow},
-      {{5, 217}, PartSecondArrow}, {{5, 218}, PartNone},     {{-1, 50}, PartNone},      {{18, 50}, PartNone},
+      {{5, 0}, PartFirstArrow},    {{5, 17}, PartFirstArrow}, {{5, 18}, PartPageBefore}, {{5, 99}, PartPageBefore},
+      {{5, 100}, PartThumb},       {{5, 117}, PartThumb},     {{5, 118}, PartPageAfter}, {{5, 200}, PartSecondArrow},
+      {{5, 217}, PartSecondArrow}, {{5, 218}, PartNone},      {{-1, 50}, PartNone},      {{18, 50}, PartNone},
   };
   for (const auto& c : cases) EXPECT_EQ(ScrollHitTest(g, 18, 218, c.point), c.part) << c.point.x << "," << c.point.y;
 }
@@ -46,9 +46,9 @@ TEST(ScrollGeometry, ThumbDragFollowsThePointerNearTheBarAndSnapsBackFarFromIt) 
     IntPoint pointer;
     int position;
   } cases[] = {
-      {{9, 20}, 0},       {{9, 102}, 45},      {{9, 184}, 90},     {{9, 400}, 0},      // 400: more than 30 below
-      {{9, 247}, 90},     {{9, 248}, 0},       {{137, 102}, 45},   {{138, 102}, 0},    // 120 sideways, then beyond
-      {{-120, 102}, 45},  {{-121, 102}, 0},    {{9, -30}, 0},      {{9, -31}, 0},
+      {{9, 20}, 0},      {{9, 102}, 45},   {{9, 184}, 90},   {{9, 400}, 0},    // 400: more than 30 below
+      {{9, 247}, 90},    {{9, 248}, 0},    {{137, 102}, 45}, {{138, 102}, 0},  // 120 sideways, then beyond
+      {{-120, 102}, 45}, {{-121, 102}, 0}, {{9, -30}, 0},    {{9, -31}, 0},
   };
   for (const auto& c : cases)
     EXPECT_EQ(ThumbDragPosition(g, info, 18, 218, 0, 20, c.pointer), c.position) << c.pointer.x << "," << c.pointer.y;

@@ -39,8 +39,9 @@ class SkinFileTest : public ::testing::Test {
 };
 
 TEST_F(SkinFileTest, ItemRectanglesAndMarkers) {
-  auto def = Load("", "1=Exit,10,20,30,40\n2=Apply,ONCE,100,5,60,20\n3=Apply2,ONCE 100,5,60,20\n"
-                      "4=Left,-5,20,30,40\n5=Edge,350,10,50,200\n");
+  auto def = Load("",
+                  "1=Exit,10,20,30,40\n2=Apply,ONCE,100,5,60,20\n3=Apply2,ONCE 100,5,60,20\n"
+                  "4=Left,-5,20,30,40\n5=Edge,350,10,50,200\n");
   ASSERT_TRUE(def);
   ASSERT_EQ(def->items.size(), 5u);
   EXPECT_EQ(def->items[0]->Name, "Exit");  // file order
@@ -54,16 +55,19 @@ TEST_F(SkinFileTest, ItemRectanglesAndMarkers) {
 }
 
 TEST_F(SkinFileTest, LinesThatMakeNoItemAreSkipped) {
-  auto def = Load("", "a=\nb=,1,2,3,4\nc=NoComma\nd=Zero,1,2,0,4\ne=NoHeight,1,2,3\nf=Neg,1,2,3,-4\n"
-                      "g=" + QString(260, 'n') + ",1,2,3,4\nh=Good,1,2,3,4\n");
+  auto def = Load("",
+                  "a=\nb=,1,2,3,4\nc=NoComma\nd=Zero,1,2,0,4\ne=NoHeight,1,2,3\nf=Neg,1,2,3,-4\n"
+                  "g=" +
+                      QString(260, 'n') + ",1,2,3,4\nh=Good,1,2,3,4\n");
   ASSERT_TRUE(def);
   ASSERT_EQ(def->items.size(), 1u);
   EXPECT_EQ(def->items[0]->Name, "Good");
 }
 
 TEST_F(SkinFileTest, SlantsAndTextRectangles) {
-  auto def = Load("", "1=Tab,10,20,30,40,6\n2=Tab2,10,20,30,40,6,-3\n3=Title,0,0,200,40,20,5,160,30\n"
-                      "4=Wide,0,0,200,40,20,5,300,30\n5=Plain,10,20,30,40\n");
+  auto def = Load("",
+                  "1=Tab,10,20,30,40,6\n2=Tab2,10,20,30,40,6,-3\n3=Title,0,0,200,40,20,5,160,30\n"
+                  "4=Wide,0,0,200,40,20,5,300,30\n5=Plain,10,20,30,40\n");
   ASSERT_TRUE(def);
   const SkinItem* tab = Item(*def, "Tab");
   EXPECT_EQ(tab->LeftSlant, 6);

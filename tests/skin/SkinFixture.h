@@ -19,8 +19,13 @@ inline QByteArray EncodeBmp24(const RgbBitmap& bmp) {
   const int stride = (bmp.Width() * 3 + 3) & ~3;
   const int size = 54 + stride * bmp.Height();
   QByteArray out(size, '\0');
-  auto put32 = [&](int at, uint32_t v) { for (int i = 0; i < 4; ++i) out[at + i] = char((v >> (8 * i)) & 0xFF); };
-  auto put16 = [&](int at, uint16_t v) { out[at] = char(v & 0xFF); out[at + 1] = char(v >> 8); };
+  auto put32 = [&](int at, uint32_t v) {
+    for (int i = 0; i < 4; ++i) out[at + i] = char((v >> (8 * i)) & 0xFF);
+  };
+  auto put16 = [&](int at, uint16_t v) {
+    out[at] = char(v & 0xFF);
+    out[at + 1] = char(v >> 8);
+  };
   out[0] = 'B';
   out[1] = 'M';
   put32(2, size);

@@ -35,11 +35,11 @@ TEST(SkinPalette, EveryTextRoleReadsOnItsBackgroundAndDisabledTextIsDimmer) {
   struct Pair {
     QPalette::ColorRole text, background;
   };
-  for (const Pair& pair : {Pair{QPalette::WindowText, QPalette::Window}, Pair{QPalette::Text, QPalette::Base},
-                           Pair{QPalette::Text, QPalette::AlternateBase}, Pair{QPalette::ButtonText, QPalette::Button},
-                           Pair{QPalette::ToolTipText, QPalette::ToolTipBase},
-                           Pair{QPalette::HighlightedText, QPalette::Highlight},
-                           Pair{QPalette::PlaceholderText, QPalette::Base}}) {
+  for (const Pair& pair :
+       {Pair{QPalette::WindowText, QPalette::Window}, Pair{QPalette::Text, QPalette::Base},
+        Pair{QPalette::Text, QPalette::AlternateBase}, Pair{QPalette::ButtonText, QPalette::Button},
+        Pair{QPalette::ToolTipText, QPalette::ToolTipBase}, Pair{QPalette::HighlightedText, QPalette::Highlight},
+        Pair{QPalette::PlaceholderText, QPalette::Base}}) {
     const double live = Contrast(p.color(QPalette::Active, pair.text), p.color(QPalette::Active, pair.background));
     EXPECT_GE(live, 4.5) << "role " << int(pair.text) << " on " << int(pair.background);
     if (pair.text == QPalette::ToolTipText || pair.text == QPalette::HighlightedText ||

@@ -113,11 +113,10 @@ TEST_F(SkinTrackingTest, RadioAndCheckGroups) {
 TEST_F(SkinTrackingTest, UntickingOneItemOfAGroupKeepsTheOthers) {
   Build("1=R1,0,0,10,10\n2=R2,20,0,10,10\n3=R3,40,0,10,10\n");
   skin->MakeCheckGroup({"R1", "R2", "R3"}, 1);
-  const struct {
-    const char* ticked;
-  } cases[] = {{"R1"}, {"R2"}, {"R3"}};
+  const struct { const char* ticked; } cases[] = {{"R1"}, {"R2"}, {"R3"}};
   for (const auto& c : cases) {
-    for (const char* name : {"R1", "R2", "R3"}) skin->SetItemChecked(name, QLatin1String(name) == QLatin1String(c.ticked));
+    for (const char* name : {"R1", "R2", "R3"})
+      skin->SetItemChecked(name, QLatin1String(name) == QLatin1String(c.ticked));
     for (const char* name : {"R1", "R2", "R3"})
       EXPECT_EQ(skin->IsItemChecked(name), QLatin1String(name) == QLatin1String(c.ticked)) << c.ticked << " " << name;
   }

@@ -19,7 +19,10 @@ TEST_F(SkinValuesTest, SliderClickPositionsAlongTheTrack) {
   SkinItem* s = skin->FindItem("Slider");
   ASSERT_TRUE(s->SliderUsesThumb);
   EXPECT_EQ(s->ThumbPart.rect, (IntRect{55, 30, 65, 40}));
-  struct Case { int x; int position; };
+  struct Case {
+    int x;
+    int position;
+  };
   // Half a thumb is taken off each end, so 90 pixels span 0..100.
   for (Case c : {Case{10, 0}, Case{109, 100}, Case{60, 50}, Case{14, 0}, Case{24, 10}}) {
     Move(c.x, 35);

@@ -24,8 +24,8 @@ TEST(WidgetSkinTest, SurfaceMouseEventsClickItems) {
   QWidget owner;
   owner.setWindowFlags(Qt::FramelessWindowHint);
   QStringList events;
-  auto skin = CreateWidgetSkin(folder.Path(), "skin.ini", &owner, nullptr,
-                               [&](Skin&, SkinItem* item) { events << item->Name; }, 0, 0);
+  auto skin = CreateWidgetSkin(
+      folder.Path(), "skin.ini", &owner, nullptr, [&](Skin&, SkinItem* item) { events << item->Name; }, 0, 0);
   ASSERT_TRUE(skin);
   auto* host = static_cast<WidgetSkinHost*>(&skin->Host());
   SkinSurface* surface = host->Surface();

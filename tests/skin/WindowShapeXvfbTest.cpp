@@ -48,9 +48,9 @@ TEST(WindowShapeXvfbTest, MaskAndColourKeyCutTheWindow) {
   const QPoint origin = owner.geometry().topLeft();
   const QImage shot = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
   auto at = [&](int x, int y) { return QColor(shot.pixel(origin.x() + x, origin.y() + y)); };
-  EXPECT_EQ(at(40, 10), QColor(0, 0xC0, 0));     // inside the shape: the face
-  EXPECT_EQ(at(10, 10), QColor(0, 0, 255));      // cut by the mask: the window below
-  EXPECT_EQ(at(70, 40), QColor(0, 0, 255));      // colour key: the window below
+  EXPECT_EQ(at(40, 10), QColor(0, 0xC0, 0));  // inside the shape: the face
+  EXPECT_EQ(at(10, 10), QColor(0, 0, 255));   // cut by the mask: the window below
+  EXPECT_EQ(at(70, 40), QColor(0, 0, 255));   // colour key: the window below
   EXPECT_EQ(QApplication::widgetAt(origin + QPoint(10, 10)), &below);
 }
 

@@ -29,7 +29,9 @@ inline IntRect TextArea(const Skin& skin, const SkinItem& item, const SkinFont& 
   const QFont font = MakeSkinFont(skin.FontFamily, look);
   IntRect need = MeasureText(font, room, item.Caption, item.MultiLine ? TextWordBreak : TextSingleLine);
   const int w = std::min(need.Width(), room.Width()), h = std::min(need.Height(), room.Height());
-  const int left = item.Alignment < 0 ? room.left : item.Alignment > 0 ? room.right - w : room.left + (room.Width() - w) / 2;
+  const int left = item.Alignment < 0   ? room.left
+                   : item.Alignment > 0 ? room.right - w
+                                        : room.left + (room.Width() - w) / 2;
   const int top = room.top + (room.Height() - h) / 2;
   return {left, top, left + w, top + h};
 }
@@ -47,7 +49,9 @@ inline bool KeepsMargin(const Skin& skin, const SkinItem& item, const SkinFont& 
   if (item.Alignment < 0) room.left += 4;
   if (item.Alignment > 0) room.right -= 4;
   const int w = MeasureText(MakeSkinFont(skin.FontFamily, look), room, item.Caption, TextSingleLine).Width();
-  const int left = item.Alignment < 0 ? room.left : item.Alignment > 0 ? room.right - w : room.left + (room.Width() - w) / 2;
+  const int left = item.Alignment < 0   ? room.left
+                   : item.Alignment > 0 ? room.right - w
+                                        : room.left + (room.Width() - w) / 2;
   return left - item.ItemRect.left >= ButtonMargin && item.ItemRect.right - (left + w) >= ButtonMargin;
 }
 
@@ -128,8 +132,10 @@ inline void ExpectNoCutCaptionInAnyOfferedLanguage(LanguageChange change, const 
     for (auto it = offered.rbegin(); it != offered.rend(); ++it) languages.push_back(it->languageId);
   }
   for (const int language : languages) {
-    if (change == LanguageChange::FirstStart) StartFirstLanguage(language);
-    else ASSERT_TRUE(SwitchLanguage(language));
+    if (change == LanguageChange::FirstStart)
+      StartFirstLanguage(language);
+    else
+      ASSERT_TRUE(SwitchLanguage(language));
     SCOPED_TRACE(GetText(TextId::MenuCaption).toStdString());
     for (const CaptionWindow& window : windows) {
       SCOPED_TRACE(window.name);

@@ -32,18 +32,23 @@ constexpr uid_t Nobody = 65534;
 
 TEST(MayFollowLink, TheKernelsRuleForSharedStickyFolders) {
   constexpr uid_t Self = 1000, Other = 1001, Root = 0;
-  struct Case { uid_t linkOwner; uid_t folderOwner; mode_t folderMode; uid_t self; bool follow; };
+  struct Case {
+    uid_t linkOwner;
+    uid_t folderOwner;
+    mode_t folderMode;
+    uid_t self;
+    bool follow;
+  };
   const Case cases[] = {
-      {Other, Root, 01777, Self, false},   // another user's link in /tmp
-      {Self, Root, 01777, Self, true},     // the user's own link
-      {Root, Root, 01777, Self, true},     // the folder owner's link
-      {Other, Other, 01777, Self, true},   // a shared folder of the link's owner
-      {Other, Root, 01777, Root, false},   // root too is protected
-      {Other, Root, 0777, Self, true},     // world-writable but not sticky
-      {Other, Root, 01775, Self, true},    // sticky but not world-writable
-      {Other, Root, 01770, Self, true},
-      {Other, Root, 0755, Self, true},
-      {Other, Self, 01777, Self, false},   // the follower owning the folder does not count
+      {Other, Root, 01777, Self, false},  // another user's link in /tmp
+      {Self, Root, 01777, Self, true},    // the user's own link
+      {Root, Root, 01777, Self, true},    // the folder owner's link
+      {Other, Other, 01777, Self, true},  // a shared folder of the link's owner
+      {Other, Root, 01777, Root, false},  // root too is protected
+      {Other, Root, 0777, Self, true},    // world-writable but not sticky
+      {Other, Root, 01775, Self, true},   // sticky but not world-writable
+      {Other, Root, 01770, Self, true},  {Other, Root, 0755, Self, true},
+      {Other, Self, 01777, Self, false},  // the follower owning the folder does not count
   };
   for (const Case& c : cases)
     EXPECT_EQ(MayFollowLink(c.linkOwner, c.folderOwner, c.folderMode, c.self), c.follow)
@@ -136,7 +141,8 @@ TEST(WriteFileAtomically, LinksToFoldersOnTheWayAreCheckedToo) {
   // Directly, and through a link of the user's own that leads into it.
   ASSERT_TRUE(QFile::link("shared/planted/deeper", dir.filePath("own")));
   ASSERT_TRUE(QDir().mkdir(victim + "/deeper"));
-  for (const QString& path : {shared + "/planted/file", shared + "/./planted/../planted/file", dir.filePath("own/file")}) {
+  for (const QString& path :
+       {shared + "/planted/file", shared + "/./planted/../planted/file", dir.filePath("own/file")}) {
     SCOPED_TRACE(path.toStdString());
     QString error;
     EXPECT_FALSE(WriteFileAtomically(path, "new", &error));
@@ -209,8 +215,9 @@ TEST(WriteFileAtomically, ReplacesOnlyRegularFiles) {
       EXPECT_TRUE(error.contains(test::DecoyName(kind))) << error.toStdString();
       EXPECT_TRUE(error.endsWith("not a regular file")) << error.toStdString();
       EXPECT_EQ(WriteFailure(path), error);
-      EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot).size(),
-                throughLink ? 2 : 1);
+      EXPECT_EQ(
+          QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot).size(),
+          throughLink ? 2 : 1);
     }
   }
 }
@@ -289,8 +296,8 @@ TEST(RemoveStaleTemporaries, OnlyOldLeftoversOfTheWritesPattern) {
   ASSERT_TRUE(Age(fresh, 30));
 
   // Everything else stays however old it is.
-  const QStringList keep = {"Default1.Q905", ".Default1.Q905.ab3xy", ".Default1.Q905.ab-3xy",
-                            "Default1.Q905.Ab3xYz", "..Ab3xYz", ".macro.vek.Ab3xYz7"};
+  const QStringList keep = {"Default1.Q905", ".Default1.Q905.ab3xy", ".Default1.Q905.ab-3xy", "Default1.Q905.Ab3xYz",
+                            "..Ab3xYz",      ".macro.vek.Ab3xYz7"};
   for (const QString& name : keep) {
     ASSERT_TRUE(WriteRaw(at(name), "mine"));
     ASSERT_TRUE(Age(at(name), 3600));

@@ -124,8 +124,8 @@ TEST_F(ConfigLockTest, LockFileThatCannotBeUsedFails) {
   ASSERT_TRUE(QFile::link(target, LockFile()));
   const ConfigLock viaLink = ConfigLock::Acquire(folder_.path(), ConfigLockHolder::Command, 0);
   EXPECT_EQ(viaLink.Result(), ConfigLockResult::Failed);
-  EXPECT_EQ(viaLink.Message(), "the configuration folder's lock file " + LockFile() +
-                                   " is a symbolic link, which is never followed");
+  EXPECT_EQ(viaLink.Message(),
+            "the configuration folder's lock file " + LockFile() + " is a symbolic link, which is never followed");
   EXPECT_FALSE(QFile::exists(target));
 
   QFile::remove(LockFile());

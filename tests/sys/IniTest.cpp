@@ -29,31 +29,32 @@ void WriteRaw(const QString& path, const QByteArray& bytes) {
 }
 
 TEST(IniRead, ProfileFileRules) {
-  const IniDocument doc = Doc(
-      "orphan=before any section\n"
-      "[Setting]\n"
-      "  Language  =  3  \n"
-      "; Language=9\n"
-      "Quoted=\"  a b  \"\n"
-      "Single='x'\n"
-      "Unmatched=\"x'\n"
-      "language=second\n"
-      "[setting]\n"
-      "Other=from the second section\n"
-      "[ Spaced ]\n"
-      "NoEquals\n");
-  struct Case { const char* section; const char* key; const char* expected; };
+  const IniDocument doc =
+      Doc("orphan=before any section\n"
+          "[Setting]\n"
+          "  Language  =  3  \n"
+          "; Language=9\n"
+          "Quoted=\"  a b  \"\n"
+          "Single='x'\n"
+          "Unmatched=\"x'\n"
+          "language=second\n"
+          "[setting]\n"
+          "Other=from the second section\n"
+          "[ Spaced ]\n"
+          "NoEquals\n");
+  struct Case {
+    const char* section;
+    const char* key;
+    const char* expected;
+  };
   const Case cases[] = {
-      {"Setting", "Language", "3"},          // blanks trimmed, first key wins
-      {"SETTING", "LANGUAGE", "3"},          // names without regard to case
-      {"Setting", "Quoted", "  a b  "},      // one pair of matching quotes removed
-      {"Setting", "Single", "x"},
-      {"Setting", "Unmatched", "\"x'"},
-      {"Setting", "Other", "<default>"},     // only the first matching section is read
-      {"Spaced", "NoEquals", ""},
-      {"Setting", "Missing", "<default>"},
-      {"Nowhere", "Language", "<default>"},
-      {"", "orphan", "<default>"},
+      {"Setting", "Language", "3"},      // blanks trimmed, first key wins
+      {"SETTING", "LANGUAGE", "3"},      // names without regard to case
+      {"Setting", "Quoted", "  a b  "},  // one pair of matching quotes removed
+      {"Setting", "Single", "x"},           {"Setting", "Unmatched", "\"x'"},
+      {"Setting", "Other", "<default>"},  // only the first matching section is read
+      {"Spaced", "NoEquals", ""},           {"Setting", "Missing", "<default>"},
+      {"Nowhere", "Language", "<default>"}, {"", "orphan", "<default>"},
   };
   for (const Case& c : cases)
     EXPECT_EQ(doc.ReadString(c.section, c.key, QStringLiteral("<default>")), QString::fromUtf8(c.expected))
@@ -73,15 +74,18 @@ TEST(IniRead, OddInputNeverBreaksTheReader) {
   QByteArray garbage;
   for (int i = 0; i < 4096; ++i) garbage.append(static_cast<char>((i * 7919) & 0xFF));
   const QByteArray hugeValue(10 * 1024 * 1024, 'x');
-  struct Case { QByteArray input; QByteArray expected; };
+  struct Case {
+    QByteArray input;
+    QByteArray expected;
+  };
   const Case cases[] = {
       {garbage, "def"},
       {"[S]\nK=" + hugeValue, hugeValue},
       {"[S]\r\nK=v\r\n", "v"},          // CRLF line ends
-      {"[S]\nK=v", "v"},                  // no final line end
-      {"\xEF\xBB\xBF[S]\nK=v\n", "v"},    // byte order mark
+      {"[S]\nK=v", "v"},                // no final line end
+      {"\xEF\xBB\xBF[S]\nK=v\n", "v"},  // byte order mark
       {QByteArray("[S]\nK=a\0b\n", 10), QByteArray("a\0b", 3)},
-      {"[S\nK=v\n", "v"},                 // unterminated header still opens the section
+      {"[S\nK=v\n", "v"},  // unterminated header still opens the section
       {"", "def"},
   };
   for (const Case& c : cases) {
@@ -93,11 +97,12 @@ TEST(IniRead, OddInputNeverBreaksTheReader) {
 
 TEST(IniWrite, UpdatesInPlaceAppendsAndKeepsEverythingElse) {
   IniDocument doc = Doc("; comment\n[Setting]\nActiveProfile=1\n  ActivePAGE = 2 \n\n[Device]\nVendorId=1209\n");
-  doc.SetValue("setting", "activepage", "0");         // in place, the file's spelling kept
-  doc.SetValue("Setting", "Language", "3");           // appended to the section, before the blank line
-  doc.SetValue("New", "Key", "v");                    // a new section at the end
-  EXPECT_EQ(doc.Serialize(),
-            "; comment\n[Setting]\nActiveProfile=1\nActivePAGE=0\nLanguage=3\n\n[Device]\nVendorId=1209\n\n[New]\nKey=v\n");
+  doc.SetValue("setting", "activepage", "0");  // in place, the file's spelling kept
+  doc.SetValue("Setting", "Language", "3");    // appended to the section, before the blank line
+  doc.SetValue("New", "Key", "v");             // a new section at the end
+  EXPECT_EQ(
+      doc.Serialize(),
+      "; comment\n[Setting]\nActiveProfile=1\nActivePAGE=0\nLanguage=3\n\n[Device]\nVendorId=1209\n\n[New]\nKey=v\n");
 }
 
 TEST(IniWrite, KeepsCrLfLineEnds) {
@@ -108,7 +113,10 @@ TEST(IniWrite, KeepsCrLfLineEnds) {
 
 TEST(IniWrite, LinesTheWriteDoesNotChangeStayByteForByte) {
   // ANSI text: Latin-1 bytes that are not UTF-8, in comments, names and values.
-  struct Case { QByteArray before; QByteArray after; };
+  struct Case {
+    QByteArray before;
+    QByteArray after;
+  };
   const Case cases[] = {
       {"; r\xE9glages\n[Setting]\nName=Caf\xE9\nLanguage=0\n[Jeux \xE0 part]\nx=\xFF\xFE\n",
        "; r\xE9glages\n[Setting]\nName=Caf\xE9\nLanguage=3\n[Jeux \xE0 part]\nx=\xFF\xFE\n"},
@@ -214,9 +222,13 @@ TEST(IniInteger, DecimalAndHex) {
   const QString path = dir.filePath("c.ini");
   EXPECT_EQ(ReadIniInteger(path, "Device", "VendorId", 77, true), 77);  // no file
   WriteRaw(path, "[Device]\nVendorId=00FF\nEmpty=\nBad=12x\nNeg=-5\nPrefixed=0x1A\n");
-  struct Case { const char* key; bool hex; int expected; };
+  struct Case {
+    const char* key;
+    bool hex;
+    int expected;
+  };
   const Case cases[] = {
-      {"VendorId", true, 255}, {"VendorId", false, 77}, {"Empty", false, 77}, {"Bad", false, 77},
+      {"VendorId", true, 255}, {"VendorId", false, 77}, {"Empty", false, 77},  {"Bad", false, 77},
       {"Neg", false, -5},      {"Neg", true, 77},       {"Missing", true, 77}, {"Prefixed", true, 26},
   };
   for (const Case& c : cases) EXPECT_EQ(ReadIniInteger(path, "Device", c.key, 77, c.hex), c.expected) << c.key;

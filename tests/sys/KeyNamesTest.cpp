@@ -197,12 +197,28 @@ TEST(KeyNamesSystemSource, ScopedSourceRestoresThePreviousOne) {
 
 TEST(VirtualKeys, ScanCodesOfUsKeys) {
   const std::pair<int, int> cases[] = {
-      {'A', 0x1E}, {'Z', 0x2C}, {'0', 0x0B}, {vk::F1, 0x3B}, {vk::F1 + 11, 0x58}, {vk::F1 + 12, 0x64},
-      {vk::F24, 0x76}, {vk::Oem102, 0x56}, {vk::Numpad0, 0x52}, {vk::Divide, 0x35}, {vk::RShift, 0x36},
-      {vk::VolumeMute, 0x20}, {vk::VolumeUp, 0x30}, {vk::BrowserHome, 0x32}, {vk::LaunchMediaSelect, 0x6D},
-      {0, 0}, {0xFF, 0}, {-1, 0}, {256, 0},
+      {'A', 0x1E},
+      {'Z', 0x2C},
+      {'0', 0x0B},
+      {vk::F1, 0x3B},
+      {vk::F1 + 11, 0x58},
+      {vk::F1 + 12, 0x64},
+      {vk::F24, 0x76},
+      {vk::Oem102, 0x56},
+      {vk::Numpad0, 0x52},
+      {vk::Divide, 0x35},
+      {vk::RShift, 0x36},
+      {vk::VolumeMute, 0x20},
+      {vk::VolumeUp, 0x30},
+      {vk::BrowserHome, 0x32},
+      {vk::LaunchMediaSelect, 0x6D},
+      {0, 0},
+      {0xFF, 0},
+      {-1, 0},
+      {256, 0},
   };
-  for (const auto& [virtualKey, scanCode] : cases) EXPECT_EQ(ScanCodeFromVirtualKey(virtualKey), scanCode) << virtualKey;
+  for (const auto& [virtualKey, scanCode] : cases)
+    EXPECT_EQ(ScanCodeFromVirtualKey(virtualKey), scanCode) << virtualKey;
 }
 
 }  // namespace

@@ -75,9 +75,9 @@ TEST(XKeycodes, UnknownKeycodesGiveNothing) {
 TEST(XKeycodes, EveryPcKeyHasANamedUsage) {
   std::vector<int> codes;
   for (int c = KEY_ESC; c <= KEY_KPDOT; ++c) codes.push_back(c);
-  for (int c : {KEY_102ND, KEY_F11, KEY_F12, KEY_KPENTER, KEY_RIGHTCTRL, KEY_KPSLASH, KEY_SYSRQ, KEY_RIGHTALT,
-                KEY_HOME, KEY_UP, KEY_PAGEUP, KEY_LEFT, KEY_RIGHT, KEY_END, KEY_DOWN, KEY_PAGEDOWN, KEY_INSERT,
-                KEY_DELETE, KEY_PAUSE, KEY_LEFTMETA, KEY_RIGHTMETA, KEY_COMPOSE})
+  for (int c : {KEY_102ND,  KEY_F11,    KEY_F12,    KEY_KPENTER,  KEY_RIGHTCTRL, KEY_KPSLASH, KEY_SYSRQ, KEY_RIGHTALT,
+                KEY_HOME,   KEY_UP,     KEY_PAGEUP, KEY_LEFT,     KEY_RIGHT,     KEY_END,     KEY_DOWN,  KEY_PAGEDOWN,
+                KEY_INSERT, KEY_DELETE, KEY_PAUSE,  KEY_LEFTMETA, KEY_RIGHTMETA, KEY_COMPOSE})
     codes.push_back(c);
   FunctionKeyNames noNames;
   ScopedInstall<SystemKeyNames> noSystemNames{noNames};
@@ -98,8 +98,8 @@ TEST(XKeycodes, ReverseLookupFindsAKeyWithThatCode) {
   EXPECT_EQ(XKeycodeFromScanCode(0x29, false), X(KEY_GRAVE));
   EXPECT_EQ(XKeycodeFromScanCode(0x20, true), X(KEY_MUTE));
   EXPECT_EQ(XKeycodeFromScanCode(HangulScanCode, true), X(KEY_HANGEUL));
-  for (auto [scanCode, extended] : {std::pair{0x36, false}, {0x60, false}, {0x1E, true}, {0, false}, {-1, true},
-                                    {0x100, false}})
+  for (auto [scanCode, extended] :
+       {std::pair{0x36, false}, {0x60, false}, {0x1E, true}, {0, false}, {-1, true}, {0x100, false}})
     EXPECT_EQ(XKeycodeFromScanCode(scanCode, extended), 0) << scanCode << extended;
 
   for (int keycode = 0; keycode < 256; ++keycode) {

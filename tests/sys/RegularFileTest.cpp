@@ -43,7 +43,11 @@ TEST(ReadRegularFile, OnlyRegularFilesUpToTheBound) {
   const bool device = test::MakeDecoy(test::Decoy::EndlessDevice, at("zero-node"));
   ASSERT_TRUE(QFile::link(device ? at("zero-node") : at("fifo"), at("zeros")));
 
-  struct Case { QString path; std::optional<QByteArray> content; const char* why; };
+  struct Case {
+    QString path;
+    std::optional<QByteArray> content;
+    const char* why;
+  };
   const Case cases[] = {
       {at("small"), QByteArray("[Setting]\n"), ""},
       {at("empty"), QByteArray(), ""},

@@ -18,8 +18,8 @@ namespace {
 
 TEST(FormatVersionWord, HexDigitsWithPointBeforeTheLastTwo) {
   const std::pair<uint16_t, const char*> cases[] = {
-      {0x0123, "1.23"}, {0x1234, "12.34"}, {0x0005, "0.05"}, {0x0100, "1.00"},
-      {0x1000, "10.00"}, {0x0104, "1.04"}, {0x00FF, "0.FF"}, {0xABCD, "AB.CD"},
+      {0x0123, "1.23"},  {0x1234, "12.34"}, {0x0005, "0.05"}, {0x0100, "1.00"},
+      {0x1000, "10.00"}, {0x0104, "1.04"},  {0x00FF, "0.FF"}, {0xABCD, "AB.CD"},
   };
   for (const auto& [word, text] : cases) EXPECT_EQ(FormatVersionWord(word), text) << std::hex << word;
 }
@@ -82,12 +82,11 @@ TEST(Privileges, AdminAndAllowedMessages) {
     int expected;
   };
   const Case cases[] = {
-      {systemService, false, "3", 1},        // a system service, whoever runs it
-      {loginSession, false, noSession, 0},   // not root: the session id does not matter
-      {loginSession, true, "2\n", 0},        // root in a login session
-      {loginSession, true, noSession, 1},    // root outside every login session
-      {std::nullopt, true, noSession, 1},
-      {std::nullopt, true, "2", -1},         // nothing tells
+      {systemService, false, "3", 1},       // a system service, whoever runs it
+      {loginSession, false, noSession, 0},  // not root: the session id does not matter
+      {loginSession, true, "2\n", 0},       // root in a login session
+      {loginSession, true, noSession, 1},   // root outside every login session
+      {std::nullopt, true, noSession, 1},      {std::nullopt, true, "2", -1},  // nothing tells
       {std::nullopt, false, std::nullopt, -1},
   };
   for (const Case& c : cases)
@@ -132,7 +131,9 @@ TEST(Paths, EnsureConfigFolderMakesOnlyTheLastFolderPrivate) {
   QString why;
   SetConfigFolderOverride(dir.path() + "/a/b");
   EXPECT_FALSE(EnsureConfigFolder(&why));
-  EXPECT_EQ(why.toStdString(), QStringLiteral("the folder %1/a, in which it would be created, does not exist").arg(dir.path()).toStdString());
+  EXPECT_EQ(
+      why.toStdString(),
+      QStringLiteral("the folder %1/a, in which it would be created, does not exist").arg(dir.path()).toStdString());
   EXPECT_FALSE(QFileInfo::exists(dir.path() + "/a"));
 
   // Below a plain file no folder can be made.
@@ -160,8 +161,10 @@ TEST(Paths, EnsureConfigFolderMakesAMissingXdgBase) {
   qputenv("XDG_CONFIG_HOME", QFile::encodeName(dir.path() + "/missing/config"));
   EXPECT_FALSE(EnsureConfigFolder());
   EXPECT_FALSE(QFileInfo::exists(dir.path() + "/missing"));
-  if (saved.isNull()) qunsetenv("XDG_CONFIG_HOME");
-  else qputenv("XDG_CONFIG_HOME", saved);
+  if (saved.isNull())
+    qunsetenv("XDG_CONFIG_HOME");
+  else
+    qputenv("XDG_CONFIG_HOME", saved);
 }
 
 }  // namespace

@@ -26,7 +26,9 @@ TEST(VirtualClock, TimersFireInDueThenStartOrderDuringWaits) {
   ScopedInstall<EventPump> scope(clock);
   std::vector<std::string> log;
   const uint32_t t0 = clock.TickCount();
-  auto stamp = [&](const char* name) { log.push_back(name + std::string("@") + std::to_string(clock.TickCount() - t0)); };
+  auto stamp = [&](const char* name) {
+    log.push_back(name + std::string("@") + std::to_string(clock.TickCount() - t0));
+  };
   clock.StartTimer(50, false, [&] { stamp("a"); });
   clock.StartTimer(20, false, [&] { stamp("b"); });
   const int repeating = clock.StartTimer(20, true, [&] { stamp("r"); });

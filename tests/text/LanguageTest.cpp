@@ -49,14 +49,15 @@ TEST(Language, LocaleNamesMapOntoLanguageIdsAndTables) {
 class EnvironmentGuard {
  public:
   EnvironmentGuard() {
-    for (const char* name : NAMES) saved_.push_back(qEnvironmentVariableIsSet(name)
-                                                        ? std::optional(qgetenv(name))
-                                                        : std::nullopt);
+    for (const char* name : NAMES)
+      saved_.push_back(qEnvironmentVariableIsSet(name) ? std::optional(qgetenv(name)) : std::nullopt);
   }
   ~EnvironmentGuard() {
     for (size_t i = 0; i < std::size(NAMES); ++i) {
-      if (saved_[i]) qputenv(NAMES[i], *saved_[i]);
-      else qunsetenv(NAMES[i]);
+      if (saved_[i])
+        qputenv(NAMES[i], *saved_[i]);
+      else
+        qunsetenv(NAMES[i]);
     }
   }
   static constexpr const char* NAMES[] = {"LC_ALL", "LC_MESSAGES", "LANG"};
@@ -96,16 +97,12 @@ TEST_F(LanguageTest, StartUpChoosesFromSettingAndSystemLanguage) {
       {"Chinese setting 2 on English", SYSTEM_ENGLISH, "[Setting]\nLanguage=2\n", 2, LANGUAGE_ENGLISH},
       {"no file on Portuguese", SYSTEM_PORTUGUESE_BRAZIL, nullptr, -1, LANGUAGE_PORTUGUESE},
       {"no key on Portuguese", SYSTEM_PORTUGUESE_BRAZIL, "[Setting]\nOther=0\n", -1, LANGUAGE_PORTUGUESE},
-      {"no number on Portuguese", SYSTEM_PORTUGUESE_BRAZIL, "[Setting]\nLanguage=pt\n", -1,
-       LANGUAGE_PORTUGUESE},
-      {"unknown id on Portuguese", SYSTEM_PORTUGUESE_BRAZIL, "[Setting]\nLanguage=7\n", 7,
-       LANGUAGE_PORTUGUESE},
+      {"no number on Portuguese", SYSTEM_PORTUGUESE_BRAZIL, "[Setting]\nLanguage=pt\n", -1, LANGUAGE_PORTUGUESE},
+      {"unknown id on Portuguese", SYSTEM_PORTUGUESE_BRAZIL, "[Setting]\nLanguage=7\n", 7, LANGUAGE_PORTUGUESE},
       {"no file on Taiwan", SYSTEM_CHINESE_TAIWAN, nullptr, -1, LANGUAGE_ENGLISH},
       {"-1 on PRC", SYSTEM_CHINESE_PRC, "[Setting]\nLanguage=-1\n", -1, LANGUAGE_ENGLISH},
-      {"Portuguese on Taiwan", SYSTEM_CHINESE_TAIWAN, "[setting]\nlanguage = 3\n", 3,
-       LANGUAGE_PORTUGUESE},
-      {"English on Portuguese", SYSTEM_PORTUGUESE_BRAZIL, "[Setting]\nLanguage=0\n", 0,
-       LANGUAGE_ENGLISH},
+      {"Portuguese on Taiwan", SYSTEM_CHINESE_TAIWAN, "[setting]\nlanguage = 3\n", 3, LANGUAGE_PORTUGUESE},
+      {"English on Portuguese", SYSTEM_PORTUGUESE_BRAZIL, "[Setting]\nLanguage=0\n", 0, LANGUAGE_ENGLISH},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -150,8 +147,7 @@ TEST_F(LanguageTest, SwitchStoresTheSettingAndTheNextStartUsesIt) {
   EXPECT_EQ(GetLanguageSetting(), LANGUAGE_PORTUGUESE);
   EXPECT_EQ(GetText(TextId::Exit), QStringLiteral("Sair"));
   // No font is installed, so the last resort; its charset is the table's.
-  EXPECT_EQ(shell.calls, QStringList({"ApplyUiFont Arial Unicode MS 238", "RecaptionAll",
-                                      "ShowCurrentPage"}));
+  EXPECT_EQ(shell.calls, QStringList({"ApplyUiFont Arial Unicode MS 238", "RecaptionAll", "ShowCurrentPage"}));
   EXPECT_EQ(ReadIniInteger(ConfigFile(), "Setting", "Language", -1), 3);
   EXPECT_EQ(ReadIniString(ConfigFile(), "Setting", "Keep"), QStringLiteral("yes"));
   EXPECT_EQ(ReadIniString(ConfigFile(), "Other", "x"), QStringLiteral("1"));

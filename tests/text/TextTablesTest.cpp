@@ -18,12 +18,17 @@ TEST(TextTables, EveryTableHasAllEntriesAndItsOwnHeader) {
   };
   const Case cases[] = {
       {LANGUAGE_ENGLISH, "EN", DEFAULT_CHARSET, true, {"英文", "ENGLISH", "", "Arial", "Arial"}},
-      {LANGUAGE_CHINESE_SIMPLIFIED, "ZH-CN", GB2312_CHARSET, false,
+      {LANGUAGE_CHINESE_SIMPLIFIED,
+       "ZH-CN",
+       GB2312_CHARSET,
+       false,
        {"簡體中文", "中文(简体)", "", "微软雅黑体", "Microsoft YaHei"}},
-      {LANGUAGE_CHINESE_TRADITIONAL, "ZH-TW", CHINESEBIG5_CHARSET, false,
+      {LANGUAGE_CHINESE_TRADITIONAL,
+       "ZH-TW",
+       CHINESEBIG5_CHARSET,
+       false,
        {"繁體中文", "中文(繁體)", "", "微軟正黑體", "Microsoft JhengHei"}},
-      {LANGUAGE_PORTUGUESE, "PT", EASTEUROPE_CHARSET, true,
-       {"葡萄牙語", "Português", "", "Arial", "Arial"}},
+      {LANGUAGE_PORTUGUESE, "PT", EASTEUROPE_CHARSET, true, {"葡萄牙語", "Português", "", "Arial", "Arial"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.code);
@@ -107,12 +112,12 @@ TEST(TextTables, ParseRejectsABrokenLayout) {
 
   const std::string lineSeven = "007\t\n";
   const std::string broken[] = {
-      good.substr(0, good.size() - 1),                               // no final line end
-      good + "294\textra\n",                                         // one line too many
+      good.substr(0, good.size() - 1),                                  // no final line end
+      good + "294\textra\n",                                            // one line too many
       std::string(good).erase(good.find(lineSeven), lineSeven.size()),  // a line missing
-      std::string(good).replace(good.find(lineSeven), 3, "008"),     // a wrong number
-      std::string(good).insert(good.find(lineSeven) + 4, "\r"),      // a carriage return
-      std::string(good).replace(good.find(lineSeven) + 3, 1, " "),   // no tab after the number
+      std::string(good).replace(good.find(lineSeven), 3, "008"),        // a wrong number
+      std::string(good).insert(good.find(lineSeven) + 4, "\r"),         // a carriage return
+      std::string(good).replace(good.find(lineSeven) + 3, 1, " "),      // no tab after the number
       std::string(),
   };
   for (const std::string& data : broken) {

@@ -20,8 +20,8 @@ TEST_F(TextsTest, WithoutATableEverythingIsNeutral) {
 TEST_F(TextsTest, LookupGivesPlaceholdersOutsideTheTable) {
   StartLanguage(test::SYSTEM_ENGLISH);
   const std::pair<int, const char*> cases[] = {
-      {0, "英文"},  {5, "Configuration"}, {293, "Custom keys"}, {294, "[294]"},
-      {1000, "[1000]"}, {-1, "[???]"},    {-5, "[???]"},
+      {0, "英文"},      {5, "Configuration"}, {293, "Custom keys"}, {294, "[294]"},
+      {1000, "[1000]"}, {-1, "[???]"},        {-5, "[???]"},
   };
   for (const auto& [index, text] : cases) EXPECT_EQ(GetText(index), QString::fromUtf8(text)) << index;
 }

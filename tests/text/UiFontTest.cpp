@@ -61,16 +61,16 @@ TEST_F(UiFontTest, ChosenFontAndItsCharacterSet) {
   };
   const Case cases[] = {
       {"English, Arial", SYSTEM_ENGLISH, "", {"Arial"}, "Arial", DEFAULT_CHARSET},
-      {"Portuguese, nothing", SYSTEM_PORTUGUESE_BRAZIL, "", {}, "Arial Unicode MS",
-       EASTEUROPE_CHARSET},
-      {"PRC falls back to YaHei", SYSTEM_CHINESE_PRC, "", {"Microsoft YaHei"}, "Microsoft YaHei",
+      {"Portuguese, nothing", SYSTEM_PORTUGUESE_BRAZIL, "", {}, "Arial Unicode MS", EASTEUROPE_CHARSET},
+      {"PRC falls back to YaHei", SYSTEM_CHINESE_PRC, "", {"Microsoft YaHei"}, "Microsoft YaHei", GB2312_CHARSET},
+      {"Taiwan falls back to JhengHei", SYSTEM_CHINESE_TAIWAN, "", {"微軟正黑體"}, "微軟正黑體", CHINESEBIG5_CHARSET},
+      {"PRC with Arial", SYSTEM_CHINESE_PRC, "", {"Arial", "Microsoft YaHei"}, "Arial", DEFAULT_CHARSET},
+      {"Portuguese on PRC",
+       SYSTEM_CHINESE_PRC,
+       "[Setting]\nLanguage=3\n",
+       {"Microsoft YaHei"},
+       "Microsoft YaHei",
        GB2312_CHARSET},
-      {"Taiwan falls back to JhengHei", SYSTEM_CHINESE_TAIWAN, "", {"微軟正黑體"}, "微軟正黑體",
-       CHINESEBIG5_CHARSET},
-      {"PRC with Arial", SYSTEM_CHINESE_PRC, "", {"Arial", "Microsoft YaHei"}, "Arial",
-       DEFAULT_CHARSET},
-      {"Portuguese on PRC", SYSTEM_CHINESE_PRC, "[Setting]\nLanguage=3\n", {"Microsoft YaHei"},
-       "Microsoft YaHei", GB2312_CHARSET},
       {"PRC, nothing", SYSTEM_CHINESE_PRC, "", {}, "Arial Unicode MS", DEFAULT_CHARSET},
   };
   for (const Case& c : cases) {

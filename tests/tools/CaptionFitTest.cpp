@@ -87,8 +87,8 @@ TEST(CaptionFit, FixedSizeCaptionsFitInEnglishAndPortuguese) {
       const double width = QFontMetricsF(font).horizontalAdvance(text) * ArialToFallback;
       // The engine has already narrowed a slanted item's caption rectangle.
       const int room = item->CaptionRect.Width() - (c.alignment == 0 ? 0 : 4);
-      EXPECT_LE(width, room) << c.skin << " \"" << c.item << "\": \"" << text.toStdString() << "\" needs "
-                             << int(width) << " of " << room;
+      EXPECT_LE(width, room) << c.skin << " \"" << c.item << "\": \"" << text.toStdString() << "\" needs " << int(width)
+                             << " of " << room;
     }
   }
 }

@@ -19,7 +19,6 @@
 
 #include <gtest/gtest.h>
 
-
 namespace q905 {
 namespace {
 

@@ -24,7 +24,8 @@ std::optional<SourceWindow> Parse(const std::string& text, std::string* error = 
 }
 
 TEST(SkinSource, ReadsQuotedNamesRectanglesAndOptions) {
-  const auto w = Parse("skin Q905/a.ini a\nsize 100 50\nitem check \"Device Caption1\" 1 2 30 20 slant=4 once # note\n");
+  const auto w =
+      Parse("skin Q905/a.ini a\nsize 100 50\nitem check \"Device Caption1\" 1 2 30 20 slant=4 once # note\n");
   ASSERT_TRUE(w);
   EXPECT_EQ(w->iniPath, "Q905/a.ini");
   ASSERT_EQ(w->items.size(), 1u);
@@ -158,15 +159,18 @@ TEST(SkinItemNames, ConstantsFollowTheItemNames) {
 }
 
 TEST(SkinItemNames, TheHeaderNamesEachSkinsItemsAndRefusesTwoItemsOneName) {
-  auto w = Parse("skin skin_a.ini a\nsize 100 50\nitem plain \"Ok\" 1 1 10 10\nitem plain \"Back\\Slash\" 1 20 10 10\n");
+  auto w =
+      Parse("skin skin_a.ini a\nsize 100 50\nitem plain \"Ok\" 1 1 10 10\nitem plain \"Back\\Slash\" 1 20 10 10\n");
   ASSERT_TRUE(w);
   std::string error;
   const std::string header = ItemNamesHeader({{"a", *w}}, error);
   EXPECT_EQ(error, "");
-  EXPECT_NE(header.find("namespace a {\ninline constexpr QLatin1StringView Ok{\"Ok\"};\n"), std::string::npos) << header;
+  EXPECT_NE(header.find("namespace a {\ninline constexpr QLatin1StringView Ok{\"Ok\"};\n"), std::string::npos)
+      << header;
   EXPECT_NE(header.find("BackSlash{\"Back\\\\Slash\"};"), std::string::npos) << header;
 
-  w = Parse("skin skin_a.ini a\nsize 100 50\nitem plain \"Light Sync\" 1 1 10 10\nitem plain \"LIGHT SYNC\" 1 20 10 10\n");
+  w = Parse(
+      "skin skin_a.ini a\nsize 100 50\nitem plain \"Light Sync\" 1 1 10 10\nitem plain \"LIGHT SYNC\" 1 20 10 10\n");
   ASSERT_TRUE(w);
   EXPECT_EQ(ItemNamesHeader({{"a", *w}}, error), "");
   EXPECT_NE(error.find("would both be named LightSync"), std::string::npos) << error;
@@ -237,8 +241,8 @@ TEST(SkinBitmap, ReducedFacesKeepCommonColoursAndKeyClasses) {
       const QRgb c = qRgb(d & 0xFF, (d >> 8) & 0xFF, d >> 16);
       const QRgb o = image.pixel(x, y);
       ASSERT_EQ(KeyClass(c), KeyClass(o)) << x << "," << y;
-      largest = std::max({largest, std::abs(qRed(c) - qRed(o)), std::abs(qGreen(c) - qGreen(o)),
-                          std::abs(qBlue(c) - qBlue(o))});
+      largest = std::max(
+          {largest, std::abs(qRed(c) - qRed(o)), std::abs(qGreen(c) - qGreen(o)), std::abs(qBlue(c) - qBlue(o))});
     }
   EXPECT_GT(largest, 0);
   EXPECT_LE(largest, 40);
@@ -286,8 +290,8 @@ TEST(SkinBitmap, IconsHoldEverySizeWithItsTransparencyMask) {
   EXPECT_EQ(uchar(ico[pixels + 2]), 10);  // red of the first stored pixel
   EXPECT_EQ(uchar(ico[pixels + 3]), 255);
   const int mask = pixels + 16 * 16 * 4;
-  EXPECT_EQ(uchar(ico[mask]) & 0x80, 0);       // the opaque pixel is kept
-  EXPECT_EQ(uchar(ico[mask]) & 0x40, 0x40);    // its transparent neighbour is masked
+  EXPECT_EQ(uchar(ico[mask]) & 0x80, 0);     // the opaque pixel is kept
+  EXPECT_EQ(uchar(ico[mask]) & 0x40, 0x40);  // its transparent neighbour is masked
   EXPECT_EQ(u32(6 + 16 + 12), offset + u32(6 + 8));
 }
 

@@ -12,10 +12,10 @@
 namespace q905::test {
 
 struct WindowNames {
-  QString skinFile;   // relative to the skins folder
-  QString source;     // its source below skins-src
-  QStringList names;  // every name the window uses
-  QStringList absent; // names the skin must not have
+  QString skinFile;    // relative to the skins folder
+  QString source;      // its source below skins-src
+  QStringList names;   // every name the window uses
+  QStringList absent;  // names the skin must not have
 };
 
 const std::vector<WindowNames>& ProgramWindows();

@@ -82,10 +82,13 @@ TEST_P(WindowSkin, HasEveryItemNameItsWindowUsesAndNoDuplicates) {
   const auto def = Load(GetParam().skinFile);
   ASSERT_TRUE(def);
   QSet<QString> names;
-  for (const auto& item : def->items) EXPECT_FALSE(names.contains(item->Name)) << "duplicate " << item->Name.toStdString();
+  for (const auto& item : def->items)
+    EXPECT_FALSE(names.contains(item->Name)) << "duplicate " << item->Name.toStdString();
   for (const auto& item : def->items) names.insert(item->Name);
-  for (const QString& name : GetParam().names) EXPECT_TRUE(names.contains(name)) << "missing \"" << name.toStdString() << '"';
-  for (const QString& name : GetParam().absent) EXPECT_FALSE(names.contains(name)) << "unexpected " << name.toStdString();
+  for (const QString& name : GetParam().names)
+    EXPECT_TRUE(names.contains(name)) << "missing \"" << name.toStdString() << '"';
+  for (const QString& name : GetParam().absent)
+    EXPECT_FALSE(names.contains(name)) << "unexpected " << name.toStdString();
 }
 
 // The engine's reading of every item line gives back the source's items, in
@@ -111,7 +114,7 @@ TEST_P(WindowSkin, ClickableItemsChangeLookWhenHoveredAndPressed) {
   const auto def = Load(GetParam().skinFile);
   ASSERT_TRUE(def);
   const SourceWindow src = Source(GetParam().source);
-  static const QSet<QString> clickable = {"button", "combo", "icon", "tab", "check", "radio", "swatch",
+  static const QSet<QString> clickable = {"button", "combo", "icon", "tab",     "check",  "radio", "swatch",
                                           "cell",   "row",   "tile", "toolbtn", "modkey", "key"};
   for (const SourceItem& entry : src.items) {
     if (!clickable.contains(QString::fromStdString(entry.look))) continue;

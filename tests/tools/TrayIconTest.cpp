@@ -79,8 +79,9 @@ TEST_P(TrayIconFile, GlyphKeepsThreeToOneContrastOnDarkAndLightPanels) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Icons, TrayIconFile, ::testing::Values("Icon.ico", "IconUnplug.ico"),
-                         [](const auto& info) { return std::string(info.param).substr(0, std::string(info.param).find('.')); });
+INSTANTIATE_TEST_SUITE_P(Icons, TrayIconFile, ::testing::Values("Icon.ico", "IconUnplug.ico"), [](const auto& info) {
+  return std::string(info.param).substr(0, std::string(info.param).find('.'));
+});
 
 // The small pictures are pixel drawings, so a tray shows them sharp, and the
 // 16-pixel keyboard shows rows of separate keys, not a filled bar.

@@ -37,7 +37,8 @@ TEST_F(FirmwareImageTest, ReaderFillsWithFFAndSumsAllBytes) {
   FirmwareImage image;
   // Carriage returns dropped, a last line without line feed counted, other record types skipped.
   const QString path = files.path() + "/a.hex";
-  ASSERT_TRUE(q905::test::ConfigFolder::Write(path, ":0300100001020AE0\r\n:020000040000FA\n:02FFFE00ABCD89\n:00000001FF"));
+  ASSERT_TRUE(
+      q905::test::ConfigFolder::Write(path, ":0300100001020AE0\r\n:020000040000FA\n:02FFFE00ABCD89\n:00000001FF"));
   ASSERT_TRUE(LoadFirmwareImage(image, path, nullptr, nullptr, 0));
   EXPECT_EQ(image.bytes[0x10], 1);
   EXPECT_EQ(image.bytes[0x12], 0x0A);
@@ -50,13 +51,13 @@ TEST_F(FirmwareImageTest, ReaderFillsWithFFAndSumsAllBytes) {
 
 TEST_F(FirmwareImageTest, DamagedLinesRejectTheFile) {
   const QStringList bad[] = {
-      {":0300100001020AE1"},          // byte sum 1 modulo 256
-      {"0300100001020AE0"},           // no colon
-      {":0300100001020AEG"},          // not a hexadecimal digit
-      {":0300100001020AE"},           // half a byte
-      {":03FFFE00010203FA"},          // data past 0xFFFF
-      {":" + QString(256, '0')},      // longer than the line buffer
-      {":0300100001020A00E0"},        // a byte after the data, the sum still right
+      {":0300100001020AE1"},                 // byte sum 1 modulo 256
+      {"0300100001020AE0"},                  // no colon
+      {":0300100001020AEG"},                 // not a hexadecimal digit
+      {":0300100001020AE"},                  // half a byte
+      {":03FFFE00010203FA"},                 // data past 0xFFFF
+      {":" + QString(256, '0')},             // longer than the line buffer
+      {":0300100001020A00E0"},               // a byte after the data, the sum still right
       {":00000001FF", ":0300100001020AE0"},  // a record after the end of file
       {":00000001FF", ":00000001FF"},
   };
@@ -116,15 +117,17 @@ TEST_F(FirmwareImageTest, PacketCarriesItsSum) {
 
 TEST_F(FirmwareImageTest, FileVerdictsForTheKeyboard) {
   FirmwareImage image;
-  EXPECT_TRUE(LoadFirmwareFileFor(device, image, WriteHexFile(kBuiltInFirmwareName, SyntheticFirmwareImage())).accepted);
+  EXPECT_TRUE(
+      LoadFirmwareFileFor(device, image, WriteHexFile(kBuiltInFirmwareName, SyntheticFirmwareImage())).accepted);
   // The name's sum differs from the image's.
-  const FirmwareFileVerdict wrongSum =
-      LoadFirmwareFileFor(device, image, WriteHexFile("DX-6170-QB2291F-220124-2.00-0104-6955.hex", SyntheticFirmwareImage()));
+  const FirmwareFileVerdict wrongSum = LoadFirmwareFileFor(
+      device, image, WriteHexFile("DX-6170-QB2291F-220124-2.00-0104-6955.hex", SyntheticFirmwareImage()));
   EXPECT_FALSE(wrongSum.accepted);
   EXPECT_EQ(wrongSum.imageSum, 0x6954);
   // The name's version differs from the version text.
   std::vector<uint8_t> older = SyntheticFirmwareImage(0x0103);
-  EXPECT_FALSE(LoadFirmwareFileFor(device, image, WriteHexFile("DX-6170-QB2291F-220124-2.00-0104-6954.hex", older)).accepted);
+  EXPECT_FALSE(
+      LoadFirmwareFileFor(device, image, WriteHexFile("DX-6170-QB2291F-220124-2.00-0104-6954.hex", older)).accepted);
 }
 
 }  // namespace

@@ -77,7 +77,8 @@ TEST_F(FirmwareSafetyTest, SyntheticImageIsRefusedHoweverItArrives) {
   InstallUnlockFile();
   // As the built-in, as a chosen HEX file and as raw data: the tag stays.
   FirmwareImage fromFile;
-  ASSERT_TRUE(LoadFirmwareFileFor(target, fromFile, WriteHexFile(kBuiltInFirmwareName, SyntheticFirmwareImage())).accepted);
+  ASSERT_TRUE(
+      LoadFirmwareFileFor(target, fromFile, WriteHexFile(kBuiltInFirmwareName, SyntheticFirmwareImage())).accepted);
   FirmwareImage fromRaw;
   const std::vector<uint8_t> raw = SyntheticFirmwareImage();
   ASSERT_TRUE(LoadFirmwareImage(fromRaw, kBuiltInFirmwareName, nullptr, raw.data(), raw.size()));
@@ -127,7 +128,8 @@ TEST_F(FirmwareSafetyTest, NoBuiltInImageWithoutTheInstalledFile) {
 // with the line that is wrong.
 TEST(UnlockSequenceTest, NineReportSixLinesOfEightBytesOrARefusalWithItsReason) {
   QByteArray text;
-  for (int row = 0; row < 9; ++row) text += "06" + QByteArray::number(row, 16).rightJustified(2, '0') + "0203040506 07\r\n";
+  for (int row = 0; row < 9; ++row)
+    text += "06" + QByteArray::number(row, 16).rightJustified(2, '0') + "0203040506 07\r\n";
   const std::optional<UnlockSequence> sequence = ParseUnlockSequence("# made by hand\n\n" + text, 6);
   ASSERT_TRUE(sequence);
   EXPECT_EQ((*sequence)[8][1], 8);

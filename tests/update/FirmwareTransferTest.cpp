@@ -153,8 +153,9 @@ TEST_F(FirmwareTransferTest, FaultsOfEnterAndAnswersEndInInitialFailed) {
     const char* name;
     void (*set)(EmulatedKeyboard&);
   };
-  for (const Case& c : {Case{"no enter answer", [](EmulatedKeyboard& k) { k.firmwareFaults.noEnterAnswer = true; }},
-                        Case{"wrong answer sum", [](EmulatedKeyboard& k) { k.firmwareFaults.wrongAnswerSum = true; }}}) {
+  for (const Case& c :
+       {Case{"no enter answer", [](EmulatedKeyboard& k) { k.firmwareFaults.noEnterAnswer = true; }},
+        Case{"wrong answer sum", [](EmulatedKeyboard& k) { k.firmwareFaults.wrongAnswerSum = true; }}}) {
     keyboard.firmwareFaults = FirmwareFaults{};
     c.set(keyboard);
     Claim();

@@ -40,7 +40,8 @@ TEST_F(UpdateCaptionFit, NoCaptionOfTheUpdateWindowIsCutOrDimInAnyOfferedLanguag
     // The progress page is dressed with the list, so both are checked.
     for (Skin* skin : {window.ListSkin(), window.ProgressSkin()}) {
       ASSERT_NE(skin, nullptr);
-      const QString name = skin == window.ListSkin() ? QStringLiteral("update list") : QStringLiteral("update progress");
+      const QString name =
+          skin == window.ListSkin() ? QStringLiteral("update list") : QStringLiteral("update progress");
       cuts += test::CaptionProblems(*skin, name);
     }
     window.CloseWindow();

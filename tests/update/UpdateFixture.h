@@ -64,8 +64,8 @@ class UpdateFixture : public ::testing::Test {
   // The synthetic image as loaded from its HEX file.
   FirmwareImage SyntheticImage() {
     FirmwareImage image;
-    EXPECT_TRUE(LoadFirmwareImage(image, WriteHexFile(kBuiltInFirmwareName, SyntheticFirmwareImage()), nullptr,
-                                  nullptr, 0));
+    EXPECT_TRUE(
+        LoadFirmwareImage(image, WriteHexFile(kBuiltInFirmwareName, SyntheticFirmwareImage()), nullptr, nullptr, 0));
     return image;
   }
 

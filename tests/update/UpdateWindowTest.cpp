@@ -142,7 +142,8 @@ TEST_F(UpdateWindowTest, RowsAreTickedEachOnItsOwn) {
   list->SetItemChecked(list_items::DeviceSel2, true);
   list->SetItemChecked(list_items::DeviceSel1, true);
   EXPECT_TRUE(list->IsItemChecked(list_items::DeviceSel2));
-  for (int row = 1; row <= 10; ++row) EXPECT_EQ(list->FindItem(QStringLiteral("DeviceSel%1").arg(row))->Group, -1) << row;
+  for (int row = 1; row <= 10; ++row)
+    EXPECT_EQ(list->FindItem(QStringLiteral("DeviceSel%1").arg(row))->Group, -1) << row;
   window->CloseWindow();
 }
 

@@ -28,7 +28,7 @@ int KeyClass(QRgb colour);
 
 // An 8-bit palette bitmap, BI_RGB or BI_RLE8. `indices` holds one palette
 // index per pixel, rows top first; at most 256 palette entries.
-QByteArray EncodeBmp8(int width, int height, const std::vector<QRgb>& palette,
-                      const std::vector<uint8_t>& indices, bool rle);
+QByteArray EncodeBmp8(int width, int height, const std::vector<QRgb>& palette, const std::vector<uint8_t>& indices,
+                      bool rle);
 
 }  // namespace q905::skingen

@@ -14,8 +14,8 @@ namespace q905::skingen {
 using namespace paint;
 
 bool IsKnownDecor(const std::string& style) {
-  static const std::set<std::string> styles = {"panel", "inset", "hline", "vline", "accent", "logo",
-                                               "keyboard", "plate", "page", "keycap", "glyph"};
+  static const std::set<std::string> styles = {"panel",    "inset", "hline", "vline",  "accent", "logo",
+                                               "keyboard", "plate", "page",  "keycap", "glyph"};
   return styles.count(style) != 0;
 }
 
@@ -75,7 +75,8 @@ void DrawDecor(QPainter& p, const SourceItem& d) {
   p.save();
   p.setRenderHint(QPainter::Antialiasing, true);
   if (d.look == "panel") {
-    FillPath(p, RoundedPath(r.adjusted(0.5, 0.5, -0.5, -0.5), 8), theme::Panel, QColor(0x10, 0x11, 0x13), theme::PanelBorder);
+    FillPath(p, RoundedPath(r.adjusted(0.5, 0.5, -0.5, -0.5), 8), theme::Panel, QColor(0x10, 0x11, 0x13),
+             theme::PanelBorder);
     const int header = d.GetInt("header", 0);
     if (header > 0) {
       p.setClipPath(RoundedPath(r.adjusted(1, 1, -1, -1), 7));

@@ -56,9 +56,10 @@ QImage Thumb(const SourceItem& e) {
       }
       // Un-premultiply and blend over the backdrop.
       const QColor c = k.toRgb();
-      out.setPixelColor(x, y, QColor((c.red() * a + backdrop.red() * (255 - a)) / 255,
-                                     (c.green() * a + backdrop.green() * (255 - a)) / 255,
-                                     (c.blue() * a + backdrop.blue() * (255 - a)) / 255));
+      out.setPixelColor(
+          x, y,
+          QColor((c.red() * a + backdrop.red() * (255 - a)) / 255, (c.green() * a + backdrop.green() * (255 - a)) / 255,
+                 (c.blue() * a + backdrop.blue() * (255 - a)) / 255));
     }
   return out;
 }
@@ -81,7 +82,8 @@ void ScrollCell(QPainter& p, const QRectF& cell, int column, int row) {
     return;
   }
   if (part == 2) {
-    const QRectF bar = vertical ? QRectF(cell.left() + 4.5, cell.top() + 1, 9, 16) : QRectF(cell.left() + 1, cell.top() + 4.5, 16, 9);
+    const QRectF bar =
+        vertical ? QRectF(cell.left() + 4.5, cell.top() + 1, 9, 16) : QRectF(cell.left() + 1, cell.top() + 4.5, 16, 9);
     QLinearGradient g(bar.topLeft(), vertical ? bar.topRight() : bar.bottomLeft());
     const QColor base = row == 2 ? theme::AccentDeep : (row == 1 ? QColor(0x8a, 0x90, 0x98) : QColor(0x5a, 0x5e, 0x65));
     g.setColorAt(0, base.lighter(120));
@@ -100,10 +102,26 @@ void ScrollCell(QPainter& p, const QRectF& cell, int column, int row) {
   const QPointF c = cell.center();
   const int dir = vertical ? (part == 0 ? 0 : 1) : (part == 0 ? 2 : 3);  // up, down, left, right
   switch (dir) {
-    case 0: tri.moveTo(c.x(), c.y() - 3); tri.lineTo(c.x() + 4, c.y() + 2.5); tri.lineTo(c.x() - 4, c.y() + 2.5); break;
-    case 1: tri.moveTo(c.x(), c.y() + 3); tri.lineTo(c.x() + 4, c.y() - 2.5); tri.lineTo(c.x() - 4, c.y() - 2.5); break;
-    case 2: tri.moveTo(c.x() - 3, c.y()); tri.lineTo(c.x() + 2.5, c.y() - 4); tri.lineTo(c.x() + 2.5, c.y() + 4); break;
-    default: tri.moveTo(c.x() + 3, c.y()); tri.lineTo(c.x() - 2.5, c.y() - 4); tri.lineTo(c.x() - 2.5, c.y() + 4); break;
+    case 0:
+      tri.moveTo(c.x(), c.y() - 3);
+      tri.lineTo(c.x() + 4, c.y() + 2.5);
+      tri.lineTo(c.x() - 4, c.y() + 2.5);
+      break;
+    case 1:
+      tri.moveTo(c.x(), c.y() + 3);
+      tri.lineTo(c.x() + 4, c.y() - 2.5);
+      tri.lineTo(c.x() - 4, c.y() - 2.5);
+      break;
+    case 2:
+      tri.moveTo(c.x() - 3, c.y());
+      tri.lineTo(c.x() + 2.5, c.y() - 4);
+      tri.lineTo(c.x() + 2.5, c.y() + 4);
+      break;
+    default:
+      tri.moveTo(c.x() + 3, c.y());
+      tri.lineTo(c.x() - 2.5, c.y() - 4);
+      tri.lineTo(c.x() - 2.5, c.y() + 4);
+      break;
   }
   tri.closeSubpath();
   p.fillPath(tri, arrow);

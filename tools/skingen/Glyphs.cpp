@@ -40,17 +40,23 @@ void Triangle(QPainter& p, QPointF a, QPointF b, QPointF c, const QColor& colour
 
 const std::map<std::string, GlyphFn>& Table() {
   static const std::map<std::string, GlyphFn> table = {
-      {"minus", [](QPainter& p, const QRectF& b, const QColor& c) {
-         OnGrid(p, b, [&](QPainter& q) { q.setPen(Line(c, 2.2)); q.drawLine(QPointF(3.5, 8.5), QPointF(12.5, 8.5)); });
+      {"minus",
+       [](QPainter& p, const QRectF& b, const QColor& c) {
+         OnGrid(p, b, [&](QPainter& q) {
+           q.setPen(Line(c, 2.2));
+           q.drawLine(QPointF(3.5, 8.5), QPointF(12.5, 8.5));
+         });
        }},
-      {"close", [](QPainter& p, const QRectF& b, const QColor& c) {
+      {"close",
+       [](QPainter& p, const QRectF& b, const QColor& c) {
          OnGrid(p, b, [&](QPainter& q) {
            q.setPen(Line(c, 1.8));
            q.drawLine(QPointF(4.5, 4.5), QPointF(11.5, 11.5));
            q.drawLine(QPointF(11.5, 4.5), QPointF(4.5, 11.5));
          });
        }},
-      {"globe", [](QPainter& p, const QRectF& b, const QColor& c) {
+      {"globe",
+       [](QPainter& p, const QRectF& b, const QColor& c) {
          OnGrid(p, b, [&](QPainter& q) {
            q.setPen(Line(c, 1.5));
            q.setBrush(Qt::NoBrush);
@@ -59,7 +65,8 @@ const std::map<std::string, GlyphFn>& Table() {
            q.drawLine(QPointF(2, 8), QPointF(14, 8));
          });
        }},
-      {"help", [](QPainter& p, const QRectF& b, const QColor& c) {
+      {"help",
+       [](QPainter& p, const QRectF& b, const QColor& c) {
          OnGrid(p, b, [&](QPainter& q) {
            q.setPen(Line(c, 1.5));
            q.setBrush(Qt::NoBrush);
@@ -74,30 +81,45 @@ const std::map<std::string, GlyphFn>& Table() {
            q.drawEllipse(QPointF(8, 12), 0.9, 0.9);
          });
        }},
-      {"prev", [](QPainter& p, const QRectF& b, const QColor& c) {
-         OnGrid(p, b, [&](QPainter& q) { q.setPen(Line(c, 2)); q.drawPolyline(QPolygonF({{10, 3.5}, {5.5, 8}, {10, 12.5}})); });
+      {"prev",
+       [](QPainter& p, const QRectF& b, const QColor& c) {
+         OnGrid(p, b, [&](QPainter& q) {
+           q.setPen(Line(c, 2));
+           q.drawPolyline(QPolygonF({{10, 3.5}, {5.5, 8}, {10, 12.5}}));
+         });
        }},
-      {"next", [](QPainter& p, const QRectF& b, const QColor& c) {
-         OnGrid(p, b, [&](QPainter& q) { q.setPen(Line(c, 2)); q.drawPolyline(QPolygonF({{6, 3.5}, {10.5, 8}, {6, 12.5}})); });
+      {"next",
+       [](QPainter& p, const QRectF& b, const QColor& c) {
+         OnGrid(p, b, [&](QPainter& q) {
+           q.setPen(Line(c, 2));
+           q.drawPolyline(QPolygonF({{6, 3.5}, {10.5, 8}, {6, 12.5}}));
+         });
        }},
-      {"chevron", [](QPainter& p, const QRectF& b, const QColor& c) {
-         OnGrid(p, b, [&](QPainter& q) { q.setPen(Line(c, 1.8)); q.drawPolyline(QPolygonF({{4, 6}, {8, 10}, {12, 6}})); });
+      {"chevron",
+       [](QPainter& p, const QRectF& b, const QColor& c) {
+         OnGrid(p, b, [&](QPainter& q) {
+           q.setPen(Line(c, 1.8));
+           q.drawPolyline(QPolygonF({{4, 6}, {8, 10}, {12, 6}}));
+         });
        }},
-      {"up", [](QPainter& p, const QRectF& b, const QColor& c) {
+      {"up",
+       [](QPainter& p, const QRectF& b, const QColor& c) {
          OnGrid(p, b, [&](QPainter& q) {
            q.setPen(Line(c, 1.8));
            q.drawLine(QPointF(8, 13), QPointF(8, 3.5));
            q.drawPolyline(QPolygonF({{4, 7.5}, {8, 3.5}, {12, 7.5}}));
          });
        }},
-      {"down", [](QPainter& p, const QRectF& b, const QColor& c) {
+      {"down",
+       [](QPainter& p, const QRectF& b, const QColor& c) {
          OnGrid(p, b, [&](QPainter& q) {
            q.setPen(Line(c, 1.8));
            q.drawLine(QPointF(8, 3), QPointF(8, 12.5));
            q.drawPolyline(QPolygonF({{4, 8.5}, {8, 12.5}, {12, 8.5}}));
          });
        }},
-      {"trash", [](QPainter& p, const QRectF& b, const QColor& c) {
+      {"trash",
+       [](QPainter& p, const QRectF& b, const QColor& c) {
          OnGrid(p, b, [&](QPainter& q) {
            q.setPen(Line(c, 1.4));
            q.setBrush(Qt::NoBrush);
@@ -108,7 +130,8 @@ const std::map<std::string, GlyphFn>& Table() {
            q.drawLine(QPointF(9, 7), QPointF(9, 11.5));
          });
        }},
-      {"clear", [](QPainter& p, const QRectF& b, const QColor& c) {
+      {"clear",
+       [](QPainter& p, const QRectF& b, const QColor& c) {
          OnGrid(p, b, [&](QPainter& q) {
            q.setPen(Line(c, 1.4));
            for (int i = 0; i < 3; ++i) q.drawLine(QPointF(2.5, 4 + 4 * i), QPointF(8.5, 4 + 4 * i));
@@ -116,7 +139,8 @@ const std::map<std::string, GlyphFn>& Table() {
            q.drawLine(QPointF(14, 6), QPointF(10, 10));
          });
        }},
-      {"insert", [](QPainter& p, const QRectF& b, const QColor& c) {
+      {"insert",
+       [](QPainter& p, const QRectF& b, const QColor& c) {
          OnGrid(p, b, [&](QPainter& q) {
            q.setPen(Line(c, 1.4));
            q.drawLine(QPointF(6, 4), QPointF(14, 4));
@@ -125,7 +149,8 @@ const std::map<std::string, GlyphFn>& Table() {
            q.drawPolyline(QPolygonF({{2, 5.5}, {5, 8}, {2, 10.5}}));
          });
        }},
-      {"delay", [](QPainter& p, const QRectF& b, const QColor& c) {
+      {"delay",
+       [](QPainter& p, const QRectF& b, const QColor& c) {
          OnGrid(p, b, [&](QPainter& q) {
            q.setPen(Line(c, 1.4));
            q.setBrush(Qt::NoBrush);
@@ -136,24 +161,26 @@ const std::map<std::string, GlyphFn>& Table() {
        }},
       // A ring rather than a dot: the engine takes an item's default caption
       // colour from its centre pixel, which must stay the face's own colour.
-      {"record", [](QPainter& p, const QRectF& b, const QColor& c) {
+      {"record",
+       [](QPainter& p, const QRectF& b, const QColor& c) {
          OnGrid(p, b, [&](QPainter& q) {
            q.setPen(Line(c, 2.2));
            q.setBrush(Qt::NoBrush);
            q.drawEllipse(QPointF(8, 8), 4.9, 4.9);
          });
        }},
-      {"stop", [](QPainter& p, const QRectF& b, const QColor& c) {
-         OnGrid(p, b, [&](QPainter& q) { q.fillRect(QRectF(4, 4, 8, 8), c); });
-       }},
-      {"plus", [](QPainter& p, const QRectF& b, const QColor& c) {
+      {"stop", [](QPainter& p, const QRectF& b,
+                  const QColor& c) { OnGrid(p, b, [&](QPainter& q) { q.fillRect(QRectF(4, 4, 8, 8), c); }); }},
+      {"plus",
+       [](QPainter& p, const QRectF& b, const QColor& c) {
          OnGrid(p, b, [&](QPainter& q) {
            q.setPen(Line(c, 1.8));
            q.drawLine(QPointF(8, 3.5), QPointF(8, 12.5));
            q.drawLine(QPointF(3.5, 8), QPointF(12.5, 8));
          });
        }},
-      {"copy", [](QPainter& p, const QRectF& b, const QColor& c) {
+      {"copy",
+       [](QPainter& p, const QRectF& b, const QColor& c) {
          OnGrid(p, b, [&](QPainter& q) {
            q.setPen(Line(c, 1.3));
            q.setBrush(Qt::NoBrush);
@@ -161,7 +188,8 @@ const std::map<std::string, GlyphFn>& Table() {
            q.drawRoundedRect(QRectF(5.5, 5, 8, 9), 1.2, 1.2);
          });
        }},
-      {"upload", [](QPainter& p, const QRectF& b, const QColor& c) {
+      {"upload",
+       [](QPainter& p, const QRectF& b, const QColor& c) {
          OnGrid(p, b, [&](QPainter& q) {
            q.setPen(Line(c, 1.6));
            q.drawLine(QPointF(8, 10.5), QPointF(8, 2.5));
@@ -169,7 +197,8 @@ const std::map<std::string, GlyphFn>& Table() {
            q.drawPolyline(QPolygonF({{2.5, 11}, {2.5, 13.5}, {13.5, 13.5}, {13.5, 11}}));
          });
        }},
-      {"folder", [](QPainter& p, const QRectF& b, const QColor& c) {
+      {"folder",
+       [](QPainter& p, const QRectF& b, const QColor& c) {
          OnGrid(p, b, [&](QPainter& q) {
            q.setPen(Line(c, 1.3));
            q.setBrush(Qt::NoBrush);
@@ -177,7 +206,8 @@ const std::map<std::string, GlyphFn>& Table() {
            q.drawLine(QPointF(2, 7.5), QPointF(14, 7.5));
          });
        }},
-      {"download", [](QPainter& p, const QRectF& b, const QColor& c) {
+      {"download",
+       [](QPainter& p, const QRectF& b, const QColor& c) {
          OnGrid(p, b, [&](QPainter& q) {
            q.setPen(Line(c, 1.6));
            q.drawLine(QPointF(8, 2.5), QPointF(8, 10));
@@ -185,7 +215,8 @@ const std::map<std::string, GlyphFn>& Table() {
            q.drawPolyline(QPolygonF({{2.5, 11}, {2.5, 13.5}, {13.5, 13.5}, {13.5, 11}}));
          });
        }},
-      {"sync", [](QPainter& p, const QRectF& b, const QColor& c) {
+      {"sync",
+       [](QPainter& p, const QRectF& b, const QColor& c) {
          OnGrid(p, b, [&](QPainter& q) {
            q.setPen(Line(c, 1.5));
            q.setBrush(Qt::NoBrush);
@@ -195,27 +226,31 @@ const std::map<std::string, GlyphFn>& Table() {
            Triangle(q, {3.2, 13.2}, {2.4, 9.2}, {6.2, 10.4}, c);
          });
        }},
-      {"rgb", [](QPainter& p, const QRectF& b, const QColor&) {
+      {"rgb",
+       [](QPainter& p, const QRectF& b, const QColor&) {
          OnGrid(p, b, [&](QPainter& q) {
            q.fillRect(QRectF(2.5, 3, 3, 10), QColor(0xe8, 0x30, 0x30));
            q.fillRect(QRectF(6.5, 3, 3, 10), QColor(0x30, 0xd8, 0x30));
            q.fillRect(QRectF(10.5, 3, 3, 10), QColor(0x30, 0x70, 0xf0));
          });
        }},
-      {"single", [](QPainter& p, const QRectF& b, const QColor& c) {
+      {"single",
+       [](QPainter& p, const QRectF& b, const QColor& c) {
          OnGrid(p, b, [&](QPainter& q) {
            q.setPen(Qt::NoPen);
            q.setBrush(c);
            q.drawRoundedRect(QRectF(4, 3, 8, 10), 1.5, 1.5);
          });
        }},
-      {"grid", [](QPainter& p, const QRectF& b, const QColor& c) {
+      {"grid",
+       [](QPainter& p, const QRectF& b, const QColor& c) {
          OnGrid(p, b, [&](QPainter& q) {
            for (int y = 0; y < 3; ++y)
              for (int x = 0; x < 3; ++x) q.fillRect(QRectF(2.5 + 4 * x, 2.5 + 4 * y, 3, 3), c);
          });
        }},
-      {"spectrum", [](QPainter& p, const QRectF& b, const QColor&) {
+      {"spectrum",
+       [](QPainter& p, const QRectF& b, const QColor&) {
          OnGrid(p, b, [&](QPainter& q) {
            QLinearGradient g(2, 0, 14, 0);
            const QColor stops[] = {Qt::red, Qt::yellow, Qt::green, Qt::cyan, Qt::blue, Qt::magenta};
@@ -225,7 +260,8 @@ const std::map<std::string, GlyphFn>& Table() {
            q.drawRoundedRect(QRectF(2, 3, 12, 10), 2, 2);
          });
        }},
-      {"keyboard", [](QPainter& p, const QRectF& b, const QColor& c) {
+      {"keyboard",
+       [](QPainter& p, const QRectF& b, const QColor& c) {
          OnGrid(p, b, [&](QPainter& q) {
            q.setPen(Line(c, 1.1));
            q.setBrush(Qt::NoBrush);
@@ -237,7 +273,8 @@ const std::map<std::string, GlyphFn>& Table() {
            q.drawRect(QRectF(4.5, 10.4, 7, 1.1));
          });
        }},
-      {"mouse", [](QPainter& p, const QRectF& b, const QColor& c) {
+      {"mouse",
+       [](QPainter& p, const QRectF& b, const QColor& c) {
          OnGrid(p, b, [&](QPainter& q) {
            q.setPen(Line(c, 1.2));
            q.setBrush(Qt::NoBrush);
@@ -246,7 +283,8 @@ const std::map<std::string, GlyphFn>& Table() {
            q.drawLine(QPointF(4.8, 6.5), QPointF(11.2, 6.5));
          });
        }},
-      {"mousepad", [](QPainter& p, const QRectF& b, const QColor& c) {
+      {"mousepad",
+       [](QPainter& p, const QRectF& b, const QColor& c) {
          OnGrid(p, b, [&](QPainter& q) {
            q.setPen(Line(c, 1.2));
            q.setBrush(Qt::NoBrush);
@@ -254,7 +292,8 @@ const std::map<std::string, GlyphFn>& Table() {
            q.drawRoundedRect(QRectF(9, 6, 3.4, 5), 1.6, 1.6);
          });
        }},
-      {"headset", [](QPainter& p, const QRectF& b, const QColor& c) {
+      {"headset",
+       [](QPainter& p, const QRectF& b, const QColor& c) {
          OnGrid(p, b, [&](QPainter& q) {
            q.setPen(Line(c, 1.3));
            q.setBrush(Qt::NoBrush);
@@ -264,7 +303,8 @@ const std::map<std::string, GlyphFn>& Table() {
            q.drawRoundedRect(QRectF(11, 8, 3, 5), 1, 1);
          });
        }},
-      {"speaker", [](QPainter& p, const QRectF& b, const QColor& c) {
+      {"speaker",
+       [](QPainter& p, const QRectF& b, const QColor& c) {
          OnGrid(p, b, [&](QPainter& q) {
            q.setPen(Line(c, 1.2));
            q.setBrush(Qt::NoBrush);
@@ -273,7 +313,8 @@ const std::map<std::string, GlyphFn>& Table() {
            q.drawEllipse(QPointF(8, 4.8), 1.1, 1.1);
          });
        }},
-      {"mute", [](QPainter& p, const QRectF& b, const QColor& c) {
+      {"mute",
+       [](QPainter& p, const QRectF& b, const QColor& c) {
          OnGrid(p, b, [&](QPainter& q) {
            QPainterPath cone;
            cone.moveTo(1.5, 6);
@@ -289,7 +330,8 @@ const std::map<std::string, GlyphFn>& Table() {
            q.drawLine(QPointF(14.5, 5.5), QPointF(10.5, 10.5));
          });
        }},
-      {"chassis", [](QPainter& p, const QRectF& b, const QColor& c) {
+      {"chassis",
+       [](QPainter& p, const QRectF& b, const QColor& c) {
          OnGrid(p, b, [&](QPainter& q) {
            q.setPen(Line(c, 1.2));
            q.setBrush(Qt::NoBrush);
@@ -299,7 +341,8 @@ const std::map<std::string, GlyphFn>& Table() {
            q.drawEllipse(QPointF(8, 11), 1.2, 1.2);
          });
        }},
-      {"fan", [](QPainter& p, const QRectF& b, const QColor& c) {
+      {"fan",
+       [](QPainter& p, const QRectF& b, const QColor& c) {
          OnGrid(p, b, [&](QPainter& q) {
            q.setPen(Line(c, 1.2));
            q.setBrush(Qt::NoBrush);
@@ -316,7 +359,8 @@ const std::map<std::string, GlyphFn>& Table() {
            }
          });
        }},
-      {"hub", [](QPainter& p, const QRectF& b, const QColor& c) {
+      {"hub",
+       [](QPainter& p, const QRectF& b, const QColor& c) {
          OnGrid(p, b, [&](QPainter& q) {
            q.setPen(Line(c, 1.2));
            q.drawLine(QPointF(8, 14), QPointF(8, 3));
@@ -329,7 +373,8 @@ const std::map<std::string, GlyphFn>& Table() {
            q.drawRect(QRectF(11, 3.2, 2, 2));
          });
        }},
-      {"profiles", [](QPainter& p, const QRectF& b, const QColor& c) {
+      {"profiles",
+       [](QPainter& p, const QRectF& b, const QColor& c) {
          OnGrid(p, b, [&](QPainter& q) {
            q.setPen(Line(c, 1.3));
            q.setBrush(Qt::NoBrush);

@@ -38,8 +38,7 @@ std::string ItemSpaceName(const std::string& relativePath) {
   if (path.size() > suffix.size() && path.compare(path.size() - suffix.size(), suffix.size(), suffix) == 0)
     path.resize(path.size() - suffix.size());
   std::string out;
-  for (char c : path)
-    out += IsNameChar(c) ? char(std::tolower(static_cast<unsigned char>(c))) : '_';
+  for (char c : path) out += IsNameChar(c) ? char(std::tolower(static_cast<unsigned char>(c))) : '_';
   if (out.empty() || std::isdigit(static_cast<unsigned char>(out[0]))) out.insert(0, "skin_");
   return out;
 }

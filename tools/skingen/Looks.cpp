@@ -54,12 +54,10 @@ void ButtonBody(QPainter& p, const SourceItem& item, Look look, qreal radius = 6
       FillPath(p, path, theme::DownTop, theme::DownBottom, theme::Accent);
       p.setPen(QPen(Alpha(theme::Accent, 60), 2));
       p.setBrush(Qt::NoBrush);
-      p.drawPath(RoundedPath(r.adjusted(2, 2, -2, -2), std::max<qreal>(radius - 2, 1), round != "right",
-                             round != "left"));
+      p.drawPath(
+          RoundedPath(r.adjusted(2, 2, -2, -2), std::max<qreal>(radius - 2, 1), round != "right", round != "left"));
       break;
-    case Look::Disable:
-      FillPath(p, path, theme::DisableFill, theme::DisableFill, theme::DisableBorder);
-      break;
+    case Look::Disable: FillPath(p, path, theme::DisableFill, theme::DisableFill, theme::DisableBorder); break;
   }
 }
 
@@ -91,7 +89,8 @@ void DrawIcon(QPainter& p, const SourceItem& item, Look look) {
   // Icons have only their glyph to be seen by, so it is brighter than a
   // button's and far from the disabled grey.
   if (look == Look::Normal) colour = theme::GlyphBare;
-  if (item.Get("glyph") == "record" && look != Look::Disable) colour = look == Look::Down ? QColor(0xff, 0x60, 0x60) : theme::Warning;
+  if (item.Get("glyph") == "record" && look != Look::Disable)
+    colour = look == Look::Down ? QColor(0xff, 0x60, 0x60) : theme::Warning;
   DrawGlyph(p, item.Get("glyph", "plus"), QRectF(r.center().x() - g / 2, r.center().y() - g / 2, g, g), colour);
 }
 
@@ -105,12 +104,8 @@ void DrawTab(QPainter& p, const SourceItem& item, Look look) {
   path.lineTo(r.left() + s + 0.5, r.top() + 0.5);
   path.closeSubpath();
   switch (look) {
-    case Look::Normal:
-      FillPath(p, path, theme::ButtonTop, theme::ButtonBottom, QColor(0x4e, 0x53, 0x5a));
-      break;
-    case Look::Over:
-      FillPath(p, path, QColor(0x36, 0x3a, 0x40), QColor(0x28, 0x2b, 0x30), theme::OverBorder);
-      break;
+    case Look::Normal: FillPath(p, path, theme::ButtonTop, theme::ButtonBottom, QColor(0x4e, 0x53, 0x5a)); break;
+    case Look::Over: FillPath(p, path, QColor(0x36, 0x3a, 0x40), QColor(0x28, 0x2b, 0x30), theme::OverBorder); break;
     case Look::Down: {
       FillPath(p, path, QColor(0x2c, 0x31, 0x2c), QColor(0x18, 0x1c, 0x18), QColor(0x3e, 0x9e, 0x3e));
       QLinearGradient g(0, r.bottom() - 12, 0, r.bottom());
@@ -123,9 +118,7 @@ void DrawTab(QPainter& p, const SourceItem& item, Look look) {
       p.drawLine(QPointF(r.left() + 3, r.bottom() - 1.5), QPointF(r.right() - 3, r.bottom() - 1.5));
       break;
     }
-    case Look::Disable:
-      FillPath(p, path, theme::DisableFill, theme::DisableFill, theme::DisableBorder);
-      break;
+    case Look::Disable: FillPath(p, path, theme::DisableFill, theme::DisableFill, theme::DisableBorder); break;
   }
 }
 
@@ -173,7 +166,9 @@ void DrawCheck(QPainter& p, const SourceItem& item, Look look, bool radio) {
                                   box.topLeft() + QPointF(12 * u, 5 * u)}));
       }
       break;
-    case Look::Disable: FillPath(p, shape, QColor(0x14, 0x15, 0x17), QColor(0x14, 0x15, 0x17), theme::DisableBorder); break;
+    case Look::Disable:
+      FillPath(p, shape, QColor(0x14, 0x15, 0x17), QColor(0x14, 0x15, 0x17), theme::DisableBorder);
+      break;
   }
 }
 
@@ -255,7 +250,9 @@ void DrawSwatch(QPainter& p, const SourceItem& item, Look look, bool cell) {
   const QRectF inner = F(CaptionRectOf(item));
   QColor fill = cell ? ParseColour(item.Get("color"), QColor(0x20, 0x22, 0x26)) : QColor(0x1e, 0x20, 0x24);
   switch (look) {
-    case Look::Normal: FillPath(p, RoundedPath(r, 5), QColor(0x2c, 0x2f, 0x34), QColor(0x25, 0x28, 0x2c), QColor(0x44, 0x48, 0x4f)); break;
+    case Look::Normal:
+      FillPath(p, RoundedPath(r, 5), QColor(0x2c, 0x2f, 0x34), QColor(0x25, 0x28, 0x2c), QColor(0x44, 0x48, 0x4f));
+      break;
     case Look::Over:
       Glow(p, r, 5, QColor(255, 255, 255, 70), 1);
       FillPath(p, RoundedPath(r, 5), QColor(0x44, 0x48, 0x4e), QColor(0x38, 0x3b, 0x41), theme::GlyphOver);
@@ -291,7 +288,9 @@ void DrawColumnHead(QPainter& p, const SourceItem& item) {
 void DrawTile(QPainter& p, const SourceItem& item, Look look) {
   const QRectF r = F(item.rect).adjusted(2.5, 2.5, -2.5, -2.5);
   switch (look) {
-    case Look::Normal: FillPath(p, RoundedPath(r, 8), theme::ButtonTop, theme::ButtonBottom, QColor(0x34, 0x38, 0x3e)); break;
+    case Look::Normal:
+      FillPath(p, RoundedPath(r, 8), theme::ButtonTop, theme::ButtonBottom, QColor(0x34, 0x38, 0x3e));
+      break;
     case Look::Over:
       Glow(p, r, 8, QColor(255, 255, 255, 60), 2);
       FillPath(p, RoundedPath(r, 8), QColor(0x32, 0x35, 0x3a), QColor(0x28, 0x2b, 0x2f), theme::OverBorder);
@@ -307,7 +306,9 @@ void DrawTile(QPainter& p, const SourceItem& item, Look look) {
       p.drawRoundedRect(r, 8, 8);
       break;
     }
-    case Look::Disable: FillPath(p, RoundedPath(r, 8), QColor(0x18, 0x19, 0x1c), QColor(0x18, 0x19, 0x1c), QColor(0x26, 0x28, 0x2c)); break;
+    case Look::Disable:
+      FillPath(p, RoundedPath(r, 8), QColor(0x18, 0x19, 0x1c), QColor(0x18, 0x19, 0x1c), QColor(0x26, 0x28, 0x2c));
+      break;
   }
   const qreal g = std::min(r.width(), r.height()) * 0.6;
   DrawGlyph(p, item.Get("glyph", "keyboard"), QRectF(r.center().x() - g / 2, r.center().y() - g / 2, g, g),
@@ -320,7 +321,9 @@ void DrawRow(QPainter& p, const SourceItem& item, Look look) {
   const QPainterPath path = RoundedPath(r, 5, round != "right", round != "left");
   switch (look) {
     case Look::Normal: FillPath(p, path, theme::ButtonTop, theme::ButtonBottom, QColor(0x31, 0x34, 0x3a)); break;
-    case Look::Over: FillPath(p, path, QColor(0x33, 0x36, 0x3c), QColor(0x2b, 0x2e, 0x33), QColor(0x70, 0x75, 0x7d)); break;
+    case Look::Over:
+      FillPath(p, path, QColor(0x33, 0x36, 0x3c), QColor(0x2b, 0x2e, 0x33), QColor(0x70, 0x75, 0x7d));
+      break;
     case Look::Down:
       FillPath(p, path, QColor(0x20, 0x34, 0x20), QColor(0x18, 0x26, 0x18), QColor(0x2f, 0xb0, 0x2f));
       if (round != "right") p.fillRect(QRectF(r.left() + 1, r.top() + 4, 3, r.height() - 8), theme::Accent);
@@ -333,16 +336,48 @@ void DrawToolButton(QPainter& p, const SourceItem& item, Look look) {
   const QRectF r = F(item.rect);
   const QRectF disc(r.left() + 4, r.top() + 6, r.width() - 10, r.height() - 10);
   switch (look) {
-    case Look::Normal: FillPath(p, [&] { QPainterPath c; c.addEllipse(disc); return c; }(), theme::ButtonTop, theme::ButtonBottom, theme::ButtonBorder); break;
+    case Look::Normal:
+      FillPath(
+          p,
+          [&] {
+            QPainterPath c;
+            c.addEllipse(disc);
+            return c;
+          }(),
+          theme::ButtonTop, theme::ButtonBottom, theme::ButtonBorder);
+      break;
     case Look::Over:
       Glow(p, disc, disc.width() / 2, QColor(255, 255, 255, 70), 3);
-      FillPath(p, [&] { QPainterPath c; c.addEllipse(disc); return c; }(), theme::OverTop, theme::OverBottom, theme::OverBorder);
+      FillPath(
+          p,
+          [&] {
+            QPainterPath c;
+            c.addEllipse(disc);
+            return c;
+          }(),
+          theme::OverTop, theme::OverBottom, theme::OverBorder);
       break;
     case Look::Down:
       Glow(p, disc, disc.width() / 2, Alpha(theme::Accent, 140), 3);
-      FillPath(p, [&] { QPainterPath c; c.addEllipse(disc); return c; }(), theme::DownTop, theme::DownBottom, theme::Accent);
+      FillPath(
+          p,
+          [&] {
+            QPainterPath c;
+            c.addEllipse(disc);
+            return c;
+          }(),
+          theme::DownTop, theme::DownBottom, theme::Accent);
       break;
-    case Look::Disable: FillPath(p, [&] { QPainterPath c; c.addEllipse(disc); return c; }(), theme::DisableFill, theme::DisableFill, theme::DisableBorder); break;
+    case Look::Disable:
+      FillPath(
+          p,
+          [&] {
+            QPainterPath c;
+            c.addEllipse(disc);
+            return c;
+          }(),
+          theme::DisableFill, theme::DisableFill, theme::DisableBorder);
+      break;
   }
   const qreal g = disc.width() * 0.5;
   DrawGlyph(p, "download", QRectF(disc.center().x() - g / 2, disc.center().y() - g / 2, g, g), GlyphColour(look));
@@ -391,7 +426,8 @@ QPainterPath KeyPath(const SourceItem& item, const SourceWindow& window, qreal i
     const qreal left = std::max(upper.left(), lower.left());
     const qreal right = std::min(upper.right(), lower.right());
     QPainterPath bridge;
-    bridge.addRect(QRectF(left, upper.bottom() - radius - 1, right - left, lower.top() - upper.bottom() + 2 * radius + 2));
+    bridge.addRect(
+        QRectF(left, upper.bottom() - radius - 1, right - left, lower.top() - upper.bottom() + 2 * radius + 2));
     path = path.united(bridge);
   }
   return path.simplified();
@@ -447,8 +483,8 @@ void DrawKey(QPainter& p, const SourceItem& item, Look look, const SourceWindow&
   const bool hot = look == Look::Over;
   FillPath(p, skirt, QColor(0x17, 0x18, 0x1b), theme::KeySkirt,
            marked ? theme::Accent : (hot ? theme::OverBorder : QColor(0x30, 0x33, 0x38)), marked ? 2.0 : 1.0);
-  FillPath(p, face, hot ? QColor(0x3d, 0x41, 0x47) : theme::KeyFaceTop, hot ? QColor(0x31, 0x34, 0x39) : theme::KeyFaceBottom,
-           QColor(0x3a, 0x3d, 0x43), 0.8);
+  FillPath(p, face, hot ? QColor(0x3d, 0x41, 0x47) : theme::KeyFaceTop,
+           hot ? QColor(0x31, 0x34, 0x39) : theme::KeyFaceBottom, QColor(0x3a, 0x3d, 0x43), 0.8);
   DrawKeyLegend(p, item, hot ? QColor(0xf0, 0xf2, 0xf4) : theme::KeyLegend);
 }
 
@@ -473,10 +509,10 @@ void DrawLed(QPainter& p, const SourceItem& item) {
 }
 
 const std::set<std::string>& Looks() {
-  static const std::set<std::string> looks = {"caption", "button", "combo", "icon",  "tab",    "check",
+  static const std::set<std::string> looks = {"caption", "button", "combo",   "icon",     "tab",    "check",
                                               "radio",   "slider", "vslider", "progress", "swatch", "cell",
-                                              "key",     "led",    "edit",  "list",   "host",   "picture",
-                                              "colhead", "tile",   "row",   "toolbtn", "modkey"};
+                                              "key",     "led",    "edit",    "list",     "host",   "picture",
+                                              "colhead", "tile",   "row",     "toolbtn",  "modkey"};
   return looks;
 }
 
@@ -490,7 +526,8 @@ QRect CaptionRectOf(const SourceItem& item) {
   const QRect& r = item.rect;
   if (item.Has("text")) {
     int dx = 0, dy = 0, w = 0, h = 0;
-    if (std::sscanf(item.Get("text").c_str(), "%d,%d,%d,%d", &dx, &dy, &w, &h) == 4) return QRect(r.x() + dx, r.y() + dy, w, h);
+    if (std::sscanf(item.Get("text").c_str(), "%d,%d,%d,%d", &dx, &dy, &w, &h) == 4)
+      return QRect(r.x() + dx, r.y() + dy, w, h);
   }
   if ((item.look == "check" || item.look == "radio") && !BoxOnly(item)) {
     const int off = BoxSize(item) + 10;
@@ -509,7 +546,8 @@ QRect CaptionRectOf(const SourceItem& item) {
 std::string ExtraFields(const SourceItem& item) {
   const QRect t = CaptionRectOf(item);
   if (!t.isNull())
-    return std::to_string(t.x()) + "," + std::to_string(t.y()) + "," + std::to_string(t.width()) + "," + std::to_string(t.height());
+    return std::to_string(t.x()) + "," + std::to_string(t.y()) + "," + std::to_string(t.width()) + "," +
+           std::to_string(t.height());
   const int s = SlantOf(item);
   if (s != 0) return std::to_string(s);
   return {};
@@ -520,25 +558,44 @@ void DrawItem(QPainter& p, const SourceItem& item, Look look, const SourceWindow
   p.setRenderHint(QPainter::Antialiasing, true);
   p.setRenderHint(QPainter::TextAntialiasing, true);
   const std::string& k = item.look;
-  if (k == "button") DrawButton(p, item, look);
-  else if (k == "combo") DrawCombo(p, item, look);
-  else if (k == "icon") DrawIcon(p, item, look);
-  else if (k == "tab") DrawTab(p, item, look);
-  else if (k == "check") DrawCheck(p, item, look, false);
-  else if (k == "radio") DrawCheck(p, item, look, true);
-  else if (k == "slider") DrawSlider(p, item, look, false);
-  else if (k == "vslider") DrawSlider(p, item, look, true);
-  else if (k == "progress") DrawProgress(p, item, look);
-  else if (k == "swatch") DrawSwatch(p, item, look, false);
-  else if (k == "cell") DrawSwatch(p, item, look, true);
-  else if (k == "key") DrawKey(p, item, look, window);
-  else if (k == "modkey") DrawModifierKey(p, item, look, window);
-  else if (k == "led") DrawLed(p, item);
-  else if (k == "edit" || k == "list" || k == "host" || k == "picture") DrawField(p, item);
-  else if (k == "colhead") DrawColumnHead(p, item);
-  else if (k == "tile") DrawTile(p, item, look);
-  else if (k == "row") DrawRow(p, item, look);
-  else if (k == "toolbtn") DrawToolButton(p, item, look);
+  if (k == "button")
+    DrawButton(p, item, look);
+  else if (k == "combo")
+    DrawCombo(p, item, look);
+  else if (k == "icon")
+    DrawIcon(p, item, look);
+  else if (k == "tab")
+    DrawTab(p, item, look);
+  else if (k == "check")
+    DrawCheck(p, item, look, false);
+  else if (k == "radio")
+    DrawCheck(p, item, look, true);
+  else if (k == "slider")
+    DrawSlider(p, item, look, false);
+  else if (k == "vslider")
+    DrawSlider(p, item, look, true);
+  else if (k == "progress")
+    DrawProgress(p, item, look);
+  else if (k == "swatch")
+    DrawSwatch(p, item, look, false);
+  else if (k == "cell")
+    DrawSwatch(p, item, look, true);
+  else if (k == "key")
+    DrawKey(p, item, look, window);
+  else if (k == "modkey")
+    DrawModifierKey(p, item, look, window);
+  else if (k == "led")
+    DrawLed(p, item);
+  else if (k == "edit" || k == "list" || k == "host" || k == "picture")
+    DrawField(p, item);
+  else if (k == "colhead")
+    DrawColumnHead(p, item);
+  else if (k == "tile")
+    DrawTile(p, item, look);
+  else if (k == "row")
+    DrawRow(p, item, look);
+  else if (k == "toolbtn")
+    DrawToolButton(p, item, look);
   p.restore();
 }
 

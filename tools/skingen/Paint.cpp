@@ -23,14 +23,23 @@ QColor Mix(const QColor& a, const QColor& b, double t) {
 QPainterPath RoundedPath(const QRectF& r, qreal radius, bool roundLeft, bool roundRight) {
   QPainterPath path;
   path.addRoundedRect(r, radius, radius);
-  if (!roundLeft) path = path.united([&] { QPainterPath s; s.addRect(QRectF(r.left(), r.top(), radius * 2, r.height())); return s; }());
+  if (!roundLeft)
+    path = path.united([&] {
+      QPainterPath s;
+      s.addRect(QRectF(r.left(), r.top(), radius * 2, r.height()));
+      return s;
+    }());
   if (!roundRight)
-    path = path.united([&] { QPainterPath s; s.addRect(QRectF(r.right() - radius * 2, r.top(), radius * 2, r.height())); return s; }());
+    path = path.united([&] {
+      QPainterPath s;
+      s.addRect(QRectF(r.right() - radius * 2, r.top(), radius * 2, r.height()));
+      return s;
+    }());
   return path.simplified();
 }
 
-void FillPath(QPainter& p, const QPainterPath& path, const QColor& top, const QColor& bottom,
-              const QColor& border, qreal borderWidth) {
+void FillPath(QPainter& p, const QPainterPath& path, const QColor& top, const QColor& bottom, const QColor& border,
+              qreal borderWidth) {
   const QRectF b = path.boundingRect();
   QLinearGradient g(b.topLeft(), b.bottomLeft());
   g.setColorAt(0, top);

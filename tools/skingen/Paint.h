@@ -16,8 +16,8 @@ QColor Mix(const QColor& a, const QColor& b, double t);
 // A rounded rectangle whose left or right corners may be square, for items
 // that sit flush against a neighbour and read as one control with it.
 QPainterPath RoundedPath(const QRectF& r, qreal radius, bool roundLeft = true, bool roundRight = true);
-void FillPath(QPainter& p, const QPainterPath& path, const QColor& top, const QColor& bottom,
-              const QColor& border, qreal borderWidth = 1.0);
+void FillPath(QPainter& p, const QPainterPath& path, const QColor& top, const QColor& bottom, const QColor& border,
+              qreal borderWidth = 1.0);
 // A soft halo of `spread` pixels around r, fading outwards.
 void Glow(QPainter& p, const QRectF& r, qreal radius, const QColor& colour, int spread);
 void TopHighlight(QPainter& p, const QRectF& r, qreal radius, int alpha);

@@ -85,8 +85,7 @@ class Parser {
       if (f.empty()) continue;
       if (!Directive(f)) return Fail(error_);
     }
-    if (!window_.iniPath.empty() && (window_.width <= 0 || window_.height <= 0))
-      return Fail("skin without size");
+    if (!window_.iniPath.empty() && (window_.width <= 0 || window_.height <= 0)) return Fail("skin without size");
     ParseResult r;
     r.window = window_;
     return r;
@@ -220,8 +219,7 @@ class Parser {
         entry.name = f[2];
         at = 3;
         if (entry.name.empty()) return Error("empty name");
-        if (d == "item" && entry.name.find(',') != std::string::npos)
-          return Error("item names cannot hold a comma");
+        if (d == "item" && entry.name.find(',') != std::string::npos) return Error("item names cannot hold a comma");
       }
       int advance = 0;
       bool flowed = false;
@@ -250,9 +248,7 @@ class Parser {
 
 }  // namespace
 
-ParseResult ParseSourceText(const std::string& text, const std::string& fileName) {
-  return Parser(fileName).Run(text);
-}
+ParseResult ParseSourceText(const std::string& text, const std::string& fileName) { return Parser(fileName).Run(text); }
 
 ParseResult ParseSource(const QString& path) {
   QFile file(path);

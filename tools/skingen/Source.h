@@ -48,7 +48,7 @@ struct SourceWindow {
   std::string pictureBase;  // picture file names start with this
   int width = 0;
   int height = 0;
-  int cornerRadius = 0;     // > 0: rounded outline and a Mask file
+  int cornerRadius = 0;  // > 0: rounded outline and a Mask file
   std::string chrome = "plain";
   int titleHeight = 0;
   bool hideKeepsItems = false;

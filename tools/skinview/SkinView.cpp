@@ -11,7 +11,8 @@ namespace q905 {
 std::optional<QImage> RenderSkinView(const SkinViewOptions& o, QString* error) {
   auto skin = Skin::Create(o.skinsFolder, o.skinFile, nullptr, {});
   if (!skin) {
-    if (error) *error = QStringLiteral("no skin: %1 in %2 (missing file or Normal picture)").arg(o.skinFile, o.skinsFolder);
+    if (error)
+      *error = QStringLiteral("no skin: %1 in %2 (missing file or Normal picture)").arg(o.skinFile, o.skinsFolder);
     return std::nullopt;
   }
   for (auto& item : skin->Items) {
@@ -31,8 +32,8 @@ std::optional<QImage> RenderSkinView(const SkinViewOptions& o, QString* error) {
   for (auto& item : skin->Items) skin->DrawItem(*item);
 
   const RgbBitmap& c = skin->Composition;
-  QImage image = QImage(c.Bits(), c.Width(), c.Height(), c.Stride(), QImage::Format_RGB888)
-                     .convertToFormat(QImage::Format_ARGB32);
+  QImage image =
+      QImage(c.Bits(), c.Width(), c.Height(), c.Stride(), QImage::Format_RGB888).convertToFormat(QImage::Format_ARGB32);
   if (o.applyShape) {
     if (auto region = skin->WindowShape(0xFFFFFF)) {
       QImage shaped(image.size(), QImage::Format_ARGB32);
@@ -61,11 +62,16 @@ std::optional<SkinViewOptions> ParseSkinViewArguments(const QStringList& args, Q
       return args[++i];
     };
     QStringList* list = nullptr;
-    if (a == "--hot") list = &o.hot;
-    else if (a == "--pressed") list = &o.pressed;
-    else if (a == "--disabled") list = &o.disabled;
-    else if (a == "--hidden") list = &o.hidden;
-    else if (a == "--checked") list = &o.checked;
+    if (a == "--hot")
+      list = &o.hot;
+    else if (a == "--pressed")
+      list = &o.pressed;
+    else if (a == "--disabled")
+      list = &o.disabled;
+    else if (a == "--hidden")
+      list = &o.hidden;
+    else if (a == "--checked")
+      list = &o.checked;
     if (list) {
       auto v = value();
       if (!v) return fail(a + " needs an item name");

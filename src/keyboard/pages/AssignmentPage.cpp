@@ -25,7 +25,7 @@ struct OptionItem {
   int bit;  // -1: always checked, never changed
 };
 constexpr OptionItem Options[] = {
-    {"G Mode Option Dis Alt_Tab", 120, 1}, {"G Mode Option Dis Alt_F4", 121, 2},
+    {"G Mode Option Dis Alt_Tab", 120, 1},   {"G Mode Option Dis Alt_F4", 121, 2},
     {"G Mode Option Dis Shift_Tab", 122, 0}, {"G Mode Option Dis win", 123, -1},
     {"G Mode Option Swap WASD", 176, 6},
 };
@@ -161,7 +161,8 @@ void KeyboardPageSet::OnAssignmentItem(q905::Skin& skin, SkinItem* item) {
       return;
     }
     const uint8_t bit = uint8_t(1u << option.bit);
-    h[header_byte::GameOptions] = item->Checked ? h[header_byte::GameOptions] | bit : h[header_byte::GameOptions] & ~bit;
+    h[header_byte::GameOptions] =
+        item->Checked ? h[header_byte::GameOptions] | bit : h[header_byte::GameOptions] & ~bit;
     device_.LiveChange(0, false, false);
     return;
   }

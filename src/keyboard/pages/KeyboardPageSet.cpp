@@ -13,11 +13,10 @@ namespace q905 {
 namespace {
 
 const char* const PageSkinFiles[KeyboardPageCount] = {"Q905/skin_performance.ini", "Q905/skin_backlight.ini",
-                                      "Q905/skin_assignment.ini"};
+                                                      "Q905/skin_assignment.ini"};
 const char* const ViewSkinFile = "Q905/skin_keyboard.ini";
-const char* const ViewExtraItems[] = {"KEY_G6",         "KEY_G7",         "KEY_G8",
-                                      "KEY_G9",         "KEY_G10",        "KEY_SCROLL_FUNC",
-                                      "KEY_PREV_TRACK", "KEY_PLAY_PAUSE", "KEY_NEXT_TRACK"};
+const char* const ViewExtraItems[] = {"KEY_G6",          "KEY_G7",         "KEY_G8",         "KEY_G9",        "KEY_G10",
+                                      "KEY_SCROLL_FUNC", "KEY_PREV_TRACK", "KEY_PLAY_PAUSE", "KEY_NEXT_TRACK"};
 
 // A page skin in the device's page slots.
 class SkinPage final : public DevicePage {

@@ -37,9 +37,9 @@ void KeyboardPageSet::PrepareLighting(q905::Skin& s) {
   Caption(s, "Backlight Effect Caption", 12, White);
   for (const char* name : {"Basic Color Caption", "Color Preview Caption", "Brightness Caption", "Speed Caption"})
     Caption(s, name, 12, White);
-  for (const char* name : {"Brightness Dark Caption", "Brightness Light Caption", "Speed Slow Caption",
-                           "Speed Fast Caption", "Color Preview R Caption", "Color Preview G Caption",
-                           "Color Preview B Caption"})
+  for (const char* name :
+       {"Brightness Dark Caption", "Brightness Light Caption", "Speed Slow Caption", "Speed Fast Caption",
+        "Color Preview R Caption", "Color Preview G Caption", "Color Preview B Caption"})
     Caption(s, name, 10, Grey, Centre);
   Caption(s, "Backlight Effect UserMode", 10, White, Centre);
   s.DressItemFourColours(L("Backlight Effect"), QString(), Centre, 12, White, 0xC0C0C0, White, DarkGrey, StyleBold,
@@ -202,7 +202,8 @@ void KeyboardPageSet::OnLightingItem(q905::Skin& skin, SkinItem* item) {
           ProfileRecord* r = alive.expired() || !*alive.lock() ? nullptr : Current();
           if (!r || tag < 0 || tag >= int(LightingEffects.size())) return;
           r->header.settings[header_byte::UserMode] = 0;
-          r->header.settings[header_byte::Effect0 + std::clamp(model_.GetCurrentMode(), 0, ModeCount - 1)] = uint8_t(tag);
+          r->header.settings[header_byte::Effect0 + std::clamp(model_.GetCurrentMode(), 0, ModeCount - 1)] =
+              uint8_t(tag);
           RefreshLighting();
           device_.LiveChange(0, false, false);
         },

@@ -36,7 +36,7 @@ struct PagePicker {
 // A chosen entry of the assignment or custom-keys menu.
 struct AssignmentChoice {
   std::string itemName;  // the menu entry's item name; empty for custom keys
-  ActionImage image{};             // the entry's template
+  ActionImage image{};   // the entry's template
 };
 
 class PageServices {

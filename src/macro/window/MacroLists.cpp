@@ -91,7 +91,8 @@ void EventRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
     if (columns_.deviceWidth > 0)
       DrawText(painter, option, column(columns_.deviceLeft, columns_.deviceWidth), DeviceWord(row.kind), Qt::AlignLeft);
     if (columns_.actionWidth > 0)
-      DrawText(painter, option, column(columns_.actionLeft, columns_.actionWidth), ActionGlyph(row.kind), Qt::AlignLeft);
+      DrawText(painter, option, column(columns_.actionLeft, columns_.actionWidth), ActionGlyph(row.kind),
+               Qt::AlignLeft);
     const int keyLeft = columns_.keyWidth > 0 ? columns_.keyLeft : 0;
     DrawText(painter, option, QRect(r.left() + keyLeft + 4, r.top(), std::max(0, r.width() - keyLeft - 4), r.height()),
              row.text, Qt::AlignLeft);

@@ -18,7 +18,8 @@ QColor SelectionTint(const QColor& pixel);
 class MacroNameModel : public QAbstractListModel {
   Q_OBJECT
  public:
-  explicit MacroNameModel(const MacroStore& store, QObject* parent = nullptr) : QAbstractListModel(parent), store_(store) {}
+  explicit MacroNameModel(const MacroStore& store, QObject* parent = nullptr)
+      : QAbstractListModel(parent), store_(store) {}
   int rowCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : store_.RowCount(); }
   QVariant data(const QModelIndex& index, int role) const override;
   void Reload() {
@@ -33,7 +34,8 @@ class MacroNameModel : public QAbstractListModel {
 class EventRowModel : public QAbstractListModel {
   Q_OBJECT
  public:
-  explicit EventRowModel(const MacroEventRows& rows, QObject* parent = nullptr) : QAbstractListModel(parent), rows_(rows) {}
+  explicit EventRowModel(const MacroEventRows& rows, QObject* parent = nullptr)
+      : QAbstractListModel(parent), rows_(rows) {}
   int rowCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : rows_.Count(); }
   QVariant data(const QModelIndex& index, int role) const override;
   void Reload() {

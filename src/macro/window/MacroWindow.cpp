@@ -123,17 +123,17 @@ MacroWindow::MacroWindow(MacroStore& store, MacroWindowHooks hooks, QWidget* par
     syncing_ = false;
     UpdateEventButtons();
   });
-  connect(eventList_->selectionModel(), &QItemSelectionModel::currentChanged, this,
-          [this](const QModelIndex& current) {
-            if (syncing_) return;
-            syncing_ = true;
-            editing_.Rows().SetCurrent(current.isValid() ? current.row() : -1);
-            syncing_ = false;
-          });
+  connect(eventList_->selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex& current) {
+    if (syncing_) return;
+    syncing_ = true;
+    editing_.Rows().SetCurrent(current.isValid() ? current.row() : -1);
+    syncing_ = false;
+  });
   editing_.Rows().changed = [this] {
     if (!syncing_) SyncEventSelection();
   };
-  for (QObject* edit : {static_cast<QObject*>(nameEdit_), static_cast<QObject*>(delayEdit_)}) edit->installEventFilter(this);
+  for (QObject* edit : {static_cast<QObject*>(nameEdit_), static_cast<QObject*>(delayEdit_)})
+    edit->installEventFilter(this);
   // Other programs' keystrokes are never taken: the hook goes with the focus.
   connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
     if (open_) editing_.ApplicationActive(state == Qt::ApplicationActive);
@@ -192,8 +192,9 @@ int MacroWindow::OpenMacroWindow(const QString& skinFile, int mode, MacroRecord&
     for (QWidget* w : {static_cast<QWidget*>(macroList_), static_cast<QWidget*>(eventList_)}) w->hide();
     editing_.Rows().Clear();
     DressTitleCaption(*skin_, QStringLiteral("Caption Title"));
-    DressButtonCaptions(*skin_, {QStringLiteral("Ok"), QStringLiteral("Cancel"), QStringLiteral("BUTTON_Start_Record"),
-                                 QStringLiteral("btn"), QStringLiteral("Macro Select"), QStringLiteral("Macro_Select")});
+    DressButtonCaptions(*skin_,
+                        {QStringLiteral("Ok"), QStringLiteral("Cancel"), QStringLiteral("BUTTON_Start_Record"),
+                         QStringLiteral("btn"), QStringLiteral("Macro Select"), QStringLiteral("Macro_Select")});
     DressKeyCapCaption(*skin_, QStringLiteral("None"), 12);
     Caption(QStringLiteral("Ok"), mode == DialogMacroManagement ? TextId::SaveButton : TextId::OkButton);
     Caption(QStringLiteral("Cancel"), TextId::CancelButton);
@@ -451,9 +452,7 @@ bool MacroWindow::OkBuild() {
       choice.keyWord = keyWord_;
       return q905::BuildKeyCombination(working, choice);
     }
-    case DialogMouseFire:
-      BuildMouseFire(working, fireButton_, speedEdit_->text(), repeatEdit_->text());
-      return true;
+    case DialogMouseFire: BuildMouseFire(working, fireButton_, speedEdit_->text(), repeatEdit_->text()); return true;
     case DialogKeyboardFire: return BuildKeyboardFire(working, keyWord_, speedEdit_->text(), repeatEdit_->text());
     case DialogMacroSelect: return store_.BuildMacroImage(editing_.Rows().Words(), repeatEdit_->text());
     default: {

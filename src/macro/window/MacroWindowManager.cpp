@@ -304,9 +304,9 @@ void MacroWindow::EnableControls(bool on) {
   if (!skin_ || mode_ < DialogMacroManagement) return;
   // While the insert page is open the main page stays off.
   on = on && !editing_.InsertPageOpen();
-  for (QWidget* w : {static_cast<QWidget*>(macroList_), static_cast<QWidget*>(eventList_),
-                     static_cast<QWidget*>(repeatEdit_), static_cast<QWidget*>(fixedDelayEdit_),
-                     static_cast<QWidget*>(nameEdit_)})
+  for (QWidget* w :
+       {static_cast<QWidget*>(macroList_), static_cast<QWidget*>(eventList_), static_cast<QWidget*>(repeatEdit_),
+        static_cast<QWidget*>(fixedDelayEdit_), static_cast<QWidget*>(nameEdit_)})
     w->setEnabled(on);
   QStringList items = {QStringLiteral("BUTTON_Delay_ON_OFF"), QStringLiteral("Repeat Always"),
                        QStringLiteral("Macro_Select"), QStringLiteral("Ok")};
@@ -333,10 +333,10 @@ void MacroWindow::UpdateNewButtons() {
 void MacroWindow::UpdateEventButtons() {
   if (!skin_ || mode_ != DialogMacroManagement) return;
   if (editing_.InsertPageOpen()) {
-    skin_->SetItemsEnabled({QStringLiteral("Insert_Delay"), QStringLiteral("Macro_Item_Delete"),
-                            QStringLiteral("Macro_Item_Up"), QStringLiteral("Macro_Item_Down"),
-                            QStringLiteral("Macro_Item_Delete_All")},
-                           false);
+    skin_->SetItemsEnabled(
+        {QStringLiteral("Insert_Delay"), QStringLiteral("Macro_Item_Delete"), QStringLiteral("Macro_Item_Up"),
+         QStringLiteral("Macro_Item_Down"), QStringLiteral("Macro_Item_Delete_All")},
+        false);
     return;
   }
   const EventMenuState state = editing_.MenuState(insertSkin_ != nullptr);
@@ -434,7 +434,8 @@ void MacroWindow::ExportMacro() {
   if (store_.ExportMacro(path, &why)) return;
   TraceEvent(lcMacro(), QStringLiteral("the macro was not exported: %1").arg(why));
   if (hooks_.messageBox)
-    hooks_.messageBox(QStringLiteral("skin_message_hint.ini"), QStringLiteral("The macro was not exported: %1.").arg(why));
+    hooks_.messageBox(QStringLiteral("skin_message_hint.ini"),
+                      QStringLiteral("The macro was not exported: %1.").arg(why));
 }
 
 void MacroWindow::ImportMacro() {
@@ -547,7 +548,8 @@ void MacroWindow::EditDelayInPlace(int row) {
   const int keyLeft = eventDelegate_->Columns().keyWidth > 0 ? eventDelegate_->Columns().keyLeft : 0;
   const QPoint topLeft = eventList_->viewport()->mapTo(this, rect.topLeft());
   const int line = delayEdit_->fontMetrics().height() + 2;
-  delayEdit_->setGeometry(topLeft.x() + keyLeft, topLeft.y() + (rect.height() - line) / 2, rect.width() - keyLeft, line);
+  delayEdit_->setGeometry(topLeft.x() + keyLeft, topLeft.y() + (rect.height() - line) / 2, rect.width() - keyLeft,
+                          line);
   delayEdit_->setText(editing_.Rows().Row(row).text);
   QPalette palette = delayEdit_->palette();
   palette.setColor(QPalette::Base, palette.color(QPalette::Window));
@@ -641,8 +643,8 @@ void MacroWindow::BuildInsertPage(const QString& folder) {
   const auto handler = [this](q905::Skin&, SkinItem* item) { OnInsertItem(item); };
   insertSkin_ = CreateWidgetSkin(folder, QStringLiteral("skin_macro_insert.ini"), this, insertSurface_, handler,
                                  InsertLeft, InsertTop);
-  insertDelaySkin_ = CreateWidgetSkin(folder, QStringLiteral("skin_macro_insert_delay.ini"), this,
-                                      insertDelaySurface_, handler, InsertLeft, InsertDelayTop);
+  insertDelaySkin_ = CreateWidgetSkin(folder, QStringLiteral("skin_macro_insert_delay.ini"), this, insertDelaySurface_,
+                                      handler, InsertLeft, InsertDelayTop);
   insertSurface_->hide();
   insertDelaySurface_->hide();
   if (!insertSkin_ || !insertDelaySkin_) {

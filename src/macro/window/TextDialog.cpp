@@ -50,7 +50,7 @@ void TextDialog::Place(const QString& item, QWidget* control) {
 }
 
 int TextDialog::OpenTextDialog(const QString& skinFile, const QString* name, const QString& text, const QString& title,
-                              const QString& prompt, const QString& note) {
+                               const QString& prompt, const QString& note) {
   if (modal_.Running()) return ResultNo;
   const auto markDialogOpen = hooks_.markDialogOpen;
   if (markDialogOpen) markDialogOpen(true);

@@ -128,8 +128,8 @@ void SkinMenuStyle::drawControl(ControlElement element, const QStyleOption* opti
   }
   painter->setFont(item->font);
   QString caption = item->text.section(QLatin1Char('\t'), 0, 0);
-  painter->drawText(r.adjusted(22, 0, -12, 0), Qt::AlignVCenter | Qt::AlignLeft | Qt::TextShowMnemonic | Qt::TextSingleLine,
-                    caption);
+  painter->drawText(r.adjusted(22, 0, -12, 0),
+                    Qt::AlignVCenter | Qt::AlignLeft | Qt::TextShowMnemonic | Qt::TextSingleLine, caption);
   painter->restore();
 }
 

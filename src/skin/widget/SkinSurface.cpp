@@ -51,8 +51,9 @@ void SkinSurface::UpdatePicture(const RgbBitmap& picture, std::span<const IntRec
   for (const IntRect& changedRect : changed) {
     const IntRect r = Intersect(changedRect, bounds);
     if (r.IsEmpty()) continue;
-    all = all.IsEmpty() ? r : IntRect{std::min(all.left, r.left), std::min(all.top, r.top), std::max(all.right, r.right),
-                                      std::max(all.bottom, r.bottom)};
+    all = all.IsEmpty() ? r
+                        : IntRect{std::min(all.left, r.left), std::min(all.top, r.top), std::max(all.right, r.right),
+                                  std::max(all.bottom, r.bottom)};
     const auto band = std::find_if(bands.begin(), bands.end(),
                                    [&](const IntRect& b) { return b.top == r.top && b.bottom == r.bottom; });
     if (band == bands.end()) {

@@ -23,8 +23,8 @@ bool ReloadWindowSkin(std::unique_ptr<Skin>& skin, QWidget& window, SkinSurface*
                       const QString& skinFile, std::function<void(SkinItem* item)> onItem) {
   skin.reset();
   window.clearMask();
-  skin = CreateWidgetSkin(folder, skinFile, &window, surface,
-                          [onItem = std::move(onItem)](Skin&, SkinItem* item) { onItem(item); }, 0, 0);
+  skin = CreateWidgetSkin(
+      folder, skinFile, &window, surface, [onItem = std::move(onItem)](Skin&, SkinItem* item) { onItem(item); }, 0, 0);
   return skin != nullptr;
 }
 

@@ -23,8 +23,7 @@ struct SkinnedWindowHooks {
   std::function<void(bool open)> markDialogOpen;
   std::function<void(QWidget* window)> hideEditControls;
   // Lays a control over a skin item (item colours when KeepColour).
-  std::function<bool(Skin* skin, const QString& item, QWidget* control, bool focus, uint32_t font,
-                     uint32_t background)>
+  std::function<bool(Skin* skin, const QString& item, QWidget* control, bool focus, uint32_t font, uint32_t background)>
       placeOnItem;
   // The main window's rectangle; an empty one centres on the primary screen.
   std::function<QRect()> mainWindowRect;

@@ -92,9 +92,7 @@ std::optional<IntPoint> WidgetSkinHost::CursorPosition() const {
 
 bool WidgetSkinHost::LeftButtonDown() const { return QGuiApplication::mouseButtons() & Qt::LeftButton; }
 
-bool WidgetSkinHost::CtrlDown() const {
-  return QGuiApplication::queryKeyboardModifiers() & Qt::ControlModifier;
-}
+bool WidgetSkinHost::CtrlDown() const { return QGuiApplication::queryKeyboardModifiers() & Qt::ControlModifier; }
 
 bool WidgetSkinHost::PointerOverSurface() const {
   if (!surface_ || !owner_) return false;
@@ -117,7 +115,7 @@ void WidgetSkinHost::SetHandCursor(bool hand) {
 }
 
 std::unique_ptr<Skin> CreateWidgetSkin(const QString& skinsFolder, const QString& skinFile, QWidget* owner,
-                                        SkinSurface* surface, SkinEventCallback onItemEvent, int left, int top) {
+                                       SkinSurface* surface, SkinEventCallback onItemEvent, int left, int top) {
   if (!owner) return nullptr;
   auto host = std::make_unique<WidgetSkinHost>(owner, surface);
   WidgetSkinHost* hostPtr = host.get();

@@ -51,6 +51,6 @@ class WidgetSkinHost : public SkinHost {
 // Builds a skin on the owner window; nullptr when the skin file or its
 // Normal picture is missing. The surface's mouse events drive HandleMouse.
 std::unique_ptr<Skin> CreateWidgetSkin(const QString& skinsFolder, const QString& skinFile, QWidget* owner,
-                                        SkinSurface* surface, SkinEventCallback onItemEvent, int left, int top);
+                                       SkinSurface* surface, SkinEventCallback onItemEvent, int left, int top);
 
 }  // namespace q905

@@ -74,9 +74,9 @@ int UpdateDeviceFirmware(DeviceModel& device, QLineEdit* edit, q905::Skin* skin,
   if (result == 0 && !(builtIn && !interactive)) {
     const QString message = GetText(TextId::FirmwareConfirm) +
                             QStringLiteral("\n\n(FW: %1)").arg(VersionText(static_cast<uint16_t>(verdict.version)));
-    const int answer = hooks.messageBox ? hooks.messageBox(QStringLiteral("skin_message.ini"), message,
-                                                           device.Info().name, QString())
-                                        : 2;
+    const int answer =
+        hooks.messageBox ? hooks.messageBox(QStringLiteral("skin_message.ini"), message, device.Info().name, QString())
+                         : 2;
     if (answer != 1) {
       result = 1;
       declined = true;
@@ -103,8 +103,8 @@ int UpdateDeviceFirmware(DeviceModel& device, QLineEdit* edit, q905::Skin* skin,
         QStringLiteral("firmware: %1 refused (%2): %3").arg(file, verdict.reason, GetText(TextId::FirmwareFileError)));
     // The reason, as q905ctl's firmware check gives it, on a second line.
     if (hooks.messageBox)
-      hooks.messageBox(QStringLiteral("skin_message_hint.ini"), GetText(TextId::FirmwareFileError),
-                       device.Info().name, verdict.reason);
+      hooks.messageBox(QStringLiteral("skin_message_hint.ini"), GetText(TextId::FirmwareFileError), device.Info().name,
+                       verdict.reason);
   }
 
   if (field) {

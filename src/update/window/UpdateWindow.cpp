@@ -324,9 +324,9 @@ void UpdateWindow::InternalUpdate() {
   q905::Skin& s = *progressSkin_;
   const bool browse = s.IsItemEnabled(progress_items::Borwse);
   s.SetItemsEnabled({progress_items::Close, progress_items::Exit, progress_items::Borwse}, false);
-  s.SetItemCaption(progress_items::CaptionDownloadFileName,
-                   device->Info().name +
-                       QStringLiteral("(V: %1)").arg(VersionText(static_cast<uint16_t>(device->FirmwareVersion))));
+  s.SetItemCaption(
+      progress_items::CaptionDownloadFileName,
+      device->Info().name + QStringLiteral("(V: %1)").arg(VersionText(static_cast<uint16_t>(device->FirmwareVersion))));
   updating_ = true;
   const int result = UpdateDeviceFirmware(*device, edit_, &s, true, true, progress_items::ProgressBar,
                                           progress_items::CaptionState, ModalHooks());

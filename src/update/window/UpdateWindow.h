@@ -100,9 +100,9 @@ class UpdateWindow : public QWidget {
   bool updating_ = false;
   int result_ = 0;
   QEventLoop* loop_ = nullptr;
-  Timer retryTimer_{10000};     // TimerCheckNewVersionRetry
+  Timer retryTimer_{10000};  // TimerCheckNewVersionRetry
   int retriesLeft_ = 3;
-  Timer internalTimer_{100};    // TimerInternalFwUpdateStart
+  Timer internalTimer_{100};  // TimerInternalFwUpdateStart
 };
 
 }  // namespace q905

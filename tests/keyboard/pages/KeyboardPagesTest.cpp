@@ -212,14 +212,14 @@ TEST(RepeatCaptions, ComputedInSinglePrecisionWithTheLanguagesDecimalSeparator) 
     int value;
     const char* ending;
   } cases[] = {
-      {0x0409, true, 0, "...0.25 Sec."},   {0x0409, true, 1, "...0.50 Sec."},   {0x0409, true, 3, "...1.00 Sec."},
-      {0x0409, false, 0, "...2.50 T/S."},  {0x0409, false, 15, "...15.81 T/S."}, {0x0409, false, 31, "...30.00 T/S."},
-      {0x0816, true, 3, "...1,00 Sec."},   {0x0816, false, 15, "...15,81 T/S."},
+      {0x0409, true, 0, "...0.25 Sec."},  {0x0409, true, 1, "...0.50 Sec."},    {0x0409, true, 3, "...1.00 Sec."},
+      {0x0409, false, 0, "...2.50 T/S."}, {0x0409, false, 15, "...15.81 T/S."}, {0x0409, false, 31, "...30.00 T/S."},
+      {0x0816, true, 3, "...1,00 Sec."},  {0x0816, false, 15, "...15,81 T/S."},
   };
   for (const auto& c : cases) {
     StartLanguage(c.system);
-    const QString text = c.delay ? KeyboardPageSet::RepeatDelayCaption(c.value)
-                                 : KeyboardPageSet::RepeatSpeedCaption(c.value);
+    const QString text =
+        c.delay ? KeyboardPageSet::RepeatDelayCaption(c.value) : KeyboardPageSet::RepeatSpeedCaption(c.value);
     EXPECT_EQ(text, ProgramText(c.delay ? 95 : 100) + QString::fromLatin1(c.ending)) << c.value;
   }
   ResetLanguageState();
