@@ -181,6 +181,9 @@ class KeyboardService : public QObject {
   bool KeyboardHoldsCurrentProfile();
   QString WriteProblem() const;
   void SelectQuietly(int profile);
+  // Why a profile file operation cannot run: no keyboard object, a profile
+  // out of range, or one of the keyboard's own files; none when it can.
+  std::optional<ServiceResult> RefuseProfileFile(int profile, const QString& absolute) const;
 
   KeyboardServiceOptions options_;
   // The built-in firmware image, and with the emulator its own image and unlock sequence.

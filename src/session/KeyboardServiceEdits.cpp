@@ -138,14 +138,19 @@ ServiceResult KeyboardService::SetLightingLive(const LightingChange& change) {
   return ServiceResult::Done();
 }
 
-ServiceResult KeyboardService::ExportProfile(int profile, const QString& path) {
+std::optional<ServiceResult> KeyboardService::RefuseProfileFile(int profile, const QString& absolute) const {
   if (!Keyboard()) return ServiceResult::Fail(ServiceError::NotConnected, KeyboardProblem());
   if (profile < 0 || profile >= ProfileCount)
     return Invalid(QStringLiteral("profile must be 1 to %1").arg(ProfileCount));
   // The keyboard's own files are recognised by their full path.
-  const QString absolute = QFileInfo(path).absoluteFilePath();
   if (!Keyboard()->IsForeignFile(absolute))
     return Failed(QStringLiteral("%1 is one of the keyboard's own profile files").arg(absolute));
+  return std::nullopt;
+}
+
+ServiceResult KeyboardService::ExportProfile(int profile, const QString& path) {
+  const QString absolute = QFileInfo(path).absoluteFilePath();
+  if (const std::optional<ServiceResult> refused = RefuseProfileFile(profile, absolute)) return *refused;
   const ExportDestination destination = ResolveExportDestination(absolute, GetConfigPath());
   if (!destination.error.isEmpty()) return Failed(QStringLiteral("cannot export: %1").arg(destination.error));
   if (!Keyboard()->TransferProfileFile(false, profile, destination.path)) return Failed(WriteFailure(destination.path));
@@ -153,12 +158,8 @@ ServiceResult KeyboardService::ExportProfile(int profile, const QString& path) {
 }
 
 ServiceResult KeyboardService::ImportProfile(int profile, const QString& path) {
-  if (!Keyboard()) return ServiceResult::Fail(ServiceError::NotConnected, KeyboardProblem());
-  if (profile < 0 || profile >= ProfileCount)
-    return Invalid(QStringLiteral("profile must be 1 to %1").arg(ProfileCount));
   const QString absolute = QFileInfo(path).absoluteFilePath();
-  if (!Keyboard()->IsForeignFile(absolute))
-    return Failed(QStringLiteral("%1 is one of the keyboard's own profile files").arg(absolute));
+  if (const std::optional<ServiceResult> refused = RefuseProfileFile(profile, absolute)) return *refused;
   // The keyboard holds the active profile: an import into it is written
   // there as Apply does, so the keyboard cannot give its old settings back
   // at the next claim.

@@ -22,21 +22,12 @@ QByteArray ReadAll(const QString& path) {
 
 class FirmwareJourney : public Journey {
  protected:
-  // The program's mapped window of that size, other than the main window.
-  QString WindowOfSize(const QString& main, int width, int height) const {
-    const QString ids = Tool("xdotool", {"search", "--onlyvisible", "--classname", "q905"});
-    for (const QString& id : ids.split('\n', Qt::SkipEmptyParts)) {
-      const QRect g = Geometry(id);
-      if (id != main && g.width() == width && g.height() == height) return id;
-    }
-    return {};
-  }
   // The update window, opened from the main window's "Update Tool".
   QString OpenUpdateWindow(const QString& main, const char* skinFile) {
     const QSize size = SkinSize(skinFile);
     Click(main, "skin_main.ini", "Update Tool");
     QString update;
-    WaitFor([&] { return !(update = WindowOfSize(main, size.width(), size.height())).isEmpty(); }, 5000);
+    WaitFor([&] { return !(update = WindowOfSize(size, main)).isEmpty(); }, 5000);
     return update;
   }
   // A skinned window is as large as its skin's picture.
@@ -95,7 +86,7 @@ TEST_F(FirmwareJourney, TheOfferedUpdateRunsAndAQuitInItsLastStepsEndsTheProgram
 
   const QSize boxSize = SkinSize("skin_message_hint.ini");
   QString box;
-  const auto boxShown = [&] { return !(box = WindowOfSize(window2, boxSize.width(), boxSize.height())).isEmpty(); };
+  const auto boxShown = [&] { return !(box = WindowOfSize(boxSize, window2)).isEmpty(); };
   ASSERT_TRUE(WaitFor(boxShown, 5000)) << typed;
   const std::string refused = Shot("firmware-file-error");
   // The box's text is drawn in its skin; the trace names it and why.
@@ -103,7 +94,7 @@ TEST_F(FirmwareJourney, TheOfferedUpdateRunsAndAQuitInItsLastStepsEndsTheProgram
       "refused (not an Intel HEX file named *.hex or *.HEX, or a line of it is damaged): Firmware file error!"))
       << refused;
   Click(box, "skin_message_hint.ini", "Ok");
-  EXPECT_TRUE(WaitFor([&] { return WindowOfSize(window2, boxSize.width(), boxSize.height()).isEmpty(); }, 3000));
+  EXPECT_TRUE(WaitFor([&] { return WindowOfSize(boxSize, window2).isEmpty(); }, 3000));
   Click(progress, "skin_update_exe.ini", "Close");
 
   const QByteArray lines = ReadAll(trace2);
@@ -124,12 +115,12 @@ TEST_F(FirmwareJourney, TheUpdateButtonRunsTheBuiltInUpdateOfTheCurrentKeyboard)
   const QSize size = SkinSize("skin_update_exe.ini");
   Click(window, "skin_main.ini", "Update Button");
   QString progress;
-  ASSERT_TRUE(WaitFor([&] { return !(progress = WindowOfSize(window, size.width(), size.height())).isEmpty(); }, 5000))
+  ASSERT_TRUE(WaitFor([&] { return !(progress = WindowOfSize(size, window)).isEmpty(); }, 5000))
       << Shot("update-button-no-progress");
   // The update asks first, as every firmware update does.
   const QSize boxSize = SkinSize("skin_message.ini");
   QString box;
-  ASSERT_TRUE(WaitFor([&] { return !(box = WindowOfSize(window, boxSize.width(), boxSize.height())).isEmpty(); }, 5000))
+  ASSERT_TRUE(WaitFor([&] { return !(box = WindowOfSize(boxSize, window)).isEmpty(); }, 5000))
       << Shot("update-button-no-question");
   Click(box, "skin_message.ini", "Ok");
   const auto backNewer = [&trace] { return ReadAll(trace).contains("claim: 1209:0001 version 0104"); };

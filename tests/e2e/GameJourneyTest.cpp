@@ -21,15 +21,8 @@ TEST_F(Journey, AProgramBoundInTheProfileManagerSwitchesToProfile4) {
   ASSERT_FALSE(window.isEmpty()) << Shot("game-start");
   Click(window, "skin_main.ini", "Profile Management");
   QString dialog;
-  ASSERT_TRUE(WaitFor(
-      [&] {
-        for (const QString& id :
-             Tool("xdotool", {"search", "--onlyvisible", "--classname", "q905"}).split('\n', Qt::SkipEmptyParts))
-          if (Geometry(id).size() == QSize(manager->Composition.Width(), manager->Composition.Height())) dialog = id;
-        return !dialog.isEmpty();
-      },
-      5000))
-      << Shot("game-manager");
+  const QSize managerSize(manager->Composition.Width(), manager->Composition.Height());
+  ASSERT_TRUE(WaitFor([&] { return !(dialog = WindowOfSize(managerSize)).isEmpty(); }, 5000)) << Shot("game-manager");
   QThread::msleep(300);
   Click(dialog, "skin_profile_manager.ini", "Profile4");
   Click(dialog, "skin_profile_manager.ini", "Gaming path to executeable");

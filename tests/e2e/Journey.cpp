@@ -107,9 +107,18 @@ QRect Journey::Geometry(const QString& window) const {
   return {number("Absolute upper-left X"), number("Absolute upper-left Y"), number("Width"), number("Height")};
 }
 
+QStringList Journey::ProgramWindows() const {
+  return Tool("xdotool", {"search", "--onlyvisible", "--classname", "q905"}).split('\n', Qt::SkipEmptyParts);
+}
+
+QString Journey::WindowOfSize(const QSize& size, const QString& except) const {
+  for (const QString& id : ProgramWindows())
+    if (id != except && Geometry(id).size() == size) return id;
+  return {};
+}
+
 QString Journey::TrayIcon() const {
-  for (const QString& id :
-       Tool("xdotool", {"search", "--onlyvisible", "--classname", "q905"}).split('\n', Qt::SkipEmptyParts)) {
+  for (const QString& id : ProgramWindows()) {
     const QRect g = Geometry(id);
     if (g.width() > 0 && g.width() <= 64 && g.height() <= 64) return id;
   }

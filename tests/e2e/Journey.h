@@ -51,6 +51,10 @@ class Journey : public ::testing::Test {
   QString WaitForMainWindow(int ms = 10000);
   // The window's place and size on the screen.
   QRect Geometry(const QString& window) const;
+  // The program's mapped windows.
+  QStringList ProgramWindows() const;
+  // The program's mapped window of that size other than except, or an empty text.
+  QString WindowOfSize(const QSize& size, const QString& except = {}) const;
   // The small mapped window of the program in the tray, or an empty text.
   QString TrayIcon() const;
   // Clicks the middle of an item of a skin file, offset by the page's place

@@ -24,15 +24,8 @@ TEST_F(Journey, AMacroTypedInTheManagerGoesOntoG2) {
   Keys({"Down", "Return"});  // the macro manager, first of the menu
 
   QString dialog;
-  ASSERT_TRUE(WaitFor(
-      [&] {
-        for (const QString& id :
-             Tool("xdotool", {"search", "--onlyvisible", "--classname", "q905"}).split('\n', Qt::SkipEmptyParts))
-          if (Geometry(id).size() == QSize(manager->Composition.Width(), manager->Composition.Height())) dialog = id;
-        return !dialog.isEmpty();
-      },
-      5000))
-      << Shot("macro-manager");
+  const QSize managerSize(manager->Composition.Width(), manager->Composition.Height());
+  ASSERT_TRUE(WaitFor([&] { return !(dialog = WindowOfSize(managerSize)).isEmpty(); }, 5000)) << Shot("macro-manager");
   QThread::msleep(300);
   Click(dialog, "skin_macro_manager.ini", "BUTTON_New");
   QThread::msleep(300);
