@@ -1,14 +1,18 @@
 #!/bin/sh
 # Start-up and idle figures of q905 with the embedded emulated keyboard, on a
 # private Xvfb with icewm (which has a system tray):
-#   start to tray icon shown, start to main window shown,
+#   exec to tray icon mapped (q905 Hide), exec to main window mapped (a plain
+#   start, which opens the window when the keyboard is found), each the
+#   median of RUNS starts, heard as MapNotify by q905_map_timer;
 #   CPU time over IDLE seconds with the window hidden and with it shown.
-# Usage: bench/app_start.sh [BUILD] [IDLE]   (defaults: build, 60)
+# Usage: bench/app_start.sh [BUILD] [IDLE] [RUNS]   (defaults: build, 60, 7)
 set -eu
 cd "$(dirname "$0")/.."
 BUILD=${1:-build}
 IDLE=${2:-60}
+RUNS=${3:-7}
 Q905="$PWD/$BUILD/bin/q905"
+TIMER="$PWD/$BUILD/bin/q905_map_timer"
 work=$(mktemp -d)
 pids=""
 trap 'kill $pids 2>/dev/null || true; rm -rf "$work"' EXIT
@@ -24,32 +28,33 @@ icewm >/dev/null 2>&1 &
 pids="$pids $!"
 sleep 1.5
 
-now_ms() { date +%s%3N; }
-visible_small() {
-  for w in $(xdotool search --onlyvisible --classname q905 2>/dev/null); do
-    width=$(xwininfo -id "$w" | sed -n 's/.*Width: //p')
-    [ "$width" -le 64 ] && return 0
-  done
-  return 1
-}
-visible_main() { xdotool search --onlyvisible --name "^Q905$" >/dev/null 2>&1; }
 cpu_ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
 
-start=$(now_ms)
-"$Q905" --emulate >/dev/null 2>&1 &
-pid=$!
-pids="$pids $pid"
-tray=""
-window=""
-while [ -z "$window" ] && [ $(( $(now_ms) - start )) -lt 20000 ]; do
-  [ -z "$tray" ] && visible_small && tray=$(( $(now_ms) - start ))
-  visible_main && window=$(( $(now_ms) - start ))
-  sleep 0.005
+# The median of the numbers on stdin, "none" when one of them is.
+median() {
+  sort -n | awk '{ v[NR] = $1 } /none/ { bad = 1 }
+    END { if (bad || NR == 0) print "none"; else print v[int((NR + 1) / 2)] }'
+}
+# One start under the timer: WAIT FIELD ARGS...; prints the field's figure.
+timed_start() {
+  wait=$1 field=$2
+  shift 2
+  line=$("$TIMER" --wait "$wait" --timeout 20000 -- "$Q905" --emulate "$@" 2>/dev/null || true)
+  echo "$line" | tr ' ' '\n' | sed -n "s/^$field=//p" | grep . || echo none
+}
+
+: >"$work/tray"
+: >"$work/window"
+i=0
+while [ "$i" -lt "$RUNS" ]; do
+  timed_start tray tray_ms Hide >>"$work/tray"
+  timed_start window window_ms >>"$work/window"
+  i=$((i + 1))
 done
-echo "start to tray icon: ${tray:-none} ms"
-echo "start to main window: ${window:-none} ms"
-"$Q905" Destroy >/dev/null 2>&1 || true
-wait "$pid" 2>/dev/null || true
+tray=$(median <"$work/tray")
+window=$(median <"$work/window")
+echo "exec to tray icon mapped (Hide): median $tray ms of $RUNS: $(tr '\n' ' ' <"$work/tray")"
+echo "exec to main window mapped: median $window ms of $RUNS: $(tr '\n' ' ' <"$work/window")"
 
 hz=$(getconf CLK_TCK)
 "$Q905" --emulate Hide >/dev/null 2>&1 &
@@ -70,4 +75,4 @@ shown=$((after - before))
 echo "idle shown: $(echo "scale=3; $shown * 100 / $hz / $IDLE" | bc) % of one core over $IDLE s"
 "$Q905" Destroy >/dev/null 2>&1 || true
 # For bench/run-all.sh.
-echo "result: tray_ms=${tray:-none} window_ms=${window:-none} idle_s=$IDLE hz=$hz idle_hidden_ticks=$hidden idle_shown_ticks=$shown"
+echo "result: tray_ms=$tray window_ms=$window runs=$RUNS idle_s=$IDLE hz=$hz idle_hidden_ticks=$hidden idle_shown_ticks=$shown"
