@@ -4,8 +4,10 @@
 #include <QFontDatabase>
 #include <QFontMetrics>
 #include <QGuiApplication>
+#include <QHash>
 #include <QImage>
 #include <QPainter>
+#include <QPointer>
 
 namespace q905 {
 namespace {
@@ -39,11 +41,31 @@ int QtFlags(unsigned flags) {
 
 QString DrawnFontFamily(const QString& family) {
   // Without a GUI application there is no font database to ask.
-  if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance())) return family;
-  if (!family.isEmpty() && QFontDatabase::hasFamily(family)) return family;
-  for (const QString& real : {QStringLiteral("Noto Sans"), QStringLiteral("DejaVu Sans")})
-    if (QFontDatabase::hasFamily(real)) return real;
-  return family;
+  auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
+  if (!app) return family;
+  // Each answer of the font database goes through fontconfig's substitution
+  // (about a millisecond), and every caption drawn asks: the answers are kept
+  // until the fonts change (an application font added or removed) or the
+  // application is another one.
+  static QHash<QString, QString> answers;
+  static QPointer<QGuiApplication> answersOf;
+  if (answersOf != app) {
+    answers.clear();
+    answersOf = app;
+    QObject::connect(app, &QGuiApplication::fontDatabaseChanged, app, [] { answers.clear(); });
+  }
+  if (const auto known = answers.constFind(family); known != answers.constEnd()) return *known;
+  QString drawn = family;
+  if (family.isEmpty() || !QFontDatabase::hasFamily(family)) {
+    for (const QString& real : {QStringLiteral("Noto Sans"), QStringLiteral("DejaVu Sans")}) {
+      if (QFontDatabase::hasFamily(real)) {
+        drawn = real;
+        break;
+      }
+    }
+  }
+  answers.insert(family, drawn);
+  return drawn;
 }
 
 QFont MakeSkinFont(const QString& family, const SkinFont& font) {
