@@ -123,8 +123,8 @@ Application::~Application() {
 }
 
 int Application::Run() {
-  // The program's windows, in their order: main window, macro manager,
-  // message box, setting dialog (with its text-entry page), update window.
+  // The program's windows, in their order: main window (its checks show the
+  // tray icon and build its skin), then the others in CreateDialogs.
   MainWindowHooks hooks;
   hooks.formClose = [this] { return tray_->FormClose(); };
   hooks.messageBox = [this](const QString& skin, const QString& message, const QString& title,
@@ -149,39 +149,14 @@ int Application::Run() {
   hooks.afterApply = [this] { ReportFileProblems(); };
   mainWindow_ = std::make_unique<MainWindow>(devices_, shell_, start_, std::move(hooks));
   DialogOwner::Attach(*mainWindow_);
-  macroWindow_ = CreateMacroWindow(
-      macros_, shellServices_, [this] { return mainWindow_->isVisible() ? mainWindow_->frameGeometry() : QRect(); });
-  MessageBoxHooks boxHooks;
-  boxHooks.markDialogOpen = [this](bool open) { shell_.MarkDialogOpen(open); };
-  boxHooks.mainWindowRect = [this] { return mainWindow_->isVisible() ? mainWindow_->frameGeometry() : QRect(); };
-  messageBox_ = std::make_unique<MessageBox>(std::move(boxHooks));
-  SettingDialogHooks dialogHooks;
-  dialogHooks.markDialogOpen = [this](bool open) { shell_.MarkDialogOpen(open); };
-  dialogHooks.setGameSwitching = [this](bool on, bool remember) { shell_.SetGameSwitching(on, remember); };
-  dialogHooks.mainWindowRect = [this] { return mainWindow_->frameGeometry(); };
-  dialogHooks.openProfileManager = [this](int mode) { return shellServices_.OpenProfileManager(mode, QRect()); };
-  dialogHooks.importProfile = [this](int profile) { shellServices_.ImportProfile(profile); };
-  dialogHooks.exportProfile = [this](int profile) { shellServices_.ExportProfile(profile); };
-  dialogHooks.chooseProgram = [this](const QString& current) {
-    return ChooseGameProgram(shell_, settingDialog_.get(), current);
-  };
-  dialogHooks.sendLightSync = [this](const LightSyncRecord* record, int mode, uint8_t flag, int type) {
-    return SendLightSync(devices_, record, mode, flag, type);
-  };
-  dialogHooks.lightSyncDevices = [this] { return devices_.GetLightSyncDevices(); };
-  dialogHooks.sendTickCount = [this](int device) { shellServices_.SendTickCount(device); };
-  dialogHooks.ctrlDown = [] { return QApplication::keyboardModifiers().testFlag(Qt::ControlModifier); };
-  settingDialog_ = std::make_unique<SettingDialog>(std::move(dialogHooks));
-  textDialog_ =
-      CreateTextDialog(shell_, [this] { return mainWindow_->isVisible() ? mainWindow_->frameGeometry() : QRect(); });
-  shellServices_.SetWindows(mainWindow_.get(), messageBox_.get(), settingDialog_.get());
-  ConnectShellDialogs(shellServices_, macroWindow_.get(), textDialog_.get());
+  // The other windows come after the main window's checks, which show the
+  // tray icon: they are not needed before, and a second start needs none.
+  shellServices_.SetWindows(mainWindow_.get(), nullptr, nullptr);
   TrayHooks trayHooks;
   trayHooks.removeKeyboardHook = [] { SetKeyboardHook(false); };
   trayHooks.closeOtherWindows = [this] { shellServices_.CloseAllWindows(false); };
   trayHooks.sendTickCount = [this] { shellServices_.SendTickCount(-1); };
   tray_ = std::make_unique<TrayIcon>(devices_, shell_, start_, *mainWindow_, std::move(trayHooks));
-  update_->CreateWindow(*mainWindow_);
 
   typing_ = std::make_unique<XTestTyping>();
   launcher_ = std::make_unique<DesktopLauncher>();
@@ -219,10 +194,7 @@ int Application::Run() {
     if (gameSwitcher_) gameSwitcher_->SetActive(active);
   });
   SetupSkinMenus(SkinMenuLook{});
-  if (SetScrollBarPicture(QDir(GetSkinsFolder()).filePath(QStringLiteral("ScrollBar.bmp"))) && macroWindow_) {
-    AttachSkinScrollBars(macroWindow_->MacroList());
-    AttachSkinScrollBars(macroWindow_->EventList());
-  }
+  skinScrollBars_ = SetScrollBarPicture(QDir(GetSkinsFolder()).filePath(QStringLiteral("ScrollBar.bmp")));
 
   shell_.AddBusyListener([this](bool busy) {
     if (busy) {
@@ -254,11 +226,47 @@ int Application::Run() {
         quitRequested = true;
         tray_->Quit();
       });
+  CreateDialogs();
   StartRoutine();
   // A quit during the start (a Destroy message as well) has no loop to end yet.
   const int status = quitRequested || start_.realQuit ? 0 : QApplication::exec();
   quitSignals_.reset();
   return status;
+}
+
+void Application::CreateDialogs() {
+  macroWindow_ = CreateMacroWindow(
+      macros_, shellServices_, [this] { return mainWindow_->isVisible() ? mainWindow_->frameGeometry() : QRect(); });
+  MessageBoxHooks boxHooks;
+  boxHooks.markDialogOpen = [this](bool open) { shell_.MarkDialogOpen(open); };
+  boxHooks.mainWindowRect = [this] { return mainWindow_->isVisible() ? mainWindow_->frameGeometry() : QRect(); };
+  messageBox_ = std::make_unique<MessageBox>(std::move(boxHooks));
+  SettingDialogHooks dialogHooks;
+  dialogHooks.markDialogOpen = [this](bool open) { shell_.MarkDialogOpen(open); };
+  dialogHooks.setGameSwitching = [this](bool on, bool remember) { shell_.SetGameSwitching(on, remember); };
+  dialogHooks.mainWindowRect = [this] { return mainWindow_->frameGeometry(); };
+  dialogHooks.openProfileManager = [this](int mode) { return shellServices_.OpenProfileManager(mode, QRect()); };
+  dialogHooks.importProfile = [this](int profile) { shellServices_.ImportProfile(profile); };
+  dialogHooks.exportProfile = [this](int profile) { shellServices_.ExportProfile(profile); };
+  dialogHooks.chooseProgram = [this](const QString& current) {
+    return ChooseGameProgram(shell_, settingDialog_.get(), current);
+  };
+  dialogHooks.sendLightSync = [this](const LightSyncRecord* record, int mode, uint8_t flag, int type) {
+    return SendLightSync(devices_, record, mode, flag, type);
+  };
+  dialogHooks.lightSyncDevices = [this] { return devices_.GetLightSyncDevices(); };
+  dialogHooks.sendTickCount = [this](int device) { shellServices_.SendTickCount(device); };
+  dialogHooks.ctrlDown = [] { return QApplication::keyboardModifiers().testFlag(Qt::ControlModifier); };
+  settingDialog_ = std::make_unique<SettingDialog>(std::move(dialogHooks));
+  textDialog_ =
+      CreateTextDialog(shell_, [this] { return mainWindow_->isVisible() ? mainWindow_->frameGeometry() : QRect(); });
+  shellServices_.SetWindows(mainWindow_.get(), messageBox_.get(), settingDialog_.get());
+  ConnectShellDialogs(shellServices_, macroWindow_.get(), textDialog_.get());
+  update_->CreateWindow(*mainWindow_);
+  if (skinScrollBars_) {
+    AttachSkinScrollBars(macroWindow_->MacroList());
+    AttachSkinScrollBars(macroWindow_->EventList());
+  }
 }
 
 bool Application::StartupChecks() {
@@ -299,6 +307,10 @@ bool Application::StartupChecks() {
     exitStatus_ = 1;
     return false;
   }
+  // The icon first: it is what a start shows soonest, and a second start
+  // was turned away above, so no copy shows one it does not keep.
+  tray_->LoadIcons(GetTrayIconFolder());
+  tray_->Show();
   RemoveStaleTemporaries(GetConfigPath(), 60);
   lightSync_.Load();
 
@@ -307,8 +319,6 @@ bool Application::StartupChecks() {
     exitStatus_ = 1;
     return false;
   }
-  tray_->LoadIcons(GetTrayIconFolder());
-  tray_->Show();
   if (!mainWindow_->BuildMainWindow(GetSkinsFolder())) {
     reactions_->ShowPlainMessage(QStringLiteral("Application Init Fail!!"));
     if (!LastSkinLoadFailure().isEmpty()) Say(LastSkinLoadFailure());

@@ -75,6 +75,9 @@ class Application {
   // The start-up checks: false when this copy does not start.
   bool StartupChecks();
   bool CreateDevices();
+  // Macro manager, message box, setting dialog with its text-entry page,
+  // update window.
+  void CreateDialogs();
   void StartRoutine();
   void Shutdown();
   void OnInstanceMessage(const InstanceMessage& message);
@@ -132,7 +135,8 @@ class Application {
   std::unique_ptr<LightSyncTicker> lightSyncTicker_;
   std::unique_ptr<sdk::SdkServer> openRgb_;  // with [OpenRGB] Server=1
   bool installed_ = false;
-  int exitStatus_ = 0;  // of a start that does not run: 0 for a second start or Destroy
+  bool skinScrollBars_ = false;  // the skin's scroll-bar picture loaded
+  int exitStatus_ = 0;           // of a start that does not run: 0 for a second start or Destroy
 };
 
 }  // namespace q905
