@@ -57,7 +57,7 @@ run_all() {
     exit 2
   }
   missing=""
-  for target in q905 q905ctl q905_bench_device q905_bench_skin q905_bench_keyboard q905_bench_firmware \
+  for target in q905 q905ctl q905_map_timer q905_bench_device q905_bench_skin q905_bench_keyboard q905_bench_firmware \
     q905_bench_games q905_bench_pages; do
     [ -x "$BUILD/bin/$target" ] || missing="$missing $target"
   done
@@ -91,7 +91,7 @@ run_all() {
     run_step "$bench" 300 "$BUILD/bin/q905_bench_$bench" \
       "--benchmark_out=$OUT/$bench.json" --benchmark_out_format=json
   done
-  run_step app_start 240 sh bench/app_start.sh "$BUILD" 60
+  run_step app_start 300 sh bench/app_start.sh "$BUILD" 60 7
   run_step pages-cpu 180 sh bench/pages-cpu.sh "$BUILD"
   [ "$SOAK" -gt 0 ] && run_step soak $((SOAK * 60 + 180)) sh bench/soak.sh "$BUILD" "$SOAK"
   echo "seconds=$(($(date +%s) - started))" >>"$OUT/meta"
@@ -289,12 +289,13 @@ app_start_rows() {
   hz=$(result app_start hz)
   hidden=$(result app_start idle_hidden_ticks)
   shown=$(result app_start idle_shown_ticks)
-  label='`bench/app_start.sh`: `q905 --emulate` on Xvfb with icewm, start to tray icon shown'
-  if numbers "$tray"; then row "$label" "$tray ms" "under 0.3 s" "$(met "$tray" '<' 300)"
-  else failed_row "$label" app_start "" "under 0.3 s"; fi
-  label='`bench/app_start.sh`: start to main window shown (keyboard claimed, window mapped)'
-  if numbers "$window"; then row "$label" "$window ms" "under 0.5 s" "$(met "$window" '<' 500)"
-  else failed_row "$label" app_start "" "under 0.5 s"; fi
+  runs=$(result app_start runs)
+  label='`bench/app_start.sh`: `q905 --emulate Hide` on Xvfb with icewm, exec to tray icon mapped (MapNotify, `q905_map_timer`)'
+  if numbers "$tray" "$runs"; then row "$label" "$tray ms (median of $runs)" "at most 50 ms" "$(met "$tray" '<=' 50)"
+  else failed_row "$label" app_start "" "at most 50 ms"; fi
+  label='`bench/app_start.sh`: `q905 --emulate`, exec to main window mapped (keyboard claimed, MapNotify)'
+  if numbers "$window" "$runs"; then row "$label" "$window ms (median of $runs)" "at most 150 ms" "$(met "$window" '<=' 150)"
+  else failed_row "$label" app_start "" "at most 150 ms"; fi
   for case in "hidden|window hidden (\`Hide\`)|0.1|$hidden" "shown|window shown (the pages open, so the LED timer runs)|2|$shown"; do
     what=$(echo "$case" | cut -d '|' -f 2)
     limit=$(echo "$case" | cut -d '|' -f 3)
