@@ -34,6 +34,7 @@
 #include "platform/XkbKeyNames.h"
 #include "platform/XkbRepeat.h"
 #include "sys/AtomicFile.h"
+#include "sys/KeyNames.h"
 #include "sys/Paths.h"
 #include "sys/SystemHelpers.h"
 #include "sys/Trace.h"
@@ -319,7 +320,12 @@ bool Application::StartupChecks() {
     exitStatus_ = 1;
     return false;
   }
-  if (!mainWindow_->BuildMainWindow(GetSkinsFolder())) {
+  bool built = false;
+  {
+    const KeyNameRun names;  // the pages' key captions
+    built = mainWindow_->BuildMainWindow(GetSkinsFolder());
+  }
+  if (!built) {
     reactions_->ShowPlainMessage(QStringLiteral("Application Init Fail!!"));
     if (!LastSkinLoadFailure().isEmpty()) Say(LastSkinLoadFailure());
     exitStatus_ = 1;

@@ -12,6 +12,7 @@
 #include "keyboard/KeyboardDevice.h"
 #include "skin/widget/SkinMenuStyle.h"
 #include "sys/EventPump.h"
+#include "sys/KeyNames.h"
 #include "text/Texts.h"
 
 #include <QApplication>
@@ -79,6 +80,8 @@ AppRecaption::AppRecaption(DeviceTable& devices, MainWindow& mainWindow, TrayIco
     : devices_(devices), mainWindow_(mainWindow), tray_(tray) {}
 
 void AppRecaption::RecaptionAll() {
+  // Hundreds of key names in the menus and pages, in one layout.
+  const KeyNameRun names;
   tray_.Recaption();
   if (menus_) menus_();
   mainWindow_.Recaption();

@@ -67,6 +67,8 @@ struct XkbKeyNames::Impl {
   DisplayPtr display;
   Atom rulesAtom = 0;
   XkbRuleNames names;
+  int runDepth = 0;
+  bool readInRun = false;  // the server was read since the outermost run began
 
   // Reads the server's current names and group; rebuilds the keymap only
   // when the names changed. Keeps the last keymap when the server's names
@@ -141,8 +143,17 @@ QString XkbKeyNames::KeyName(int scanCode, bool extended) {
   return keycode != 0 ? KeyNameOfXKeycode(keycode) : QString();
 }
 
+void XkbKeyNames::BeginNameRun() { ++impl_->runDepth; }
+
+void XkbKeyNames::EndNameRun() {
+  if (impl_->runDepth > 0 && --impl_->runDepth == 0) impl_->readInRun = false;
+}
+
 QString XkbKeyNames::KeyNameOfXKeycode(int xKeycode) {
-  impl_->Refresh();
+  if (!impl_->readInRun) {
+    impl_->Refresh();
+    impl_->readInRun = impl_->runDepth > 0;
+  }
   xkb_keymap* keymap = impl_->keymap.get();
   const auto keycode = static_cast<xkb_keycode_t>(xKeycode);
   if (xKeycode <= 0 || keycode < xkb_keymap_min_keycode(keymap) || keycode > xkb_keymap_max_keycode(keymap)) return {};

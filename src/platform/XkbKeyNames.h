@@ -49,6 +49,10 @@ class XkbKeyNames final : public SystemKeyNames {
   // for keys without a printable character, blanks and keypad keys.
   QString KeyName(int scanCode, bool extended) override;
   QString KeyNameOfXKeycode(int xKeycode);
+  // Within a run the server's layout and group are read at its first name
+  // only (two round trips saved on each further name).
+  void BeginNameRun() override;
+  void EndNameRun() override;
 
   // Whether the names follow a live X server.
   bool FollowsDisplay() const;

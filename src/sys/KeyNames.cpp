@@ -128,4 +128,13 @@ KeyNameByVirtualKey GetKeyNameByVirtualKey(int virtualKey, int scanCode, int fla
   return {};
 }
 
+KeyNameRun::KeyNameRun() : names_(Installed<SystemKeyNames>::Get()) {
+  if (names_) names_->BeginNameRun();
+}
+
+KeyNameRun::~KeyNameRun() {
+  // The names installed at the start end the run, even if another was installed meanwhile.
+  if (names_) names_->EndNameRun();
+}
+
 }  // namespace q905

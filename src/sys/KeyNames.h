@@ -80,6 +80,23 @@ class SystemKeyNames {
   virtual ~SystemKeyNames() = default;
   // The name of the key, or an empty text when the system has none.
   virtual QString KeyName(int scanCode, bool extended) = 0;
+  // Many names in a row (a menu's or the windows' captions): a back end
+  // that asks the system for the current layout at every name may ask once
+  // for the whole run. Runs nest; KeyNameRun pairs the calls.
+  virtual void BeginNameRun() {}
+  virtual void EndNameRun() {}
+};
+
+// For its lifetime, the names asked of the installed system names are one run.
+class KeyNameRun {
+ public:
+  KeyNameRun();
+  ~KeyNameRun();
+  KeyNameRun(const KeyNameRun&) = delete;
+  KeyNameRun& operator=(const KeyNameRun&) = delete;
+
+ private:
+  SystemKeyNames* names_;
 };
 
 // System names answered by a function; an empty function has no names.

@@ -169,6 +169,22 @@ TEST(XkbKeyNames, FollowsTheServersLayoutAndGroup) {
   XSync(display, False);
   EXPECT_EQ(names->KeyName(0x15, false), "Z");
   EXPECT_EQ(names->KeyName(0x2C, false), "Y");
+
+  // A run of names (through the installed names, as the windows ask) reads
+  // the layout once: a switch in the middle shows after the run, not within.
+  ScopedInstall<SystemKeyNames> scope(*names);
+  {
+    const KeyNameRun run;
+    EXPECT_EQ(GetKeyNameByUsage(0x1D).name, "Y");  // usage of the key with scan code 0x2C
+    ASSERT_TRUE(XkbLockGroup(display, XkbUseCoreKbd, 0));
+    XSync(display, False);
+    {
+      const KeyNameRun nested;
+      EXPECT_EQ(names->KeyName(0x15, false), "Z");
+    }
+    EXPECT_EQ(names->KeyName(0x15, false), "Z");
+  }
+  EXPECT_EQ(names->KeyName(0x15, false), "Y");
   XCloseDisplay(display);
 }
 
