@@ -173,6 +173,10 @@ class KeyboardService : public QObject {
   void modeChanged(int mode);
   void lightingChanged(const KeyboardLighting& lighting);
   void profileNamesChanged(const QStringList& names);
+  // One of the service's operations changed what profile 0..4 holds (an
+  // assignment, the lighting, an import or a reset); the windows' own edits
+  // are not reported, they show them already.
+  void profileEdited(int profile);
 
  private:
   void CreateController();

@@ -135,6 +135,7 @@ ServiceResult KeyboardService::SetLightingLive(const LightingChange& change) {
   header.UpdateChecksum();
   Keyboard()->LiveChange(0, false, false);
   CheckForChanges();
+  emit profileEdited(Keyboard()->Selection.active);
   return ServiceResult::Done();
 }
 
@@ -176,6 +177,7 @@ ServiceResult KeyboardService::ImportProfile(int profile, const QString& path) {
   if (!Keyboard()->TransferProfileFile(true, profile, absolute))
     return Failed(QStringLiteral("%1 is not a valid Q905 profile file").arg(absolute));
   CheckForChanges();
+  emit profileEdited(profile);
   // The profile's macros join the store, as the windows' import does.
   macros_.LoadMacroStore(true);
   RegisterImportedProfileMacros(model_.Profile(profile), macros_);
