@@ -79,6 +79,11 @@ struct MacroSummary {
   int events = 0;
 };
 
+// Whether the assignment menu's action can be set with this value (or
+// none), before anything is asked of the keyboard: the InvalidArgument
+// SetKeyAction would answer, or Ok.
+ServiceResult CheckKeyActionWords(const QString& action, const std::optional<QString>& value);
+
 class KeyboardService : public QObject {
   Q_OBJECT
 
