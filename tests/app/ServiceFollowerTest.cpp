@@ -6,10 +6,6 @@
 #include "app/ServiceFollower.h"
 #include "keyboard/AssignmentMenu.h"
 
-#include <QApplication>
-#include <QMenu>
-#include <QTimer>
-
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -69,15 +65,8 @@ TEST_F(ServiceFollowerTest, TheProfileAndModeSelectorsFollowTheKeyboard) {
   ASSERT_TRUE(service.SetLighting(mode).Ok());
   EXPECT_TRUE(FrameCaption("Mode Select").endsWith(QLatin1String("2"))) << FrameCaption("Mode Select").toStdString();
   // The menus mark the profile and mode the keyboard now has.
-  int shownDefault = -1;
-  QTimer::singleShot(0, [&shownDefault] {
-    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-    ASSERT_NE(menu, nullptr);
-    if (QAction* action = menu->defaultAction()) shownDefault = action->data().toInt();
-    menu->close();
-  });
-  window->Skin()->FireItem(QStringLiteral("Profile Select"));
-  EXPECT_EQ(shownDefault, 2);
+  EXPECT_EQ(MenuDefault(QStringLiteral("Profile Select")), 2);
+  EXPECT_EQ(MenuDefault(QStringLiteral("Mode Select")), 1);
 }
 
 // A change beside the window while it holds edits not yet applied: the
