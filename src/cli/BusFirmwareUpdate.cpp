@@ -2,7 +2,7 @@
 
 #include "cli/CliCommandsDetail.h"
 #include "cli/CliExit.h"
-#include "cli/CliThroughProgram.h"
+#include "cli/ProgramCall.h"
 #include "text/Language.h"
 
 #include <QDBusMessage>
@@ -45,12 +45,11 @@ void BusProgressPrinter::Progress(int percent, const QString& text) {
   out_.flush();
 }
 
-int UpdateThroughProgram(QDBusConnection& bus, const QStringList& command, const RunInProgram& run, QTextStream& out,
-                         QString& error) {
+int UpdateThroughProgram(QDBusConnection& bus, const QStringList& command, QTextStream& out, QString& error) {
   const bool yes = command.value(2) == QLatin1String("--yes");
   const QString file = command.last();
   // The verdict line and its error exactly as "firmware check" gives them.
-  const ProgramAnswer check = run({QStringLiteral("firmware"), QStringLiteral("check"), file});
+  const ProgramAnswer check = RunCommandInProgram(bus, {QStringLiteral("firmware"), QStringLiteral("check"), file});
   out << check.output;
   out.flush();
   if (check.status != ExitOk) {

@@ -9,20 +9,10 @@
 #include <QStringList>
 #include <QTextStream>
 
-#include <functional>
-
 namespace q905::cli {
 
-// One q905ctl command run by the program: exit status, output and error line.
-struct ProgramAnswer {
-  int status = 0;
-  QString output, error;
-};
-using RunInProgram = std::function<ProgramAnswer(const QStringList& command)>;
-
 // The command "firmware update [--yes] FILE", its words already checked.
-int UpdateThroughProgram(QDBusConnection& bus, const QStringList& command, const RunInProgram& run, QTextStream& out,
-                         QString& error);
+int UpdateThroughProgram(QDBusConnection& bus, const QStringList& command, QTextStream& out, QString& error);
 
 // The FirmwareProgress signal as the terminal shows it.
 class BusProgressPrinter : public QObject {

@@ -6,20 +6,12 @@
 
 #include "cli/CliOptions.h"
 
-#include <QDBusMessage>
 #include <QString>
 #include <QTextStream>
 
 #include <optional>
 
 namespace q905::cli {
-
-inline const QString kProgramBusName = QStringLiteral("org.q905.Keyboard");
-inline const QString kProgramBusPath = QStringLiteral("/org/q905/Keyboard");
-inline const QString kProgramBusInterface = QStringLiteral("org.q905.Keyboard1");
-
-// The exit status of a call the program answered with an error, and its error line.
-int ProgramErrorStatus(const QDBusMessage& reply, QString& error);
 
 // The exit status of the command run by the program; none when q905ctl runs it itself.
 std::optional<int> RunThroughProgram(const CliOptions& options, QTextStream& out, QString& error);
