@@ -11,25 +11,24 @@ ServiceFollower::ServiceFollower(KeyboardService& service, MainWindow& window) :
   connect(&service_, &KeyboardService::profileEdited, this, [this](int profile) {
     KeyboardDevice* keyboard = service_.Keyboard();
     // A profile the pages do not show changes nothing there.
-    if (keyboard && keyboard->Selection.current == profile) RefreshPages(true);
+    if (keyboard && keyboard->Selection.current == profile) RefreshPages();
     RefreshSelectors();
   });
-  connect(&service_, &KeyboardService::lightingChanged, this, [this] { RefreshPages(false); });
+  // The keyboard's own lighting and mode changes refresh the displays
+  // already, and the windows' own edits show as they are made: refreshing
+  // the pages on those would only reset the control the user is using.
   connect(&service_, &KeyboardService::profileChanged, this, [this] { RefreshSelectors(); });
-  connect(&service_, &KeyboardService::modeChanged, this, [this] {
-    RefreshPages(false);
-    RefreshSelectors();
-  });
+  connect(&service_, &KeyboardService::modeChanged, this, [this] { RefreshSelectors(); });
   connect(&service_, &KeyboardService::connectionChanged, this, [this] { RefreshCaptions(); });
   connect(&service_, &KeyboardService::firmwareVersionChanged, this, [this] { RefreshCaptions(); });
 }
 
-void ServiceFollower::RefreshPages(bool all) {
+void ServiceFollower::RefreshPages() {
   KeyboardDevice* keyboard = service_.Keyboard();
   if (!keyboard || !keyboard->Pages() || service_.Devices().Current() != keyboard) return;
-  // All of them repaints the keyboard view from the keyboard's LED frame;
-  // the displays alone are what a lighting or mode change touches.
-  if (all)
+  // A hidden window costs the keyboard no transfer (the keyboard view's LED
+  // frame): its displays follow, and a page is filled anew when it shows.
+  if (window_.isVisible())
     keyboard->Pages()->Refresh(-1);
   else
     keyboard->Pages()->RefreshSettingDisplays();

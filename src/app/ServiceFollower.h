@@ -22,7 +22,7 @@ class ServiceFollower : public QObject {
 
  private:
   // The pages of the keyboard when it is the device the window shows.
-  void RefreshPages(bool all);
+  void RefreshPages();
   // The profile and mode selectors' captions and default items.
   void RefreshSelectors();
   // The selectors and the device and version captions.

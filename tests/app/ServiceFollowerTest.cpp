@@ -23,6 +23,7 @@ class ServiceFollowerTest : public test::PagesWindowFixture {
     ASSERT_TRUE(keyboard->IsOpen());
     ASSERT_TRUE(window->SelectDevice(devices.IndexOf(keyboard), true));
     window->ShowPage(AssignmentPage);
+    window->show();
   }
   void TearDown() override {
     follower.reset();
@@ -54,6 +55,10 @@ TEST_F(ServiceFollowerTest, AKeyChangeShowsOnTheAssignmentPageAtOnce) {
   // A change of a profile the window does not show leaves its page alone.
   ASSERT_TRUE(service.ResetProfile(3).Ok());
   EXPECT_EQ(GKeyCaption(1), QStringLiteral("Mute"));
+  // Hidden in the tray, the window follows too.
+  window->hide();
+  ASSERT_TRUE(service.SetKeyAction(0, 0, 2, QStringLiteral("VolInc"), std::nullopt).Ok());
+  EXPECT_EQ(GKeyCaption(2), QStringLiteral("Volume +"));
 }
 
 TEST_F(ServiceFollowerTest, TheProfileAndModeSelectorsFollowTheKeyboard) {
