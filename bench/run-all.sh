@@ -57,8 +57,8 @@ run_all() {
     exit 2
   }
   missing=""
-  for target in q905 q905ctl q905_map_timer q905_bench_device q905_bench_skin q905_bench_keyboard q905_bench_firmware \
-    q905_bench_games q905_bench_pages; do
+  for target in q905 q905ctl q905_map_timer q905_bench_device q905_bench_skin q905_bench_keyboard \
+    q905_bench_firmware q905_bench_games q905_bench_pages q905_bench_bus; do
     [ -x "$BUILD/bin/$target" ] || missing="$missing $target"
   done
   if [ -n "$missing" ]; then
@@ -67,7 +67,7 @@ run_all() {
     echo "run-all: (the q905_bench_* targets exist when Google Benchmark, libbenchmark-dev, was found)" >&2
     exit 2
   fi
-  for tool in Xvfb icewm xdotool xwininfo bc timeout; do
+  for tool in Xvfb icewm xdotool xwininfo bc timeout dbus-run-session; do
     command -v "$tool" >/dev/null 2>&1 || { echo "run-all: $tool is missing (scripts/install-deps)" >&2; exit 2; }
   done
 
@@ -91,6 +91,8 @@ run_all() {
     run_step "$bench" 300 "$BUILD/bin/q905_bench_$bench" \
       "--benchmark_out=$OUT/$bench.json" --benchmark_out_format=json
   done
+  # On a session bus of its own.
+  run_step bus 120 dbus-run-session -- "$BUILD/bin/q905_bench_bus" "--benchmark_out=$OUT/bus.json" --benchmark_out_format=json
   run_step app_start 300 sh bench/app_start.sh "$BUILD" 60 7
   run_step pages-cpu 180 sh bench/pages-cpu.sh "$BUILD"
   [ "$SOAK" -gt 0 ] && run_step soak $((SOAK * 60 + 180)) sh bench/soak.sh "$BUILD" "$SOAK"
@@ -282,6 +284,30 @@ google_rows() {
   else failed_row "$label" pages "$(bm_error pages BM_PageSwitch)" "—"; fi
 }
 
+bus_rows() {
+  label='`q905_bench_bus` `BM_PropertyReadRoundTrip`: the `ActiveProfile` property read from another connection over the session bus (`dbus-run-session`)'
+  real=$(bm bus BM_PropertyReadRoundTrip "" real_time_ms)
+  if numbers "$real"; then row "$label" "$(fmt 2 "$real") ms" "under 2 ms" "$(met "$real" '<' 2)"
+  else failed_row "$label" bus "$(bm_error bus BM_PropertyReadRoundTrip)" "under 2 ms"; fi
+
+  label='`q905_bench_bus` `BM_SetKeyAction`: one key change written, over the session bus and called directly, against an emulator taking 1 ms per transfer'
+  transfers=$(bm bus BM_SetKeyAction 1 transfers)
+  floor_transfers=$(bm bus BM_SetKeyAction 1 floor_transfers)
+  floor_ms=$(bm bus BM_SetKeyAction 1 floor_ms)
+  bus=$(bm bus BM_SetKeyAction 1 real_time_ms)
+  direct=$(bm bus BM_SetKeyAction 0 real_time_ms)
+  goal="at most 1.1 x the floor, the bus adding at most 2 ms, the transfers unchanged"
+  if numbers "$transfers" "$floor_transfers" "$floor_ms" "$bus" "$direct"; then
+    ratio=$(fmt 2 "$(calc "$bus / $floor_ms")")
+    added=$(calc "$bus - $direct")
+    goal="at most 1.1 x the floor of $(fmt 0 "$floor_transfers") transfers x 3 ms = $(fmt 0 "$floor_ms") ms, the bus adding at most 2 ms, the transfers unchanged"
+    ok=$(met "$ratio" '<=' 1.1)
+    [ "$(met "$added" '<=' 2)" = yes ] || ok=no
+    [ "$(fmt 0 "$transfers")" = "$(fmt 0 "$floor_transfers")" ] || ok=no
+    row "$label" "$(fmt 0 "$transfers") transfers, $(fmt 1 "$bus") ms over the bus ($ratio x), $(fmt 1 "$direct") ms directly: the bus adds $(fmt 2 "$added") ms" "$goal" "$ok"
+  else failed_row "$label" bus "$(bm_error bus BM_SetKeyAction)" "$goal"; fi
+}
+
 app_start_rows() {
   tray=$(result app_start tray_ms)
   window=$(result app_start window_ms)
@@ -371,6 +397,7 @@ table() {
   echo "| benchmark | figure | goal | met? |"
   echo "|---|---|---|---|"
   google_rows
+  bus_rows
   app_start_rows
   pages_cpu_row
   soak_rows

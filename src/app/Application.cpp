@@ -25,6 +25,7 @@
 #include "openrgb/ServerSettings.h"
 #include "emulator/StateFileLock.h"
 #include "app/UpdateSupport.h"
+#include "app/ServiceFollower.h"
 #include "bus/KeyboardBus.h"
 #include "keyboard/KeyboardDevice.h"
 #include "macro/window/MacroWindow.h"
@@ -392,6 +393,7 @@ void Application::StartRoutine() {
         });
   }
   service_.Connect();
+  follower_ = std::make_unique<ServiceFollower>(service_, *mainWindow_);
   // Without a session bus or with its name taken the program runs as it would without one.
   bus_ = std::make_unique<KeyboardBus>(service_, [this] { return firmware_.updateInProgress || !shell_.IsIdle(); });
   if (const BusStartResult bus = bus_->Start(); bus.state != BusStart::Exported) Say(bus.message);
@@ -464,6 +466,7 @@ void Application::Shutdown() {
   mainWindow_->ReleaseSkins();
   if (start_.constructed && start_.deleteConfiguration) DeleteConfiguration();
   bus_.reset();
+  follower_.reset();
   service_.ReleaseDevices();
   instance_.reset();
   configLock_.Release();

@@ -39,6 +39,7 @@ class AppDeviceReactions;
 class SignalNotifier;
 class GameSwitcher;
 class KeyboardBus;
+class ServiceFollower;
 class DesktopLauncher;
 class KeyActions;
 class XTestTyping;
@@ -130,6 +131,7 @@ class Application {
   std::unique_ptr<DesktopLauncher> launcher_;
   std::unique_ptr<KeyActions> keyActions_;
   std::unique_ptr<GameSwitcher> gameSwitcher_;
+  std::unique_ptr<ServiceFollower> follower_;  // the windows follow the service's changes
   std::unique_ptr<KeyboardBus> bus_;
   LightSyncStore lightSync_;
   std::unique_ptr<LightSyncTicker> lightSyncTicker_;

@@ -2,6 +2,7 @@
 
 #include "cli/ProgramCommand.h"
 #include "device/KeyboardLimits.h"
+#include "keyboard/KeyboardDevice.h"
 #include "text/Texts.h"
 #include "update/FirmwareVerdictText.h"
 
@@ -132,7 +133,10 @@ QVariantMap KeyboardBus::Status() {
           {QStringLiteral("currentMode"), status.currentMode + 1},
           {QStringLiteral("lighting"), LightingMap(status.lighting)},
           {QStringLiteral("profileNames"), status.profileNames},
-          {QStringLiteral("busy"), IsBusy()}};
+          {QStringLiteral("busy"), IsBusy()},
+          // A firmware update needs the keyboard claimed only, compatible or not.
+          {QStringLiteral("claimed"), service_.Keyboard() && service_.Keyboard()->IsOpen()},
+          {QStringLiteral("problem"), status.connected ? QString() : service_.KeyboardProblem()}};
 }
 
 void KeyboardBus::ActivateProfile(int profile) {

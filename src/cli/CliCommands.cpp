@@ -86,7 +86,7 @@ std::optional<int> ProfileArgument(const QString& word, QString& error) {
   return number ? std::optional<int>(*number - 1) : std::nullopt;
 }
 
-int Profile(CommandTarget& session, const QStringList& args, QString& error) {
+int Profile(CommandTarget* session, const QStringList& args, QString& error) {
   const QString verb = args.value(1);
   const bool withFile = verb == QLatin1String("export") || verb == QLatin1String("import");
   const bool plain = verb == QLatin1String("activate") || verb == QLatin1String("reset");
@@ -94,7 +94,8 @@ int Profile(CommandTarget& session, const QStringList& args, QString& error) {
     return Usage(error, QStringLiteral("usage: profile activate|reset N, or profile export|import N FILE"));
   const auto p = ProfileArgument(args[2], error);
   if (!p) return ExitUsage;
-  KeyboardService& service = session.Service();
+  if (!session) return ExitOk;
+  KeyboardService& service = session->Service();
   if (verb == QLatin1String("export")) return Outcome(service.ExportProfile(*p, args[3]), error);
   if (verb == QLatin1String("import")) return Outcome(service.ImportProfile(*p, args[3]), error);
   if (verb == QLatin1String("reset")) return Outcome(service.ResetProfile(*p), error);
@@ -103,19 +104,32 @@ int Profile(CommandTarget& session, const QStringList& args, QString& error) {
 
 }  // namespace
 
-int RunCliCommand(CommandTarget& session, const QStringList& command, QTextStream& out, QString& error) {
+int RunCliCommand(CommandTarget* session, const QStringList& command, QTextStream& out, QString& error) {
   const QString name = command.value(0);
   const bool json = command.size() == 2 && command[1] == QLatin1String("--json");
-  if (name == QLatin1String("devices") && command.size() == 1) return Devices(session, out, error);
-  if (name == QLatin1String("devices") && json) return DevicesJson(session, out, error);
-  if (name == QLatin1String("status") && command.size() == 1) return Status(session, out, error);
-  if (name == QLatin1String("status") && json) return StatusJson(session, out, error);
+  const bool plain = command.size() == 1;
+  if ((name == QLatin1String("devices") || name == QLatin1String("status")) && (plain || json) && !session)
+    return ExitOk;
+  if (name == QLatin1String("devices") && plain) return Devices(*session, out, error);
+  if (name == QLatin1String("devices") && json) return DevicesJson(*session, out, error);
+  if (name == QLatin1String("status") && plain) return Status(*session, out, error);
+  if (name == QLatin1String("status") && json) return StatusJson(*session, out, error);
   if (name == QLatin1String("profile")) return Profile(session, command, error);
   if (name == QLatin1String("key")) return KeySet(session, command, error);
   if (name == QLatin1String("light")) return LightSet(session, command, error);
   if (name == QLatin1String("macro")) return Macro(session, command, out, error);
   if (name == QLatin1String("firmware")) return Firmware(session, command, out, error);
   return Usage(error, QStringLiteral("unknown command \"%1\" (try --help)").arg(command.join(QLatin1Char(' '))));
+}
+
+int RunCliCommand(CommandTarget& session, const QStringList& command, QTextStream& out, QString& error) {
+  return RunCliCommand(&session, command, out, error);
+}
+
+int CheckCliCommand(const QStringList& command, QString& error) {
+  QString nothing;
+  QTextStream out(&nothing);
+  return RunCliCommand(nullptr, command, out, error);
 }
 
 int RunCliCommand(CliSession& session, const QStringList& command, QTextStream& out, QString& error) {
@@ -136,6 +150,8 @@ int RunQ905ctl(const QStringList& arguments, QTextStream& out, QString& error) {
   }
   if (const std::optional<int> status = RunSetupCommand(*options, out, error)) return *status;
   if (const std::optional<int> status = RunBringUpCommand(*options, out, error)) return *status;
+  // A command line that is wrong is told before the program, the lock or the keyboard is asked.
+  if (const int usage = CheckCliCommand(options->command, error); usage != ExitOk) return usage;
   if (const std::optional<int> status = RunThroughProgram(*options, out, error)) return *status;
   CliSession session(*options);
   if (!session.Start(error)) return ExitFailed;

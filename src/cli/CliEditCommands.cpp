@@ -9,7 +9,7 @@
 
 namespace q905::cli {
 
-int KeySet(CommandTarget& session, const QStringList& args, QString& error) {
+int KeySet(CommandTarget* session, const QStringList& args, QString& error) {
   if (args.value(1) != QLatin1String("set") || args.size() < 6 || args.size() > 7)
     return Usage(error, QStringLiteral("usage: key set N M G ACTION [VALUE]"));
   const auto p = ParseNumber(args[2], 1, ProfileCount);
@@ -23,10 +23,11 @@ int KeySet(CommandTarget& session, const QStringList& args, QString& error) {
   if (!m) return outside("mode", ModeCount, args[3]);
   if (!g) return outside("G key", MacroKeyCount, args[4]);
   const std::optional<QString> value = args.size() == 7 ? std::optional<QString>(args[6]) : std::nullopt;
-  return Outcome(session.Service().SetKeyAction(*p - 1, *m - 1, *g - 1, args[5], value), error);
+  if (!session) return Outcome(CheckKeyActionWords(args[5], value), error);
+  return Outcome(session->Service().SetKeyAction(*p - 1, *m - 1, *g - 1, args[5], value), error);
 }
 
-int LightSet(CommandTarget& session, const QStringList& args, QString& error) {
+int LightSet(CommandTarget* session, const QStringList& args, QString& error) {
   const QString usage =
       QStringLiteral("usage: light set [--mode M] [--effect E] [--brightness B] [--speed S] [--colour C]");
   if (args.value(1) != QLatin1String("set") || args.size() < 4 || args.size() % 2 != 0) return Usage(error, usage);
@@ -63,28 +64,34 @@ int LightSet(CommandTarget& session, const QStringList& args, QString& error) {
   change.brightness = brightness;
   change.speed = speed;
   change.colour = zeroBased(colour);
-  return Outcome(session.Service().SetLighting(change), error);
+  if (!session) return ExitOk;
+  return Outcome(session->Service().SetLighting(change), error);
 }
 
-int Macro(CommandTarget& session, const QStringList& args, QTextStream& out, QString& error) {
+int Macro(CommandTarget* session, const QStringList& args, QTextStream& out, QString& error) {
   const QString verb = args.value(1);
-  KeyboardService& service = session.Service();
+  const bool list =
+      verb == QLatin1String("list") && (args.size() == 2 || (args.size() == 3 && args[2] == QLatin1String("--json")));
+  const bool wellFormed = list || (verb == QLatin1String("export") && args.size() == 4) ||
+                          (verb == QLatin1String("import") && args.size() == 3);
+  if (!wellFormed)
+    return Usage(error, QStringLiteral("usage: macro list [--json], macro export NAME FILE or macro import FILE"));
+  if (!session) return ExitOk;
+  KeyboardService& service = session->Service();
   if (verb == QLatin1String("list") && args.size() == 2) {
     int number = 0;
     for (const MacroSummary& macro : service.ListMacros())
       out << ++number << ": " << macro.name << " (" << macro.events << " events)\n";
     return ExitOk;
   }
-  if (verb == QLatin1String("list") && args.size() == 3 && args[2] == QLatin1String("--json"))
-    return MacroListJson(session, out);
-  if (verb == QLatin1String("export") && args.size() == 4) return Outcome(service.ExportMacro(args[2], args[3]), error);
-  if (verb == QLatin1String("import") && args.size() == 3) {
+  if (list) return MacroListJson(*session, out);
+  if (verb == QLatin1String("import")) {
     QString name;
     const ServiceResult result = service.ImportMacro(args[2], &name);
     if (result.Ok()) out << "imported as " << name << "\n";
     return Outcome(result, error);
   }
-  return Usage(error, QStringLiteral("usage: macro list [--json], macro export NAME FILE or macro import FILE"));
+  return Outcome(service.ExportMacro(args[2], args[3]), error);
 }
 
 }  // namespace q905::cli

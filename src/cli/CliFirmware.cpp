@@ -7,6 +7,7 @@
 #include "update/FirmwareService.h"
 #include "update/FirmwareVerdictText.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <unistd.h>
 
@@ -36,11 +37,7 @@ class CliProgress : public FirmwareProgress {
  private:
   void Draw(int position) {
     if (!terminal_ || maximum_ <= 0) return;
-    const int percent = static_cast<int>(int64_t(position) * 100 / maximum_);
-    const int filled = percent * 40 / 100;
-    out_ << "\r[" << QString(filled, QLatin1Char('#')) << QString(40 - filled, QLatin1Char('-')) << "] "
-         << QStringLiteral("%1").arg(percent, 3) << "%  " << position << "/" << maximum_ << " bytes";
-    out_.flush();
+    DrawProgressBar(out_, static_cast<int>(int64_t(position) * 100 / maximum_), position, maximum_);
   }
 
   QTextStream& out_;
@@ -57,8 +54,7 @@ int Check(CommandTarget& session, const QString& path, QTextStream& out, QString
 }
 
 int Update(CommandTarget& session, const QString& path, bool yes, QTextStream& out, QString& error) {
-  const bool terminal = ::isatty(STDIN_FILENO) && ::isatty(STDOUT_FILENO);
-  if (!yes && !terminal) return Usage(error, QStringLiteral("firmware update needs --yes when not run on a terminal"));
+  const bool terminal = OnTerminal();
   KeyboardService& service = session.Service();
   KeyboardDevice& keyboard = session.Keyboard();
   FirmwareImage image;
@@ -66,28 +62,43 @@ int Update(CommandTarget& session, const QString& path, bool yes, QTextStream& o
   out << FirmwareVerdictLine(verdict) << "\n";
   if (!verdict.accepted) return Failed(error, QStringLiteral("%1: %2").arg(path, verdict.reason));
   if (!keyboard.IsOpen()) return Failed(error, session.KeyboardProblem());
-  if (!yes) {
-    out << GetText(TextId::FirmwareConfirm) << " (" << keyboard.Info().name
-        << ", FW: " << VersionText(static_cast<uint16_t>(verdict.version)) << ") [y/N] ";
-    out.flush();
-    char answer[16] = {};
-    if (!std::fgets(answer, sizeof answer, stdin) || (answer[0] != 'y' && answer[0] != 'Y'))
-      return Failed(error, QStringLiteral("not confirmed; nothing was sent"));
-  }
+  if (!yes && !ConfirmUpdate(out, keyboard.Info().name, VersionText(static_cast<uint16_t>(verdict.version))))
+    return Failed(error, QStringLiteral("not confirmed; nothing was sent"));
   CliProgress progress(out, terminal);
   return Outcome(service.UpdateFirmware(image, progress), error);
 }
 
 }  // namespace
 
-int Firmware(CommandTarget& session, const QStringList& args, QTextStream& out, QString& error) {
+void DrawProgressBar(QTextStream& out, int percent, int position, int maximum) {
+  percent = std::clamp(percent, 0, 100);
+  const int filled = percent * 40 / 100;
+  out << "\r[" << QString(filled, QLatin1Char('#')) << QString(40 - filled, QLatin1Char('-')) << "] "
+      << QStringLiteral("%1").arg(percent, 3) << "%";
+  if (maximum > 0) out << "  " << position << "/" << maximum << " bytes";
+  out.flush();
+}
+
+bool ConfirmUpdate(QTextStream& out, const QString& keyboardName, const QString& fileVersion) {
+  out << GetText(TextId::FirmwareConfirm) << " (" << keyboardName << ", FW: " << fileVersion << ") [y/N] ";
+  out.flush();
+  char answer[16] = {};
+  return std::fgets(answer, sizeof answer, stdin) && (answer[0] == 'y' || answer[0] == 'Y');
+}
+
+bool OnTerminal() { return ::isatty(STDIN_FILENO) && ::isatty(STDOUT_FILENO); }
+
+int Firmware(CommandTarget* session, const QStringList& args, QTextStream& out, QString& error) {
   const QString usage = QStringLiteral("usage: firmware check FILE | firmware update [--yes] FILE");
   const QString verb = args.value(1);
-  if (verb == QLatin1String("check") && args.size() == 3) return Check(session, args[2], out, error);
+  if (verb == QLatin1String("check") && args.size() == 3)
+    return session ? Check(*session, args[2], out, error) : ExitOk;
   if (verb == QLatin1String("update")) {
     const bool yes = args.value(2) == QLatin1String("--yes");
     if (args.size() != (yes ? 4 : 3)) return Usage(error, usage);
-    return Update(session, args.last(), yes, out, error);
+    if (!yes && !OnTerminal())
+      return Usage(error, QStringLiteral("firmware update needs --yes when not run on a terminal"));
+    return session ? Update(*session, args.last(), yes, out, error) : ExitOk;
   }
   return Usage(error, usage);
 }

@@ -139,6 +139,7 @@ bool KeyboardService::KeyboardHoldsCurrentProfile() {
 ServiceResult KeyboardService::ApplyAndCheck() {
   Keyboard()->ApplyChanges(true);
   CheckForChanges();
+  emit profileEdited(Keyboard()->Selection.current);
   if (!KeyboardHoldsCurrentProfile()) return ServiceResult::Fail(ServiceError::Failed, WriteProblem());
   return ServiceResult::Done();
 }
@@ -200,6 +201,7 @@ ServiceResult KeyboardService::ResetProfile(int profile) {
     // The keyboard holds the active profile only; another one is reset in its file.
     model_.ResetProfile(profile);
     CheckForChanges();
+    emit profileEdited(profile);
     if (!model_.SaveProfiles(profile))
       return ServiceResult::Fail(ServiceError::Failed, WriteFailure(ProfileFilePath(profile)));
     return ServiceResult::Done();
@@ -208,6 +210,7 @@ ServiceResult KeyboardService::ResetProfile(int profile) {
   SelectQuietly(profile);
   Keyboard()->ResetCurrentProfile();
   CheckForChanges();
+  emit profileEdited(profile);
   if (!KeyboardHoldsCurrentProfile()) return ServiceResult::Fail(ServiceError::Failed, WriteProblem());
   return ServiceResult::Done();
 }

@@ -79,6 +79,11 @@ struct MacroSummary {
   int events = 0;
 };
 
+// Whether the assignment menu's action can be set with this value (or
+// none), before anything is asked of the keyboard: the InvalidArgument
+// SetKeyAction would answer, or Ok.
+ServiceResult CheckKeyActionWords(const QString& action, const std::optional<QString>& value);
+
 class KeyboardService : public QObject {
   Q_OBJECT
 
@@ -173,6 +178,10 @@ class KeyboardService : public QObject {
   void modeChanged(int mode);
   void lightingChanged(const KeyboardLighting& lighting);
   void profileNamesChanged(const QStringList& names);
+  // One of the service's operations changed what profile 0..4 holds (an
+  // assignment, the lighting, an import or a reset); the windows' own edits
+  // are not reported, they show them already.
+  void profileEdited(int profile);
 
  private:
   void CreateController();

@@ -46,14 +46,8 @@ bool TakesValue(const QString& action) {
 
 }  // namespace
 
-ServiceResult KeyboardService::SetKeyAction(int profile, int mode, int gkey, const QString& action,
-                                            const std::optional<QString>& given) {
-  if (profile < 0 || profile >= ProfileCount)
-    return Invalid(QStringLiteral("profile must be 1 to %1").arg(ProfileCount));
-  if (mode < 0 || mode >= ModeCount) return Invalid(QStringLiteral("mode must be 1 to %1").arg(ModeCount));
-  if (gkey < 0 || gkey >= MacroKeyCount) return Invalid(QStringLiteral("G key must be 1 to %1").arg(MacroKeyCount));
-  const std::string actionName = action.toStdString();
-  const AssignmentMenuEntry* entry = FindAssignmentEntry(actionName);
+ServiceResult CheckKeyActionWords(const QString& action, const std::optional<QString>& given) {
+  const AssignmentMenuEntry* entry = FindAssignmentEntry(action.toStdString());
   if (!entry) return Invalid(QStringLiteral("unknown action \"%1\"").arg(action));
   const QString problem = EntryProblem(*entry);
   if (!problem.isEmpty()) return Invalid(QStringLiteral("%1 %2").arg(action, problem));
@@ -61,8 +55,20 @@ ServiceResult KeyboardService::SetKeyAction(int profile, int mode, int gkey, con
   if (wantsValue != given.has_value())
     return Invalid(wantsValue ? QStringLiteral("%1 needs a value").arg(action)
                               : QStringLiteral("%1 takes no value").arg(action));
+  if (wantsValue && given->isEmpty()) return Invalid(QStringLiteral("%1 needs a value").arg(action));
+  return ServiceResult::Done();
+}
+
+ServiceResult KeyboardService::SetKeyAction(int profile, int mode, int gkey, const QString& action,
+                                            const std::optional<QString>& given) {
+  if (profile < 0 || profile >= ProfileCount)
+    return Invalid(QStringLiteral("profile must be 1 to %1").arg(ProfileCount));
+  if (mode < 0 || mode >= ModeCount) return Invalid(QStringLiteral("mode must be 1 to %1").arg(ModeCount));
+  if (gkey < 0 || gkey >= MacroKeyCount) return Invalid(QStringLiteral("G key must be 1 to %1").arg(MacroKeyCount));
+  if (const ServiceResult words = CheckKeyActionWords(action, given); !words.Ok()) return words;
+  const AssignmentMenuEntry* entry = FindAssignmentEntry(action.toStdString());
+  const bool wantsValue = TakesValue(action);
   const QString value = given.value_or(QString());
-  if (wantsValue && value.isEmpty()) return Invalid(QStringLiteral("%1 needs a value").arg(action));
 
   std::optional<MacroRecord> macro;
   if (action == QLatin1String("MacroSelect")) {
@@ -135,6 +141,7 @@ ServiceResult KeyboardService::SetLightingLive(const LightingChange& change) {
   header.UpdateChecksum();
   Keyboard()->LiveChange(0, false, false);
   CheckForChanges();
+  emit profileEdited(Keyboard()->Selection.active);
   return ServiceResult::Done();
 }
 
@@ -176,6 +183,7 @@ ServiceResult KeyboardService::ImportProfile(int profile, const QString& path) {
   if (!Keyboard()->TransferProfileFile(true, profile, absolute))
     return Failed(QStringLiteral("%1 is not a valid Q905 profile file").arg(absolute));
   CheckForChanges();
+  emit profileEdited(profile);
   // The profile's macros join the store, as the windows' import does.
   macros_.LoadMacroStore(true);
   RegisterImportedProfileMacros(model_.Profile(profile), macros_);

@@ -59,15 +59,7 @@ TEST_F(PagesInWindow, TheCurrentProfileAndModeAreTheirMenusDefaultItems) {
   keyboard->SetCurrentMode(1);
   for (const auto& [item, current] : {std::pair{"Profile Select", 2}, std::pair{"Mode Select", 1}}) {
     SCOPED_TRACE(item);
-    int shownDefault = -1;
-    QTimer::singleShot(0, [&shownDefault] {
-      auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-      ASSERT_NE(menu, nullptr);
-      if (QAction* action = menu->defaultAction()) shownDefault = action->data().toInt();
-      menu->close();
-    });
-    window->Skin()->FireItem(QLatin1String(item));
-    EXPECT_EQ(shownDefault, current);
+    EXPECT_EQ(MenuDefault(QLatin1String(item)), current);
   }
 }
 

@@ -19,6 +19,10 @@
 #include "sys/VirtualClock.h"
 #include "text/Language.h"
 
+#include <QApplication>
+#include <QMenu>
+#include <QTimer>
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -40,6 +44,19 @@ class PagesWindowFixture : public ::testing::Test {
   void TearDown() override {
     service.ReleaseDevices();
     ResetLanguageState();
+  }
+  // Opens the frame's menu of the item and reads its default entry's tag
+  // (the current profile or mode); -1 without a menu or a default.
+  int MenuDefault(const QString& item) {
+    int shown = -1;
+    QTimer::singleShot(0, [&shown] {
+      auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+      if (!menu) return;
+      if (QAction* action = menu->defaultAction()) shown = action->data().toInt();
+      menu->close();
+    });
+    window->Skin()->FireItem(item);
+    return shown;
   }
 
   test::ConfigFolder config;

@@ -43,6 +43,7 @@ check() {
 
 variant ":"
 check "canned run" 0 \
+  '| `q905_bench_bus` `BM_SetKeyAction`: one key change written, over the session bus and called directly, against an emulator taking 1 ms per transfer | 6 transfers, 15.9 ms over the bus (0.88 x), 15.2 ms directly: the bus adds 0.70 ms | at most 1.1 x the floor of 6 transfers x 3 ms = 18 ms, the bus adding at most 2 ms, the transfers unchanged | yes |' \
   '| benchmark | figure | goal | met? |' \
   '| `q905_bench_device` `BM_SendCommandWithoutAnswer`: one `SendCommand` to the emulated keyboard that never answers, on the Qt event pump | 0.22 ms of CPU during the 5.0 s wait (0.004 %) | below 2 % of the wait | yes |' \
   '| `q905_bench_device` `BM_SendCommandAnswered`: a command answered at once | 2.15 ms per command (the 2 ms transfer gap), 72 µs of CPU | — | — |' \
@@ -91,6 +92,11 @@ check "unit" 0 \
 variant "jq '(.benchmarks[] | select(.name | startswith(\"BM_ApplyOneKeyChange\"))) |= (.transfers = 7 | .real_time = 19.0 | .time_unit = \"ms\")' keyboard.json >k && mv k keyboard.json"
 check "more transfers" 0 \
   '| `q905_bench_keyboard` `BM_ApplyOneKeyChange`: one key change applied | 7 transfers, 19.0 ms (1.06 x) | at most 1.1 x the floor of 6 transfers x 3 ms (2 ms gap + 1 ms) = 18 ms, the transfers unchanged | no |'
+
+# Within 1.1 x the floor over the bus, but more than 2 ms above the direct call.
+variant "jq '(.benchmarks[] | select(.name | startswith(\"BM_SetKeyAction/0\"))) |= (.real_time = 12.5)' bus.json >b && mv b bus.json"
+check "bus adds too much" 0 \
+  '| `q905_bench_bus` `BM_SetKeyAction`: one key change written, over the session bus and called directly, against an emulator taking 1 ms per transfer | 6 transfers, 15.9 ms over the bus (0.88 x), 12.5 ms directly: the bus adds 3.40 ms | at most 1.1 x the floor of 6 transfers x 3 ms = 18 ms, the bus adding at most 2 ms, the transfers unchanged | no |'
 
 [ "$errors" -eq 0 ] || exit 1
 echo "all cases passed"

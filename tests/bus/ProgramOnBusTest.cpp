@@ -2,6 +2,9 @@
 // through it: the same output and exit statuses as q905ctl run directly,
 // and the changes in the emulator's state after a real quit.
 
+#include "emulator/SyntheticFirmware.h"
+#include "update/HexText.h"
+
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QDir>
@@ -136,6 +139,66 @@ TEST_F(ProgramOnBusTest, ASecondProgramFindsTheNameTakenAndSaysSo) {
       err.contains("q905: the bus name org.q905.Keyboard is taken by another process; running without the bus service"))
       << err.toStdString();
   bus.unregisterService(QStringLiteral("org.q905.Keyboard"));
+  QuitProgram();
+}
+
+// The update through the program: the verdict line, the progress and the
+// outcome as the update run directly prints them; on a terminal the same
+// question and the bar, drawn from the program's FirmwareProgress signal.
+TEST_F(ProgramOnBusTest, AFirmwareUpdateGoesThroughTheProgramWithItsQuestionAndProgress) {
+  const QString image = dir_.path() + QStringLiteral("/DX-6170-QB2291F-220124-2.00-0104-6954.hex");
+  QFile file(image);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write(q905::testing::ToHex(SyntheticFirmwareImage()));
+  file.close();
+  StartProgram();
+
+  // On a terminal (script gives q905ctl one), answered no: nothing is sent.
+  const QString ctl = QStringLiteral(Q905CTL_PATH);
+  const auto onTerminal = [&](const char* answer) {
+    QProcess process;
+    process.setProcessEnvironment(environment_);
+    process.start(QStringLiteral("script"),
+                  {"-qec", ctl + QStringLiteral(" firmware update ") + image, QStringLiteral("/dev/null")});
+    EXPECT_TRUE(process.waitForStarted());
+    process.write(answer);
+    EXPECT_TRUE(process.waitForFinished(60000));
+    return ProcessRun{process.exitCode(), QString::fromLocal8Bit(process.readAllStandardOutput()), {}};
+  };
+  const ProcessRun declined = onTerminal("n\n");
+  EXPECT_EQ(declined.status, 1);
+  // The terminal echoes the answer among the lines.
+  EXPECT_TRUE(declined.out.contains(QLatin1String("version 1.04, sum 6954, accepted\r\n")))
+      << declined.out.toStdString();
+  EXPECT_TRUE(declined.out.contains(QLatin1String("Are you sure to update the firmware? (Q905, FW: 1.04) [y/N] ")))
+      << declined.out.toStdString();
+  EXPECT_TRUE(declined.out.contains(QLatin1String("not confirmed; nothing was sent"))) << declined.out.toStdString();
+  EXPECT_NE(Ctl({"status"}).out.indexOf(QLatin1String(", firmware 1.03\n")), -1);
+
+  const ProcessRun accepted = onTerminal("y\n");
+  EXPECT_EQ(accepted.status, 0) << accepted.out.toStdString();
+  // A bar for the writing and one for the verification, each on its own line.
+  EXPECT_EQ(accepted.out.count(QLatin1String("] 100%\r\n")), 2) << accepted.out.toStdString();
+  EXPECT_TRUE(accepted.out.contains(QLatin1String("Firmware update is successful."))) << accepted.out.toStdString();
+
+  // Without a terminal: the status lines, no bar, and the outcome's exit status.
+  const ProcessRun again = Ctl({"firmware", "update", "--yes", image});
+  EXPECT_EQ(again.status, 0) << again.err.toStdString();
+  EXPECT_TRUE(again.out.startsWith(QLatin1String("version 1.04, sum 6954, accepted\n"))) << again.out.toStdString();
+  EXPECT_TRUE(again.out.contains(QLatin1String("Data Verification"))) << again.out.toStdString();
+  EXPECT_TRUE(again.out.endsWith(QLatin1String("Firmware update is successful.\n"))) << again.out.toStdString();
+  EXPECT_FALSE(again.out.contains(QLatin1String("%"))) << again.out.toStdString();
+  const ProcessRun missing = Ctl({"firmware", "update", "--yes", "missing.hex"});
+  EXPECT_EQ(missing.status, 1);
+  EXPECT_TRUE(missing.err.startsWith(QLatin1String("q905ctl: missing.hex: "))) << missing.err.toStdString();
+
+  // The keyboard comes back with the new version.
+  QElapsedTimer timer;
+  timer.start();
+  while (Ctl({"status"}).out.indexOf(QLatin1String(", firmware 1.04\n")) == -1) {
+    ASSERT_LT(timer.elapsed(), 20000) << "the keyboard did not come back with firmware 1.04";
+    QThread::msleep(200);
+  }
   QuitProgram();
 }
 
