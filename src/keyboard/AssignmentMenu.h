@@ -1,10 +1,11 @@
 #pragma once
-// The assignment menu as data: every entry with its item name, caption text
-// index, hidden flag and template image, in menu order; and the custom-keys
+// The assignment menu as data: every entry with its item name, caption text,
+// hidden flag and template image, in menu order; and the custom-keys
 // usage group table. The GUI menus are built from these.
 
 #include "macro/DescribeAssignment.h"
 #include "macro/MacroRecord.h"
+#include "text/TextIds.h"
 
 #include <QString>
 
@@ -17,7 +18,7 @@ namespace q905 {
 
 struct AssignmentMenuEntry {
   std::string_view name;  // the menu item name, e.g. "VolInc"
-  int captionText = -1;   // text table index of the caption
+  TextId captionText = TextId::LanguageName;
   bool hidden = false;
   bool group = false;   // a submenu; groups carry no template
   ActionImage image{};  // the template of a leaf
