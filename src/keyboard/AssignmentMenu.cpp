@@ -177,8 +177,6 @@ ActionImage WithKeyIndex(const ActionImage& image, int key) {
   return result;
 }
 
-ActionImage GetMacroAssignmentTemplate() { return *AssignmentTemplate("MacroManagement"); }
-
 bool NormalizeAssignment(ActionImage& image) {
   if (image.function != 0 || image.eventCount == 0) return false;
   const uint8_t kind = image.Kind();

@@ -38,9 +38,6 @@ const AssignmentMenuEntry* VisitAssignmentMenu(const std::function<bool(const As
 // the low byte of its first event word.
 ActionImage WithKeyIndex(const ActionImage& image, int key);
 
-// The images the macro menu entries carry (MacroManagement, MacroSelect).
-ActionImage GetMacroAssignmentTemplate();
-
 // Normalises an action read back from the keyboard, which carries no
 // function byte: it takes over the function of the first matching menu
 // entry, or becomes KeyDisabled when none matches. True when usable.

@@ -79,7 +79,7 @@ TEST(AssignmentMenu, FunctionCodesAreTheCaptionIndices) {
   EXPECT_EQ(leaves, 65);
   EXPECT_EQ(FindAssignmentEntry("MacroManagement")->captionText, TextId::MenuMacroManager);
   EXPECT_EQ(FindAssignmentEntry("MacroSelect")->captionText, TextId::MenuSelectMacro);
-  EXPECT_TRUE(GetMacroAssignmentTemplate() == DefaultMacroImage());
+  EXPECT_TRUE(*AssignmentTemplate("MacroManagement") == DefaultMacroImage());
 }
 
 TEST(AssignmentMenu, GroupsOrderAndHiddenEntries) {
