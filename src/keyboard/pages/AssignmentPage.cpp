@@ -20,7 +20,15 @@ namespace items = skin_items::q905_assignment;
 constexpr uint32_t White = 0xFFFFFF, Grey = 0x808080, LightGrey = 0xC0C0C0, DarkGrey = 0x4B4B4B;
 constexpr int Left = -1, Centre = 0;
 
-QString MacroButton(int k) { return QStringLiteral("Macro Button%1").arg(k + 1); }
+constexpr QLatin1StringView MacroButtons[MacroKeyCount] = {items::MacroButton1, items::MacroButton2,
+                                                           items::MacroButton3, items::MacroButton4,
+                                                           items::MacroButton5, items::MacroButton6};
+constexpr QLatin1StringView MacroExtRects[MacroKeyCount] = {items::MacroExtRect1, items::MacroExtRect2,
+                                                            items::MacroExtRect3, items::MacroExtRect4,
+                                                            items::MacroExtRect5, items::MacroExtRect6};
+constexpr QLatin1StringView MacroLabels[MacroKeyCount] = {items::MacroLabel1, items::MacroLabel2, items::MacroLabel3,
+                                                          items::MacroLabel4, items::MacroLabel5, items::MacroLabel6};
+QString MacroButton(int k) { return MacroButtons[size_t(k)]; }
 
 struct OptionItem {
   QLatin1StringView name;
@@ -38,11 +46,11 @@ constexpr OptionItem Options[] = {
 
 void KeyboardPageSet::PrepareAssignment(q905::Skin& s) {
   for (int k = 0; k < MacroKeyCount; ++k) {
-    s.LinkItems(MacroButton(k), QStringLiteral("MacroExtRect%1").arg(k + 1), true, true, false);
+    s.LinkItems(MacroButton(k), MacroExtRects[size_t(k)], true, true, false);
     s.DressItemFourColours(MacroButton(k), QString(), Centre, 10, Grey, LightGrey, White, DarkGrey, StyleBold, false,
                            false, false, {});
-    s.DressItemPlain(QStringLiteral("MacroLabel%1").arg(k + 1), QStringLiteral("G%1").arg(k + 1), Centre, 12, White,
-                     StyleBold, false, false, false, {});
+    s.DressItemPlain(MacroLabels[size_t(k)], QStringLiteral("G%1").arg(k + 1), Centre, 12, White, StyleBold, false,
+                     false, false, {});
   }
   for (QLatin1StringView name : {items::MacroButtonCaption, items::GModeFunctionCaption})
     s.DressItemPlain(QString(name), QString(), Left, 12, White, 0, false, false, false, {});

@@ -10,6 +10,8 @@
 #include "skin/SkinItems.h"
 #include "text/Texts.h"
 
+#include <algorithm>
+#include <iterator>
 #include <optional>
 
 namespace q905 {
@@ -20,7 +22,11 @@ namespace items = skin_items::q905_backlight;
 constexpr uint32_t White = 0xFFFFFF, Grey = 0x808080, DarkGrey = 0x4B4B4B, Swatch9User = 0x323232;
 constexpr int Left = -1, Centre = 0;
 
-QString SwatchName(int i) { return QStringLiteral("Basic Color%1").arg(i); }
+// Swatch i of 1 to 9.
+constexpr QLatin1StringView Swatches[9] = {items::BasicColor1, items::BasicColor2, items::BasicColor3,
+                                           items::BasicColor4, items::BasicColor5, items::BasicColor6,
+                                           items::BasicColor7, items::BasicColor8, items::BasicColor9};
+QString SwatchName(int i) { return Swatches[size_t(i - 1)]; }
 
 constexpr QLatin1StringView ComponentSliders[3] = {items::ColorPreviewR, items::ColorPreviewG, items::ColorPreviewB};
 constexpr QLatin1StringView ComponentEdits[3] = {items::ColorPreviewEditR, items::ColorPreviewEditG,
@@ -223,10 +229,9 @@ void KeyboardPageSet::OnLightingItem(q905::Skin& skin, SkinItem* item) {
     h[speed ? header_byte::EffectSpeed : header_byte::Brightness] =
         uint8_t(std::clamp(item->SliderPosition, 0, speed ? MaxEffectSpeed : MaxBrightness));
     device_.LiveChange(0, false, false);
-  } else if (name.startsWith(QLatin1String("Basic Color")) && name.size() == 12) {
-    const int i = name.back().digitValue();
-    if (i < 1 || i > 9) return;
-    h[header_byte::BasicColor] = uint8_t(i - 1);
+  } else if (const auto swatch = std::find(std::begin(Swatches), std::end(Swatches), name);
+             swatch != std::end(Swatches)) {
+    h[header_byte::BasicColor] = uint8_t(swatch - std::begin(Swatches));
     RefreshLighting();
     device_.LiveChange(0, false, false);
   }
