@@ -32,6 +32,8 @@ struct FirmwareOffer {
   bool declined = true;
 };
 
+// Keyed by the device objects, which live as long as their table and so
+// longer than the offers.
 class FirmwareOffers {
  public:
   // The device's offer. Once the device was claimed, lost or made virtual
