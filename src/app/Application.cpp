@@ -147,6 +147,7 @@ int Application::Run() {
   };
   update_ = std::make_unique<UpdateSupport>(devices_, shellServices_);
   hooks.openUpdateWindow = [this](bool fromUpdateButton) { update_->OpenFromMainWindow(fromUpdateButton); };
+  hooks.firmwareOffered = [this](DeviceModel& device) { return update_->IsOffered(device); };
   hooks.sendTickCount = [this](int device) { shellServices_.SendTickCount(device); };
   hooks.afterApply = [this] { ReportFileProblems(); };
   mainWindow_ = std::make_unique<MainWindow>(devices_, shell_, start_, std::move(hooks));

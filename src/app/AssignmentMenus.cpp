@@ -74,7 +74,7 @@ void AddAssignmentEntries(QMenu& menu, const std::vector<AssignmentMenuEntry>& e
     action->setObjectName(QString::fromLatin1(entry.name.data(), qsizetype(entry.name.size())));
     action->setData(AssignmentTag(entry.name));
     action->setVisible(!entry.hidden);
-    SetTextCaption(*action, entry.captionText);
+    SetTextCaption(*action, TextIndex(entry.captionText));
   }
 }
 

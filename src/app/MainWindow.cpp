@@ -338,7 +338,7 @@ void MainWindow::RefreshUpdateToolButton() {
   skin_->SetItemHint(items::UpdateTool, GetText(TextId::VersionUpdate), true, false);
   skin_->SetItemCaption(items::UpdateButton, GetText(TextId::UpdateTitle));
   skin_->SetItemEnabled(items::UpdateTool, updateBadge_ > 0 || open);
-  skin_->SetItemEnabled(items::UpdateButton, open && device->FirmwareOffered);
+  skin_->SetItemEnabled(items::UpdateButton, open && hooks_.firmwareOffered && hooks_.firmwareOffered(*device));
 }
 
 void MainWindow::PostSelectProfileAndApply(int deviceIndex, int profile) {

@@ -38,6 +38,8 @@ struct MainWindowHooks {
   std::function<void(const QRect& rect)> openProfileManager;
   std::function<void()> openLightSync;
   std::function<void(bool fromUpdateButton)> openUpdateWindow;
+  // Whether the device is offered its built-in firmware.
+  std::function<bool(DeviceModel& device)> firmwareOffered;
   std::function<void()> afterLanguageSwitch;
   std::function<void(int deviceIndex)> sendTickCount;
   // After the changes were applied: tells the user of files that could not be written.

@@ -8,6 +8,7 @@
 #include "app/ShellState.h"
 #include "device/KeyboardLimits.h"
 #include "keyboard/AssignmentMenu.h"
+#include "keyboard/KeyAssignment.h"
 #include "keyboard/KeyboardDevice.h"
 #include "keyboard/ProfileRecord.h"
 #include "macro/window/MacroWindow.h"
@@ -45,15 +46,7 @@ bool EditInMacroWindow(const ShellServices& shell, const MacroDialog& dialog, co
                        MacroRecord* record) {
   const auto& open = shell.OpenMacroWindow();
   if (!open) return false;
-  MacroRecord scratch{};
-  if (record) {
-    // The fire dialogs start from the key's action only.
-    if (dialog.mode == 1 || dialog.mode == 2)
-      scratch.image = record->image;
-    else
-      scratch = *record;
-  }
-  if (scratch.image.Kind() != (image.kind & 0x7F)) scratch.image = image;
+  MacroRecord scratch = MakeAssignmentScratch(dialog.mode, record, image);
   if (open(QString::fromLatin1(dialog.skin), dialog.mode, scratch) != 1) return false;
   if (record) *record = scratch;
   return true;

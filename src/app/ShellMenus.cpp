@@ -26,13 +26,6 @@ void ForEachLeaf(QMenu& menu, const Visit& visit) {
 
 }  // namespace
 
-QAction* AddMenuItem(QMenu* menu, const QString& caption, int tag) {
-  if (!menu) return nullptr;
-  QAction* action = menu->addAction(caption);
-  action->setData(tag);
-  return action;
-}
-
 bool BindMenuClicks(QMenu* root, bool ownerDraw, MenuChoice handler) {
   // Qt's style draws the items; ownerDraw asks for nothing more here.
   (void)ownerDraw;

@@ -22,9 +22,6 @@ class DeviceModel;
 
 using MenuChoice = std::function<void(int tag)>;
 
-// Appends an item with the caption; the tag is kept in the action's data.
-QAction* AddMenuItem(QMenu* menu, const QString& caption, int tag);
-
 // Every leaf below the root (hidden ones too) calls the handler with its
 // tag; the handlers of an earlier call are dropped. Answers the owner-draw
 // setting the menu must get: true exactly when the skin engine does not

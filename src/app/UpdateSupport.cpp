@@ -76,6 +76,8 @@ void UpdateSupport::RecountOffers() {
   if (window_) window_->RecountOffers();
 }
 
+bool UpdateSupport::IsOffered(DeviceModel& device) const { return window_ && window_->Offers().Of(device).offered; }
+
 void UpdateSupport::OpenFromMainWindow(bool internal) {
   if (!window_) return;
   DeviceModel* current = devices_.Current();

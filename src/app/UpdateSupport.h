@@ -9,6 +9,7 @@
 
 namespace q905 {
 
+class DeviceModel;
 class DeviceTable;
 class ShellServices;
 class MainWindow;
@@ -27,6 +28,7 @@ class UpdateSupport {
   void CreateWindow(MainWindow& mainWindow);
   UpdateWindow* Window() const { return window_.get(); }
   void RecountOffers();
+  bool IsOffered(DeviceModel& device) const;
   // From "Update Tool": the offers, or with none the file update of the
   // current keyboard when it is open. From "Update Button" (internal): the
   // built-in update of the current keyboard, started at once.

@@ -24,7 +24,6 @@ int Unscale(int value, int length) {
 }
 }  // namespace
 
-ColorAxes AxesXYZ() { return {ComponentRed, ComponentGreen, ComponentBlue}; }
 ColorAxes AxesXZY() { return {ComponentRed, ComponentBlue, ComponentGreen}; }
 
 ColorPanel::ColorPanel(QWidget* parent) : QWidget(parent) {

@@ -21,9 +21,8 @@ struct ColorAxes {
   ColorComponent y = ComponentGreen;
   ColorComponent z = ComponentBlue;
 };
-// The axis configurations by the order of (x, y, z) among red, green, blue;
-// XZY puts red across, blue down and green on the bar.
-ColorAxes AxesXYZ();
+// The axis configuration by the order of (x, y, z) among red, green, blue:
+// red across, blue down and green on the bar.
 ColorAxes AxesXZY();
 
 class ColorPanel : public QWidget {

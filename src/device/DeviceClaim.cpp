@@ -16,11 +16,6 @@ void DeviceModel::ReleaseLostDevice() {
   ProductName.clear();
   SettingsLoaded = false;
   Busy = false;
-  FirmwareDeclined = true;
-  FirmwareOffered = false;
-  UseDownloadedImage = false;
-  FirmwareHexLines.clear();
-  LoadBuiltInFirmwareInfo();
   OnDeviceLost();
   StampTransferTime();
 }
@@ -36,7 +31,6 @@ void DeviceModel::CompleteClaim() {
     TraceEvent(lcDevice(), QStringLiteral("claim: %1 by %2%3")
                                .arg(DescribeHidDevice(*HidDevice), Info().name,
                                     Compatible ? QString() : QStringLiteral(" (firmware not supported)")));
-    LoadBuiltInFirmwareInfo();
   } else {
     Compatible = true;
   }

@@ -31,13 +31,6 @@ DeviceModel::~DeviceModel() {
   }
 }
 
-void DeviceModel::LoadBuiltInFirmwareInfo() {
-  FirmwareVersion = -1;
-  FirmwareFileName.clear();
-  BuiltInImage = nullptr;
-  BuiltInImageSize = 0;
-}
-
 void DeviceModel::OnPagesOpened() {
   if (IsVirtual() || IsOpen()) ReselectActiveProfile();
 }
@@ -81,10 +74,7 @@ void DeviceModel::SetPagesFont(const QString& fontName, int charset) {
 
 bool DeviceModel::IsVirtual() const { return Virtual || VendorId < 0 || ProductId < 0; }
 
-void DeviceModel::SetVirtual(bool flag) {
-  Virtual = flag;
-  LoadBuiltInFirmwareInfo();
-}
+void DeviceModel::SetVirtual(bool flag) { Virtual = flag; }
 
 bool DeviceModel::IsOpen() const { return HidDevice && HidDevice->IsPluggedIn() && HidDevice->IsCheckedOut(); }
 
@@ -126,11 +116,6 @@ void DeviceModel::HidePages() {
 
 void DeviceModel::ReselectActiveProfile() {
   if (IsVirtual() || IsOpen()) SelectProfile(Selection.active);
-}
-
-QString DeviceModel::DescribeFirmware() {
-  return Info().name + QStringLiteral("(%1, V: %2)")
-                           .arg(Info().firmwareDescription, VersionText(static_cast<uint16_t>(FirmwareVersion)));
 }
 
 void DeviceModel::StampTransferTime() {

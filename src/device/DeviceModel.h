@@ -10,7 +10,6 @@
 #include "device/Utf16Field.h"
 
 #include <QString>
-#include <QStringList>
 
 #include <array>
 #include <cstddef>
@@ -76,7 +75,6 @@ class DeviceModel {
   virtual void OnDeviceClaimed() {}
   virtual bool HandleInputReport(uint8_t reportId, const uint8_t* data, size_t size) { return false; }
   virtual bool MatchHidDevice(PlatformHidDevice& device) { return false; }
-  virtual void LoadBuiltInFirmwareInfo();
   // Version and image sum from a firmware file's name; true when the version was read.
   virtual bool ParseFirmwareFileName(const QString& fileName, int& version, int& checksum) = 0;
 
@@ -120,7 +118,6 @@ class DeviceModel {
   void FreePages();
   void HidePages();
   void ReselectActiveProfile();
-  QString DescribeFirmware();
 
   // Transfers. Every wait pumps the event pump.
   bool SendCommand(uint8_t command, uint16_t parameter, const uint8_t* payload, size_t length);
@@ -152,14 +149,6 @@ class DeviceModel {
   bool SettingsLoaded = false;
   ProfileSelection Selection;
   std::array<std::unique_ptr<DevicePage>, kPageSlotCount> PageSkins;
-  QString FirmwareFileName;
-  QStringList FirmwareHexLines;
-  int32_t FirmwareVersion = -1;
-  bool FirmwareOffered = false;
-  bool FirmwareDeclined = true;
-  const uint8_t* BuiltInImage = nullptr;
-  uint32_t BuiltInImageSize = 0;
-  bool UseDownloadedImage = false;
 
  protected:
   // The claim steps after a device was checked out (or for a virtual object).

@@ -1,7 +1,5 @@
 #include "device/Q905Device.h"
 
-#include "device/BuiltInFirmware.h"
-#include "device/DeviceShell.h"
 #include "sys/Ini.h"
 #include "sys/Paths.h"
 
@@ -133,25 +131,6 @@ bool Q905Device::IsForeignFile(const QString& path) {
 void Q905Device::DeleteConfigFiles() {
   QFile::remove(ModelConfigFile());
   for (int profile = 0; profile < ProfileCount; ++profile) QFile::remove(ProfileFilePath(profile));
-}
-
-void Q905Device::LoadBuiltInFirmwareInfo() {
-  DeviceModel::LoadBuiltInFirmwareInfo();
-  BuiltInFirmwareSource* source = Installed<BuiltInFirmwareSource>::Get();
-  const std::optional<BuiltInFirmwareInfo> info = source ? source->Find(*this) : std::nullopt;
-  if (!info) return;
-  const QString name = info->fileName.section(QLatin1Char('/'), -1);
-  int version = -1;
-  int checksum = -1;
-  ParseFirmwareFileName(name, version, checksum);
-  if (version < Info().minVersion || version > Info().maxVersion) {
-    GetDeviceShell().ShowPlainMessage(QStringLiteral("%1, \"%2\" define Error!").arg(Info().name, name));
-    return;
-  }
-  FirmwareVersion = version;
-  FirmwareFileName = info->fileName;
-  BuiltInImage = info->data;
-  BuiltInImageSize = info->size;
 }
 
 bool Q905Device::ParseFirmwareFileName(const QString& fileName, int& version, int& checksum) {

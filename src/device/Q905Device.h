@@ -61,9 +61,6 @@ class Q905Device : public DeviceModel {
   void OnDeviceClaimed() override;
   bool HandleInputReport(uint8_t reportId, const uint8_t* data, size_t size) override;
 
-  // The built-in image from the installed source, when its name gives a
-  // supported version.
-  void LoadBuiltInFirmwareInfo() override;
   bool MatchHidDevice(PlatformHidDevice& device) override;
   bool IsForeignFile(const QString& path) override;
   void DeleteConfigFiles() override;

@@ -1,6 +1,7 @@
 #include "dialogs/SettingDialog.h"
 
 #include "dialogs/HsvPanel.h"
+#include "skin/SkinItems.h"
 #include "skin/widget/SkinnedModal.h"
 
 #include <QHideEvent>
@@ -9,6 +10,9 @@
 
 namespace q905 {
 namespace {
+
+// Every skin of the dialog has its "Ok", "Cancel" and "Exit" items.
+namespace shared_items = skin_items::profile_manager;
 
 constexpr int ResultOk = 1;
 constexpr int ResultNo = 2;
@@ -110,11 +114,11 @@ void SettingDialog::hideEvent(QHideEvent* event) {
 void SettingDialog::OnItem(SkinItem* item) {
   if (!item || !modal_.Waiting()) return;
   const QString& name = item->Name;
-  if (name == QLatin1String("Ok")) {
+  if (name == shared_items::Ok) {
     Finish(ResultOk);
     return;
   }
-  if (name == QLatin1String("Cancel") || name == QLatin1String("Exit")) {
+  if (name == shared_items::Cancel || name == shared_items::Exit) {
     Finish(ResultNo);
     return;
   }

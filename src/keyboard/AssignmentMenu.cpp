@@ -22,7 +22,7 @@ ActionImage Template(uint8_t kind, uint8_t code, uint8_t repeat, std::initialize
   return image;
 }
 
-AssignmentMenuEntry Leaf(std::string_view name, int caption, ActionImage image, bool hidden = false) {
+AssignmentMenuEntry Leaf(std::string_view name, TextId caption, ActionImage image, bool hidden = false) {
   AssignmentMenuEntry entry;
   entry.name = name;
   entry.captionText = caption;
@@ -31,7 +31,8 @@ AssignmentMenuEntry Leaf(std::string_view name, int caption, ActionImage image, 
   return entry;
 }
 
-AssignmentMenuEntry Group(std::string_view name, int caption, bool hidden, std::vector<AssignmentMenuEntry> children) {
+AssignmentMenuEntry Group(std::string_view name, TextId caption, bool hidden,
+                          std::vector<AssignmentMenuEntry> children) {
   AssignmentMenuEntry entry;
   entry.name = name;
   entry.captionText = caption;
@@ -52,90 +53,91 @@ ActionImage WindowMenu(uint8_t code, uint16_t key) {
 std::vector<AssignmentMenuEntry> BuildMenu() {
   const ActionImage macro = DefaultMacroImage();
   return {
-      Group("Macro", 7, true, {Leaf("MacroSelect", 55, macro)}),
-      Leaf("MacroManagement", 54, macro),
-      Leaf("AssignLaunch", 76, Template(9, 0x4C, 1, {0x3080})),
-      Leaf("AssignString", 101, Template(9, 0x65, 1, {0x30C0})),
-      Group("MultiMedia", 8, false,
+      Group("Macro", TextId::AssignMacro, true, {Leaf("MacroSelect", TextId::MenuSelectMacro, macro)}),
+      Leaf("MacroManagement", TextId::MenuMacroManager, macro),
+      Leaf("AssignLaunch", TextId::LaunchProgram, Template(9, 0x4C, 1, {0x3080})),
+      Leaf("AssignString", TextId::AssignString, Template(9, 0x65, 1, {0x30C0})),
+      Group("MultiMedia", TextId::Multimedia, false,
             {
-                Leaf("MediaCenter", 22, Template(5, 0x16, 0, {0x1183})),
-                Leaf("PreviousTrack", 23, Template(5, 0x17, 0, {0x10B6})),
-                Leaf("NextTrack", 24, Template(5, 0x18, 0, {0x10B5})),
-                Leaf("PlayPause", 25, Template(5, 0x19, 0, {0x10CD})),
-                Leaf("Stop", 26, Template(5, 0x1A, 0, {0x10B7})),
-                Leaf("Mute", 27, Template(5, 0x1B, 0, {0x10E2})),
-                Leaf("VolInc", 28, Template(5, 0x1C, 0, {0x10E9})),
-                Leaf("VolDec", 29, Template(5, 0x1D, 0, {0x10EA})),
+                Leaf("MediaCenter", TextId::OpenPlayer, Template(5, 0x16, 0, {0x1183})),
+                Leaf("PreviousTrack", TextId::PreTrack, Template(5, 0x17, 0, {0x10B6})),
+                Leaf("NextTrack", TextId::NextTrack, Template(5, 0x18, 0, {0x10B5})),
+                Leaf("PlayPause", TextId::PlayPause, Template(5, 0x19, 0, {0x10CD})),
+                Leaf("Stop", TextId::MediaStop, Template(5, 0x1A, 0, {0x10B7})),
+                Leaf("Mute", TextId::Mute, Template(5, 0x1B, 0, {0x10E2})),
+                Leaf("VolInc", TextId::VolumeUp, Template(5, 0x1C, 0, {0x10E9})),
+                Leaf("VolDec", TextId::VolumeDown, Template(5, 0x1D, 0, {0x10EA})),
             }),
-      Group("Profile", 72, true,
+      Group("Profile", TextId::Profile, true,
             {
-                Leaf("ProfileCycle", 73, Template(9, 0x49, 1, {0x30F1})),
-                Leaf("ProfileUp", 74, Template(9, 0x4A, 1, {0x30F2})),
-                Leaf("ProfileDown", 75, Template(9, 0x4B, 1, {0x30F3})),
+                Leaf("ProfileCycle", TextId::ProfileCycle, Template(9, 0x49, 1, {0x30F1})),
+                Leaf("ProfileUp", TextId::ProfileUp, Template(9, 0x4A, 1, {0x30F2})),
+                Leaf("ProfileDown", TextId::ProfileDown, Template(9, 0x4B, 1, {0x30F3})),
             }),
-      Group("Dpi", 9, false,
+      Group("Dpi", TextId::DpiSwitch, false,
             {
-                Leaf("DpiCycle", 30, Template(9, 0x1E, 1, {0x3004})),
-                Leaf("DpiInc", 31, Template(9, 0x1F, 1, {0x3005})),
-                Leaf("DpiDec", 32, Template(9, 0x20, 1, {0x3006})),
+                Leaf("DpiCycle", TextId::DpiCycle, Template(9, 0x1E, 1, {0x3004})),
+                Leaf("DpiInc", TextId::DpiUp, Template(9, 0x1F, 1, {0x3005})),
+                Leaf("DpiDec", TextId::DpiDown, Template(9, 0x20, 1, {0x3006})),
             }),
-      Group("ReportRate", 10, true,
+      Group("ReportRate", TextId::ReportRate, true,
             {
-                Leaf("ReportRateCycle", 33, Template(9, 0x21, 1, {0x3001})),
-                Leaf("ReportRateInc", 34, Template(9, 0x22, 1, {0x3002})),
-                Leaf("ReportRateDec", 35, Template(9, 0x23, 1, {0x3003})),
+                Leaf("ReportRateCycle", TextId::ReportRateCycle, Template(9, 0x21, 1, {0x3001})),
+                Leaf("ReportRateInc", TextId::ReportRateUp, Template(9, 0x22, 1, {0x3002})),
+                Leaf("ReportRateDec", TextId::ReportRateDown, Template(9, 0x23, 1, {0x3003})),
             }),
-      Group("Window", 12, false,
+      Group(
+          "Window", TextId::Windows, false,
+          {
+              Leaf("Calculator", TextId::Calculator, Template(7, 0x3F, 0, {0x1192})),
+              Leaf("Email", TextId::Email, Template(7, 0x40, 0, {0x118A})),
+              Leaf("Favorites", TextId::WwwFavorites, Template(7, 0x41, 0, {0x122A})),
+              Leaf("WebForward", TextId::WwwForward, Template(7, 0x42, 0, {0x1225})),
+              Leaf("WebBackward", TextId::WwwBack, Template(7, 0x43, 0, {0x1224})),
+              Leaf("WebStop", TextId::WwwStop, Template(7, 0x44, 0, {0x1226})),
+              Leaf("MyComputer", TextId::MyComputer, Template(7, 0x2E, 0, {0x1194})),
+              Leaf("WebRefresh", TextId::WwwRefresh, Template(7, 0x45, 0, {0x1227})),
+              Leaf("ACHome", TextId::WwwHome, Template(7, 0x2F, 0, {0x1223})),
+              Leaf("WebSearch", TextId::WwwSearch, Template(7, 0x46, 0, {0x1221})),
+              Leaf("Desktop", TextId::ShowDesktop, Template(7, 0x34, 0, {0x0800, 0x0007})),
+              Leaf("Execute", TextId::Run, Template(7, 0x35, 0, {0x0800, 0x0015}), true),
+              Leaf("CloseWindow", TextId::CloseWindows, Template(7, 0x30, 1, {0x0400, 0x003D, 0xC00A, 0x403D, 0x4400})),
+              Leaf("Max", TextId::Maximized, WindowMenu(0x32, 0x001B)),
+              Leaf("Min", TextId::Minimized, WindowMenu(0x33, 0x0011)),
+          }),
+      Group("Editor", TextId::BasicCommands, false,
             {
-                Leaf("Calculator", 63, Template(7, 0x3F, 0, {0x1192})),
-                Leaf("Email", 64, Template(7, 0x40, 0, {0x118A})),
-                Leaf("Favorites", 65, Template(7, 0x41, 0, {0x122A})),
-                Leaf("WebForward", 66, Template(7, 0x42, 0, {0x1225})),
-                Leaf("WebBackward", 67, Template(7, 0x43, 0, {0x1224})),
-                Leaf("WebStop", 68, Template(7, 0x44, 0, {0x1226})),
-                Leaf("MyComputer", 46, Template(7, 0x2E, 0, {0x1194})),
-                Leaf("WebRefresh", 69, Template(7, 0x45, 0, {0x1227})),
-                Leaf("ACHome", 47, Template(7, 0x2F, 0, {0x1223})),
-                Leaf("WebSearch", 70, Template(7, 0x46, 0, {0x1221})),
-                Leaf("Desktop", 52, Template(7, 0x34, 0, {0x0800, 0x0007})),
-                Leaf("Execute", 53, Template(7, 0x35, 0, {0x0800, 0x0015}), true),
-                Leaf("CloseWindow", 48, Template(7, 0x30, 1, {0x0400, 0x003D, 0xC00A, 0x403D, 0x4400})),
-                Leaf("Max", 50, WindowMenu(0x32, 0x001B)),
-                Leaf("Min", 51, WindowMenu(0x33, 0x0011)),
+                Leaf("Cut", TextId::Cut, Ctrl(0x25, 0x001B)),
+                Leaf("Copy", TextId::Copy, Ctrl(0x24, 0x0006)),
+                Leaf("Paste", TextId::Paste, Ctrl(0x28, 0x0019)),
+                Leaf("Cancel", TextId::Undo, Ctrl(0x2D, 0x001D)),
+                Leaf("Repeat", TextId::Redo, Ctrl(0x2A, 0x001C), true),
+                Leaf("SelectAll", TextId::SelectAll, Ctrl(0x2C, 0x0004)),
+                Leaf("Search", TextId::Find, Template(7, 0x31, 0, {0x0100, 0x0009})),
+                Leaf("New", TextId::New, Ctrl(0x26, 0x0011)),
+                Leaf("Save", TextId::Save, Ctrl(0x2B, 0x0016)),
+                Leaf("Open", TextId::Open, Ctrl(0x27, 0x0012)),
+                Leaf("Print", TextId::Print, Ctrl(0x29, 0x0013), true),
             }),
-      Group("Editor", 11, false,
-            {
-                Leaf("Cut", 37, Ctrl(0x25, 0x001B)),
-                Leaf("Copy", 36, Ctrl(0x24, 0x0006)),
-                Leaf("Paste", 40, Ctrl(0x28, 0x0019)),
-                Leaf("Cancel", 45, Ctrl(0x2D, 0x001D)),
-                Leaf("Repeat", 42, Ctrl(0x2A, 0x001C), true),
-                Leaf("SelectAll", 44, Ctrl(0x2C, 0x0004)),
-                Leaf("Search", 49, Template(7, 0x31, 0, {0x0100, 0x0009})),
-                Leaf("New", 38, Ctrl(0x26, 0x0011)),
-                Leaf("Save", 43, Ctrl(0x2B, 0x0016)),
-                Leaf("Open", 39, Ctrl(0x27, 0x0012)),
-                Leaf("Print", 41, Ctrl(0x29, 0x0013), true),
-            }),
-      Leaf("MouseBtnLeft", 13, Template(0, 0x0D, 0, {0x2001})),
-      Leaf("MouseBtnRight", 14, Template(0, 0x0E, 0, {0x2002})),
-      Leaf("MouseBtnMid", 15, Template(0, 0x0F, 0, {0x2004})),
-      Leaf("MouseBtn4B", 20, Template(0, 0x14, 0, {0x2008})),
-      Leaf("MouseBtn5F", 21, Template(0, 0x15, 0, {0x2010})),
-      Leaf("MouseBtnLDBClick", 16, Template(0, 0x10, 2, {0x2001, 0xC014, 0x6001, 0xC014})),
-      Leaf("FireButton", 61, Template(0, 0x3D, 0, {0x2001, 0x6001})),
-      Leaf("MouseBtnRepeat", 18, Template(2, 0x12, 0, {})),
-      Leaf("KeyboardRepeat", 17, Template(4, 0x11, 0, {})),
-      Leaf("HotKey", 19, Template(3, 0x13, 0, {})),
-      Leaf("ScrollUp", 59, Template(0, 0x3B, 1, {0x2100}), true),
-      Leaf("ScrollDown", 60, Template(0, 0x3C, 1, {0x2F00})),
-      Leaf("TiltLeft", 57, Template(0, 0x39, 0, {0x2080})),
-      Leaf("TiltRight", 58, Template(0, 0x3A, 0, {0x2040})),
-      Leaf("WindowsKey", 62, Template(7, 0x3E, 0, {0x0800})),
-      Leaf("Shift", 56, Template(9, 0x38, 1, {0x3007})),
-      Leaf("OpenDriver", 71, Template(9, 0x47, 1, {0x30F0})),
-      Group("UserKeyUsage", 293, false, {}),
-      Leaf("KeyDisabled", 77, Template(7, 0x4D, 1, {})),
+      Leaf("MouseBtnLeft", TextId::LeftClick, Template(0, 0x0D, 0, {0x2001})),
+      Leaf("MouseBtnRight", TextId::RightClick, Template(0, 0x0E, 0, {0x2002})),
+      Leaf("MouseBtnMid", TextId::MiddleClick, Template(0, 0x0F, 0, {0x2004})),
+      Leaf("MouseBtn4B", TextId::BrowserBackward, Template(0, 0x14, 0, {0x2008})),
+      Leaf("MouseBtn5F", TextId::BrowserForward, Template(0, 0x15, 0, {0x2010})),
+      Leaf("MouseBtnLDBClick", TextId::DoubleClick, Template(0, 0x10, 2, {0x2001, 0xC014, 0x6001, 0xC014})),
+      Leaf("FireButton", TextId::FireButton, Template(0, 0x3D, 0, {0x2001, 0x6001})),
+      Leaf("MouseBtnRepeat", TextId::MouseClick, Template(2, 0x12, 0, {})),
+      Leaf("KeyboardRepeat", TextId::KeyboardKeys, Template(4, 0x11, 0, {})),
+      Leaf("HotKey", TextId::ComboKey, Template(3, 0x13, 0, {})),
+      Leaf("ScrollUp", TextId::ScrollUp, Template(0, 0x3B, 1, {0x2100}), true),
+      Leaf("ScrollDown", TextId::ScrollDown, Template(0, 0x3C, 1, {0x2F00})),
+      Leaf("TiltLeft", TextId::TiltWheelLeftClick, Template(0, 0x39, 0, {0x2080})),
+      Leaf("TiltRight", TextId::TiltWheelRightClick, Template(0, 0x3A, 0, {0x2040})),
+      Leaf("WindowsKey", TextId::WindowsKey, Template(7, 0x3E, 0, {0x0800})),
+      Leaf("Shift", TextId::Shift, Template(9, 0x38, 1, {0x3007})),
+      Leaf("OpenDriver", TextId::OpenDriver, Template(9, 0x47, 1, {0x30F0})),
+      Group("UserKeyUsage", TextId::CustomKeys, false, {}),
+      Leaf("KeyDisabled", TextId::ButtonOff, Template(7, 0x4D, 1, {})),
   };
 }
 
@@ -174,8 +176,6 @@ ActionImage WithKeyIndex(const ActionImage& image, int key) {
   result.SetEvent(0, uint16_t(result.Event(0) | (uint16_t(key) & 0xFF)));
   return result;
 }
-
-ActionImage GetMacroAssignmentTemplate() { return *AssignmentTemplate("MacroManagement"); }
 
 bool NormalizeAssignment(ActionImage& image) {
   if (image.function != 0 || image.eventCount == 0) return false;

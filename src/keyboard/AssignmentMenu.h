@@ -1,10 +1,11 @@
 #pragma once
-// The assignment menu as data: every entry with its item name, caption text
-// index, hidden flag and template image, in menu order; and the custom-keys
+// The assignment menu as data: every entry with its item name, caption text,
+// hidden flag and template image, in menu order; and the custom-keys
 // usage group table. The GUI menus are built from these.
 
 #include "macro/DescribeAssignment.h"
 #include "macro/MacroRecord.h"
+#include "text/TextIds.h"
 
 #include <QString>
 
@@ -17,7 +18,7 @@ namespace q905 {
 
 struct AssignmentMenuEntry {
   std::string_view name;  // the menu item name, e.g. "VolInc"
-  int captionText = -1;   // text table index of the caption
+  TextId captionText = TextId::LanguageName;
   bool hidden = false;
   bool group = false;   // a submenu; groups carry no template
   ActionImage image{};  // the template of a leaf
@@ -36,9 +37,6 @@ const AssignmentMenuEntry* VisitAssignmentMenu(const std::function<bool(const As
 // For AssignLaunch and AssignString: the template with macro key k ORed into
 // the low byte of its first event word.
 ActionImage WithKeyIndex(const ActionImage& image, int key);
-
-// The images the macro menu entries carry (MacroManagement, MacroSelect).
-ActionImage GetMacroAssignmentTemplate();
 
 // Normalises an action read back from the keyboard, which carries no
 // function byte: it takes over the function of the first matching menu

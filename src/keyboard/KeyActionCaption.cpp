@@ -15,7 +15,7 @@ constexpr uint8_t StringFunction = 0x65;
 
 QString EntryCaption(std::string_view name, const TextLookup& text) {
   const AssignmentMenuEntry* entry = FindAssignmentEntry(name);
-  return entry ? text(entry->captionText) : QString();
+  return entry ? text(TextIndex(entry->captionText)) : QString();
 }
 }  // namespace
 

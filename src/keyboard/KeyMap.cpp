@@ -198,12 +198,6 @@ int KeyMapState::KeyNameOfMacroKey(int macroKey) const {
   return -1;
 }
 
-int KeyMapState::KeyNameAtPosition(int position) const {
-  for (int name = 0; name < KeyNameCount; ++name)
-    if (AssignablePosition(name) == position) return name;
-  return -1;
-}
-
 std::array<uint8_t, 3> KeyMapState::LedColour(const MatrixPlace& place) const {
   const size_t plane = size_t(rows_) * size_t(columns_);
   const size_t offset = size_t(place.row) + size_t(rows_) * size_t(place.column);

@@ -73,8 +73,6 @@ class KeyMapState {
   int MacroKeyOf(int keyName) const;
   // The key name of macro key 0..5 in this map, or -1.
   int KeyNameOfMacroKey(int macroKey) const;
-  // The key name whose position is p, or -1.
-  int KeyNameAtPosition(int position) const;
 
   // Colour of a place in the LED frame (planes red, green, blue, each rows x
   // columns bytes, a place at row + rows x column).

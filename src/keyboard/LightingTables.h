@@ -2,6 +2,8 @@
 // The lighting effects (header bytes 8..11) and the basic colours (header
 // byte 4) of the keyboard.
 
+#include "text/TextIds.h"
+
 #include <array>
 #include <cstdint>
 
@@ -12,19 +14,19 @@ inline constexpr int MaxBrightness = 5;
 inline constexpr int MaxEffectSpeed = 5;
 
 struct LightingEffect {
-  int captionText;  // text table index
+  TextId captionText;
   bool speedApplies;
   bool colorApplies;
 };
 
 inline constexpr std::array<LightingEffect, 7> LightingEffects = {{
-    {275, true, true},   // Flow by direction
-    {266, true, false},  // Trial of light
-    {269, false, true},  // Drip
-    {280, true, true},   // Meteor
-    {270, false, true},  // No trace of snow
-    {279, false, true},  // Starry
-    {281, false, true},  // Right and left
+    {TextId::FlowByDirection, true, true},
+    {TextId::TrialOfLight, true, false},
+    {TextId::Drip, false, true},
+    {TextId::Meteor, true, true},
+    {TextId::NoTraceOfSnow, false, true},
+    {TextId::Starry, false, true},
+    {TextId::RightAndLeft, false, true},
 }};
 
 struct BasicColor {

@@ -6,7 +6,7 @@ namespace q905 {
 namespace {
 
 constexpr UsageEntry Separator() { return UsageEntry{}; }
-constexpr UsageEntry Text(int text, uint16_t usage) { return UsageEntry{text, usage, {}, 0}; }
+constexpr UsageEntry Text(TextId text, uint16_t usage) { return UsageEntry{TextIndex(text), usage, {}, 0}; }
 constexpr UsageEntry Key(uint16_t usage) { return UsageEntry{-1, usage, {}, 0}; }
 
 void AddRange(std::vector<UsageEntry>& entries, uint16_t first, uint16_t last) {
@@ -16,16 +16,33 @@ void AddRange(std::vector<UsageEntry>& entries, uint16_t first, uint16_t last) {
 std::vector<UsageGroup> BuildGroups() {
   std::vector<UsageGroup> groups;
 
-  groups.push_back({286, {Text(22, 0x1183), Text(23, 0x10B6), Text(24, 0x10B5), Text(25, 0x10CD), Text(26, 0x10B7),
-                          Text(27, 0x10E2), Text(28, 0x10E9), Text(29, 0x10EA), Separator(),      Text(46, 0x1194),
-                          Text(63, 0x1192), Text(64, 0x118A), Separator(),      Text(47, 0x1223), Text(65, 0x122A),
-                          Text(66, 0x1225), Text(67, 0x1224), Text(68, 0x1226), Text(69, 0x1227), Text(70, 0x1221)}});
+  groups.push_back({TextIndex(TextId::MultimediaKeys),
+                    {Text(TextId::OpenPlayer, 0x1183),
+                     Text(TextId::PreTrack, 0x10B6),
+                     Text(TextId::NextTrack, 0x10B5),
+                     Text(TextId::PlayPause, 0x10CD),
+                     Text(TextId::MediaStop, 0x10B7),
+                     Text(TextId::Mute, 0x10E2),
+                     Text(TextId::VolumeUp, 0x10E9),
+                     Text(TextId::VolumeDown, 0x10EA),
+                     Separator(),
+                     Text(TextId::MyComputer, 0x1194),
+                     Text(TextId::Calculator, 0x1192),
+                     Text(TextId::Email, 0x118A),
+                     Separator(),
+                     Text(TextId::WwwHome, 0x1223),
+                     Text(TextId::WwwFavorites, 0x122A),
+                     Text(TextId::WwwForward, 0x1225),
+                     Text(TextId::WwwBack, 0x1224),
+                     Text(TextId::WwwStop, 0x1226),
+                     Text(TextId::WwwRefresh, 0x1227),
+                     Text(TextId::WwwSearch, 0x1221)}});
 
-  UsageGroup function{287, {}};
+  UsageGroup function{TextIndex(TextId::FunctionKeys), {}};
   AddRange(function.entries, 0x3A, 0x45);
   groups.push_back(function);
 
-  UsageGroup control{288, {}};
+  UsageGroup control{TextIndex(TextId::ControlKeys), {}};
   for (uint16_t u : {0x28, 0x29, 0x2A, 0x2B, 0x46, 0x49, 0x4C, 0x48, 0x65, 0x39, 0x47})
     control.entries.push_back(Key(u));
   control.entries.push_back(Separator());
@@ -34,7 +51,7 @@ std::vector<UsageGroup> BuildGroups() {
   AddRange(control.entries, 0xE0, 0xE7);
   groups.push_back(control);
 
-  UsageGroup number{289, {}};
+  UsageGroup number{TextIndex(TextId::NumberKeys), {}};
   AddRange(number.entries, 0x1E, 0x27);
   number.entries.push_back(Separator());
   number.entries.push_back(Key(0x53));
@@ -42,12 +59,12 @@ std::vector<UsageGroup> BuildGroups() {
   for (uint16_t u : {0x57, 0x56, 0x55, 0x54, 0x58}) number.entries.push_back(Key(u));
   groups.push_back(number);
 
-  UsageGroup basic{290, {}};
+  UsageGroup basic{TextIndex(TextId::BasicKeys), {}};
   AddRange(basic.entries, 0x04, 0x1D);
   basic.entries.push_back(Key(0x2C));
   groups.push_back(basic);
 
-  UsageGroup symbol{291, {}};
+  UsageGroup symbol{TextIndex(TextId::SymbolKeys), {}};
   for (uint16_t u : {0x2D, 0x2E, 0x2F, 0x30, 0x31}) symbol.entries.push_back(Key(u));
   AddRange(symbol.entries, 0x33, 0x38);
   symbol.entries.push_back(Separator());
@@ -56,7 +73,7 @@ std::vector<UsageGroup> BuildGroups() {
   groups.push_back(symbol);
 
   // "Preset key" is one entry, no group: usage 0 returns the key to its own function.
-  groups.push_back({292, {UsageEntry{292, 0, {}, 0}}});
+  groups.push_back({TextIndex(TextId::PresetKey), {UsageEntry{TextIndex(TextId::PresetKey), 0, {}, 0}}});
 
   int row = 0;
   for (UsageGroup& group : groups)

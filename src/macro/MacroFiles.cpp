@@ -72,13 +72,6 @@ bool MacroStore::ExportMacro(const QString& path, QString* why) const {
   return false;
 }
 
-int MacroStore::ImportMacro(const QString& path) {
-  if (!CanImportMacro()) return -1;
-  const std::optional<MacroRecord> record = ReadMacroExportFile(path);
-  if (!record) return -1;
-  return ImportMacroRecord(*record);
-}
-
 int MacroStore::ImportMacroRecord(const MacroRecord& fileRecord) {
   if (!CanImportMacro()) return -1;
   const MacroHeader kept = working_.header;

@@ -101,9 +101,9 @@ class MacroStore {
   // why) for the program's own folder, as every export is.
   bool ExportMacro(const QString& path, QString* why = nullptr) const;
   bool CanImportMacro() const { return RowCount() < MacroStoreCapacity; }
-  // Imports a valid export file: unique name, slot reuse, header settings of
-  // the macro being edited. The new slot, or -1 when nothing was imported.
-  int ImportMacro(const QString& path);
+  // Imports the record of a valid export file: unique name, slot reuse,
+  // header settings of the macro being edited. The new slot, or -1 when
+  // nothing was imported.
   int ImportMacroRecord(const MacroRecord& fileRecord);
   // Gives the slot the settings (header bytes 32..45) of the record, as an
   // import that keeps the file's own settings does.

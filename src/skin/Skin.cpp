@@ -5,12 +5,6 @@
 
 namespace q905 {
 
-int IndexOfName(const QString& name, const QStringList& names) {
-  for (int i = 0; i < names.size(); ++i)
-    if (names[i] == name) return i;
-  return -1;
-}
-
 std::unique_ptr<Skin> Skin::Create(const QString& skinsFolder, const QString& skinFile, std::unique_ptr<SkinHost> host,
                                    SkinEventCallback onItemEvent, int left, int top) {
   auto def = LoadSkinDefinition(skinsFolder, skinFile);
@@ -182,10 +176,6 @@ void Skin::SetItemChecked(const QString& name, bool checked) {
   if (SkinItem* item = FindItem(name)) SetItemChecked(*item, checked);
 }
 
-void Skin::SetItemsChecked(const QStringList& names, bool checked) {
-  for (const QString& n : names) SetItemChecked(n, checked);
-}
-
 bool Skin::IsItemEnabled(const QString& name) const {
   const SkinItem* item = FindItem(name);
   return item && item->IsLive();
@@ -194,11 +184,6 @@ bool Skin::IsItemEnabled(const QString& name) const {
 bool Skin::IsItemChecked(const QString& name) const {
   const SkinItem* item = FindItem(name);
   return item && item->Checked;
-}
-
-bool Skin::IsItemActive(const QString& name) const {
-  const SkinItem* item = FindItem(name);
-  return item && item->Visible && item->IsLive() && item->MainPart.AnyFlag();
 }
 
 void Skin::MakeCheckItem(const QString& name, int group, bool noHoverLook) {
@@ -250,16 +235,6 @@ void Skin::SetItemTextColour(const QString& name, uint32_t colour, bool redraw) 
   SkinItem* item = FindItem(name);
   if (!item) return;
   for (auto& font : item->Fonts) font.colour = colour;
-  if (redraw) {
-    DrawItem(*item);
-    Flush(false);
-  }
-}
-
-void Skin::SetItemBackgroundColour(const QString& name, uint32_t colour, bool redraw) {
-  SkinItem* item = FindItem(name);
-  if (!item) return;
-  item->BackgroundColour = colour;
   if (redraw) {
     DrawItem(*item);
     Flush(false);

@@ -26,9 +26,6 @@ class Skin;
 // when a band selection finished.
 using SkinEventCallback = std::function<void(Skin& skin, SkinItem* item)>;
 
-// Position of the first entry equal to the name, or -1.
-int IndexOfName(const QString& name, const QStringList& names);
-
 class Skin {
  public:
   // nullptr when the skin file or its Normal picture is missing. Without a
@@ -86,10 +83,8 @@ class Skin {
   void SetItemsVisible(const QStringList& names, bool visible);
   void SetDrawWhenHidden(const QString& name, bool on);
   void SetItemChecked(const QString& name, bool checked);
-  void SetItemsChecked(const QStringList& names, bool checked);
   bool IsItemEnabled(const QString& name) const;
   bool IsItemChecked(const QString& name) const;
-  bool IsItemActive(const QString& name) const;
 
   void MakeCheckItem(const QString& name, int group, bool noHoverLook);
   void MakeCheckGroup(const QStringList& names, int group);
@@ -98,7 +93,6 @@ class Skin {
   void SetItemColour(const QString& name, uint32_t colour, int opacity, bool show);
   void SetItemSpectrum(const QString& name, bool on);
   void SetItemTextColour(const QString& name, uint32_t colour, bool redraw);
-  void SetItemBackgroundColour(const QString& name, uint32_t colour, bool redraw);
 
   void MakeSpinItem(const QString& name, int minimum, int maximum, int value, bool showNumber, const QString& text);
   void SetSpinValue(const QString& name, int value, const QString& text);
@@ -121,9 +115,6 @@ class Skin {
                  const IntRect& textRect);
   void DressItemPlain(const QString& name, const QString& text, int alignment, int size, uint32_t colour, uint8_t style,
                       bool disabledItem, bool multiLine, bool autoSize, const IntRect& textRect);
-  void DressItemThreeFonts(const QString& name, const QString& text, int alignment, const SkinFont& normal,
-                           const SkinFont& hot, const SkinFont& pressed, bool disabledItem, bool multiLine,
-                           bool autoSize, const IntRect& textRect);
   void DressItemThreeColours(const QString& name, const QString& text, int alignment, int size, uint32_t normal,
                              uint32_t hot, uint32_t pressed, uint8_t style, bool disabledItem, bool multiLine,
                              bool autoSize, const IntRect& textRect);

@@ -353,13 +353,6 @@ void Skin::DressItemPlain(const QString& name, const QString& text, int alignmen
     DressItem(*item, text, alignment, f, f, f, f, disabledItem, multiLine, autoSize, textRect);
 }
 
-void Skin::DressItemThreeFonts(const QString& name, const QString& text, int alignment, const SkinFont& normal,
-                               const SkinFont& hot, const SkinFont& pressed, bool disabledItem, bool multiLine,
-                               bool autoSize, const IntRect& textRect) {
-  if (SkinItem* item = FindItem(name))
-    DressItem(*item, text, alignment, normal, hot, pressed, normal, disabledItem, multiLine, autoSize, textRect);
-}
-
 void Skin::DressItemThreeColours(const QString& name, const QString& text, int alignment, int size, uint32_t normal,
                                  uint32_t hot, uint32_t pressed, uint8_t style, bool disabledItem, bool multiLine,
                                  bool autoSize, const IntRect& textRect) {

@@ -103,8 +103,6 @@ QString IniDocument::ReadString(const QString& section, const QString& key, cons
   return Value(section, key).value_or(def);
 }
 
-bool IniDocument::HasSection(const QString& section) const { return FindSection(section) >= 0; }
-
 QStringList IniDocument::Sections() const {
   QStringList names;
   for (const Line& line : lines_)
@@ -165,19 +163,6 @@ void IniDocument::SetValue(const QString& section, const QString& key, const QSt
   int insertAt = SectionEnd(header);
   while (insertAt - 1 > header && lines_[insertAt - 1].raw.trimmed().isEmpty()) --insertAt;
   lines_.insert(lines_.begin() + insertAt, std::move(entry));
-}
-
-void IniDocument::RemoveKey(const QString& section, const QString& key) {
-  const int header = FindSection(section);
-  if (header < 0) return;
-  const int entry = FindEntry(header, key);
-  if (entry >= 0) lines_.erase(lines_.begin() + entry);
-}
-
-void IniDocument::RemoveSection(const QString& section) {
-  const int header = FindSection(section);
-  if (header < 0) return;
-  lines_.erase(lines_.begin() + header, lines_.begin() + SectionEnd(header));
 }
 
 QByteArray IniDocument::Serialize() const {

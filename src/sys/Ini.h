@@ -28,7 +28,6 @@ class IniDocument {
   std::optional<QString> Value(const QString& section, const QString& key) const;
   QString ReadString(const QString& section, const QString& key, const QString& def = {}) const;
 
-  bool HasSection(const QString& section) const;
   QStringList Sections() const;
   // Keys of the first matching section in file order, duplicates included.
   QStringList Keys(const QString& section) const;
@@ -38,8 +37,6 @@ class IniDocument {
   // Updates the first matching key in place, or appends it to the first
   // matching section, or appends the section at the end.
   void SetValue(const QString& section, const QString& key, const QString& value);
-  void RemoveKey(const QString& section, const QString& key);
-  void RemoveSection(const QString& section);
 
   QByteArray Serialize() const;
   // Writes the document by atomic replacement; the folder must exist.

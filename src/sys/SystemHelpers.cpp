@@ -9,9 +9,7 @@
 #include <cerrno>
 #include <cstring>
 #include <ctime>
-#include <grp.h>
 #include <poll.h>
-#include <set>
 #include <signal.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -52,34 +50,6 @@ bool PollPid(pid_t pid, uint32_t ms) {
   }
 }
 
-std::set<unsigned>& AllowedMessages() {
-  static std::set<unsigned> allowed;
-  return allowed;
-}
-
-bool InGroup(const char* name) {
-  const group* entry = ::getgrnam(name);
-  if (!entry) return false;
-  if (::getegid() == entry->gr_gid) return true;
-  const int count = ::getgroups(0, nullptr);
-  if (count <= 0) return false;
-  std::vector<gid_t> groups(static_cast<size_t>(count));
-  const int got = ::getgroups(count, groups.data());
-  for (int i = 0; i < got; ++i)
-    if (groups[static_cast<size_t>(i)] == entry->gr_gid) return true;
-  return false;
-}
-
-std::optional<QByteArray> ReadProcFile(const char* path) {
-  QFile file(QString::fromLatin1(path));
-  if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
-  return file.readAll();
-}
-
-int ComputeSystemOrService() {
-  return SystemOrServiceFrom(ReadProcFile("/proc/self/cgroup"), ::geteuid() == 0, ReadProcFile("/proc/self/sessionid"));
-}
-
 }  // namespace
 
 bool IsProcessRunning(pid_t pid, uint32_t ms) {
@@ -115,35 +85,6 @@ bool IsProcessRunning(pid_t pid, uint32_t ms) {
   }
   Debug("WAIT_FAIL", (std::string(" ") + std::strerror(error)).c_str());
   return false;
-}
-
-bool AllowWindowMessage(unsigned message, bool remove) {
-  if (remove)
-    AllowedMessages().erase(message);
-  else
-    AllowedMessages().insert(message);
-  return true;
-}
-
-bool IsWindowMessageAllowed(unsigned message) { return AllowedMessages().count(message) != 0; }
-
-bool IsUserAdmin(bool strict) {
-  if (::geteuid() == 0) return true;
-  if (strict) return false;
-  return InGroup("sudo") || InGroup("wheel");
-}
-
-int SystemOrServiceFrom(const std::optional<QByteArray>& cgroup, bool root,
-                        const std::optional<QByteArray>& sessionId) {
-  if (cgroup && cgroup->contains("/system.slice/")) return 1;
-  // The audit session id is unset (all ones) outside any login session.
-  if (root && sessionId && sessionId->trimmed() == "4294967295") return 1;
-  return cgroup ? 0 : -1;
-}
-
-int IsSystemOrService() {
-  static const int answer = ComputeSystemOrService();
-  return answer;
 }
 
 QString GetFileVersionText(const QString& fileName) {

@@ -91,8 +91,6 @@ void ChooseCurrentTextTable() {
   state.current = FindTextTable(TableIdForSetting(state.setting, systemTableId));
 }
 
-int GetLanguageSetting() { return GetTextState().setting; }
-
 std::vector<OfferedLanguage> GetOfferedLanguages() {
   std::vector<OfferedLanguage> offered;
   for (int id = 0; id < LANGUAGE_COUNT; ++id) {

@@ -38,7 +38,6 @@ void StartLanguage();
 void StartLanguage(int systemLanguageId);
 // Chooses the current table again from the remembered setting.
 void ChooseCurrentTextTable();
-int GetLanguageSetting();
 
 struct OfferedLanguage {
   int languageId = 0;

@@ -12,12 +12,6 @@ QString GetText(int index) {
   return table->entries.at(index);
 }
 
-QString GetLanguageCode(bool forceEnglish) {
-  const TextTable* table = GetTextState().current;
-  if (forceEnglish || !table) return QStringLiteral("EN");
-  return table->code;
-}
-
 int GetFontCharset() {
   const TextState& state = GetTextState();
   if (!state.current) return DEFAULT_CHARSET;
@@ -39,8 +33,5 @@ QString ShownDecimal(double value, int decimals) {
   if (table && table->languageId == LANGUAGE_PORTUGUESE) text.replace(QLatin1Char('.'), QLatin1Char(','));
   return text;
 }
-
-const TextTable* GetCurrentTextTable() { return GetTextState().current; }
-const TextTable* GetSystemDefaultTextTable() { return GetTextState().systemDefault; }
 
 }  // namespace q905

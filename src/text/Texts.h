@@ -13,10 +13,6 @@ namespace q905 {
 QString GetText(int index);
 inline QString GetText(TextId id) { return GetText(TextIndex(id)); }
 
-// "EN", "ZH-CN", "ZH-TW" or "PT" by the current table; "EN" when forced or
-// without a current table.
-QString GetLanguageCode(bool forceEnglish);
-
 // The character set to use with the UI font. A UI font that is neither the
 // current table's preferred font nor "Arial Unicode MS" came from the
 // system language's candidates, so on a Chinese system it takes that
@@ -29,8 +25,5 @@ QString GetMainFontName();
 // A number with the given decimals and the shown language's decimal
 // separator: a comma for Portuguese, a point otherwise.
 QString ShownDecimal(double value, int decimals);
-
-const TextTable* GetCurrentTextTable();
-const TextTable* GetSystemDefaultTextTable();
 
 }  // namespace q905

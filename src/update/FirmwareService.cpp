@@ -43,15 +43,15 @@ FirmwareFileVerdict LoadFirmwareFileFor(DeviceModel& device, FirmwareImage& imag
   return Judge(device, image, path, loaded);
 }
 
-FirmwareFileVerdict LoadBuiltInFirmwareFor(DeviceModel& device, FirmwareImage& image) {
-  if (device.FirmwareFileName.isEmpty()) {
+FirmwareFileVerdict LoadBuiltInFirmwareFor(DeviceModel& device, const BuiltInImage& builtIn, FirmwareImage& image) {
+  if (builtIn.fileName.isEmpty()) {
     FirmwareFileVerdict verdict;
     verdict.reason = QStringLiteral("no built-in firmware image is installed");
     return verdict;
   }
-  const bool loaded = LoadFirmwareImage(image, device.FirmwareFileName, nullptr, device.BuiltInImage,
-                                        device.BuiltInImage ? device.BuiltInImageSize : 0);
-  return Judge(device, image, device.FirmwareFileName, loaded);
+  const bool loaded =
+      LoadFirmwareImage(image, builtIn.fileName, nullptr, builtIn.data, builtIn.data ? builtIn.size : 0);
+  return Judge(device, image, builtIn.fileName, loaded);
 }
 
 FirmwareRunResult RunFirmwareUpdate(DeviceModel& device, const FirmwareImage& image, FirmwareProgress& progress) {

@@ -3,7 +3,8 @@
 // service and q905ctl: a file (or the built-in image) loaded and judged as
 // the update accepts it for a device, and the guarded run of the transfer.
 
-#include "device/BuiltInFirmware.h"
+#include "update/BuiltInFirmware.h"
+#include "update/FirmwareOffers.h"
 #include "update/FirmwareTransfer.h"
 
 #include <QString>
@@ -23,7 +24,7 @@ struct FirmwareFileVerdict {
 // layout checks against the device's model id and the name's version.
 FirmwareFileVerdict LoadFirmwareFileFor(DeviceModel& device, FirmwareImage& image, const QString& path);
 // The same for the device's built-in image (raw data or an installed file).
-FirmwareFileVerdict LoadBuiltInFirmwareFor(DeviceModel& device, FirmwareImage& image);
+FirmwareFileVerdict LoadBuiltInFirmwareFor(DeviceModel& device, const BuiltInImage& builtIn, FirmwareImage& image);
 
 struct FirmwareRunResult {
   bool started = false;                            // false: refused, nothing was sent

@@ -5,6 +5,7 @@
 #include "app/GameSwitcher.h"
 #include "app/ShellServices.h"
 #include "dialogs/SettingDialog.h"
+#include "skin/SkinItems.h"
 
 #include <QTest>
 #include <QTimer>
@@ -16,6 +17,8 @@
 
 namespace q905 {
 namespace {
+
+namespace profile_items = skin_items::profile_manager;
 
 class FakeWindows : public ProgramStartSource {
  public:
@@ -134,12 +137,12 @@ TEST_F(Switching, AProgramBoundInTheProfileManagerIsStoredAndSwitches) {
   shellServices.SetWindows(window.get(), nullptr, &dialog);
 
   QTimer::singleShot(0, [&dialog] {
-    dialog.Skin()->FireItem(QStringLiteral("Profile4"));
+    dialog.Skin()->FireItem(profile_items::Profile4);
     dialog.NameEdit()->setText(QStringLiteral("Racing"));
     QTest::keyClick(dialog.NameEdit(), Qt::Key_Return);
     dialog.PathEdit()->setText(QStringLiteral("/opt/Racer/racer"));
     QTest::keyClick(dialog.PathEdit(), Qt::Key_Return);
-    dialog.Skin()->FireItem(QStringLiteral("Ok"));
+    dialog.Skin()->FireItem(profile_items::Ok);
   });
   EXPECT_EQ(shellServices.OpenProfileManager(0, QRect()), 3);
   clock.RunPending();
@@ -155,7 +158,7 @@ TEST_F(Switching, AProgramBoundInTheProfileManagerIsStoredAndSwitches) {
   Run(900, QStringLiteral("/opt/racer/RACER"));
   EXPECT_EQ(Current(), 3);
 
-  QTimer::singleShot(0, [&dialog] { dialog.Skin()->FireItem(QStringLiteral("Cancel")); });
+  QTimer::singleShot(0, [&dialog] { dialog.Skin()->FireItem(profile_items::Cancel); });
   EXPECT_EQ(shellServices.OpenProfileManager(0, QRect()), -1);
 }
 

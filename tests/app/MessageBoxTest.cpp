@@ -8,6 +8,7 @@
 #include "skin/SkinFixture.h"
 #include "text/Language.h"
 #include "text/Texts.h"
+#include "skin/SkinItems.h"
 
 #include <QDir>
 #include <QFile>
@@ -23,6 +24,8 @@
 
 namespace q905 {
 namespace {
+
+namespace message_items = skin_items::message;
 
 const QString BuiltSkins = QStringLiteral(Q905_SKINS_BUILD_DIR "/");
 const QRect MainWindow(100, 100, 800, 600);
@@ -91,35 +94,35 @@ class MessageBoxTest : public ::testing::Test {
 
 TEST_F(MessageBoxTest, DressesTheSkinAndCentresItOverTheMainWindow) {
   MessageBox box(Hooks(BuiltSkins));
-  const int result = Show(box, "skin_message.ini", GetText(TextId::ResetProfileQuestion), "",
-                          GetText(TextId::ResetProfileAdvice), [&] {
-                            Skin& s = *box.Skin();
-                            const SkinItem* title = s.FindItem("Caption Title");
-                            ASSERT_NE(title, nullptr);
-                            EXPECT_EQ(title->Caption, QStringLiteral("Warning!"));
-                            EXPECT_EQ(title->Alignment, 0);
-                            EXPECT_EQ(title->Fonts[FontNormal], (SkinFont{16, StyleBold, 0xFFFFFF}));
-                            const SkinItem* message = s.FindItem("Caption Message");
-                            EXPECT_EQ(message->Caption, GetText(TextId::ResetProfileQuestion));
-                            EXPECT_LT(message->Alignment, 0);
-                            EXPECT_EQ(message->Fonts[FontNormal], (SkinFont{12, StyleBold, 0xFFFFFF}));
-                            const SkinItem* second = s.FindItem("Caption Message1");
-                            EXPECT_EQ(second->Caption, GetText(TextId::ResetProfileAdvice));
-                            EXPECT_EQ(second->Fonts[FontNormal], (SkinFont{8, 0, 0xFFFFFF}));
-                            for (const auto& [name, text] : {std::pair{"Ok", "OK"}, {"Cancel", "CANCEL"}}) {
-                              const SkinItem* button = s.FindItem(name);
-                              EXPECT_EQ(button->Caption, QString(text));
-                              EXPECT_EQ(button->Fonts[FontNormal], (SkinFont{10, StyleBold, 0x808080}));
-                              EXPECT_EQ(button->Fonts[FontHot].colour, 0xC0C0C0u);
-                              EXPECT_EQ(button->Fonts[FontPressed].colour, 0xFFFFFFu);
-                              EXPECT_EQ(button->Fonts[FontDisabled].colour, 0x4B4B4Bu);
-                            }
-                            EXPECT_EQ(box.geometry(), QRect(100 + (800 - 560) / 2, 100 + (600 - 250) / 2, 560, 250));
-                            // Shaped: the rounded corners are cut away, the middle is kept.
-                            EXPECT_FALSE(box.mask().isEmpty());
-                            EXPECT_FALSE(box.mask().contains(QPoint(0, 0)));
-                            EXPECT_TRUE(box.mask().contains(QPoint(280, 125)));
-                          });
+  const int result = Show(
+      box, "skin_message.ini", GetText(TextId::ResetProfileQuestion), "", GetText(TextId::ResetProfileAdvice), [&] {
+        Skin& s = *box.Skin();
+        const SkinItem* title = s.FindItem(message_items::CaptionTitle);
+        ASSERT_NE(title, nullptr);
+        EXPECT_EQ(title->Caption, QStringLiteral("Warning!"));
+        EXPECT_EQ(title->Alignment, 0);
+        EXPECT_EQ(title->Fonts[FontNormal], (SkinFont{16, StyleBold, 0xFFFFFF}));
+        const SkinItem* message = s.FindItem(message_items::CaptionMessage);
+        EXPECT_EQ(message->Caption, GetText(TextId::ResetProfileQuestion));
+        EXPECT_LT(message->Alignment, 0);
+        EXPECT_EQ(message->Fonts[FontNormal], (SkinFont{12, StyleBold, 0xFFFFFF}));
+        const SkinItem* second = s.FindItem(message_items::CaptionMessage1);
+        EXPECT_EQ(second->Caption, GetText(TextId::ResetProfileAdvice));
+        EXPECT_EQ(second->Fonts[FontNormal], (SkinFont{8, 0, 0xFFFFFF}));
+        for (const auto& [name, text] : {std::pair{message_items::Ok, "OK"}, {message_items::Cancel, "CANCEL"}}) {
+          const SkinItem* button = s.FindItem(name);
+          EXPECT_EQ(button->Caption, QString(text));
+          EXPECT_EQ(button->Fonts[FontNormal], (SkinFont{10, StyleBold, 0x808080}));
+          EXPECT_EQ(button->Fonts[FontHot].colour, 0xC0C0C0u);
+          EXPECT_EQ(button->Fonts[FontPressed].colour, 0xFFFFFFu);
+          EXPECT_EQ(button->Fonts[FontDisabled].colour, 0x4B4B4Bu);
+        }
+        EXPECT_EQ(box.geometry(), QRect(100 + (800 - 560) / 2, 100 + (600 - 250) / 2, 560, 250));
+        // Shaped: the rounded corners are cut away, the middle is kept.
+        EXPECT_FALSE(box.mask().isEmpty());
+        EXPECT_FALSE(box.mask().contains(QPoint(0, 0)));
+        EXPECT_TRUE(box.mask().contains(QPoint(280, 125)));
+      });
   EXPECT_TRUE(shown);
   EXPECT_EQ(result, 2);
   EXPECT_EQ(dialogsWhileShowing, 1);
@@ -156,16 +159,16 @@ TEST_F(MessageBoxTest, StaysOnTheScreen) {
 TEST_F(MessageBoxTest, ItemsAnswer) {
   const struct {
     const char* skin;
-    const char* item;
+    QLatin1StringView item;
     int result;
   } cases[] = {
-      {"skin_message.ini", "Ok", 1},
-      {"skin_message.ini", "Cancel", 2},
-      {"skin_message.ini", "Exit", 2},
-      {"skin_message_hint.ini", "Ok", 1},
-      {"skin_message_hint.ini", "Exit", 2},
+      {"skin_message.ini", message_items::Ok, 1},
+      {"skin_message.ini", message_items::Cancel, 2},
+      {"skin_message.ini", message_items::Exit, 2},
+      {"skin_message_hint.ini", message_items::Ok, 1},
+      {"skin_message_hint.ini", message_items::Exit, 2},
       // A caption does not answer; the box stays until it is closed.
-      {"skin_message.ini", "Caption Message", 2},
+      {"skin_message.ini", message_items::CaptionMessage, 2},
   };
   MessageBox box(Hooks(BuiltSkins));
   for (const auto& c : cases) {
@@ -174,8 +177,8 @@ TEST_F(MessageBoxTest, ItemsAnswer) {
       Click(box, c.item);
       stillShowing = box.IsShowing();
     });
-    EXPECT_EQ(result, c.result) << c.skin << " " << c.item;
-    EXPECT_EQ(stillShowing, QString(c.item).startsWith("Caption")) << c.item;
+    EXPECT_EQ(result, c.result) << c.skin << " " << c.item.data();
+    EXPECT_EQ(stillShowing, c.item.startsWith(QLatin1String("Caption"))) << c.item.data();
     EXPECT_EQ(dialogs, 0);
   }
 }
@@ -192,10 +195,12 @@ TEST_F(MessageBoxTest, WithoutCancelOnlyClosingSaysNo) {
   WriteOkOnlySkin(folder, 0x203040);
   MessageBox box(Hooks(folder.Path()));
   bool noCancel = false;
-  EXPECT_EQ(Show(box, "skin_ok.ini", "Message", "Title", "", [&] { noCancel = !box.Skin()->FindItem("Cancel"); }), 2);
+  EXPECT_EQ(Show(box, "skin_ok.ini", "Message", "Title", "",
+                 [&] { noCancel = !box.Skin()->FindItem(message_items::Cancel); }),
+            2);
   EXPECT_TRUE(shown);
   EXPECT_TRUE(noCancel);
-  EXPECT_EQ(Show(box, "skin_ok.ini", "Message", "Title", "", [&] { Click(box, "Ok"); }), 1);
+  EXPECT_EQ(Show(box, "skin_ok.ini", "Message", "Title", "", [&] { Click(box, message_items::Ok); }), 1);
 }
 
 TEST_F(MessageBoxTest, EveryCallLoadsItsSkinAfresh) {
@@ -218,7 +223,7 @@ TEST_F(MessageBoxTest, EveryCallLoadsItsSkinAfresh) {
       face = box.Skin()->Composition.Pixel(100, 45);
       size = box.size();
       shaped = !box.mask().isEmpty();
-      title = box.Skin()->FindItem("Caption Title")->Caption;
+      title = box.Skin()->FindItem(message_items::CaptionTitle)->Caption;
     });
     EXPECT_EQ(face, colour);
     EXPECT_EQ(size, QSize(200, 100));
@@ -233,8 +238,8 @@ TEST_F(MessageBoxTest, OneBoxAtATime) {
   bool stillShowing = false;
   const int result = Show(box, "skin_message.ini", "First", "One", "", [&] {
     nested = box.ShowMessageBox("skin_message_hint.ini", "Second", "Two", "");
-    stillShowing = box.IsShowing() && box.Skin()->FindItem("Cancel");
-    Click(box, "Ok");
+    stillShowing = box.IsShowing() && box.Skin()->FindItem(message_items::Cancel);
+    Click(box, message_items::Ok);
   });
   EXPECT_EQ(nested, 2);
   EXPECT_TRUE(stillShowing);
@@ -295,7 +300,7 @@ TEST_F(MessageBoxTest, LongQuestionWrapsInsideItsItem) {
          [&] { blank = box.Skin()->Composition; });
     Show(box, "skin_message.ini", GetText(TextId::ResetProfileQuestion), GetText(TextId::Default),
          GetText(TextId::ResetProfileAdvice), [&] {
-           const SkinItem* message = box.Skin()->FindItem("Caption Message");
+           const SkinItem* message = box.Skin()->FindItem(message_items::CaptionMessage);
            rect = message->CaptionRect;
            cut = message->CaptionCut;
            asked = box.Skin()->Composition;

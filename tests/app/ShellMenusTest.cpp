@@ -11,6 +11,7 @@
 #include "support/ConfigFolder.h"
 #include "text/Language.h"
 #include "text/Texts.h"
+#include "skin/SkinItems.h"
 
 #include <QApplication>
 #include <QSet>
@@ -24,6 +25,8 @@
 
 namespace q905 {
 namespace {
+
+namespace assignment_items = skin_items::q905_assignment;
 
 // Every leaf (separators left out) below the menu, in menu order.
 void CollectLeaves(QMenu& menu, std::vector<QAction*>& leaves) {
@@ -248,8 +251,8 @@ class PopupChoiceTest : public ShellMenusTest {
       open->close();
     });
     EXPECT_TRUE(PopupChoiceMenu(
-        menus.MenuFor(device), skin.get(), skin->FindItem("Macro Button1"), [&chosen](int tag) { chosen = tag; },
-        false));
+        menus.MenuFor(device), skin.get(), skin->FindItem(assignment_items::MacroButton1),
+        [&chosen](int tag) { chosen = tag; }, false));
     EXPECT_FALSE(IsShellPopupMenuOpen());
     return chosen;
   }

@@ -36,8 +36,6 @@ TEST_F(DeviceModel, DefaultsOfANewObject) {
   EXPECT_EQ(device.Selection.active, 0);
   EXPECT_EQ(device.Selection.activePage, 2);
   EXPECT_EQ(device.Selection.requestedPage, -1);
-  EXPECT_EQ(device.FirmwareVersion, -1);
-  EXPECT_TRUE(device.FirmwareDeclined);
   EXPECT_FALSE(device.IsVirtual());
 }
 
@@ -174,8 +172,6 @@ TEST_F(DeviceModel, KeyboardAnswersAndTexts) {
 
   EXPECT_EQ(VersionText(0x0104), "1.04");
   EXPECT_EQ(VersionText(0x1234), "12.34");
-  device.FirmwareVersion = 0x0200;
-  EXPECT_EQ(device.DescribeFirmware(), "Q905(Q905 F/W file, V: 2.00)");
 
   EXPECT_FALSE(device.IsForeignFile(config.Path() + "Default2.Q905"));
   EXPECT_TRUE(device.IsForeignFile(config.Path() + "Default6.Q905"));

@@ -120,10 +120,6 @@ TEST_F(Discovery, LossResetsTheClaimState) {
   CountingKeyboard device;
   PlugAndClaim(device, keyboard);
   EXPECT_TRUE(device.SettingsLoaded);
-  device.FirmwareDeclined = false;
-  device.FirmwareOffered = true;
-  device.UseDownloadedImage = true;
-  device.FirmwareHexLines << ":00000001FF";
   clock.Advance(50);
 
   controller.Unplug(keyboard);
@@ -132,10 +128,6 @@ TEST_F(Discovery, LossResetsTheClaimState) {
   EXPECT_TRUE(device.ProductName.isEmpty());
   EXPECT_FALSE(device.SettingsLoaded);
   EXPECT_FALSE(device.Busy);
-  EXPECT_TRUE(device.FirmwareDeclined);
-  EXPECT_FALSE(device.FirmwareOffered);
-  EXPECT_FALSE(device.UseDownloadedImage);
-  EXPECT_TRUE(device.FirmwareHexLines.isEmpty());
   EXPECT_EQ(device.LastTransferTick, clock.TickCount());
   // The handle is given back: another object may claim the next arrival.
   EXPECT_TRUE(controller.Devices().empty());

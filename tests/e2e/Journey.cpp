@@ -1,6 +1,7 @@
 #include "e2e/Journey.h"
 
 #include "skin/Skin.h"
+#include "skin/SkinItems.h"
 
 #include <QDir>
 #include <QFile>
@@ -10,6 +11,8 @@
 #include <string>
 
 namespace q905::e2e {
+
+namespace main_items = skin_items::main;
 
 namespace {
 
@@ -132,7 +135,7 @@ QRect Journey::ItemRect(const char* skinFile, const char* item, bool onPage) {
   const IntRect& r = button->MainPart.rect;
   QRect rect(r.left, r.top, r.Width(), r.Height());
   if (onPage) {
-    const SkinItem* page = SkinOfFile("skin_main.ini")->FindItem(QStringLiteral("Page Pos"));
+    const SkinItem* page = SkinOfFile("skin_main.ini")->FindItem(main_items::PagePos);
     if (!page) return {};
     rect.translate(page->MainPart.rect.left, page->MainPart.rect.top);
   }

@@ -71,15 +71,15 @@ TEST(AssignmentMenu, FunctionCodesAreTheCaptionIndices) {
     if (!e.group) {
       ++leaves;
       if (e.image.Kind() != KindMacro) {
-        EXPECT_EQ(e.image.function, e.captionText) << e.name;
+        EXPECT_EQ(e.image.function, TextIndex(e.captionText)) << e.name;
       }
     }
     return false;
   });
   EXPECT_EQ(leaves, 65);
-  EXPECT_EQ(FindAssignmentEntry("MacroManagement")->captionText, 54);
-  EXPECT_EQ(FindAssignmentEntry("MacroSelect")->captionText, 55);
-  EXPECT_TRUE(GetMacroAssignmentTemplate() == DefaultMacroImage());
+  EXPECT_EQ(FindAssignmentEntry("MacroManagement")->captionText, TextId::MenuMacroManager);
+  EXPECT_EQ(FindAssignmentEntry("MacroSelect")->captionText, TextId::MenuSelectMacro);
+  EXPECT_TRUE(*AssignmentTemplate("MacroManagement") == DefaultMacroImage());
 }
 
 TEST(AssignmentMenu, GroupsOrderAndHiddenEntries) {
@@ -89,7 +89,7 @@ TEST(AssignmentMenu, GroupsOrderAndHiddenEntries) {
   EXPECT_TRUE(menu.front().hidden);
   EXPECT_EQ(menu.back().name, "KeyDisabled");
   EXPECT_EQ(menu[menu.size() - 2].name, "UserKeyUsage");
-  EXPECT_EQ(menu[menu.size() - 2].captionText, 293);
+  EXPECT_EQ(menu[menu.size() - 2].captionText, TextId::CustomKeys);
 
   const struct {
     const char* name;

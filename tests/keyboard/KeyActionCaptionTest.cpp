@@ -30,7 +30,8 @@ TEST_F(KeyboardTest, KeyActionCaptions) {
   ASSERT_TRUE(AssignKeyText(model, 3, true, QStringLiteral("gg wp"), *AssignmentTemplate("AssignString")));
   EXPECT_EQ(Describe(model, 3).text, "gg wp");
   ASSERT_TRUE(AssignKeyAction(model, 4, WithKeyIndex(*AssignmentTemplate("AssignLaunch"), 4)));
-  EXPECT_EQ(Describe(model, 4).text, QStringLiteral("T%1").arg(FindAssignmentEntry("AssignLaunch")->captionText));
+  EXPECT_EQ(Describe(model, 4).text,
+            QStringLiteral("T%1").arg(TextIndex(FindAssignmentEntry("AssignLaunch")->captionText)));
 
   // A keyboard function with nothing in it is the preset key as well.
   ActionImage empty{};

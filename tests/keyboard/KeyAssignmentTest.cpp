@@ -46,7 +46,7 @@ TEST_F(KeyboardTest, ImportedProfileMacrosAreRegistered) {
   ProfileRecord& profile = model.Profile(0);
   for (int m : {0, 3}) {
     MacroRecord& key = profile.keys[m][m + 1];
-    key.image = GetMacroAssignmentTemplate();
+    key.image = DefaultMacroImage();
     key.image.eventCount = 1;
     key.image.SetEvent(0, uint16_t(0x0004 + m));
     key.SetName(QStringLiteral("imported"));
@@ -65,7 +65,7 @@ TEST(AssignmentScratch, ByDialogMode) {
   MacroRecord key = MakeDefaultMacroRecord();
   key.SetName(QStringLiteral("held"));
   key.image.eventCount = 2;
-  const ActionImage macro = GetMacroAssignmentTemplate();
+  const ActionImage macro = DefaultMacroImage();
   const ActionImage hotKey = *AssignmentTemplate("HotKey");
 
   MacroRecord whole = MakeAssignmentScratch(3, &key, macro);

@@ -244,7 +244,7 @@ TEST_F(ProtocolTest, AdoptionRepairsActionsAndNamesMacrosFromTheStore) {
   std::memcpy(keyboard.State().Block(0, 1), &volume, sizeof volume);
   // A macro that the store knows by its events.
   MacroRecord stored{};
-  stored.image = GetMacroAssignmentTemplate();
+  stored.image = DefaultMacroImage();
   stored.image.eventCount = 2;
   stored.image.SetEvent(0, 0x0004);
   stored.image.SetEvent(1, 0x4004);

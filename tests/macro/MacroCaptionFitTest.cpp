@@ -5,6 +5,7 @@
 #include "macro/window/TextDialog.h"
 #include "support/CaptionContrast.h"
 #include "support/ConfigFolder.h"
+#include "skin/SkinItems.h"
 
 #include <QTest>
 #include <QTimer>
@@ -13,6 +14,8 @@
 
 namespace q905 {
 namespace {
+
+namespace manager_items = skin_items::macro_manager;
 
 // The macro window in a mode, with a record of the kind the mode edits.
 test::CaptionWindow MacroWindowIn(const char* skin, int mode, uint8_t kind) {
@@ -33,7 +36,7 @@ test::CaptionWindow MacroWindowIn(const char* skin, int mode, uint8_t kind) {
               cuts = test::CaptionProblems(*window.Skin(), QString::fromLatin1(skin));
               if (window.InsertSkin())
                 cuts += test::CaptionProblems(*window.InsertSkin(), QStringLiteral("insert page"));
-              window.Skin()->FireItem(QStringLiteral("Cancel"));
+              window.Skin()->FireItem(manager_items::Cancel);
             });
             window.OpenMacroWindow(QString::fromLatin1(skin), mode, record);
           }};
@@ -61,7 +64,7 @@ test::CaptionWindow TextWindow(const char* skin, int title, int prompt) {
             QTimer::singleShot(0, &dialog, [&] {
               ASSERT_NE(dialog.Skin(), nullptr);
               cuts = test::CaptionProblems(*dialog.Skin(), QString::fromLatin1(skin));
-              dialog.Skin()->FireItem(QStringLiteral("Cancel"));
+              dialog.Skin()->FireItem(manager_items::Cancel);
             });
             dialog.OpenTextDialog(QString::fromLatin1(skin), nullptr, QString(), GetText(title), GetText(prompt),
                                   GetText(TextId::SetupNote));

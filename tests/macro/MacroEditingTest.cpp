@@ -1,5 +1,6 @@
 #include "support/ConfigFolder.h"
 #include "macro/MacroEditing.h"
+#include "macro/RecordSettings.h"
 
 #include <gtest/gtest.h>
 
@@ -405,6 +406,34 @@ TEST(EventRowsTest, RowsFromStoredWords) {
     EXPECT_EQ(row->kind, c.kind);
     EXPECT_EQ(row->text, QString::fromLatin1(c.text));
   }
+}
+
+// A radio chooses one way of keeping delays and leaves the other flags; the
+// box only switches recorded delays, the fixed delay surviving it.
+TEST(RecordSettingsTest, DelayClicksSetTheFlagsTheChecksShow) {
+  struct Case {
+    uint8_t before;
+    DelayChoice clicked;
+    bool boxChecked;
+    uint8_t after;
+  };
+  const Case cases[] = {
+      {RecordAfter, DelayChoice::Recorded, false, RecordAfter | RecordDelays},
+      {RecordDelays | RecordFixedDelay, DelayChoice::Without, false, 0},
+      {0, DelayChoice::Fixed, false, RecordDelays | RecordFixedDelay},
+      {RecordFixedDelay, DelayChoice::Box, true, RecordDelays | RecordFixedDelay},
+      {RecordDelays | RecordAfter, DelayChoice::Box, false, RecordAfter},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(DelayFlagsAfterClick(c.before, c.clicked, c.boxChecked), c.after) << int(c.before);
+  const DelayChecks fixed = DelayChecksOf(RecordDelays | RecordFixedDelay);
+  EXPECT_TRUE(fixed.box && fixed.fixed && !fixed.recorded && !fixed.without);
+  EXPECT_TRUE(DelayChecksOf(0).without);
+  EXPECT_EQ(RecordFlagsWithAfter(RecordDelays, true), RecordDelays | RecordAfter);
+  EXPECT_EQ(RecordFlagsWithAfter(RecordDelays | RecordAfter, false), RecordDelays);
+  EXPECT_EQ(RepeatRange(true).minimum, 1);
+  EXPECT_EQ(FixedDelayRange(true).maximum, MaxFixedDelayMs);
+  EXPECT_EQ(FixedDelayRange(false).maximum, 255);
 }
 
 }  // namespace

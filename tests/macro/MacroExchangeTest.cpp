@@ -64,7 +64,9 @@ TEST_F(MacroExchangeTest, ExportThenImportRoundTrip) {
   ASSERT_TRUE(store.ExportMacro(path));
   EXPECT_EQ(ConfigFolder::Read(path).size(), 302);
 
-  const int slot = store.ImportMacro(path);
+  const std::optional<MacroRecord> record = ReadMacroExportFile(path);
+  ASSERT_TRUE(record);
+  const int slot = store.ImportMacroRecord(*record);
   ASSERT_EQ(slot, 1);
   EXPECT_EQ(store.Slot(1).Name(), "burst#1");
   EXPECT_TRUE(store.Slot(1).image.SameEvents(store.Slot(0).image));
@@ -140,8 +142,8 @@ TEST_F(MacroExchangeTest, ImportOfAFileWithoutNameKeepsItsEvents) {
 TEST_F(MacroExchangeTest, InvalidImportFilesAndAFullListAreIgnored) {
   const QString path = folder.File(QStringLiteral("x.macro"));
   ConfigFolder::Write(path, SerializeMacroExport(Macro(QStringLiteral("x"), {1})).left(301));
-  EXPECT_EQ(store.ImportMacro(path), -1);
-  EXPECT_EQ(store.ImportMacro(folder.File(QStringLiteral("missing.macro"))), -1);
+  EXPECT_FALSE(ReadMacroExportFile(path));
+  EXPECT_FALSE(ReadMacroExportFile(folder.File(QStringLiteral("missing.macro"))));
   EXPECT_EQ(store.Count(), 0);
 
   for (int i = 0; i < MacroStoreCapacity; ++i) store.AppendMacro(QStringLiteral("m%1").arg(i));

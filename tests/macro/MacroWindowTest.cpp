@@ -2,6 +2,7 @@
 // driven from inside its modal run and confirmed or cancelled.
 #include "support/ConfigFolder.h"
 #include "macro/window/MacroWindow.h"
+#include "skin/SkinItems.h"
 #include "text/Language.h"
 
 #include <QApplication>
@@ -17,6 +18,12 @@
 
 namespace q905 {
 namespace {
+
+namespace manager_items = skin_items::macro_manager;
+namespace insert_items = skin_items::macro_insert;
+namespace shortcut_items = skin_items::shortcut;
+namespace fire_items = skin_items::fire_button;
+namespace select_items = skin_items::select_macro;
 
 const QString BuiltSkins = QStringLiteral(Q905_SKINS_BUILD_DIR "/");
 
@@ -84,14 +91,14 @@ TEST_F(MacroWindowTest, KeyCombinationCapturesTheKeyAndBuildsFiveEvents) {
   record.image.kind = KindKeyCombination;
   const int result = Open(QStringLiteral("skin_shortcut.ini"), 0, record, [this] {
     EXPECT_TRUE(hookOn);
-    EXPECT_EQ(window.Skin()->FindItem(QStringLiteral("None"))->Caption, QStringLiteral("NONE"));
+    EXPECT_EQ(window.Skin()->FindItem(shortcut_items::None)->Caption, QStringLiteral("NONE"));
     window.KeyEdit()->setFocus();
-    Check(QStringLiteral("Ctrl"), true);
-    Check(QStringLiteral("Alt"), true);
+    Check(shortcut_items::Ctrl, true);
+    Check(shortcut_items::Alt, true);
     EXPECT_TRUE(Hook(0x1E, true, 10));
     EXPECT_TRUE(Hook(0x1E, false, 20));  // releases change nothing
     EXPECT_EQ(window.KeyEdit()->text(), QStringLiteral("A"));
-    Click(QStringLiteral("Ok"));
+    Click(manager_items::Ok);
   });
   EXPECT_EQ(result, 1);
   EXPECT_EQ(Events(record.image), (std::vector<uint16_t>{0x0100, 0, 0x0400, 0, 0x0004}));
@@ -103,11 +110,11 @@ TEST_F(MacroWindowTest, KeyCombinationWithNoneAndNoKeyCannotBeConfirmed) {
   MacroRecord record{};
   record.image.kind = KindKeyCombination;
   const int result = Open(QStringLiteral("skin_shortcut.ini"), 0, record, [this] {
-    Check(QStringLiteral("Ctrl"), true);
-    Check(QStringLiteral("None"), true);
-    EXPECT_FALSE(window.Skin()->IsItemEnabled(QStringLiteral("Ctrl")));
-    EXPECT_FALSE(window.Skin()->IsItemChecked(QStringLiteral("Ctrl")));
-    Click(QStringLiteral("Ok"));
+    Check(shortcut_items::Ctrl, true);
+    Check(shortcut_items::None, true);
+    EXPECT_FALSE(window.Skin()->IsItemEnabled(shortcut_items::Ctrl));
+    EXPECT_FALSE(window.Skin()->IsItemChecked(shortcut_items::Ctrl));
+    Click(manager_items::Ok);
   });
   EXPECT_EQ(result, 2);
   EXPECT_EQ(record.image.eventCount, 0);
@@ -119,7 +126,7 @@ TEST_F(MacroWindowTest, MouseFireRightButtonAndClampedSpeed) {
   const int result = Open(QStringLiteral("skin_fire_button.ini"), 1, record, [this] {
     EXPECT_EQ(window.ChoiceList()->actions().size(), 3);
     window.Choose(1);
-    EXPECT_EQ(window.Skin()->FindItem(QStringLiteral("btn"))->Caption, QStringLiteral("RB Click"));
+    EXPECT_EQ(window.Skin()->FindItem(fire_items::Btn)->Caption, QStringLiteral("RB Click"));
     window.SpeedEdit()->clear();
     QTest::keyClicks(window.SpeedEdit(), QStringLiteral("300"));
     EXPECT_EQ(window.SpeedEdit()->text(), QStringLiteral("255"));
@@ -130,7 +137,7 @@ TEST_F(MacroWindowTest, MouseFireRightButtonAndClampedSpeed) {
     window.RepeatEdit()->selectAll();
     QTest::keyClick(window.RepeatEdit(), Qt::Key_Backspace);
     EXPECT_EQ(window.RepeatEdit()->text(), QStringLiteral("0"));
-    Click(QStringLiteral("Ok"));
+    Click(manager_items::Ok);
   });
   EXPECT_EQ(result, 1);
   EXPECT_EQ(Events(record.image), (std::vector<uint16_t>{0x2002, 0xC00A, 0x6002, 0xC00A}));
@@ -140,12 +147,12 @@ TEST_F(MacroWindowTest, MouseFireRightButtonAndClampedSpeed) {
 TEST_F(MacroWindowTest, KeyboardFireNeedsAKey) {
   MacroRecord record{};
   record.image.kind = KindKeyboardFire;
-  EXPECT_EQ(Open(QStringLiteral("skin_fire_keyboard.ini"), 2, record, [this] { Click(QStringLiteral("Ok")); }), 2);
+  EXPECT_EQ(Open(QStringLiteral("skin_fire_keyboard.ini"), 2, record, [this] { Click(manager_items::Ok); }), 2);
   const int result = Open(QStringLiteral("skin_fire_keyboard.ini"), 2, record, [this] {
     window.KeyEdit()->setFocus();
     Hook(0x30, true, 5);
     window.SpeedEdit()->setText(QStringLiteral("7"));
-    Click(QStringLiteral("Ok"));
+    Click(manager_items::Ok);
   });
   EXPECT_EQ(result, 1);
   EXPECT_EQ(Events(record.image), (std::vector<uint16_t>{0x0005, 0xC007, 0x4005, 0xC007}));
@@ -162,19 +169,19 @@ TEST_F(MacroWindowTest, ManagerRecordsIntoTheSelectedMacroAndSaves) {
     EXPECT_EQ(store.Selected(), 0);
     EXPECT_EQ(window.Editing().Rows().Count(), 2);
     EXPECT_EQ(window.EventList()->model()->rowCount(), 2);
-    Check(QStringLiteral("BUTTON_Delay_OFF"), true);
-    Click(QStringLiteral("BUTTON_Start_Record"));
+    Check(manager_items::ButtonDelayOff, true);
+    Click(manager_items::ButtonStartRecord);
     EXPECT_TRUE(window.Editing().Recording());
     EXPECT_TRUE(hookOn);
-    EXPECT_EQ(window.Skin()->FindItem(QStringLiteral("BUTTON_Start_Record"))->Caption, QStringLiteral("STOP"));
+    EXPECT_EQ(window.Skin()->FindItem(manager_items::ButtonStartRecord)->Caption, QStringLiteral("STOP"));
     EXPECT_TRUE(Hook(0x1D, true, 100));
     Hook(0x30, true, 200);
     Hook(0x30, false, 300);
     Hook(0x1D, false, 400);
-    Click(QStringLiteral("BUTTON_Start_Record"));
+    Click(manager_items::ButtonStartRecord);
     EXPECT_FALSE(hookOn);
     EXPECT_EQ(window.EventList()->model()->rowCount(), 4);
-    Click(QStringLiteral("Ok"));
+    Click(manager_items::Ok);
   });
   EXPECT_EQ(result, 1);
   EXPECT_EQ(Events(record.image), (std::vector<uint16_t>{0x00E0, 0x0005, 0x4005, 0x40E0}));
@@ -195,10 +202,10 @@ TEST_F(MacroWindowTest, APressLeftOutAtTheLimitIsShownInTheStatusLine) {
   ASSERT_TRUE(store.SaveMacroStore());
   MacroRecord record{};
   record.SetName(QStringLiteral("long"));
-  const QString status = QStringLiteral("Caption Record Status");
+  const QString status = manager_items::CaptionRecordStatus;
   const int result = Open(QStringLiteral("skin_macro_manager.ini"), 3, record, [&] {
     ASSERT_EQ(window.Editing().Rows().Count(), 124);
-    Check(QStringLiteral("BUTTON_Delay_OFF"), true);
+    Check(manager_items::ButtonDelayOff, true);
     window.Editing().Rows().SelectOnly(123);
     window.Editing().StartRecordAfter();
     ASSERT_TRUE(window.Editing().Recording());
@@ -213,7 +220,7 @@ TEST_F(MacroWindowTest, APressLeftOutAtTheLimitIsShownInTheStatusLine) {
     window.Editing().StartRecordBefore();
     EXPECT_TRUE(window.Skin()->FindItem(status)->Caption.isEmpty());
     window.Editing().StartRecordBefore();
-    Click(QStringLiteral("Cancel"));
+    Click(manager_items::Cancel);
   });
   EXPECT_EQ(result, 2);
 }
@@ -224,25 +231,28 @@ TEST_F(MacroWindowTest, APressLeftOutAtTheLimitIsShownInTheStatusLine) {
 TEST_F(MacroWindowTest, OptionGroupsShowTheMacrosSettingsAndItsButtonsAreLive) {
   const struct Case {
     uint8_t times, untilPress, untilRelease, flags;
-    const char* loop;
-    const char* delay;
-    const char* record;
+    QLatin1StringView loop;
+    QLatin1StringView delay;
+    QLatin1StringView record;
   } cases[] = {
-      {1, 0, 0, 0, "BUTTON_LoopTimes", "BUTTON_Delay_OFF", "Record Before"},
-      {0, 1, 0, RecordDelays, "BUTTON_LoopTimes_Until_Press", "BUTTON_Delay_ON", "Record Before"},
-      {0, 0, 1, RecordDelays | RecordFixedDelay | RecordAfter, "BUTTON_LoopTimes_Until_Release",
-       "BUTTON_Delay_ON_FIXED", "Record After"},
+      {1, 0, 0, 0, manager_items::ButtonLoopTimes, manager_items::ButtonDelayOff, manager_items::RecordBefore},
+      {0, 1, 0, RecordDelays, manager_items::ButtonLoopTimesUntilPress, manager_items::ButtonDelayOn,
+       manager_items::RecordBefore},
+      {0, 0, 1, RecordDelays | RecordFixedDelay | RecordAfter, manager_items::ButtonLoopTimesUntilRelease,
+       manager_items::ButtonDelayOnFixed, manager_items::RecordAfter},
   };
-  const QStringList loops = {"BUTTON_LoopTimes", "BUTTON_LoopTimes_Until_Press", "BUTTON_LoopTimes_Until_Release"};
-  const QStringList delays = {"BUTTON_Delay_ON", "BUTTON_Delay_OFF", "BUTTON_Delay_ON_FIXED"};
-  const QStringList records = {"Record After", "Record Before"};
-  const auto expectOnly = [](Skin* s, const QStringList& group, const char* ticked, const char* where) {
+  const QStringList loops = {manager_items::ButtonLoopTimes, manager_items::ButtonLoopTimesUntilPress,
+                             manager_items::ButtonLoopTimesUntilRelease};
+  const QStringList delays = {manager_items::ButtonDelayOn, manager_items::ButtonDelayOff,
+                              manager_items::ButtonDelayOnFixed};
+  const QStringList records = {manager_items::RecordAfter, manager_items::RecordBefore};
+  const auto expectOnly = [](Skin* s, const QStringList& group, QLatin1StringView ticked, const char* where) {
     for (const QString& name : group)
-      EXPECT_EQ(s->IsItemChecked(name), name == QLatin1String(ticked)) << where << ": " << name.toStdString();
+      EXPECT_EQ(s->IsItemChecked(name), name == ticked) << where << ": " << name.toStdString();
   };
   AddMacro(QStringLiteral("m"), {0x0004, 0x4004});
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.loop);
+    SCOPED_TRACE(c.loop.data());
     MacroRecord record{};
     record.SetName(QStringLiteral("m"));
     record.image = store.Slot(0).image;
@@ -257,15 +267,16 @@ TEST_F(MacroWindowTest, OptionGroupsShowTheMacrosSettingsAndItsButtonsAreLive) {
       expectOnly(s, loops, c.loop, "main page");
       expectOnly(s, delays, c.delay, "main page");
       expectOnly(s, records, c.record, "main page");
-      EXPECT_EQ(s->IsItemChecked("BUTTON_Delay_ON_OFF"), (c.flags & RecordDelays) != 0);
-      for (const char* item : {"BUTTON_Delete", "BUTTON_Copy", "BUTTON_ExportMacro"})
-        EXPECT_TRUE(s->IsItemEnabled(QLatin1String(item))) << item;
+      EXPECT_EQ(s->IsItemChecked(manager_items::ButtonDelayOnOff), (c.flags & RecordDelays) != 0);
+      for (QLatin1StringView item :
+           {manager_items::ButtonDelete, manager_items::ButtonCopy, manager_items::ButtonExportMacro})
+        EXPECT_TRUE(s->IsItemEnabled(item)) << item.data();
       window.Editing().Rows().SelectOnly(0);
       window.OpenInsertPage(InsertRecordAfter);
       // The insert page starts from its own defaults: recorded delays.
-      expectOnly(window.InsertSkin(), delays, "BUTTON_Delay_ON", "insert page");
-      window.InsertSkin()->FireItem(QStringLiteral("Cancel"));
-      Click(QStringLiteral("Cancel"));
+      expectOnly(window.InsertSkin(), delays, insert_items::ButtonDelayOn, "insert page");
+      window.InsertSkin()->FireItem(insert_items::Cancel);
+      Click(manager_items::Cancel);
     });
   }
 }
@@ -281,7 +292,7 @@ TEST_F(MacroWindowTest, TheDelayTimeBoxTogglesAndTheRecordingFollowsIt) {
   record.header.recordFlags = RecordDelays;
   Open(QStringLiteral("skin_macro_manager.ini"), 3, record, [&] {
     Skin* s = window.Skin();
-    const SkinItem* box = s->FindItem(QStringLiteral("BUTTON_Delay_ON_OFF"));
+    const SkinItem* box = s->FindItem(manager_items::ButtonDelayOnOff);
     ASSERT_NE(box, nullptr);
     ASSERT_TRUE(box->Checked);
     const IntRect r = box->MainPart.rect;
@@ -289,16 +300,16 @@ TEST_F(MacroWindowTest, TheDelayTimeBoxTogglesAndTheRecordingFollowsIt) {
     QTest::mouseClick(window.Surface(), Qt::LeftButton, {}, centre);
     EXPECT_FALSE(box->Checked);
     EXPECT_EQ(store.Working().header.recordFlags & RecordDelays, 0);
-    EXPECT_TRUE(s->IsItemChecked("BUTTON_Delay_OFF"));
-    Click(QStringLiteral("BUTTON_Start_Record"));
+    EXPECT_TRUE(s->IsItemChecked(manager_items::ButtonDelayOff));
+    Click(manager_items::ButtonStartRecord);
     Hook(0x1E, true, 100);
     Hook(0x1E, false, 400);
-    Click(QStringLiteral("BUTTON_Start_Record"));
+    Click(manager_items::ButtonStartRecord);
     EXPECT_EQ(window.Editing().Rows().Words(), (std::vector<uint16_t>{0x0004, 0x4004}));
     QTest::mouseClick(window.Surface(), Qt::LeftButton, {}, centre);
     EXPECT_TRUE(box->Checked);
     EXPECT_NE(store.Working().header.recordFlags & RecordDelays, 0);
-    Click(QStringLiteral("Cancel"));
+    Click(manager_items::Cancel);
   });
 }
 
@@ -312,7 +323,7 @@ TEST_F(MacroWindowTest, CancelFromOutsideKeepsNothingOfAnInsertRecording) {
   const int result = Open(QStringLiteral("skin_macro_manager.ini"), 3, record, [this] {
     window.Editing().Rows().SelectOnly(1);
     window.OpenInsertPage(InsertRecordAfter);
-    window.InsertSkin()->FireItem(QStringLiteral("BUTTON_Start_Record"));
+    window.InsertSkin()->FireItem(insert_items::ButtonStartRecord);
     ASSERT_TRUE(window.Editing().Recording());
     Hook(0x2E, true, 30);
     window.Cancel();
@@ -331,7 +342,7 @@ TEST_F(MacroWindowTest, ATakenNameShowsInFuchsiaAndSelectsThatMacro) {
   MacroRecord record{};
   record.SetName(QStringLiteral("beta"));
   Open(QStringLiteral("skin_macro_manager.ini"), 3, record, [this] {
-    Click(QStringLiteral("BUTTON_New"));
+    Click(manager_items::ButtonNew);
     EXPECT_EQ(store.RowCount(), 3);
     window.NameEdit()->clear();
     QTest::keyClicks(window.NameEdit(), QStringLiteral("alpha"));
@@ -341,13 +352,13 @@ TEST_F(MacroWindowTest, ATakenNameShowsInFuchsiaAndSelectsThatMacro) {
     EXPECT_EQ(store.Selected(), 0);
     EXPECT_EQ(store.Slot(0).Name(), QStringLiteral("alpha"));
 
-    Click(QStringLiteral("BUTTON_New"));
+    Click(manager_items::ButtonNew);
     window.NameEdit()->clear();
     QTest::keyClicks(window.NameEdit(), QStringLiteral("gamma"));
     EXPECT_NE(window.NameEdit()->palette().color(QPalette::Text), QColor(255, 0, 255));
     QTest::keyClick(window.NameEdit(), Qt::Key_Return);
     EXPECT_EQ(store.RowText(2), QStringLiteral("gamma"));
-    Click(QStringLiteral("Cancel"));
+    Click(manager_items::Cancel);
   });
 }
 
@@ -362,8 +373,8 @@ TEST_F(MacroWindowTest, SelectModeNeedsAStoredMacro) {
     ASSERT_EQ(window.ChoiceList()->actions().size(), 1);
     EXPECT_EQ(window.ChoiceList()->actions()[0]->text(), QStringLiteral("A&&B"));
     window.Choose(0);
-    Check(QStringLiteral("Repeat Always"), true);
-    Click(QStringLiteral("Ok"));
+    Check(select_items::RepeatAlways, true);
+    Click(manager_items::Ok);
   });
   EXPECT_EQ(result, 1);
   EXPECT_EQ(record.Name(), QStringLiteral("A&B"));
@@ -388,29 +399,29 @@ TEST_F(MacroWindowTest, InsertPageRecordsAfterTheRowAndInsertsDelays) {
     window.OpenInsertPage(InsertRecordBefore);
     EXPECT_FALSE(window.MacroList()->isEnabled());
     window.Editing().InsertSettings().recordFlags = 0;
-    window.InsertSkin()->FireItem(QStringLiteral("BUTTON_Start_Record"));
+    window.InsertSkin()->FireItem(insert_items::ButtonStartRecord);
     EXPECT_TRUE(window.Editing().Recording());
     Hook(0x30, true, 10);
     Hook(0x30, false, 20);
-    window.InsertSkin()->FireItem(QStringLiteral("BUTTON_Start_Record"));
+    window.InsertSkin()->FireItem(insert_items::ButtonStartRecord);
     EXPECT_FALSE(window.MacroList()->isEnabled());
-    window.InsertSkin()->FireItem(QStringLiteral("Ok"));
+    window.InsertSkin()->FireItem(insert_items::Ok);
     EXPECT_FALSE(window.Editing().InsertPageOpen());
     EXPECT_TRUE(window.MacroList()->isEnabled());
     EXPECT_EQ(window.Editing().Rows().Words(), (std::vector<uint16_t>{0x0004, 0x0005, 0x4005, 0x4004}));
 
     window.Editing().Rows().SelectOnly(0);
     window.OpenInsertPage(InsertRecordAfter);
-    window.InsertSkin()->FireItem(QStringLiteral("BUTTON_Start_Record"));
+    window.InsertSkin()->FireItem(insert_items::ButtonStartRecord);
     Hook(0x2E, true, 30);
-    window.InsertSkin()->FireItem(QStringLiteral("Cancel"));
+    window.InsertSkin()->FireItem(insert_items::Cancel);
     EXPECT_EQ(window.Editing().Rows().Words(), (std::vector<uint16_t>{0x0004, 0x0005, 0x4005, 0x4004}));
 
     window.Editing().Rows().SelectOnly(3);
     window.OpenInsertPage(InsertDelayAfter);
-    window.InsertSkin()->FireItem(QStringLiteral("Ok"));
+    window.InsertSkin()->FireItem(insert_items::Ok);
     EXPECT_EQ(window.Editing().Rows().Words(), (std::vector<uint16_t>{0x0004, 0x0005, 0x4005, 0x4004, 0xC014}));
-    Click(QStringLiteral("Ok"));
+    Click(manager_items::Ok);
   });
   EXPECT_EQ(result, 1);
   EXPECT_EQ(Events(record.image), (std::vector<uint16_t>{0x0004, 0x0005, 0x4005, 0x4004, 0xC014}));
@@ -436,27 +447,27 @@ TEST_F(MacroWindowTest, ExportsAndImportsMacroFilesAndRefusesDamagedOnes) {
   QTimer::singleShot(0, &manager, [&] {
     // The program's own store is no export's destination; the user is told.
     answer = MacroStore::FilePath();
-    manager.Skin()->FireItem(QStringLiteral("BUTTON_ExportMacro"));
+    manager.Skin()->FireItem(manager_items::ButtonExportMacro);
     EXPECT_EQ(test::ConfigFolder::Read(MacroStore::FilePath()), store_file);
     EXPECT_EQ(shown.size(), 1);
     EXPECT_TRUE(shown.join(' ').contains(QLatin1String("configuration folder"))) << shown.join(' ').toStdString();
 
     answer = exported;
-    manager.Skin()->FireItem(QStringLiteral("BUTTON_ExportMacro"));
+    manager.Skin()->FireItem(manager_items::ButtonExportMacro);
     QByteArray bytes = test::ConfigFolder::Read(exported);
     ASSERT_EQ(bytes.size(), 302);
     bytes.chop(1);
     ASSERT_TRUE(test::ConfigFolder::Write(damaged, bytes));
 
     answer = damaged;
-    manager.Skin()->FireItem(QStringLiteral("BUTTON_ImportMacro"));
+    manager.Skin()->FireItem(manager_items::ButtonImportMacro);
     EXPECT_EQ(store.Count(), 1);
     answer = exported;
-    manager.Skin()->FireItem(QStringLiteral("BUTTON_ImportMacro"));
+    manager.Skin()->FireItem(manager_items::ButtonImportMacro);
     ASSERT_EQ(store.Count(), 2);
     EXPECT_EQ(store.Slot(1).Name(), QStringLiteral("mine#1"));
     EXPECT_EQ(store.Selected(), 1);
-    manager.Skin()->FireItem(QStringLiteral("Cancel"));
+    manager.Skin()->FireItem(manager_items::Cancel);
   });
   EXPECT_EQ(manager.OpenMacroWindow(QStringLiteral("skin_macro_manager.ini"), 3, record), 2);
 }
@@ -467,14 +478,15 @@ TEST_F(MacroWindowTest, AFullStoreDisablesNewImportAndCopyAndNoSelectionStillSav
   record.SetName(QStringLiteral("gone"));
   const int result = Open(QStringLiteral("skin_macro_manager.ini"), 3, record, [this] {
     EXPECT_EQ(store.Selected(), -1);
-    for (const char* item : {"BUTTON_New", "BUTTON_ImportMacro", "BUTTON_Copy", "BUTTON_Delete"})
-      EXPECT_FALSE(window.Skin()->IsItemEnabled(QLatin1String(item))) << item;
+    for (QLatin1StringView item : {manager_items::ButtonNew, manager_items::ButtonImportMacro,
+                                   manager_items::ButtonCopy, manager_items::ButtonDelete})
+      EXPECT_FALSE(window.Skin()->IsItemEnabled(item)) << item.data();
     store.LoadSelectedMacro(5);
-    EXPECT_TRUE(window.Skin()->IsItemEnabled(QStringLiteral("BUTTON_Delete")));
-    EXPECT_FALSE(window.Skin()->IsItemEnabled(QStringLiteral("BUTTON_Copy")));
+    EXPECT_TRUE(window.Skin()->IsItemEnabled(manager_items::ButtonDelete));
+    EXPECT_FALSE(window.Skin()->IsItemEnabled(manager_items::ButtonCopy));
     store.LoadSelectedMacro(-1);
     QFile::remove(MacroStore::FilePath());
-    Click(QStringLiteral("Ok"));
+    Click(manager_items::Ok);
   });
   EXPECT_EQ(result, 2);
   EXPECT_EQ(test::ConfigFolder::Read(MacroStore::FilePath()).size(), 30004);
@@ -486,8 +498,8 @@ TEST_F(MacroWindowTest, ADelayIsInsertedAndEditedInPlace) {
   record.SetName(QStringLiteral("m"));
   const int result = Open(QStringLiteral("skin_macro_manager.ini"), 3, record, [this] {
     window.Editing().Rows().SelectOnly(1);
-    EXPECT_TRUE(window.Skin()->IsItemEnabled(QStringLiteral("Insert_Delay")));
-    Click(QStringLiteral("Insert_Delay"));
+    EXPECT_TRUE(window.Skin()->IsItemEnabled(manager_items::InsertDelay));
+    Click(manager_items::InsertDelay);
     ASSERT_TRUE(window.DelayEdit()->isVisible());
     EXPECT_EQ(window.DelayEdit()->text(), QStringLiteral("20 ms"));
     EXPECT_FALSE(window.EventList()->isEnabled());
@@ -497,9 +509,9 @@ TEST_F(MacroWindowTest, ADelayIsInsertedAndEditedInPlace) {
     EXPECT_TRUE(window.EventList()->isEnabled());
     EXPECT_EQ(window.Editing().Rows().Words(), (std::vector<uint16_t>{0x0004, 0xC023, 0x4004}));
     window.Editing().Rows().SelectOnly(1);
-    Click(QStringLiteral("Macro_Item_Up"));
+    Click(manager_items::MacroItemUp);
     EXPECT_EQ(window.Editing().Rows().Words(), (std::vector<uint16_t>{0xC023, 0x0004, 0x4004}));
-    Click(QStringLiteral("Ok"));
+    Click(manager_items::Ok);
   });
   EXPECT_EQ(result, 1);
   EXPECT_EQ(Events(record.image), (std::vector<uint16_t>{0xC023, 0x0004, 0x4004}));

@@ -1,6 +1,7 @@
 // The setting dialog's text entry offscreen on the generated skins.
 #include "macro/window/TextDialog.h"
 #include "text/Language.h"
+#include "skin/SkinItems.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -13,6 +14,8 @@
 
 namespace q905 {
 namespace {
+
+namespace launch_items = skin_items::lanuch_program;
 
 const QString BuiltSkins = QStringLiteral(Q905_SKINS_BUILD_DIR "/");
 
@@ -45,10 +48,10 @@ class TextDialogTest : public ::testing::Test {
 TEST_F(TextDialogTest, LongTextsAreCutTo520Units) {
   const int result = Open(QStringLiteral("skin_send_string.ini"), QStringLiteral("old"), [this] {
     EXPECT_EQ(dialog.ExeNameEdit()->text(), QStringLiteral("old"));
-    EXPECT_EQ(dialog.Skin()->FindItem(QStringLiteral("Caption Title"))->Caption, QStringLiteral("Run program"));
-    EXPECT_EQ(dialog.Skin()->FindItem(QStringLiteral("Ok"))->Caption, QStringLiteral("OK"));
+    EXPECT_EQ(dialog.Skin()->FindItem(launch_items::CaptionTitle)->Caption, QStringLiteral("Run program"));
+    EXPECT_EQ(dialog.Skin()->FindItem(launch_items::Ok)->Caption, QStringLiteral("OK"));
     dialog.ExeNameEdit()->setText(QString(600, QLatin1Char('x')));
-    Click(QStringLiteral("Ok"));
+    Click(launch_items::Ok);
   });
   EXPECT_EQ(result, 1);
   EXPECT_EQ(dialog.Text().size(), 520);
@@ -66,7 +69,7 @@ TEST_F(TextDialogTest, EnterKeepsAndEscapeRestoresTheEditedText) {
     QTest::keyClicks(edit, QStringLiteral("zzz"));
     QTest::keyClick(edit, Qt::Key_Escape);
     EXPECT_EQ(edit->text(), QStringLiteral("abcdef"));
-    Click(QStringLiteral("Cancel"));
+    Click(launch_items::Cancel);
   });
   EXPECT_EQ(result, 2);
 }
@@ -74,9 +77,9 @@ TEST_F(TextDialogTest, EnterKeepsAndEscapeRestoresTheEditedText) {
 TEST_F(TextDialogTest, BrowserReplacesTheProgramPath) {
   browsed = QStringLiteral("/usr/bin/true");
   const int result = Open(QStringLiteral("skin_lanuch_program.ini"), QString(), [this] {
-    Click(QStringLiteral("browser"));
+    Click(launch_items::Browser);
     EXPECT_EQ(dialog.ExeNameEdit()->text(), QStringLiteral("/usr/bin/true"));
-    Click(QStringLiteral("Ok"));
+    Click(launch_items::Ok);
   });
   EXPECT_EQ(result, 1);
   EXPECT_EQ(dialog.Text(), QStringLiteral("/usr/bin/true"));

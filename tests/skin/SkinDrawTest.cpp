@@ -176,8 +176,6 @@ TEST_F(SkinDrawTest, UnknownNamesDoNothing) {
   EXPECT_FALSE(skin->IsItemChecked("Nope"));
   EXPECT_FALSE(skin->IsItemEnabled("Nope"));
   EXPECT_TRUE(skin->IsItemEnabled("Exit"));
-  EXPECT_EQ(IndexOfName("B", {"A", "B", "B"}), 1);
-  EXPECT_EQ(IndexOfName("b", {"A", "B"}), -1);
 }
 
 TEST_F(SkinDrawTest, CallbackMayDestroyTheSkin) {

@@ -21,7 +21,6 @@ TEST_F(SkinTrackingTest, ClickFiresOnceAfterHoverLookIsDrawn) {
   EXPECT_TRUE(host.hand);
   Press(15, 15);
   EXPECT_EQ(Pixel(15, 15), DownColour);
-  EXPECT_TRUE(skin->IsItemActive("Exit"));
   Release(15, 15);
   EXPECT_EQ(events, QStringList{"Exit"});
   EXPECT_EQ(pixelAtEvent, OverColour);

@@ -64,41 +64,6 @@ TEST(GetFileVersionText, OwnVersionOnly) {
   EXPECT_EQ(GetFileVersionText("/no/such/file"), "");
 }
 
-TEST(Privileges, AdminAndAllowedMessages) {
-  EXPECT_EQ(IsUserAdmin(true), geteuid() == 0);
-  if (geteuid() == 0) {
-    EXPECT_TRUE(IsUserAdmin(false));
-  }
-  const int service = IsSystemOrService();
-  EXPECT_TRUE(service >= -1 && service <= 1) << service;
-
-  const QByteArray systemService = "0::/system.slice/q905.service\n";
-  const QByteArray loginSession = "0::/user.slice/user-1000.slice/session-2.scope\n";
-  const QByteArray noSession = "4294967295";
-  struct Case {
-    std::optional<QByteArray> cgroup;
-    bool root;
-    std::optional<QByteArray> sessionId;
-    int expected;
-  };
-  const Case cases[] = {
-      {systemService, false, "3", 1},       // a system service, whoever runs it
-      {loginSession, false, noSession, 0},  // not root: the session id does not matter
-      {loginSession, true, "2\n", 0},       // root in a login session
-      {loginSession, true, noSession, 1},   // root outside every login session
-      {std::nullopt, true, noSession, 1},      {std::nullopt, true, "2", -1},  // nothing tells
-      {std::nullopt, false, std::nullopt, -1},
-  };
-  for (const Case& c : cases)
-    EXPECT_EQ(SystemOrServiceFrom(c.cgroup, c.root, c.sessionId), c.expected)
-        << c.cgroup.value_or("-").toStdString() << c.root << c.sessionId.value_or("-").toStdString();
-
-  EXPECT_TRUE(AllowWindowMessage(1135, false));
-  EXPECT_TRUE(IsWindowMessageAllowed(1135));
-  EXPECT_TRUE(AllowWindowMessage(1135, true));
-  EXPECT_FALSE(IsWindowMessageAllowed(1135));
-}
-
 TEST(Paths, FoldersEndInSlashAndFollowTheRules) {
   EXPECT_TRUE(GetAppFolder().endsWith('/'));
   EXPECT_TRUE(GetSkinsFolder().endsWith("skins/"));

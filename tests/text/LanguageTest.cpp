@@ -1,4 +1,5 @@
 #include "text/Language.h"
+#include "text/TextState.h"
 
 #include "TextTestSupport.h"
 #include "sys/Ini.h"
@@ -109,9 +110,9 @@ TEST_F(LanguageTest, StartUpChoosesFromSettingAndSystemLanguage) {
     QFile::remove(ConfigFile());
     if (c.config) WriteConfig(c.config);
     StartLanguage(c.systemLanguage);
-    EXPECT_EQ(GetLanguageSetting(), c.setting);
-    ASSERT_NE(GetCurrentTextTable(), nullptr);
-    EXPECT_EQ(GetCurrentTextTable()->languageId, c.table);
+    EXPECT_EQ(GetTextState().setting, c.setting);
+    ASSERT_NE(GetTextState().current, nullptr);
+    EXPECT_EQ(GetTextState().current->languageId, c.table);
     EXPECT_EQ(GetText(TextId::MenuCaption), FindTextTable(c.table)->Entry(1));
   }
   EXPECT_TRUE(shell.calls.isEmpty());
@@ -141,10 +142,10 @@ TEST_F(LanguageTest, PickingTheRememberedLanguageChangesAndWritesNothing) {
 TEST_F(LanguageTest, SwitchStoresTheSettingAndTheNextStartUsesIt) {
   WriteConfig("[Other]\nx=1\n[Setting]\nKeep=yes\n");
   StartLanguage(SYSTEM_ENGLISH);
-  ASSERT_EQ(GetCurrentTextTable()->languageId, LANGUAGE_ENGLISH);
+  ASSERT_EQ(GetTextState().current->languageId, LANGUAGE_ENGLISH);
 
   EXPECT_TRUE(SwitchLanguage(LANGUAGE_PORTUGUESE));
-  EXPECT_EQ(GetLanguageSetting(), LANGUAGE_PORTUGUESE);
+  EXPECT_EQ(GetTextState().setting, LANGUAGE_PORTUGUESE);
   EXPECT_EQ(GetText(TextId::Exit), QStringLiteral("Sair"));
   // No font is installed, so the last resort; its charset is the table's.
   EXPECT_EQ(shell.calls, QStringList({"ApplyUiFont Arial Unicode MS 238", "RecaptionAll", "ShowCurrentPage"}));
@@ -155,7 +156,7 @@ TEST_F(LanguageTest, SwitchStoresTheSettingAndTheNextStartUsesIt) {
 
   ResetLanguageState();
   StartLanguage(SYSTEM_ENGLISH);
-  EXPECT_EQ(GetCurrentTextTable()->languageId, LANGUAGE_PORTUGUESE);
+  EXPECT_EQ(GetTextState().current->languageId, LANGUAGE_PORTUGUESE);
 
   shell.calls.clear();
   EXPECT_TRUE(SwitchLanguage(LANGUAGE_ENGLISH));
@@ -173,7 +174,7 @@ TEST_F(LanguageTest, AFailedWriteIsReportedButTheSwitchStands) {
   SetConfigFolderOverride(blocker + "/config");
   StartLanguage(SYSTEM_ENGLISH);
   EXPECT_FALSE(SwitchLanguage(LANGUAGE_PORTUGUESE));
-  EXPECT_EQ(GetCurrentTextTable()->languageId, LANGUAGE_PORTUGUESE);
+  EXPECT_EQ(GetTextState().current->languageId, LANGUAGE_PORTUGUESE);
   EXPECT_EQ(shell.calls.size(), 3);
 }
 

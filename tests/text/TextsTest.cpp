@@ -1,6 +1,7 @@
 #include "text/Texts.h"
 
 #include "TextTestSupport.h"
+#include "text/TextState.h"
 
 namespace q905 {
 namespace {
@@ -10,10 +11,9 @@ using test::LanguageFixture;
 class TextsTest : public LanguageFixture {};
 
 TEST_F(TextsTest, WithoutATableEverythingIsNeutral) {
-  EXPECT_EQ(GetCurrentTextTable(), nullptr);
+  EXPECT_EQ(GetTextState().current, nullptr);
   EXPECT_EQ(GetText(TextId::Configuration), QString());
   EXPECT_EQ(GetText(-1), QString());
-  EXPECT_EQ(GetLanguageCode(false), QStringLiteral("EN"));
   EXPECT_EQ(GetFontCharset(), DEFAULT_CHARSET);
 }
 
@@ -24,13 +24,6 @@ TEST_F(TextsTest, LookupGivesPlaceholdersOutsideTheTable) {
       {1000, "[1000]"}, {-1, "[???]"},        {-5, "[???]"},
   };
   for (const auto& [index, text] : cases) EXPECT_EQ(GetText(index), QString::fromUtf8(text)) << index;
-}
-
-TEST_F(TextsTest, LanguageCodeFollowsTheCurrentTableUnlessForced) {
-  StartLanguage(test::SYSTEM_PORTUGUESE_BRAZIL);
-  EXPECT_EQ(GetText(TextId::Configuration), QStringLiteral("Configuração"));
-  EXPECT_EQ(GetLanguageCode(false), QStringLiteral("PT"));
-  EXPECT_EQ(GetLanguageCode(true), QStringLiteral("EN"));
 }
 
 }  // namespace

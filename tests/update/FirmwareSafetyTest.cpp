@@ -115,13 +115,11 @@ TEST_F(FirmwareSafetyTest, InstalledUnlockSequenceLetsAPackagersImageThrough) {
 }
 
 TEST_F(FirmwareSafetyTest, NoBuiltInImageWithoutTheInstalledFile) {
-  EXPECT_EQ(target.FirmwareVersion, -1);
-  EXPECT_TRUE(target.FirmwareFileName.isEmpty());
+  EXPECT_TRUE(FindBuiltInImage(target).fileName.isEmpty());
   // The synthetic image never counts as a real keyboard's built-in image, and
   // an installed file is taken only when it passes the checks.
   ASSERT_TRUE(q905::test::ConfigFolder::Write(firmwareDir.path() + "/" + kBuiltInFirmwareName, ":00000001FF\n"));
-  target.LoadBuiltInFirmwareInfo();
-  EXPECT_EQ(target.FirmwareVersion, -1);
+  EXPECT_EQ(FindBuiltInImage(target).version, -1);
 }
 
 // Every line is a whole report 6 of eight bytes, or the file is refused

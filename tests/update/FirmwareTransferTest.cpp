@@ -199,10 +199,13 @@ TEST_F(FirmwareTransferTest, BadFlashComesBackIncompatibleUntilAGoodImageIsWritt
 
 TEST_F(FirmwareTransferTest, EmulatedKeyboardGetsTheSyntheticBuiltInImage) {
   Claim();
-  EXPECT_EQ(device.FirmwareVersion, 0x0104);
-  EXPECT_EQ(device.FirmwareFileName, kBuiltInFirmwareName);
+  FirmwareOffers offers;
+  const FirmwareOffer& offer = offers.Of(device);
+  EXPECT_EQ(offer.builtIn.version, 0x0104);
+  EXPECT_EQ(offer.builtIn.fileName, kBuiltInFirmwareName);
+  EXPECT_EQ(DescribeOffer(device, offer), "Q905(Q905 F/W file, V: 1.04)");
   FirmwareImage image;
-  const FirmwareFileVerdict verdict = LoadBuiltInFirmwareFor(device, image);
+  const FirmwareFileVerdict verdict = LoadBuiltInFirmwareFor(device, offer.builtIn, image);
   EXPECT_TRUE(verdict.accepted) << verdict.reason.toStdString();
   EXPECT_EQ(image.sum, 0x6954);
 }

@@ -4,13 +4,14 @@
 // emulator's firmware provisions installed, and HEX files made from images.
 
 #include "support/ConfigFolder.h"
-#include "device/BuiltInFirmware.h"
 #include "device/Q905Device.h"
 #include "device/FirmwareUpdateState.h"
 #include "emulator/EmulatedController.h"
 #include "emulator/EmulatedKeyboard.h"
 #include "emulator/SyntheticFirmware.h"
 #include "sys/VirtualClock.h"
+#include "update/BuiltInFirmware.h"
+#include "update/FirmwareOffers.h"
 #include "update/FirmwareService.h"
 #include "update/HexText.h"
 

@@ -93,7 +93,7 @@ TEST_F(UpdateWindowTest, OlderOrIncompatibleKeyboardsAreOffered) {
     EXPECT_EQ(badge, c.badge) << std::hex << c.version;
     controller.Unplug(keyboard);
     clock.RunPending();
-    EXPECT_FALSE(keyboardDevice->FirmwareOffered);
+    EXPECT_FALSE(window->Offers().Of(*keyboardDevice).offered);
   }
 }
 
@@ -229,7 +229,7 @@ TEST_F(UpdateWindowTest, AQuitDuringTheRestartWaitClosesTheWindowAtOnce) {
   PlugWithVersion(0x0103);
   // Without the quit, a keyboard that never leaves keeps the wait going for 60 s.
   keyboard.firmwareFaults.neverDisappear = true;
-  keyboardDevice->FirmwareDeclined = false;
+  window->Offers().Of(*keyboardDevice).declined = false;
   ApplicationQuit quit;
   bool accepted = false;
   bool hidden = false;
@@ -264,7 +264,7 @@ TEST_F(UpdateWindowTest, AQuitDuringTheRestartWaitClosesTheWindowAtOnce) {
 
 TEST_F(UpdateWindowTest, ReplugUnticksTheRow) {
   PlugWithVersion(0x0103);
-  keyboardDevice->FirmwareDeclined = false;
+  window->Offers().Of(*keyboardDevice).declined = false;
   controller.Unplug(keyboard);
   clock.RunPending();
   controller.Plug(keyboard);

@@ -9,56 +9,69 @@
 #include "keyboard/KeyboardDevice.h"
 #include "keyboard/KeyMap.h"
 #include "macro/DescribeAssignment.h"
+#include "skin/SkinItems.h"
+#include "text/Texts.h"
 
 namespace q905 {
 
 namespace {
+
+namespace items = skin_items::q905_assignment;
 constexpr uint32_t White = 0xFFFFFF, Grey = 0x808080, LightGrey = 0xC0C0C0, DarkGrey = 0x4B4B4B;
 constexpr int Left = -1, Centre = 0;
 
-QString L(const char* name) { return QString::fromLatin1(name); }
-QString MacroButton(int k) { return QStringLiteral("Macro Button%1").arg(k + 1); }
+constexpr QLatin1StringView MacroButtons[MacroKeyCount] = {items::MacroButton1, items::MacroButton2,
+                                                           items::MacroButton3, items::MacroButton4,
+                                                           items::MacroButton5, items::MacroButton6};
+constexpr QLatin1StringView MacroExtRects[MacroKeyCount] = {items::MacroExtRect1, items::MacroExtRect2,
+                                                            items::MacroExtRect3, items::MacroExtRect4,
+                                                            items::MacroExtRect5, items::MacroExtRect6};
+constexpr QLatin1StringView MacroLabels[MacroKeyCount] = {items::MacroLabel1, items::MacroLabel2, items::MacroLabel3,
+                                                          items::MacroLabel4, items::MacroLabel5, items::MacroLabel6};
+QString MacroButton(int k) { return MacroButtons[size_t(k)]; }
 
 struct OptionItem {
-  const char* name;
-  int text;
+  QLatin1StringView name;
+  TextId text;
   int bit;  // -1: always checked, never changed
 };
 constexpr OptionItem Options[] = {
-    {"G Mode Option Dis Alt_Tab", 120, 1},   {"G Mode Option Dis Alt_F4", 121, 2},
-    {"G Mode Option Dis Shift_Tab", 122, 0}, {"G Mode Option Dis win", 123, -1},
-    {"G Mode Option Swap WASD", 176, 6},
+    {items::GModeOptionDisAltTab, TextId::DisableAltTab, 1},
+    {items::GModeOptionDisAltF4, TextId::DisableAltF4, 2},
+    {items::GModeOptionDisShiftTab, TextId::DisableShiftTab, 0},
+    {items::GModeOptionDisWin, TextId::DisableWindowsKeyMenu, -1},
+    {items::GModeOptionSwapWasd, TextId::ExchangeWasdArrows, 6},
 };
 }  // namespace
 
 void KeyboardPageSet::PrepareAssignment(q905::Skin& s) {
   for (int k = 0; k < MacroKeyCount; ++k) {
-    s.LinkItems(MacroButton(k), QStringLiteral("MacroExtRect%1").arg(k + 1), true, true, false);
+    s.LinkItems(MacroButton(k), MacroExtRects[size_t(k)], true, true, false);
     s.DressItemFourColours(MacroButton(k), QString(), Centre, 10, Grey, LightGrey, White, DarkGrey, StyleBold, false,
                            false, false, {});
-    s.DressItemPlain(QStringLiteral("MacroLabel%1").arg(k + 1), QStringLiteral("G%1").arg(k + 1), Centre, 12, White,
-                     StyleBold, false, false, false, {});
+    s.DressItemPlain(MacroLabels[size_t(k)], QStringLiteral("G%1").arg(k + 1), Centre, 12, White, StyleBold, false,
+                     false, false, {});
   }
-  for (const char* name : {"Macro Button Caption", "G Mode Function Caption"})
-    s.DressItemPlain(L(name), QString(), Left, 12, White, 0, false, false, false, {});
-  for (const char* name : {"G Mode On Caption", "G Mode Off Caption"})
-    s.DressItemPlain(L(name), QString(), Left, 10, Grey, 0, false, false, false, {});
-  s.MakeCheckGroup({L("G Mode On"), L("G Mode Off")}, 1);
+  for (QLatin1StringView name : {items::MacroButtonCaption, items::GModeFunctionCaption})
+    s.DressItemPlain(QString(name), QString(), Left, 12, White, 0, false, false, false, {});
+  for (QLatin1StringView name : {items::GModeOnCaption, items::GModeOffCaption})
+    s.DressItemPlain(QString(name), QString(), Left, 10, Grey, 0, false, false, false, {});
+  s.MakeCheckGroup({items::GModeOn, items::GModeOff}, 1);
   for (const OptionItem& option : Options) {
-    s.MakeCheckItem(L(option.name), -1, false);
-    s.DressItemPlain(L(option.name), QString(), Left, 10, Grey, 0, false, false, false, {});
+    s.MakeCheckItem(QString(option.name), -1, false);
+    s.DressItemPlain(QString(option.name), QString(), Left, 10, Grey, 0, false, false, false, {});
   }
   CaptionAssignment(s);
 }
 
 void KeyboardPageSet::CaptionAssignment(q905::Skin& s) {
-  s.SetItemCaption(L("Macro Button Caption"), ProgramText(116));
-  s.SetItemCaption(L("G Mode Function Caption"), ProgramText(119));
-  s.SetItemCaption(L("G Mode On Caption"), ProgramText(117));
-  s.SetItemCaption(L("G Mode Off Caption"), ProgramText(118));
-  s.SetItemCaption(L("G Mode On"), ProgramText(117));
-  s.SetItemCaption(L("G Mode Off"), ProgramText(118));
-  for (const OptionItem& option : Options) s.SetItemCaption(L(option.name), ProgramText(option.text));
+  s.SetItemCaption(items::MacroButtonCaption, GetText(TextId::KeySettingTitle));
+  s.SetItemCaption(items::GModeFunctionCaption, GetText(TextId::GModeFunction));
+  s.SetItemCaption(items::GModeOnCaption, GetText(TextId::On));
+  s.SetItemCaption(items::GModeOffCaption, GetText(TextId::Off));
+  s.SetItemCaption(items::GModeOn, GetText(TextId::On));
+  s.SetItemCaption(items::GModeOff, GetText(TextId::Off));
+  for (const OptionItem& option : Options) s.SetItemCaption(QString(option.name), GetText(option.text));
 }
 
 void KeyboardPageSet::RefreshGameMode() {
@@ -66,7 +79,7 @@ void KeyboardPageSet::RefreshGameMode() {
   const ProfileRecord* record = Current();
   if (!s || !record) return;
   const bool on = record->header.settings[header_byte::GameMode] != 0;
-  s->SetItemChecked(on ? L("G Mode On") : L("G Mode Off"), true);
+  s->SetItemChecked(on ? items::GModeOn : items::GModeOff, true);
 }
 
 void KeyboardPageSet::RefreshGameOptions() {
@@ -75,7 +88,7 @@ void KeyboardPageSet::RefreshGameOptions() {
   if (!s || !record) return;
   const uint8_t options = record->header.settings[header_byte::GameOptions];
   for (const OptionItem& option : Options)
-    s->SetItemChecked(L(option.name), option.bit < 0 || (options >> option.bit) & 1);
+    s->SetItemChecked(QString(option.name), option.bit < 0 || (options >> option.bit) & 1);
 }
 
 void KeyboardPageSet::RefreshKeyCaptions(int keyName) {
@@ -99,7 +112,7 @@ void KeyboardPageSet::RefreshKeyCaptions(int keyName) {
       if (const uint16_t usage = model_.UserKeyUsage(*position)) {
         caption.text = GetUserUsageName(usage);
         if (!caption.text.isEmpty()) {
-          caption.text = ProgramText(293) + QStringLiteral(": ") + caption.text;
+          caption.text = GetText(TextId::CustomKeys) + QStringLiteral(": ") + caption.text;
           special = true;
         }
       }
@@ -149,13 +162,13 @@ void KeyboardPageSet::OnAssignmentItem(q905::Skin& skin, SkinItem* item) {
     if (keyName >= 0) OpenAssignmentMenu(keyName, skin, item);
     return;
   }
-  if (name == QLatin1String("G Mode On") || name == QLatin1String("G Mode Off")) {
-    h[header_byte::GameMode] = name == QLatin1String("G Mode On") ? 1 : 0;
+  if (name == items::GModeOn || name == items::GModeOff) {
+    h[header_byte::GameMode] = name == items::GModeOn ? 1 : 0;
     device_.LiveChange(0, false, false);
     return;
   }
   for (const OptionItem& option : Options) {
-    if (name != QLatin1String(option.name)) continue;
+    if (name != QString(option.name)) continue;
     if (option.bit < 0) {
       skin.SetItemChecked(*item, true);
       return;

@@ -6,17 +6,24 @@
 #include "keyboard/KeyboardDevice.h"
 #include "keyboard/KeyMap.h"
 #include "keyboard/pages/WidgetPageHost.h"
+#include "skin/SkinItems.h"
 #include "skin/widget/WidgetSkin.h"
 
 namespace q905 {
 
 namespace {
 
+namespace view_items = skin_items::q905_keyboard;
+namespace lighting_items = skin_items::q905_backlight;
+namespace performance_items = skin_items::q905_performance;
+
 const char* const PageSkinFiles[KeyboardPageCount] = {"Q905/skin_performance.ini", "Q905/skin_backlight.ini",
                                                       "Q905/skin_assignment.ini"};
 const char* const ViewSkinFile = "Q905/skin_keyboard.ini";
-const char* const ViewExtraItems[] = {"KEY_G6",          "KEY_G7",         "KEY_G8",         "KEY_G9",        "KEY_G10",
-                                      "KEY_SCROLL_FUNC", "KEY_PREV_TRACK", "KEY_PLAY_PAUSE", "KEY_NEXT_TRACK"};
+constexpr QLatin1StringView ViewExtraItems[] = {
+    view_items::KeyG6,        view_items::KeyG7,        view_items::KeyG8,
+    view_items::KeyG9,        view_items::KeyG10,       view_items::KeyScrollFunc,
+    view_items::KeyPrevTrack, view_items::KeyPlayPause, view_items::KeyNextTrack};
 
 // A page skin in the device's page slots.
 class SkinPage final : public DevicePage {
@@ -96,8 +103,8 @@ int KeyboardPageSet::Build(const QString& skinsFolder, PageHost& host) {
   FillEffectMenu();
 
   q905::Skin& lighting = *pages_[LightingPage];
-  if (SkinItem* pos = lighting.FindItem(QStringLiteral("Keyboard Pos"))) {
-    lighting.SetItemVisible(QStringLiteral("Keyboard Pos"), false);
+  if (SkinItem* pos = lighting.FindItem(lighting_items::KeyboardPos)) {
+    lighting.SetItemVisible(lighting_items::KeyboardPos, false);
     auto view = CreateWidgetSkin(
         skinsFolder, QString::fromLatin1(ViewSkinFile), window, nullptr,
         [this, alive](q905::Skin&, SkinItem* item) {
@@ -106,8 +113,8 @@ int KeyboardPageSet::Build(const QString& skinsFolder, PageHost& host) {
         pos->MainPart.rect.left + host.PageLeft(), pos->MainPart.rect.top + host.PageTop());
     if (view) {
       q905::Skin& v = *view;
-      if (v.FindItem(QStringLiteral("KEY_ENTER_EXT")))
-        v.LinkItems(QStringLiteral("KEY_ENTER"), QStringLiteral("KEY_ENTER_EXT"), true, true, false);
+      if (v.FindItem(view_items::KeyEnterExt))
+        v.LinkItems(view_items::KeyEnter, view_items::KeyEnterExt, true, true, false);
       for (const auto& name : KeyNameTable()) {
         v.MakeColourItem(Latin(name), 100);
         if (SkinItem* key = v.FindItem(Latin(name))) {
@@ -115,9 +122,9 @@ int KeyboardPageSet::Build(const QString& skinsFolder, PageHost& host) {
           key->Checked = false;
         }
       }
-      for (const char* name : ViewExtraItems) {
-        v.MakeColourItem(QString::fromLatin1(name), 100);
-        v.SetItemVisible(QString::fromLatin1(name), false);
+      for (QLatin1StringView name : ViewExtraItems) {
+        v.MakeColourItem(QString(name), 100);
+        v.SetItemVisible(QString(name), false);
       }
       for (const auto& name : StatusLedItems()) {
         v.MakeColourItem(Latin(name), 100);
@@ -151,7 +158,7 @@ void KeyboardPageSet::PrepareShow(int page) {
 void KeyboardPageSet::PageShown(int page) {
   if (page == PerformancePage && repeatEdit_) {
     repeatEdit_->clear();
-    services_.PlaceOnItem(pages_[PerformancePage], QStringLiteral("Repeat Delay Test"), repeatEdit_, true);
+    services_.PlaceOnItem(pages_[PerformancePage], performance_items::RepeatDelayTest, repeatEdit_, true);
   }
   if (page == LightingPage) RefreshLighting();
   if (page == AssignmentPage) RefreshKeyCaptions();

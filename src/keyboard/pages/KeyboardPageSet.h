@@ -38,7 +38,6 @@ class KeyboardViewSkin final : public KeyboardView {
   void SetKeysEnabled(bool enabled);
   void SetKeyEnabled(int keyName, bool enabled);
   void SetKeyMarked(int keyName, bool marked);
-  bool IsKeyMarked(int keyName) const;
 
  private:
   std::unique_ptr<q905::Skin> skin_;

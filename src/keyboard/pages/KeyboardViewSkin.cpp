@@ -75,8 +75,4 @@ void KeyboardViewSkin::SetKeyMarked(int keyName, bool marked) {
   skin_->DrawItem(key);
 }
 
-bool KeyboardViewSkin::IsKeyMarked(int keyName) const {
-  return keyName >= 0 && keyName < KeyNameCount && keys_[size_t(keyName)] && keys_[size_t(keyName)]->Checked;
-}
-
 }  // namespace q905

@@ -7,25 +7,37 @@
 #include "keyboard/KeyboardDevice.h"
 #include "keyboard/LightingTables.h"
 #include "macro/DescribeAssignment.h"
+#include "skin/SkinItems.h"
+#include "text/Texts.h"
 
+#include <algorithm>
+#include <iterator>
 #include <optional>
 
 namespace q905 {
 
 namespace {
+
+namespace items = skin_items::q905_backlight;
 constexpr uint32_t White = 0xFFFFFF, Grey = 0x808080, DarkGrey = 0x4B4B4B, Swatch9User = 0x323232;
 constexpr int Left = -1, Centre = 0;
 
-QString L(const char* name) { return QString::fromLatin1(name); }
-QString SwatchName(int i) { return QStringLiteral("Basic Color%1").arg(i); }
+// Swatch i of 1 to 9.
+constexpr QLatin1StringView Swatches[9] = {items::BasicColor1, items::BasicColor2, items::BasicColor3,
+                                           items::BasicColor4, items::BasicColor5, items::BasicColor6,
+                                           items::BasicColor7, items::BasicColor8, items::BasicColor9};
+QString SwatchName(int i) { return Swatches[size_t(i - 1)]; }
 
-const char* const ComponentSliders[3] = {"Color Preview R", "Color Preview G", "Color Preview B"};
-const char* const ComponentEdits[3] = {"Color Preview Edit R", "Color Preview Edit G", "Color Preview Edit B"};
+constexpr QLatin1StringView ComponentSliders[3] = {items::ColorPreviewR, items::ColorPreviewG, items::ColorPreviewB};
+constexpr QLatin1StringView ComponentEdits[3] = {items::ColorPreviewEditR, items::ColorPreviewEditG,
+                                                 items::ColorPreviewEditB};
 
-void Caption(q905::Skin& s, const char* name, int size, uint32_t colour, int alignment = Left) {
-  s.DressItemPlain(L(name), QString(), alignment, size, colour, 0, false, false, false, {});
+void Caption(q905::Skin& s, QLatin1StringView name, int size, uint32_t colour, int alignment = Left) {
+  s.DressItemPlain(QString(name), QString(), alignment, size, colour, 0, false, false, false, {});
 }
-void Recolour(q905::Skin& s, const char* name, uint32_t colour) { s.SetItemTextColour(L(name), colour, true); }
+void Recolour(q905::Skin& s, QLatin1StringView name, uint32_t colour) {
+  s.SetItemTextColour(QString(name), colour, true);
+}
 
 struct Effect {
   int index;
@@ -34,21 +46,23 @@ struct Effect {
 }  // namespace
 
 void KeyboardPageSet::PrepareLighting(q905::Skin& s) {
-  Caption(s, "Backlight Effect Caption", 12, White);
-  for (const char* name : {"Basic Color Caption", "Color Preview Caption", "Brightness Caption", "Speed Caption"})
+  Caption(s, items::BacklightEffectCaption, 12, White);
+  for (QLatin1StringView name :
+       {items::BasicColorCaption, items::ColorPreviewCaption, items::BrightnessCaption, items::SpeedCaption})
     Caption(s, name, 12, White);
-  for (const char* name :
-       {"Brightness Dark Caption", "Brightness Light Caption", "Speed Slow Caption", "Speed Fast Caption",
-        "Color Preview R Caption", "Color Preview G Caption", "Color Preview B Caption"})
+  for (QLatin1StringView name :
+       {items::BrightnessDarkCaption, items::BrightnessLightCaption, items::SpeedSlowCaption, items::SpeedFastCaption,
+        items::ColorPreviewRCaption, items::ColorPreviewGCaption, items::ColorPreviewBCaption})
     Caption(s, name, 10, Grey, Centre);
-  Caption(s, "Backlight Effect UserMode", 10, White, Centre);
-  s.DressItemFourColours(L("Backlight Effect"), QString(), Centre, 12, White, 0xC0C0C0, White, DarkGrey, StyleBold,
+  Caption(s, items::BacklightEffectUserMode, 10, White, Centre);
+  s.DressItemFourColours(items::BacklightEffect, QString(), Centre, 12, White, 0xC0C0C0, White, DarkGrey, StyleBold,
                          false, false, false, {});
-  s.MakeCheckGroup({L("LightEffect"), L("LightEffect UserMode")}, 1);
-  s.DressItemFourColours(L("LightEffect"), QString(), Centre, 10, White, White, White, Grey, 0, true, false, false, {});
-  s.DressItemFourColours(L("LightEffect UserMode"), QString(), Centre, 10, White, White, White, Grey, 0, true, false,
+  s.MakeCheckGroup({items::LightEffect, items::LightEffectUserMode}, 1);
+  s.DressItemFourColours(items::LightEffect, QString(), Centre, 10, White, White, White, Grey, 0, true, false, false,
+                         {});
+  s.DressItemFourColours(items::LightEffectUserMode, QString(), Centre, 10, White, White, White, Grey, 0, true, false,
                          false, {});
-  s.SetItemChecked(L("LightEffect"), true);
+  s.SetItemChecked(items::LightEffect, true);
   QStringList swatches;
   for (int i = 1; i <= 9; ++i) swatches << SwatchName(i);
   s.MakeCheckGroup(swatches, 2);
@@ -59,35 +73,36 @@ void KeyboardPageSet::PrepareLighting(q905::Skin& s) {
     else
       s.SetItemSpectrum(SwatchName(i), true);
   }
-  s.MakeSwatchItem(L("Color Preview"), false);
-  for (const char* name : ComponentSliders) s.MakeSliderItem(L(name), 0, 255, 0, false, true, false, 0, 0, 0, 0, false);
-  s.MakeSliderItem(L("Brightness"), 0, MaxBrightness, 0, false, true, false, 0, 0, 0, 0, false);
-  s.MakeSliderItem(L("Speed"), 0, MaxEffectSpeed, 0, false, true, false, 0, 0, 0, 0, false);
+  s.MakeSwatchItem(items::ColorPreview, false);
+  for (QLatin1StringView name : ComponentSliders)
+    s.MakeSliderItem(QString(name), 0, 255, 0, false, true, false, 0, 0, 0, 0, false);
+  s.MakeSliderItem(items::Brightness, 0, MaxBrightness, 0, false, true, false, 0, 0, 0, 0, false);
+  s.MakeSliderItem(items::Speed, 0, MaxEffectSpeed, 0, false, true, false, 0, 0, 0, 0, false);
   CaptionLighting(s);
 }
 
 void KeyboardPageSet::CaptionLighting(q905::Skin& s) {
-  s.SetItemCaption(L("Backlight Effect Caption"), ProgramText(110));
-  s.SetItemCaption(L("LightEffect"), ProgramText(110));
-  s.SetItemCaption(L("LightEffect UserMode"), ProgramText(133));
-  s.SetItemCaption(L("Basic Color Caption"), ProgramText(109));
-  s.SetItemCaption(L("Color Preview Caption"), ProgramText(115));
-  s.SetItemCaption(L("Color Preview R Caption"), QStringLiteral("R:"));
-  s.SetItemCaption(L("Color Preview G Caption"), QStringLiteral("G:"));
-  s.SetItemCaption(L("Color Preview B Caption"), QStringLiteral("B:"));
-  s.SetItemCaption(L("Brightness Caption"), ProgramText(111));
-  s.SetItemCaption(L("Brightness Dark Caption"), ProgramText(112));
-  s.SetItemCaption(L("Brightness Light Caption"), ProgramText(113));
-  s.SetItemCaption(L("Speed Caption"), ProgramText(114));
-  s.SetItemCaption(L("Speed Slow Caption"), ProgramText(98));
-  s.SetItemCaption(L("Speed Fast Caption"), ProgramText(99));
+  s.SetItemCaption(items::BacklightEffectCaption, GetText(TextId::BacklightEffect));
+  s.SetItemCaption(items::LightEffect, GetText(TextId::BacklightEffect));
+  s.SetItemCaption(items::LightEffectUserMode, GetText(TextId::Customize));
+  s.SetItemCaption(items::BasicColorCaption, GetText(TextId::BasicColor));
+  s.SetItemCaption(items::ColorPreviewCaption, GetText(TextId::Preview));
+  s.SetItemCaption(items::ColorPreviewRCaption, QStringLiteral("R:"));
+  s.SetItemCaption(items::ColorPreviewGCaption, QStringLiteral("G:"));
+  s.SetItemCaption(items::ColorPreviewBCaption, QStringLiteral("B:"));
+  s.SetItemCaption(items::BrightnessCaption, GetText(TextId::Brightness));
+  s.SetItemCaption(items::BrightnessDarkCaption, GetText(TextId::Dim));
+  s.SetItemCaption(items::BrightnessLightCaption, GetText(TextId::Bright));
+  s.SetItemCaption(items::SpeedCaption, GetText(TextId::Speed));
+  s.SetItemCaption(items::SpeedSlowCaption, GetText(TextId::Slow));
+  s.SetItemCaption(items::SpeedFastCaption, GetText(TextId::Fast));
 }
 
 void KeyboardPageSet::FillEffectMenu() {
   if (!effectMenu_) return;
   effectMenu_->clear();
   for (size_t i = 0; i < LightingEffects.size(); ++i)
-    effectMenu_->addAction(ProgramText(LightingEffects[i].captionText))->setData(int(i));
+    effectMenu_->addAction(GetText(LightingEffects[i].captionText))->setData(int(i));
 }
 
 void KeyboardPageSet::HidePicker() {
@@ -109,32 +124,32 @@ void KeyboardPageSet::RefreshLighting() {
   const bool userMode = h[header_byte::UserMode] != 0;
 
   // 1. the effect
-  s.SetItemCaption(L("Backlight Effect"), effect ? ProgramText(effect->captionText) : QString());
-  s.SetItemChecked(L("LightEffect"), true);
-  s.SetItemCaption(L("Backlight Effect UserMode"),
-                   ProgramText(133) + (h[header_byte::UserLayer] == 0 ? QStringLiteral("-1") : QString()));
-  s.SetItemEnabled(L("LightEffect"), false);
-  s.SetItemEnabled(L("LightEffect UserMode"), false);
+  s.SetItemCaption(items::BacklightEffect, effect ? GetText(effect->captionText) : QString());
+  s.SetItemChecked(items::LightEffect, true);
+  s.SetItemCaption(items::BacklightEffectUserMode,
+                   GetText(TextId::Customize) + (h[header_byte::UserLayer] == 0 ? QStringLiteral("-1") : QString()));
+  s.SetItemEnabled(items::LightEffect, false);
+  s.SetItemEnabled(items::LightEffectUserMode, false);
 
   // 2. speed
   std::optional<int> speed;
   if (effect && effect->speedApplies && !userMode) speed = h[header_byte::EffectSpeed];
-  Recolour(s, "Speed Caption", speed ? White : DarkGrey);
-  Recolour(s, "Speed Slow Caption", speed ? Grey : DarkGrey);
-  Recolour(s, "Speed Fast Caption", speed ? Grey : DarkGrey);
-  s.SetSliderPosition(L("Speed"), speed.value_or(0));
-  s.SetItemEnabled(L("Speed"), speed.has_value());
-  s.SetSliderPosition(L("Brightness"), h[header_byte::Brightness]);
+  Recolour(s, items::SpeedCaption, speed ? White : DarkGrey);
+  Recolour(s, items::SpeedSlowCaption, speed ? Grey : DarkGrey);
+  Recolour(s, items::SpeedFastCaption, speed ? Grey : DarkGrey);
+  s.SetSliderPosition(items::Speed, speed.value_or(0));
+  s.SetItemEnabled(items::Speed, speed.has_value());
+  s.SetSliderPosition(items::Brightness, h[header_byte::Brightness]);
 
   // 3. colour
   std::optional<int> colour;
   if (effect && effect->colorApplies) colour = h[header_byte::BasicColor];
   if (userMode) colour = record->userColor;
-  Recolour(s, "Basic Color Caption", colour ? White : DarkGrey);
-  Recolour(s, "Color Preview Caption", colour ? White : DarkGrey);
-  for (const char* name : {"Color Preview R Caption", "Color Preview G Caption", "Color Preview B Caption"})
+  Recolour(s, items::BasicColorCaption, colour ? White : DarkGrey);
+  Recolour(s, items::ColorPreviewCaption, colour ? White : DarkGrey);
+  for (QLatin1StringView name : {items::ColorPreviewRCaption, items::ColorPreviewGCaption, items::ColorPreviewBCaption})
     Recolour(s, name, colour ? Grey : DarkGrey);
-  for (const char* name : ComponentSliders) s.SetItemEnabled(L(name), colour.has_value());
+  for (QLatin1StringView name : ComponentSliders) s.SetItemEnabled(QString(name), colour.has_value());
 
   // 4. the picker set
   if (IsActive(LightingPage) && GetKeyboardUi().IsCurrentDevice(device_)) {
@@ -142,17 +157,17 @@ void KeyboardPageSet::RefreshLighting() {
       HidePicker();
     } else {
       if (picker_.panel && !picker_.panel->isVisible())
-        services_.PlaceOnItemBackdrop(sp, L("Color Select Panel"), picker_.panel);
+        services_.PlaceOnItemBackdrop(sp, items::ColorSelectPanel, picker_.panel);
       if (picker_.bar && !picker_.bar->isVisible())
-        services_.PlaceOnItemBackdrop(sp, L("Color Select Panel1"), picker_.bar);
+        services_.PlaceOnItemBackdrop(sp, items::ColorSelectPanel1, picker_.bar);
       for (int i = 0; i < 3; ++i)
         if (picker_.edits[size_t(i)] && !picker_.edits[size_t(i)]->isVisible())
-          services_.PlaceOnItem(sp, L(ComponentEdits[i]), picker_.edits[size_t(i)], false);
+          services_.PlaceOnItem(sp, QString(ComponentEdits[i]), picker_.edits[size_t(i)], false);
     }
   }
 
   // 5. swatches
-  if (!colour) s.SetItemColour(L("Color Preview"), 0, 0, true);
+  if (!colour) s.SetItemColour(items::ColorPreview, 0, 0, true);
   // Unchecking a group member unchecks the whole group, so the checked swatch comes last.
   for (int i = 1; i <= 9; ++i) {
     if (!colour || *colour != i - 1) s.SetItemChecked(SwatchName(i), false);
@@ -178,11 +193,11 @@ void KeyboardPageSet::RefreshColourPreview(int colourIndex) {
   q905::Skin* s = pages_[LightingPage];
   if (!s || colourIndex < 0 || colourIndex >= int(BasicColors.size())) return;
   const BasicColor& c = BasicColors[size_t(colourIndex)];
-  s->SetItemColour(L("Color Preview"), c.Value(), 100, true);
+  s->SetItemColour(items::ColorPreview, c.Value(), 100, true);
   const int parts[3] = {c.red, c.green, c.blue};
   writingEdits_ = true;
   for (int i = 0; i < 3; ++i) {
-    s->SetSliderPosition(L(ComponentSliders[i]), parts[i]);
+    s->SetSliderPosition(QString(ComponentSliders[i]), parts[i]);
     if (picker_.edits[size_t(i)]) picker_.edits[size_t(i)]->setText(QString::number(parts[i]));
   }
   if (picker_.setColour) picker_.setColour(c.Value());
@@ -194,7 +209,7 @@ void KeyboardPageSet::OnLightingItem(q905::Skin& skin, SkinItem* item) {
   if (!record) return;
   uint8_t* h = record->header.settings;
   const QString& name = item->Name;
-  if (name == QLatin1String("Backlight Effect")) {
+  if (name == items::BacklightEffect) {
     const std::weak_ptr<bool> alive = alive_;
     services_.PopupMenu(
         effectMenu_, &skin, item,
@@ -208,16 +223,15 @@ void KeyboardPageSet::OnLightingItem(q905::Skin& skin, SkinItem* item) {
           device_.LiveChange(0, false, false);
         },
         false);
-  } else if (name == QLatin1String("Brightness") || name == QLatin1String("Speed")) {
+  } else if (name == items::Brightness || name == items::Speed) {
     h[header_byte::LightingChanged] = 1;
-    const bool speed = name == QLatin1String("Speed");
+    const bool speed = name == items::Speed;
     h[speed ? header_byte::EffectSpeed : header_byte::Brightness] =
         uint8_t(std::clamp(item->SliderPosition, 0, speed ? MaxEffectSpeed : MaxBrightness));
     device_.LiveChange(0, false, false);
-  } else if (name.startsWith(QLatin1String("Basic Color")) && name.size() == 12) {
-    const int i = name.back().digitValue();
-    if (i < 1 || i > 9) return;
-    h[header_byte::BasicColor] = uint8_t(i - 1);
+  } else if (const auto swatch = std::find(std::begin(Swatches), std::end(Swatches), name);
+             swatch != std::end(Swatches)) {
+    h[header_byte::BasicColor] = uint8_t(swatch - std::begin(Swatches));
     RefreshLighting();
     device_.LiveChange(0, false, false);
   }
@@ -242,7 +256,7 @@ void KeyboardPageSet::OnPickerEditChange(QLineEdit& edit) {
     if (picker_.edits[size_t(i)] != &edit) continue;
     bool ok = false;
     const int value = edit.text().toInt(&ok);
-    s->SetSliderPosition(L(ComponentSliders[i]), ok ? value : 0);
+    s->SetSliderPosition(QString(ComponentSliders[i]), ok ? value : 0);
   }
 }
 

@@ -4,7 +4,9 @@
 #include "macro/DescribeAssignment.h"
 #include "macro/MacroEditing.h"
 #include "macro/MacroRecord.h"
+#include "macro/RecordSettings.h"
 #include "skin/CaptionLook.h"
+#include "skin/SkinItems.h"
 #include "skin/widget/SkinnedModal.h"
 #include "text/Texts.h"
 
@@ -23,9 +25,12 @@ constexpr int ResultNo = 2;
 
 constexpr TextId TitleTexts[] = {TextId::ComboKey, TextId::MouseClick, TextId::KeyboardKeys, TextId::MenuMacroManager,
                                  TextId::MenuSelectMacro};
-constexpr TextId ButtonTexts[] = {TextId::LbClick, TextId::RbClick, TextId::MbClick};
 
-const char* const ModifierItems[] = {"Ctrl", "Shift", "Alt", "Win+"};
+// Every mode's skin has these; the manager's names them all.
+namespace shell = skin_items::macro_manager;
+namespace shortcut = skin_items::shortcut;
+namespace fire = skin_items::fire_button;
+namespace select = skin_items::select_macro;
 
 }  // namespace
 
@@ -106,10 +111,14 @@ MacroWindow::MacroWindow(MacroStore& store, MacroWindowHooks hooks, QWidget* par
     palette.setColor(QPalette::Text, NameColour(text));
     nameEdit_->setPalette(palette);
   });
-  connect(repeatEdit_, &QLineEdit::textEdited, this, [this] { ClampEdit(repeatEdit_, mode_ == 3 ? 1 : 0, 255); });
+  connect(repeatEdit_, &QLineEdit::textEdited, this, [this] {
+    const EntryRange range = RepeatRange(mode_ == DialogMacroManagement);
+    ClampEdit(repeatEdit_, range.minimum, range.maximum);
+  });
   connect(speedEdit_, &QLineEdit::textEdited, this, [this] { ClampEdit(speedEdit_, 1, 255); });
   connect(fixedDelayEdit_, &QLineEdit::textEdited, this, [this] {
-    ClampEdit(fixedDelayEdit_, mode_ == 3 ? 1 : 0, mode_ == 3 ? MaxFixedDelayMs : 255);
+    const EntryRange range = FixedDelayRange(mode_ == DialogMacroManagement);
+    ClampEdit(fixedDelayEdit_, range.minimum, range.maximum);
     store_.Working().header.fixedDelay.Set(fixedDelayEdit_->text().toInt());
   });
   connect(eventList_, &QWidget::customContextMenuRequested, this,
@@ -181,8 +190,8 @@ int MacroWindow::OpenMacroWindow(const QString& skinFile, int mode, MacroRecord&
   mode_ = mode;
   building_ = true;
   keyWord_ = 0;
-  fireButton_ = 0;
   editedRow_ = -1;
+  page_ = MakeMacroPage(mode, *this);
   BuildChoiceList();
 
   const QString folder = SkinsFolderOr(hooks_.skinsFolder);
@@ -191,24 +200,14 @@ int MacroWindow::OpenMacroWindow(const QString& skinFile, int mode, MacroRecord&
     if (hooks_.hideEditControls) hooks_.hideEditControls(this);
     for (QWidget* w : {static_cast<QWidget*>(macroList_), static_cast<QWidget*>(eventList_)}) w->hide();
     editing_.Rows().Clear();
-    DressTitleCaption(*skin_, QStringLiteral("Caption Title"));
-    DressButtonCaptions(*skin_,
-                        {QStringLiteral("Ok"), QStringLiteral("Cancel"), QStringLiteral("BUTTON_Start_Record"),
-                         QStringLiteral("btn"), QStringLiteral("Macro Select"), QStringLiteral("Macro_Select")});
-    DressKeyCapCaption(*skin_, QStringLiteral("None"), 12);
-    Caption(QStringLiteral("Ok"), mode == DialogMacroManagement ? TextId::SaveButton : TextId::OkButton);
-    Caption(QStringLiteral("Cancel"), TextId::CancelButton);
-    switch (mode) {
-      case DialogKeyCombination: BuildKeyCombination(); break;
-      case DialogMouseFire:
-      case DialogKeyboardFire: BuildFire(); break;
-      case DialogMacroManagement:
-        BuildManager();
-        BuildInsertPage(folder);
-        break;
-      default: BuildSelect(); break;
-    }
-    Caption(QStringLiteral("Caption Title"), TitleTexts[mode]);
+    DressTitleCaption(*skin_, shell::CaptionTitle);
+    DressButtonCaptions(*skin_, {shell::Ok, shell::Cancel, shell::ButtonStartRecord, fire::Btn, select::MacroSelect,
+                                 shell::MacroSelect});
+    DressKeyCapCaption(*skin_, shortcut::None, 12);
+    Caption(shell::Ok, mode == DialogMacroManagement ? TextId::SaveButton : TextId::OkButton);
+    Caption(shell::Cancel, TextId::CancelButton);
+    page_->Build(folder);
+    Caption(shell::CaptionTitle, TitleTexts[mode]);
     setWindowTitle(GetText(TitleTexts[mode]));
     editing_.SetHooks(false);
     bool shown = true;
@@ -231,8 +230,8 @@ int MacroWindow::OpenMacroWindow(const QString& skinFile, int mode, MacroRecord&
       } else {
         const int row = store_.FindMacroByName(store_.Working().Name());
         const QString name = row >= 0 ? store_.RowText(row) : QString();
-        skin_->SetItemCaption(QStringLiteral("Macro Select"), name);
-        skin_->SetItemCaption(QStringLiteral("Macro_Select"), name);
+        skin_->SetItemCaption(select::MacroSelect, name);
+        skin_->SetItemCaption(shell::MacroSelect, name);
         nameEdit_->setText(name);
         store_.LoadSelectedMacro(row);
         UpdateNewButtons();
@@ -325,173 +324,57 @@ bool MacroWindow::OnHookKey(const RecordedKey& key) {
 
 void MacroWindow::BuildChoiceList() {
   choice_->clear();
-  const auto add = [this](const QString& caption, int tag) {
+  if (!page_) return;
+  page_->FillChoices([this](const QString& caption, int tag) {
     QAction* action = choice_->addAction(caption);
     action->setData(tag);
     connect(action, &QAction::triggered, this, [this, tag] { Choose(tag); });
-  };
-  if (mode_ == DialogMouseFire) {
-    for (int i = 0; i < 3; ++i) add(GetText(ButtonTexts[i]), i);
-  } else if (mode_ >= DialogMacroManagement) {
-    for (int slot = 0; slot < store_.Count(); ++slot) {
-      QString caption = store_.Slot(slot).Name();
-      caption.replace(QLatin1Char('&'), QStringLiteral("&&"));
-      if (caption == QStringLiteral("-")) caption = QStringLiteral("-&");
-      add(caption, slot);
-    }
+  });
+}
+
+void MacroWindow::FillMacroChoices(const MacroPage::AddChoice& add) {
+  for (int slot = 0; slot < store_.Count(); ++slot) {
+    QString caption = store_.Slot(slot).Name();
+    caption.replace(QLatin1Char('&'), QStringLiteral("&&"));
+    if (caption == QStringLiteral("-")) caption = QStringLiteral("-&");
+    add(caption, slot);
   }
 }
 
 void MacroWindow::Choose(int tag) {
-  if (!skin_) return;
-  if (mode_ == DialogMouseFire) {
-    fireButton_ = std::clamp(tag, 0, 2);
-    skin_->SetItemCaption(QStringLiteral("btn"), GetText(ButtonTexts[fireButton_]));
-    return;
-  }
-  if (tag < 0 || tag >= store_.Count()) return;
-  const QString name = store_.Slot(tag).Name();
-  skin_->SetItemCaption(QStringLiteral("Macro Select"), name);
-  skin_->SetItemCaption(QStringLiteral("Macro_Select"), name);
+  if (skin_ && page_) page_->Choose(tag);
+}
+
+void MacroWindow::ChooseMacro(int slot) {
+  if (slot < 0 || slot >= store_.Count()) return;
+  const QString name = store_.Slot(slot).Name();
+  skin_->SetItemCaption(select::MacroSelect, name);
+  skin_->SetItemCaption(shell::MacroSelect, name);
   nameEdit_->setText(name);
-  store_.LoadSelectedMacro(tag);
+  store_.LoadSelectedMacro(slot);
 }
 
-void MacroWindow::BuildKeyCombination() {
-  Caption(QStringLiteral("None"), TextId::NoneChoice);
-  skin_->MakeCheckItem(QStringLiteral("None"), -1, false);
-  for (const char* item : ModifierItems) {
-    SkinItem* button = skin_->FindItem(QLatin1String(item));
-    if (button && button->Kind != KindCheck) skin_->MakeCheckItem(QLatin1String(item), -1, false);
-  }
-  Caption(QStringLiteral("Caption Single Key"), TextId::SingleKey);
-  skin_->SetItemCaption(QStringLiteral("Single Key"), QString());
-  keyEdit_->clear();
-  Place(QStringLiteral("Single Key"), keyEdit_);
-}
-
-void MacroWindow::BuildFire() {
-  Caption(QStringLiteral("Button Caption"), TextId::ButtonCaption);
-  Caption(QStringLiteral("Speed Caption"), TextId::SpeedCaption);
-  Caption(QStringLiteral("Times Caption"), TextId::FrequencyCaption);
-  Caption(QStringLiteral("Speed Hint Caption"), TextId::SpeedHint);
-  Caption(QStringLiteral("Times Hint Caption"), TextId::TimesHint);
-  for (const char* item : {"btn", "speed", "times"}) skin_->SetItemCaption(QLatin1String(item), QString());
-  Place(QStringLiteral("speed"), speedEdit_);
-  Place(QStringLiteral("times"), repeatEdit_);
-  if (mode_ == DialogKeyboardFire) {
-    keyEdit_->clear();
-    Place(QStringLiteral("btn"), keyEdit_);
-  }
+void MacroWindow::PopupChoices(SkinItem& item) {
+  if (hooks_.popupAtItem)
+    hooks_.popupAtItem(choice_, skin_.get(), &item);
+  else
+    choice_->exec(QCursor::pos());
 }
 
 void MacroWindow::ShowWorkingRecord() {
-  switch (mode_) {
-    case DialogKeyCombination: ShowKeyCombination(); break;
-    case DialogMouseFire:
-    case DialogKeyboardFire: ShowFire(); break;
-    default: ShowManager(); break;
-  }
+  if (page_) page_->Show();
   if (skin_) skin_->Flush(true);
 }
 
-void MacroWindow::ShowKeyCombination() {
-  const MacroRecord& working = store_.Working();
-  const KeyCombinationChoice choice = ReadKeyCombination(working);
-  if (working.image.eventCount != 0) {
-    const QString name = ProgramKeyName(EventKeyUsage(choice.keyWord));
-    keyEdit_->setText(name);
-    keyWord_ = name.isEmpty() ? 0 : choice.keyWord;
-  }
-  skin_->SetItemChecked(QStringLiteral("None"), choice.none);
-  const bool flags[] = {choice.ctrl, choice.shift, choice.alt, choice.win};
-  for (int i = 0; i < 4; ++i) {
-    skin_->SetItemEnabled(QLatin1String(ModifierItems[i]), !choice.none);
-    skin_->SetItemChecked(QLatin1String(ModifierItems[i]), !choice.none && flags[i]);
-  }
-}
-
-void MacroWindow::ShowFire() {
-  const MacroRecord& working = store_.Working();
-  speedEdit_->setText(QString::number(ReadFireSpeed(working)));
-  repeatEdit_->setText(QString::number(ReadFireRepeat(working)));
-  if (mode_ == DialogMouseFire) {
-    fireButton_ = ReadFireButton(working);
-    skin_->SetItemCaption(QStringLiteral("btn"), GetText(ButtonTexts[fireButton_]));
-  } else {
-    const uint16_t word = ReadFireKey(working);
-    const QString name = word ? ProgramKeyName(EventKeyUsage(word)) : QString();
-    keyEdit_->setText(name);
-    keyWord_ = name.isEmpty() ? 0 : word;
-  }
-}
-
-void MacroWindow::OnKeyCombinationItem(const QString& name, SkinItem* item) {
-  MacroHeader& h = store_.Working().header;
-  uint8_t* bytes[] = {&h.comboCtrl, &h.comboShift, &h.comboAlt, &h.comboWin};
-  for (int i = 0; i < 4; ++i)
-    if (name == QLatin1String(ModifierItems[i])) *bytes[i] = item->Checked;
-  if (name != QStringLiteral("None")) return;
-  h.comboNone = item->Checked;
-  for (int i = 0; i < 4; ++i) {
-    skin_->SetItemEnabled(QLatin1String(ModifierItems[i]), !item->Checked);
-    skin_->SetItemChecked(QLatin1String(ModifierItems[i]), !item->Checked && *bytes[i] == 1);
-  }
-}
-
-bool MacroWindow::OkBuild() {
-  MacroRecord& working = store_.Working();
-  switch (mode_) {
-    case DialogKeyCombination: {
-      KeyCombinationChoice choice;
-      choice.none = skin_->IsItemChecked(QStringLiteral("None"));
-      choice.ctrl = skin_->IsItemChecked(QStringLiteral("Ctrl"));
-      choice.shift = skin_->IsItemChecked(QStringLiteral("Shift"));
-      choice.alt = skin_->IsItemChecked(QStringLiteral("Alt"));
-      choice.win = skin_->IsItemChecked(QStringLiteral("Win+"));
-      choice.keyWord = keyWord_;
-      return q905::BuildKeyCombination(working, choice);
-    }
-    case DialogMouseFire: BuildMouseFire(working, fireButton_, speedEdit_->text(), repeatEdit_->text()); return true;
-    case DialogKeyboardFire: return BuildKeyboardFire(working, keyWord_, speedEdit_->text(), repeatEdit_->text());
-    case DialogMacroSelect: return store_.BuildMacroImage(editing_.Rows().Words(), repeatEdit_->text());
-    default: {
-      const bool built = store_.BuildMacroImage(editing_.Rows().Words(), repeatEdit_->text());
-      store_.NameUnnamedMacros(true);
-      // Written atomically: a failed write leaves the previous file as it was.
-      if (!store_.SaveMacroStore() && hooks_.messageBox)
-        hooks_.messageBox(QStringLiteral("skin_message_hint.ini"),
-                          QStringLiteral("The macros could not be saved to %1; the previous file is kept.")
-                              .arg(MacroStore::FilePath()));
-      return built;
-    }
-  }
-}
-
 void MacroWindow::OnItem(SkinItem* item) {
-  if (!item || !skin_) return;
-  const QString name = item->Name;
+  if (!item || !skin_ || !page_) return;
   if (editedRow_ >= 0) FinishDelayEdit(false);
-  if (name == QStringLiteral("Ok")) {
-    Finish(OkBuild() ? ResultOk : ResultNo);
-    return;
-  }
-  if (name == QStringLiteral("Cancel") || name == QStringLiteral("Exit")) {
+  if (item->Name == shell::Ok) {
+    Finish(page_->Ok() ? ResultOk : ResultNo);
+  } else if (item->Name == shell::Cancel || item->Name == shell::Exit) {
     Finish(ResultNo);
-    return;
-  }
-  switch (mode_) {
-    case DialogKeyCombination: OnKeyCombinationItem(name, item); break;
-    case DialogMouseFire:
-      if (name == QStringLiteral("btn")) {
-        if (hooks_.popupAtItem)
-          hooks_.popupAtItem(choice_, skin_.get(), item);
-        else
-          choice_->exec(QCursor::pos());
-      }
-      break;
-    case DialogKeyboardFire: break;
-    default: OnManagerItem(name, item); break;
+  } else {
+    page_->OnItem(*item);
   }
 }
 

@@ -1,8 +1,10 @@
 #pragma once
 // MacroWindow, the skinned modal window that edits one key assignment: key
 // combination (mode 0), mouse-button fire (1), keyboard fire (2), the macro
-// manager (3) and macro selection (4). Each opening builds its skins and
-// controls anew and releases them when the window closes.
+// manager (3) and macro selection (4). The window is the shell (skin, modal
+// run, the controls the pages place) with one page for the mode opened
+// (MacroPages.h). Each opening builds its skins, page and controls anew and
+// releases them when the window closes.
 
 #include <QLineEdit>
 #include <QListView>
@@ -16,6 +18,7 @@
 #include "macro/MacroEditing.h"
 #include "macro/MacroStore.h"
 #include "macro/window/MacroLists.h"
+#include "macro/window/MacroPages.h"
 #include "skin/Skin.h"
 #include "skin/widget/SkinSurface.h"
 #include "skin/widget/SkinnedModal.h"
@@ -98,20 +101,18 @@ class MacroWindow : public QWidget, private MacroStoreView {
   void Place(const QString& item, QWidget* control, bool focus = false);
   void Caption(const QString& item, TextId text);
   void BuildChoiceList();
-  void BuildKeyCombination();
-  void BuildFire();
-  void BuildManager();
-  void BuildSelect();
   void ShowWorkingRecord();
-  void ShowKeyCombination();
-  void ShowFire();
-  void ShowManager();
   void ClampEdit(QLineEdit* edit, int minimum, int maximum);
-  bool OkBuild();
+
+  // For the pages: the choice list at the item, the macro pages' captions,
+  // settings and choices.
+  void PopupChoices(SkinItem& item);
+  void CaptionManagerItems();
+  void ShowMacroSettings();
+  void FillMacroChoices(const MacroPage::AddChoice& add);
+  void ChooseMacro(int slot);
 
   void OnItem(SkinItem* item);
-  void OnManagerItem(const QString& name, SkinItem* item);
-  void OnKeyCombinationItem(const QString& name, SkinItem* item);
   void StartRecording();
   void RecordingChanged(bool on, bool full);
   // The status line under the lists; an empty text clears it.
@@ -139,6 +140,11 @@ class MacroWindow : public QWidget, private MacroStoreView {
   void ShowInsertPage(int mode);
   void CloseInsertPage();
 
+  friend class MacroKeyCombinationPage;
+  friend class MacroFirePage;
+  friend class MacroManagerPage;
+  friend class MacroSelectPage;
+
   MacroStore& store_;
   MacroWindowHooks hooks_;
   MacroEditing editing_;
@@ -149,6 +155,7 @@ class MacroWindow : public QWidget, private MacroStoreView {
   std::unique_ptr<q905::Skin> insertSkin_;
   std::unique_ptr<q905::Skin> insertDelaySkin_;
   ModalLoop modal_;
+  std::unique_ptr<MacroPage> page_;
   int mode_ = 0;
   bool open_ = false;
   bool fixedName_ = false;
@@ -157,7 +164,6 @@ class MacroWindow : public QWidget, private MacroStoreView {
   uint32_t nameColour_ = 0;
   int previousRow_ = -1;
   int editedRow_ = -1;
-  int fireButton_ = 0;
   uint16_t keyWord_ = 0;
   quint64 lastPress_ = 0;
 

@@ -1,7 +1,10 @@
-// The macro manager (mode 3) and macro selection (mode 4) of MacroWindow.
+// The macro manager page (mode 3) of MacroWindow, with its insert page, and
+// the parts it shares with macro selection (mode 4).
 #include "macro/window/MacroWindow.h"
 
+#include "macro/RecordSettings.h"
 #include "skin/CaptionLook.h"
+#include "skin/SkinItems.h"
 #include "skin/widget/WidgetSkin.h"
 #include "sys/Trace.h"
 #include "text/Texts.h"
@@ -11,6 +14,8 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QThread>
+
+#include <optional>
 
 namespace q905 {
 
@@ -22,156 +27,224 @@ constexpr TextId InsertModeTexts[] = {TextId::StartRecordBefore, TextId::StartRe
 // Where the insert page and its delay part lie on the manager's skin.
 constexpr int InsertLeft = 724, InsertTop = 160, InsertDelayTop = 210;
 
+namespace manager = skin_items::macro_manager;
+namespace insert = skin_items::macro_insert;
+namespace insert_delay = skin_items::macro_insert_delay;
+namespace select = skin_items::select_macro;
+
 struct ItemText {
-  const char* item;
+  QLatin1StringView item;
   TextId text;
 };
 constexpr ItemText ManagerCaptions[] = {
-    {"Caption Macro Select", TextId::MacroSelect},
-    {"Caption Macro Name", TextId::AssignMacroTitle},
-    {"Caption Insert Option", TextId::PlaybackOption},
-    {"Caption Delay Time", TextId::DelayTime},
-    {"Caption Record Mode", TextId::RecordMode},
-    {"Caption Macro Data", TextId::KeyCombination},
-    {"Caption Edit Times", TextId::Repeat},
-    {"Caption BUTTON_LoopTimes_Until_Press", TextId::RepeatUntilKeyPress},
-    {"Caption BUTTON_LoopTimes_Until_Release", TextId::RepeatUntilKeyRelease},
-    {"Caption Delay On", TextId::RecordDelay},
-    {"Caption Delay Off", TextId::WithoutDelay},
-    {"Caption Delay Fixed", TextId::Delay},
-    {"Caption Record Before", TextId::StartRecordBefore},
-    {"Caption Record After", TextId::StartRecordAfter},
-    {"Caption Key SeqEx NO", TextId::ColumnNumber},
-    {"Caption Key SeqEx Device", TextId::ColumnDevice},
-    {"Caption Key SeqEx Action", TextId::ColumnAction},
-    {"Caption Key SeqEx Key", TextId::ColumnKey},
+    {manager::CaptionMacroSelect, TextId::MacroSelect},
+    {manager::CaptionMacroName, TextId::AssignMacroTitle},
+    {manager::CaptionInsertOption, TextId::PlaybackOption},
+    {manager::CaptionDelayTime, TextId::DelayTime},
+    {manager::CaptionRecordMode, TextId::RecordMode},
+    {manager::CaptionMacroData, TextId::KeyCombination},
+    {manager::CaptionEditTimes, TextId::Repeat},
+    {manager::CaptionButtonLoopTimesUntilPress, TextId::RepeatUntilKeyPress},
+    {manager::CaptionButtonLoopTimesUntilRelease, TextId::RepeatUntilKeyRelease},
+    {manager::CaptionDelayOn, TextId::RecordDelay},
+    {manager::CaptionDelayOff, TextId::WithoutDelay},
+    {manager::CaptionDelayFixed, TextId::Delay},
+    {manager::CaptionRecordBefore, TextId::StartRecordBefore},
+    {manager::CaptionRecordAfter, TextId::StartRecordAfter},
+    {manager::CaptionKeySeqExNo, TextId::ColumnNumber},
+    {manager::CaptionKeySeqExDevice, TextId::ColumnDevice},
+    {manager::CaptionKeySeqExAction, TextId::ColumnAction},
+    {manager::CaptionKeySeqExKey, TextId::ColumnKey},
 };
 
-const QStringList DelayRadios = {QStringLiteral("BUTTON_Delay_ON"), QStringLiteral("BUTTON_Delay_OFF"),
-                                 QStringLiteral("BUTTON_Delay_ON_FIXED")};
-const QStringList LoopRadios = {QStringLiteral("BUTTON_LoopTimes"), QStringLiteral("BUTTON_LoopTimes_Until_Press"),
-                                QStringLiteral("BUTTON_LoopTimes_Until_Release")};
-const QStringList RepeatRadios = {QStringLiteral("Repeat Times"), QStringLiteral("Repeat Always"),
-                                  QStringLiteral("Repeat Break")};
-const QStringList RecordRadios = {QStringLiteral("Record After"), QStringLiteral("Record Before")};
+// The insert page names its delay items as the manager does.
+const QStringList DelayRadios = {manager::ButtonDelayOn, manager::ButtonDelayOff, manager::ButtonDelayOnFixed};
+const QStringList LoopRadios = {manager::ButtonLoopTimes, manager::ButtonLoopTimesUntilPress,
+                                manager::ButtonLoopTimesUntilRelease};
+const QStringList RecordRadios = {manager::RecordAfter, manager::RecordBefore};
+const QStringList RecordButtons = {manager::ButtonStartRecord, manager::ButtonRecordStart, manager::ButtonRecordStop};
 
 // The "DELAY TIME" box and the delay radios as the recording flags say.
 void ShowDelayChecks(q905::Skin& s, uint8_t flags) {
-  s.SetItemChecked(QStringLiteral("BUTTON_Delay_ON_OFF"), flags & RecordDelays);
-  s.SetItemChecked(QStringLiteral("BUTTON_Delay_ON"), (flags & RecordDelays) && !(flags & RecordFixedDelay));
-  s.SetItemChecked(QStringLiteral("BUTTON_Delay_OFF"), !(flags & (RecordDelays | RecordFixedDelay)));
-  s.SetItemChecked(QStringLiteral("BUTTON_Delay_ON_FIXED"), flags & RecordFixedDelay);
+  const DelayChecks checks = DelayChecksOf(flags);
+  s.SetItemChecked(manager::ButtonDelayOnOff, checks.box);
+  s.SetItemChecked(manager::ButtonDelayOn, checks.recorded);
+  s.SetItemChecked(manager::ButtonDelayOff, checks.without);
+  s.SetItemChecked(manager::ButtonDelayOnFixed, checks.fixed);
 }
 
-// A click on the "DELAY TIME" box or a delay radio: the new flags.
-uint8_t DelayFlagsAfterClick(uint8_t flags, const QString& name, bool boxChecked) {
-  if (name == QStringLiteral("BUTTON_Delay_ON_OFF"))
-    return uint8_t((flags & ~RecordDelays) | (boxChecked ? RecordDelays : 0));
-  flags &= uint8_t(~(RecordDelays | RecordFixedDelay));
-  if (name == QStringLiteral("BUTTON_Delay_ON")) flags |= RecordDelays;
-  if (name == QStringLiteral("BUTTON_Delay_ON_FIXED")) flags |= RecordDelays | RecordFixedDelay;
-  return flags;
+// The delay choice of the box or a radio; nullopt for any other item.
+std::optional<DelayChoice> DelayChoiceOf(const QString& name) {
+  if (name == manager::ButtonDelayOnOff) return DelayChoice::Box;
+  if (name == manager::ButtonDelayOn) return DelayChoice::Recorded;
+  if (name == manager::ButtonDelayOff) return DelayChoice::Without;
+  if (name == manager::ButtonDelayOnFixed) return DelayChoice::Fixed;
+  return std::nullopt;
 }
-const QStringList RecordButtons = {QStringLiteral("BUTTON_Start_Record"), QStringLiteral("BUTTON_Record_Start"),
-                                   QStringLiteral("BUTTON_Record_Stop")};
 
 QColor ColourOf(uint32_t bgr) { return QColor(int(bgr & 0xFF), int((bgr >> 8) & 0xFF), int((bgr >> 16) & 0xFF)); }
 
-// Header bytes 38..40 (times, until press, until release): the chosen one set.
-void ChooseRepeatMode(MacroHeader& h, int index) {
-  h.modeTimes = index == 0;
-  h.modeUntilPress = index == 1;
-  h.modeUntilRelease = index == 2;
-}
-
 }  // namespace
 
-void MacroWindow::BuildManager() {
-  eventMenu_->clear();
-  const auto entry = [this](TextId text, auto action) {
-    QAction* a = eventMenu_->addAction(GetText(text));
-    connect(a, &QAction::triggered, this, action);
+// The macro store's list, the selected macro's events and its record and
+// playback settings, with the insert page beside the events.
+class MacroManagerPage : public MacroPage {
+ public:
+  explicit MacroManagerPage(MacroWindow& window) : MacroPage(window) {
+    MacroWindow& w = window_;
+    On(manager::ButtonNew, [&w](SkinItem&) { w.NewMacro(); });
+    On(manager::ButtonDelete, [&w](SkinItem&) { w.DeleteMacro(); });
+    On(manager::ButtonCopy, [&w](SkinItem&) { w.CopyMacro(); });
+    On(manager::ButtonExportMacro, [&w](SkinItem&) { w.ExportMacro(); });
+    On(manager::ButtonImportMacro, [&w](SkinItem&) { w.ImportMacro(); });
+    for (const QString& name : RecordButtons) On(name, [&w](SkinItem&) { w.StartRecording(); });
+    for (const QString& name : DelayRadios + QStringList{manager::ButtonDelayOnOff})
+      On(name, [&w](SkinItem& item) {
+        MacroHeader& h = w.store_.Working().header;
+        h.recordFlags = DelayFlagsAfterClick(h.recordFlags, *DelayChoiceOf(item.Name), item.Checked);
+        ShowDelayChecks(*w.skin_, h.recordFlags);
+      });
+    for (const QString& name : RecordRadios)
+      On(name, [&w](SkinItem&) {
+        MacroHeader& h = w.store_.Working().header;
+        h.recordFlags = RecordFlagsWithAfter(h.recordFlags, w.skin_->IsItemChecked(manager::RecordAfter));
+      });
+    for (int loop = 0; loop < LoopRadios.size(); ++loop)
+      On(LoopRadios[loop], [&w, loop](SkinItem&) { ChooseRepeatMode(w.store_.Working().header, loop); });
+    On(manager::MacroSelect, [&w](SkinItem& item) { w.PopupChoices(item); });
+    On(manager::InsertDelay, [&w](SkinItem&) { w.EditDelayInPlace(w.editing_.InsertDelayBeforeRow()); });
+    On(manager::MacroItemDelete, [&w](SkinItem&) { w.editing_.DeleteSelected(); });
+    On(manager::MacroItemDeleteAll, [&w](SkinItem&) {
+      if (!w.hooks_.messageBox ||
+          w.hooks_.messageBox(QStringLiteral("skin_message.ini"), GetText(TextId::SureDeleteMacroContent)) == 1)
+        w.editing_.DeleteAll();
+    });
+    On(manager::MacroItemInsert, [&w](SkinItem& item) {
+      if (item.Checked && !w.editing_.InsertPageOpen()) {
+        w.ChooseInsertMode();
+      } else if (w.editing_.InsertPageOpen()) {
+        w.editing_.InsertCancel();
+        w.CloseInsertPage();
+      }
+    });
+    On(manager::MacroItemUp, [&w](SkinItem&) { w.editing_.Move(-1); });
+    On(manager::MacroItemDown, [&w](SkinItem&) { w.editing_.Move(+1); });
+  }
+
+  void Build(const QString& folder) override;
+  void Show() override { window_.ShowMacroSettings(); }
+  bool Ok() override;
+  // Every item may change what the event buttons allow.
+  void OnItem(SkinItem& item) override {
+    MacroPage::OnItem(item);
+    window_.UpdateEventButtons();
+  }
+  void FillChoices(const AddChoice& add) override { window_.FillMacroChoices(add); }
+  void Choose(int tag) override { window_.ChooseMacro(tag); }
+};
+
+void MacroManagerPage::Build(const QString& folder) {
+  MacroWindow& w = window_;
+  q905::Skin& s = *w.skin_;
+  w.eventMenu_->clear();
+  const auto entry = [&w](TextId text, auto action) {
+    QAction* a = w.eventMenu_->addAction(GetText(text));
+    QObject::connect(a, &QAction::triggered, &w, action);
     return a;
   };
-  entry(TextId::StartRecordBefore, [this] {
-    editing_.StartRecordBefore();
+  entry(TextId::StartRecordBefore, [&w] {
+    w.editing_.StartRecordBefore();
   })->setObjectName(QStringLiteral("StartRecordBefore"));
-  entry(TextId::StartRecordAfter, [this] {
-    editing_.StartRecordAfter();
+  entry(TextId::StartRecordAfter, [&w] {
+    w.editing_.StartRecordAfter();
   })->setObjectName(QStringLiteral("StartRecordAfter"));
-  entry(TextId::InsertDelayBefore, [this] {
-    EditDelayInPlace(editing_.InsertDelayBeforeRow());
+  entry(TextId::InsertDelayBefore, [&w] {
+    w.EditDelayInPlace(w.editing_.InsertDelayBeforeRow());
   })->setObjectName(QStringLiteral("InsertDelay"));
-  entry(TextId::InsertDelayAfter, [this] {
-    EditDelayInPlace(editing_.InsertDelayAfterRow());
+  entry(TextId::InsertDelayAfter, [&w] {
+    w.EditDelayInPlace(w.editing_.InsertDelayAfterRow());
   })->setObjectName(QStringLiteral("InsertDelay1"));
-  entry(TextId::EditDelay, [this] {
-    EditDelayInPlace(editing_.Rows().Current());
+  entry(TextId::EditDelay, [&w] {
+    w.EditDelayInPlace(w.editing_.Rows().Current());
   })->setObjectName(QStringLiteral("EditDelay"));
-  entry(TextId::DeleteEvent, [this] { editing_.DeleteSelected(); })->setObjectName(QStringLiteral("Delete"));
+  entry(TextId::DeleteEvent, [&w] { w.editing_.DeleteSelected(); })->setObjectName(QStringLiteral("Delete"));
 
-  skin_->MakeCheckItem(QStringLiteral("BUTTON_Start_Record"), -1, false);
-  Caption(QStringLiteral("BUTTON_Start_Record"), TextId::StartRecord);
-  skin_->SetItemCaption(QStringLiteral("Macro_Select"), QString());
-  skin_->MakeCheckGroup(LoopRadios, 1);
-  skin_->MakeCheckGroup(DelayRadios, 2);
-  skin_->MakeCheckGroup(RecordRadios, 3);
+  s.MakeCheckItem(manager::ButtonStartRecord, -1, false);
+  w.Caption(manager::ButtonStartRecord, TextId::StartRecord);
+  s.SetItemCaption(manager::MacroSelect, QString());
+  s.MakeCheckGroup(LoopRadios, 1);
+  s.MakeCheckGroup(DelayRadios, 2);
+  s.MakeCheckGroup(RecordRadios, 3);
   // The "DELAY TIME" box toggles on its own.
-  skin_->MakeCheckItem(QStringLiteral("BUTTON_Delay_ON_OFF"), -1, false);
-  skin_->MakeCheckItem(QStringLiteral("Macro_Item_Insert"), -1, false);
+  s.MakeCheckItem(manager::ButtonDelayOnOff, -1, false);
+  s.MakeCheckItem(manager::MacroItemInsert, -1, false);
 
-  SkinItem* nameItem = skin_->FindItem(QStringLiteral("Edit_Macro_Name"));
-  fixedName_ = nameItem != nullptr;
-  nameColour_ = nameItem ? nameItem->Fonts[FontNormal].colour : 0;
-  if (fixedName_) {
-    skin_->SetItemCaption(QStringLiteral("Edit_Macro_Name"), QString());
-    Place(QStringLiteral("Edit_Macro_Name"), nameEdit_);
+  SkinItem* nameItem = s.FindItem(manager::EditMacroName);
+  w.fixedName_ = nameItem != nullptr;
+  w.nameColour_ = nameItem ? nameItem->Fonts[FontNormal].colour : 0;
+  if (w.fixedName_) {
+    s.SetItemCaption(manager::EditMacroName, QString());
+    w.Place(manager::EditMacroName, w.nameEdit_);
   }
-  Place(QStringLiteral("Edit_Times"), repeatEdit_);
-  Place(QStringLiteral("Edit_Fixed_Delay"), fixedDelayEdit_);
-  for (const char* item : {"Edit_Times", "Edit_Fixed_Delay"}) skin_->SetItemCaption(QLatin1String(item), QString());
+  w.Place(manager::EditTimes, w.repeatEdit_);
+  w.Place(manager::EditFixedDelay, w.fixedDelayEdit_);
+  for (QLatin1StringView item : {manager::EditTimes, manager::EditFixedDelay}) s.SetItemCaption(item, QString());
 
   int rowHeight = 16;
-  if (SkinItem* height = skin_->FindItem(QStringLiteral("BUTTON_List_MacroName ItemHeight"))) {
+  if (SkinItem* height = s.FindItem(manager::ButtonListMacroNameItemHeight)) {
     rowHeight = std::max(8, height->MainPart.rect.bottom - height->MainPart.rect.top);
-    skin_->SetItemVisible(QStringLiteral("BUTTON_List_MacroName ItemHeight"), false);
+    s.SetItemVisible(manager::ButtonListMacroNameItemHeight, false);
   }
-  macroDelegate_->SetRowHeight(rowHeight);
-  Place(QStringLiteral("BUTTON_List_MacroName"), macroList_);
-  Place(QStringLiteral("BUTTON_List_key_sequence_ex"), eventList_);
+  w.macroDelegate_->SetRowHeight(rowHeight);
+  w.Place(manager::ButtonListMacroName, w.macroList_);
+  w.Place(manager::ButtonListKeySequenceEx, w.eventList_);
 
   EventColumns columns;
   int listHeight = 20;
-  if (SkinItem* list = skin_->FindItem(QStringLiteral("BUTTON_List_key_sequence_ex"))) {
+  if (SkinItem* list = s.FindItem(manager::ButtonListKeySequenceEx)) {
     const IntRect& lr = list->MainPart.rect;
-    const auto column = [&](const char* name, int& left, int& width) {
-      SkinItem* item = skin_->FindItem(QLatin1String(name));
+    const auto column = [&](QLatin1StringView name, int& left, int& width) {
+      SkinItem* item = s.FindItem(name);
       if (!item) return;
-      skin_->SetItemEnabled(QLatin1String(name), false);
+      s.SetItemEnabled(name, false);
       left = item->MainPart.rect.left - lr.left;
       width = item->MainPart.rect.right - item->MainPart.rect.left;
       listHeight = item->MainPart.rect.bottom - item->MainPart.rect.top;
     };
-    column("BUTTON_List_key_sequence_ex_No", columns.numberLeft, columns.numberWidth);
-    column("BUTTON_List_key_sequence_ex_Device", columns.deviceLeft, columns.deviceWidth);
-    column("BUTTON_List_key_sequence_ex_Action", columns.actionLeft, columns.actionWidth);
-    column("BUTTON_List_key_sequence_ex_Key", columns.keyLeft, columns.keyWidth);
+    column(manager::ButtonListKeySequenceExNo, columns.numberLeft, columns.numberWidth);
+    column(manager::ButtonListKeySequenceExDevice, columns.deviceLeft, columns.deviceWidth);
+    column(manager::ButtonListKeySequenceExAction, columns.actionLeft, columns.actionWidth);
+    column(manager::ButtonListKeySequenceExKey, columns.keyLeft, columns.keyWidth);
   }
-  eventDelegate_->SetColumns(columns, std::clamp(listHeight, 12, 40));
+  w.eventDelegate_->SetColumns(columns, std::clamp(listHeight, 12, 40));
   // After the column items, whose disabled look is drawn where the column heads' captions lie.
-  for (const ItemText& c : ManagerCaptions) Caption(QLatin1String(c.item), c.text);
-  skin_->SetItemCaption(QStringLiteral("Caption Edit Delay"), QStringLiteral("ms"));
-  editing_.Rows().SetVisibleRows(std::max(1, eventList_->height() / std::clamp(listHeight, 12, 40)));
+  w.CaptionManagerItems();
+  s.SetItemCaption(manager::CaptionEditDelay, QStringLiteral("ms"));
+  w.editing_.Rows().SetVisibleRows(std::max(1, w.eventList_->height() / std::clamp(listHeight, 12, 40)));
+  w.BuildInsertPage(folder);
 }
 
-void MacroWindow::BuildSelect() {
-  skin_->MakeCheckGroup(RepeatRadios, 1);
-  for (const ItemText& c : ManagerCaptions) Caption(QLatin1String(c.item), c.text);
-  Place(QStringLiteral("Edit_Times"), repeatEdit_);
-  skin_->SetItemCaption(QStringLiteral("Edit_Times"), QString());
+bool MacroManagerPage::Ok() {
+  MacroWindow& w = window_;
+  const bool built = w.store_.BuildMacroImage(w.editing_.Rows().Words(), w.repeatEdit_->text());
+  w.store_.NameUnnamedMacros(true);
+  // Written atomically: a failed write leaves the previous file as it was.
+  if (!w.store_.SaveMacroStore() && w.hooks_.messageBox)
+    w.hooks_.messageBox(
+        QStringLiteral("skin_message_hint.ini"),
+        QStringLiteral("The macros could not be saved to %1; the previous file is kept.").arg(MacroStore::FilePath()));
+  return built;
 }
 
-void MacroWindow::ShowManager() {
+std::unique_ptr<MacroPage> MakeMacroManagerPage(MacroWindow& window) {
+  return std::make_unique<MacroManagerPage>(window);
+}
+
+void MacroWindow::CaptionManagerItems() {
+  for (const ItemText& c : ManagerCaptions) Caption(c.item, c.text);
+}
+
+void MacroWindow::ShowMacroSettings() {
   editing_.ShowWorkingRecord();
   const MacroHeader& h = store_.Working().header;
   repeatEdit_->setText(QString::number(h.repeatCount));
@@ -181,78 +254,17 @@ void MacroWindow::ShowManager() {
   nameEdit_->setPalette(palette);
   const QString name = store_.Working().Name();
   if (fixedName_ || !nameEdit_->isVisible()) nameEdit_->setText(name);
-  skin_->SetItemCaption(QStringLiteral("Macro_Select"), name);
+  skin_->SetItemCaption(manager::MacroSelect, name);
   const uint8_t f = h.recordFlags;
-  skin_->SetItemChecked(QStringLiteral("Repeat Always"), h.modeUntilPress);
-  skin_->SetItemChecked(QStringLiteral("Repeat Times"), h.modeTimes);
-  skin_->SetItemChecked(QStringLiteral("Repeat Break"), h.modeUntilRelease);
+  skin_->SetItemChecked(select::RepeatAlways, h.modeUntilPress);
+  skin_->SetItemChecked(select::RepeatTimes, h.modeTimes);
+  skin_->SetItemChecked(select::RepeatBreak, h.modeUntilRelease);
   ShowDelayChecks(*skin_, f);
-  skin_->SetItemChecked(QStringLiteral("Record After"), f & RecordAfter);
-  skin_->SetItemChecked(QStringLiteral("Record Before"), !(f & RecordAfter));
-  skin_->SetItemChecked(QStringLiteral("BUTTON_LoopTimes"), h.modeTimes);
-  skin_->SetItemChecked(QStringLiteral("BUTTON_LoopTimes_Until_Press"), h.modeUntilPress);
-  skin_->SetItemChecked(QStringLiteral("BUTTON_LoopTimes_Until_Release"), h.modeUntilRelease);
-}
-
-void MacroWindow::OnManagerItem(const QString& name, SkinItem* item) {
-  MacroHeader& h = store_.Working().header;
-  if (mode_ == DialogMacroSelect) {
-    if (name == QStringLiteral("Macro Select")) {
-      if (hooks_.popupAtItem)
-        hooks_.popupAtItem(choice_, skin_.get(), item);
-      else
-        choice_->exec(QCursor::pos());
-    } else if (const int i = int(RepeatRadios.indexOf(name)); i >= 0) {
-      ChooseRepeatMode(h, i);
-    }
-    return;
-  }
-  if (name == QStringLiteral("BUTTON_New")) {
-    NewMacro();
-  } else if (name == QStringLiteral("BUTTON_Delete")) {
-    DeleteMacro();
-  } else if (name == QStringLiteral("BUTTON_Copy")) {
-    CopyMacro();
-  } else if (name == QStringLiteral("BUTTON_ExportMacro")) {
-    ExportMacro();
-  } else if (name == QStringLiteral("BUTTON_ImportMacro")) {
-    ImportMacro();
-  } else if (RecordButtons.contains(name)) {
-    StartRecording();
-  } else if (name == QStringLiteral("BUTTON_Delay_ON_OFF") || DelayRadios.contains(name)) {
-    h.recordFlags = DelayFlagsAfterClick(h.recordFlags, name, item->Checked);
-    ShowDelayChecks(*skin_, h.recordFlags);
-  } else if (RecordRadios.contains(name)) {
-    const bool after = skin_->IsItemChecked(QStringLiteral("Record After"));
-    h.recordFlags = uint8_t((h.recordFlags & ~RecordAfter) | (after ? RecordAfter : 0));
-  } else if (const int loop = int(LoopRadios.indexOf(name)); loop >= 0) {
-    ChooseRepeatMode(h, loop);
-  } else if (name == QStringLiteral("Macro_Select")) {
-    if (hooks_.popupAtItem)
-      hooks_.popupAtItem(choice_, skin_.get(), item);
-    else
-      choice_->exec(QCursor::pos());
-  } else if (name == QStringLiteral("Insert_Delay")) {
-    EditDelayInPlace(editing_.InsertDelayBeforeRow());
-  } else if (name == QStringLiteral("Macro_Item_Delete")) {
-    editing_.DeleteSelected();
-  } else if (name == QStringLiteral("Macro_Item_Delete_All")) {
-    if (!hooks_.messageBox ||
-        hooks_.messageBox(QStringLiteral("skin_message.ini"), GetText(TextId::SureDeleteMacroContent)) == 1)
-      editing_.DeleteAll();
-  } else if (name == QStringLiteral("Macro_Item_Insert")) {
-    if (item->Checked && !editing_.InsertPageOpen()) {
-      ChooseInsertMode();
-    } else if (editing_.InsertPageOpen()) {
-      editing_.InsertCancel();
-      CloseInsertPage();
-    }
-  } else if (name == QStringLiteral("Macro_Item_Up")) {
-    editing_.Move(-1);
-  } else if (name == QStringLiteral("Macro_Item_Down")) {
-    editing_.Move(+1);
-  }
-  UpdateEventButtons();
+  skin_->SetItemChecked(manager::RecordAfter, f & RecordAfter);
+  skin_->SetItemChecked(manager::RecordBefore, !(f & RecordAfter));
+  skin_->SetItemChecked(manager::ButtonLoopTimes, h.modeTimes);
+  skin_->SetItemChecked(manager::ButtonLoopTimesUntilPress, h.modeUntilPress);
+  skin_->SetItemChecked(manager::ButtonLoopTimesUntilRelease, h.modeUntilRelease);
 }
 
 void MacroWindow::StartRecording() {
@@ -269,8 +281,8 @@ void MacroWindow::StartRecording() {
 
 void MacroWindow::ShowRecordStatus(const QString& text) {
   if (!skin_ || mode_ != DialogMacroManagement) return;
-  skin_->SetItemTextColour(QStringLiteral("Caption Record Status"), text.isEmpty() ? 0x808080 : 0x00FFFF, false);
-  skin_->SetItemCaption(QStringLiteral("Caption Record Status"), text);
+  skin_->SetItemTextColour(manager::CaptionRecordStatus, text.isEmpty() ? 0x808080 : 0x00FFFF, false);
+  skin_->SetItemCaption(manager::CaptionRecordStatus, text);
   skin_->Flush(true);
 }
 
@@ -279,23 +291,22 @@ void MacroWindow::RecordingChanged(bool on, bool full) {
   if (on) ShowRecordStatus(QString());
   if (editing_.InsertPageOpen()) {
     if (!insertSkin_) return;
-    insertSkin_->SetItemChecked(QStringLiteral("BUTTON_Start_Record"), on);
-    insertSkin_->SetItemCaption(QStringLiteral("BUTTON_Start_Record"),
-                                GetText(on ? TextId::StopRecord : TextId::StartRecord));
-    insertSkin_->SetItemEnabled(QStringLiteral("Ok"), !on);
+    insertSkin_->SetItemChecked(insert::ButtonStartRecord, on);
+    insertSkin_->SetItemCaption(insert::ButtonStartRecord, GetText(on ? TextId::StopRecord : TextId::StartRecord));
+    insertSkin_->SetItemEnabled(insert::Ok, !on);
     insertSkin_->Flush(true);
     return;
   }
-  skin_->SetItemChecked(QStringLiteral("BUTTON_Start_Record"), on);
-  Caption(QStringLiteral("BUTTON_Start_Record"), on ? TextId::StopRecord : TextId::StartRecord);
-  skin_->SetItemChecked(QStringLiteral("BUTTON_Record_Start"), on);
-  skin_->SetItemEnabled(QStringLiteral("BUTTON_Record_Start"), !on);
-  skin_->SetItemEnabled(QStringLiteral("BUTTON_Record_Stop"), on);
+  skin_->SetItemChecked(manager::ButtonStartRecord, on);
+  Caption(manager::ButtonStartRecord, on ? TextId::StopRecord : TextId::StartRecord);
+  skin_->SetItemChecked(manager::ButtonRecordStart, on);
+  skin_->SetItemEnabled(manager::ButtonRecordStart, !on);
+  skin_->SetItemEnabled(manager::ButtonRecordStop, on);
   if (!full) {
     const bool selected = editing_.MacroSelected();
-    skin_->SetItemEnabled(QStringLiteral("BUTTON_Start_Record"), on || selected);
-    skin_->SetItemEnabled(QStringLiteral("BUTTON_Record_Start"), !on && selected);
-    skin_->SetItemEnabled(QStringLiteral("BUTTON_Record_Stop"), on);
+    skin_->SetItemEnabled(manager::ButtonStartRecord, on || selected);
+    skin_->SetItemEnabled(manager::ButtonRecordStart, !on && selected);
+    skin_->SetItemEnabled(manager::ButtonRecordStop, on);
   }
   skin_->Flush(true);
 }
@@ -308,8 +319,7 @@ void MacroWindow::EnableControls(bool on) {
        {static_cast<QWidget*>(macroList_), static_cast<QWidget*>(eventList_), static_cast<QWidget*>(repeatEdit_),
         static_cast<QWidget*>(fixedDelayEdit_), static_cast<QWidget*>(nameEdit_)})
     w->setEnabled(on);
-  QStringList items = {QStringLiteral("BUTTON_Delay_ON_OFF"), QStringLiteral("Repeat Always"),
-                       QStringLiteral("Macro_Select"), QStringLiteral("Ok")};
+  QStringList items = {manager::ButtonDelayOnOff, select::RepeatAlways, manager::MacroSelect, manager::Ok};
   items << DelayRadios << RecordRadios << LoopRadios;
   skin_->SetItemsEnabled(items, on);
   for (const char* item : {"BUTTON_New", "BUTTON_Delete", "BUTTON_Copy", "BUTTON_ExportMacro", "BUTTON_ImportMacro"})
@@ -322,41 +332,40 @@ void MacroWindow::UpdateNewButtons() {
   if (!skin_ || mode_ != DialogMacroManagement) return;
   const bool enabled = !editing_.Recording();
   const bool room = store_.RowCount() < MacroStoreCapacity || store_.FindMacroByName(QString()) != -1;
-  skin_->SetItemEnabled(QStringLiteral("BUTTON_New"), enabled && room);
-  skin_->SetItemEnabled(QStringLiteral("BUTTON_ImportMacro"), enabled && room);
+  skin_->SetItemEnabled(manager::ButtonNew, enabled && room);
+  skin_->SetItemEnabled(manager::ButtonImportMacro, enabled && room);
   const bool valid = enabled && !building_ && editing_.MacroSelected();
-  skin_->SetItemEnabled(QStringLiteral("BUTTON_Delete"), valid);
-  skin_->SetItemEnabled(QStringLiteral("BUTTON_ExportMacro"), valid && !store_.Working().Name().isEmpty());
-  skin_->SetItemEnabled(QStringLiteral("BUTTON_Copy"), valid && store_.RowCount() < MacroStoreCapacity);
+  skin_->SetItemEnabled(manager::ButtonDelete, valid);
+  skin_->SetItemEnabled(manager::ButtonExportMacro, valid && !store_.Working().Name().isEmpty());
+  skin_->SetItemEnabled(manager::ButtonCopy, valid && store_.RowCount() < MacroStoreCapacity);
 }
 
 void MacroWindow::UpdateEventButtons() {
   if (!skin_ || mode_ != DialogMacroManagement) return;
   if (editing_.InsertPageOpen()) {
-    skin_->SetItemsEnabled(
-        {QStringLiteral("Insert_Delay"), QStringLiteral("Macro_Item_Delete"), QStringLiteral("Macro_Item_Up"),
-         QStringLiteral("Macro_Item_Down"), QStringLiteral("Macro_Item_Delete_All")},
-        false);
+    skin_->SetItemsEnabled({manager::InsertDelay, manager::MacroItemDelete, manager::MacroItemUp,
+                            manager::MacroItemDown, manager::MacroItemDeleteAll},
+                           false);
     return;
   }
   const EventMenuState state = editing_.MenuState(insertSkin_ != nullptr);
-  skin_->SetItemEnabled(QStringLiteral("Macro_Item_Insert"), state.insertPage);
-  skin_->SetItemEnabled(QStringLiteral("Insert_Delay"), state.insertDelay);
-  skin_->SetItemEnabled(QStringLiteral("Macro_Item_Delete"), state.remove);
-  skin_->SetItemEnabled(QStringLiteral("Macro_Item_Up"), state.up);
-  skin_->SetItemEnabled(QStringLiteral("Macro_Item_Down"), state.down);
-  skin_->SetItemEnabled(QStringLiteral("Macro_Item_Delete_All"), state.deleteAll);
+  skin_->SetItemEnabled(manager::MacroItemInsert, state.insertPage);
+  skin_->SetItemEnabled(manager::InsertDelay, state.insertDelay);
+  skin_->SetItemEnabled(manager::MacroItemDelete, state.remove);
+  skin_->SetItemEnabled(manager::MacroItemUp, state.up);
+  skin_->SetItemEnabled(manager::MacroItemDown, state.down);
+  skin_->SetItemEnabled(manager::MacroItemDeleteAll, state.deleteAll);
   const bool selected = editing_.MacroSelected();
   if (!editing_.Recording()) {
-    skin_->SetItemEnabled(QStringLiteral("BUTTON_Start_Record"), selected);
-    skin_->SetItemEnabled(QStringLiteral("BUTTON_Record_Start"), selected);
-    skin_->SetItemEnabled(QStringLiteral("BUTTON_Record_Stop"), false);
+    skin_->SetItemEnabled(manager::ButtonStartRecord, selected);
+    skin_->SetItemEnabled(manager::ButtonRecordStart, selected);
+    skin_->SetItemEnabled(manager::ButtonRecordStop, false);
   }
   for (QWidget* w : {static_cast<QWidget*>(repeatEdit_), static_cast<QWidget*>(fixedDelayEdit_)})
     w->setEnabled(selected && !editing_.Recording());
-  skin_->SetItemsEnabled(DelayRadios + RecordRadios + LoopRadios + QStringList{QStringLiteral("BUTTON_Delay_ON_OFF")},
+  skin_->SetItemsEnabled(DelayRadios + RecordRadios + LoopRadios + QStringList{manager::ButtonDelayOnOff},
                          selected && !editing_.Recording());
-  skin_->SetItemEnabled(QStringLiteral("Macro_Select"), store_.RowCount() > 0 && !editing_.Recording());
+  skin_->SetItemEnabled(manager::MacroSelect, store_.RowCount() > 0 && !editing_.Recording());
 }
 
 void MacroWindow::SelectMacroRow(int row) {
@@ -616,7 +625,7 @@ bool MacroWindow::eventFilter(QObject* watched, QEvent* event) {
     if (mode_ == DialogMacroManagement && nameEdit_->isVisible() && nameEdit_->hasFocus() &&
         !nameEdit_->geometry().contains(at)) {
       const bool onList = macroList_->geometry().contains(at) || eventList_->geometry().contains(at);
-      SkinItem* newItem = skin_ ? skin_->FindItem(QStringLiteral("BUTTON_New")) : nullptr;
+      SkinItem* newItem = skin_ ? skin_->FindItem(manager::ButtonNew) : nullptr;
       const bool onNew = newItem && QRect(newItem->MainPart.rect.left, newItem->MainPart.rect.top,
                                           newItem->MainPart.rect.right - newItem->MainPart.rect.left,
                                           newItem->MainPart.rect.bottom - newItem->MainPart.rect.top)
@@ -650,24 +659,23 @@ void MacroWindow::BuildInsertPage(const QString& folder) {
   if (!insertSkin_ || !insertDelaySkin_) {
     insertSkin_.reset();
     insertDelaySkin_.reset();
-    skin_->SetItemEnabled(QStringLiteral("Macro_Item_Insert"), false);
+    skin_->SetItemEnabled(manager::MacroItemInsert, false);
     return;
   }
   q905::Skin& s = *insertSkin_;
-  DressButtonCaptions(s, {QStringLiteral("Ok"), QStringLiteral("Cancel"), QStringLiteral("BUTTON_Start_Record"),
-                          QStringLiteral("Insert Mode Select")});
-  s.SetItemCaption(QStringLiteral("Ok"), GetText(TextId::SaveButton));
-  s.SetItemCaption(QStringLiteral("Cancel"), GetText(TextId::CancelButton));
-  s.MakeCheckItem(QStringLiteral("BUTTON_Start_Record"), -1, false);
-  s.SetItemCaption(QStringLiteral("BUTTON_Start_Record"), GetText(TextId::StartRecord));
+  DressButtonCaptions(s, {insert::Ok, insert::Cancel, insert::ButtonStartRecord, insert::InsertModeSelect});
+  s.SetItemCaption(insert::Ok, GetText(TextId::SaveButton));
+  s.SetItemCaption(insert::Cancel, GetText(TextId::CancelButton));
+  s.MakeCheckItem(insert::ButtonStartRecord, -1, false);
+  s.SetItemCaption(insert::ButtonStartRecord, GetText(TextId::StartRecord));
   s.MakeCheckGroup(DelayRadios, 2);
-  s.MakeCheckItem(QStringLiteral("BUTTON_Delay_ON_OFF"), -1, false);
-  s.SetItemCaption(QStringLiteral("Caption Delay On"), GetText(TextId::RecordDelay));
-  s.SetItemCaption(QStringLiteral("Caption Delay Off"), GetText(TextId::WithoutDelay));
-  s.SetItemCaption(QStringLiteral("Caption Delay Fixed"), GetText(TextId::Delay));
-  s.SetItemCaption(QStringLiteral("Edit_Fixed_Delay"), QString());
-  insertDelaySkin_->SetItemCaption(QStringLiteral("Caption Delay Fixed"), GetText(TextId::InsertDelay));
-  insertDelaySkin_->SetItemCaption(QStringLiteral("Edit_Fixed_Delay"), QString());
+  s.MakeCheckItem(insert::ButtonDelayOnOff, -1, false);
+  s.SetItemCaption(insert::CaptionDelayOn, GetText(TextId::RecordDelay));
+  s.SetItemCaption(insert::CaptionDelayOff, GetText(TextId::WithoutDelay));
+  s.SetItemCaption(insert::CaptionDelayFixed, GetText(TextId::Delay));
+  s.SetItemCaption(insert::EditFixedDelay, QString());
+  insertDelaySkin_->SetItemCaption(insert_delay::CaptionDelayFixed, GetText(TextId::InsertDelay));
+  insertDelaySkin_->SetItemCaption(insert_delay::EditFixedDelay, QString());
 }
 
 // An item of a skin laid at (left, top) on the window, as a window rectangle.
@@ -681,7 +689,7 @@ static QRect ItemRect(q905::Skin* skin, const QString& name, int left, int top) 
 void MacroWindow::ChooseInsertMode() {
   insertMenu_->exec(QCursor::pos());
   if (!editing_.InsertPageOpen()) {
-    skin_->SetItemChecked(QStringLiteral("Macro_Item_Insert"), false);
+    skin_->SetItemChecked(manager::MacroItemInsert, false);
     skin_->Flush(true);
   }
 }
@@ -691,13 +699,13 @@ void MacroWindow::ShowInsertPage(int mode) {
   editing_.OpenInsertPage(mode);
   const bool delay = mode == InsertDelayBefore || mode == InsertDelayAfter;
   EnableControls(false);
-  skin_->SetItemChecked(QStringLiteral("Macro_Item_Insert"), true);
+  skin_->SetItemChecked(manager::MacroItemInsert, true);
   skin_->SetItemsEnabled(RecordButtons, false);
-  Caption(QStringLiteral("Caption Insert Option"), TextId::Insert);
+  Caption(manager::CaptionInsertOption, TextId::Insert);
   q905::Skin& s = *insertSkin_;
-  s.SetItemCaption(QStringLiteral("Insert Mode Select"), GetText(InsertModeTexts[editing_.InsertModeChosen()]));
-  s.SetItemEnabled(QStringLiteral("Ok"), delay);
-  s.SetItemEnabled(QStringLiteral("BUTTON_Start_Record"), !delay);
+  s.SetItemCaption(insert::InsertModeSelect, GetText(InsertModeTexts[editing_.InsertModeChosen()]));
+  s.SetItemEnabled(insert::Ok, delay);
+  s.SetItemEnabled(insert::ButtonStartRecord, !delay);
   const MacroHeader& h = editing_.InsertSettings();
   ShowDelayChecks(s, h.recordFlags);
   insertSurface_->show();
@@ -709,7 +717,7 @@ void MacroWindow::ShowInsertPage(int mode) {
     edit->setFont(fixedDelayEdit_->font());
   }
   insertFixedEdit_->setText(QString::number(std::max(1, h.fixedDelay.Get())));
-  insertFixedEdit_->setGeometry(ItemRect(insertSkin_.get(), QStringLiteral("Edit_Fixed_Delay"), InsertLeft, InsertTop));
+  insertFixedEdit_->setGeometry(ItemRect(insertSkin_.get(), insert::EditFixedDelay, InsertLeft, InsertTop));
   insertFixedEdit_->setVisible(!delay);
   insertFixedEdit_->raise();
   if (delay) {
@@ -717,7 +725,7 @@ void MacroWindow::ShowInsertPage(int mode) {
     insertDelaySurface_->raise();
     insertDelaySkin_->Flush(true);
     insertDelayEdit_->setGeometry(
-        ItemRect(insertDelaySkin_.get(), QStringLiteral("Edit_Fixed_Delay"), InsertLeft, InsertDelayTop));
+        ItemRect(insertDelaySkin_.get(), insert_delay::EditFixedDelay, InsertLeft, InsertDelayTop));
     insertDelayEdit_->show();
     insertDelayEdit_->raise();
   }
@@ -731,10 +739,10 @@ void MacroWindow::CloseInsertPage() {
   insertDelaySurface_->hide();
   insertFixedEdit_->hide();
   insertDelayEdit_->hide();
-  Caption(QStringLiteral("Caption Insert Option"), TextId::PlaybackOption);
-  skin_->SetItemChecked(QStringLiteral("Macro_Item_Insert"), false);
-  Place(QStringLiteral("Edit_Times"), repeatEdit_);
-  Place(QStringLiteral("Edit_Fixed_Delay"), fixedDelayEdit_);
+  Caption(manager::CaptionInsertOption, TextId::PlaybackOption);
+  skin_->SetItemChecked(manager::MacroItemInsert, false);
+  Place(manager::EditTimes, repeatEdit_);
+  Place(manager::EditFixedDelay, fixedDelayEdit_);
   EnableControls(true);
   ShowWorkingRecord();
   eventList_->setFocus();
@@ -744,17 +752,17 @@ void MacroWindow::OnInsertItem(SkinItem* item) {
   if (!item || !insertSkin_) return;
   const QString name = item->Name;
   MacroHeader& h = editing_.InsertSettings();
-  if (name == QStringLiteral("Ok")) {
+  if (name == insert::Ok) {
     editing_.InsertOk(insertDelayEdit_->text());
     CloseInsertPage();
-  } else if (name == QStringLiteral("Cancel") || name == QStringLiteral("Exit")) {
+  } else if (name == insert::Cancel || name == manager::Exit) {
     editing_.InsertCancel();
     CloseInsertPage();
-  } else if (name == QStringLiteral("BUTTON_Start_Record")) {
+  } else if (name == insert::ButtonStartRecord) {
     editing_.InsertToggleRecording();
     eventList_->setFocus();
-  } else if (name == QStringLiteral("BUTTON_Delay_ON_OFF") || DelayRadios.contains(name)) {
-    h.recordFlags = DelayFlagsAfterClick(h.recordFlags, name, item->Checked);
+  } else if (name == insert::ButtonDelayOnOff || DelayRadios.contains(name)) {
+    h.recordFlags = DelayFlagsAfterClick(h.recordFlags, *DelayChoiceOf(name), item->Checked);
     ShowDelayChecks(*insertSkin_, h.recordFlags);
   }
 }
@@ -765,7 +773,7 @@ void MacroWindow::RowsChanged() {
 }
 
 void MacroWindow::WorkingNameShown(const QString& name) {
-  if (skin_) skin_->SetItemCaption(QStringLiteral("Macro_Select"), name);
+  if (skin_) skin_->SetItemCaption(manager::MacroSelect, name);
 }
 
 void MacroWindow::MacroPopupListChanged() { BuildChoiceList(); }

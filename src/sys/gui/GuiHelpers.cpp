@@ -1,7 +1,6 @@
 #include "sys/gui/GuiHelpers.h"
 
 #include <QApplication>
-#include <QFileDialog>
 #include <QGuiApplication>
 #include <QStyleHints>
 #include <QWidget>
@@ -18,20 +17,6 @@ bool BringWindowToFront(QWidget* window) {
   window->raise();
   window->activateWindow();
   return true;
-}
-
-bool BrowseForFolder(const QString& initial, QString& chosen, QWidget* owner) {
-  const QString folder = QFileDialog::getExistingDirectory(owner, QString(), initial, QFileDialog::ShowDirsOnly);
-  if (folder.isEmpty()) return false;
-  chosen = folder;
-  return true;
-}
-
-void SetDoubleBuffered(QWidget* widget, bool on) {
-  if (!widget) return;
-  widget->setAttribute(Qt::WA_PaintOnScreen, false);
-  (void)on;  // painting through the back buffer cannot be switched off
-  for (QWidget* child : widget->findChildren<QWidget*>()) child->setAttribute(Qt::WA_PaintOnScreen, false);
 }
 
 bool IsLeftButtonDown(LogicalButton button) {

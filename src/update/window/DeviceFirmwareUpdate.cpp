@@ -34,8 +34,8 @@ void SkinFirmwareProgress::ShowLine(const QString& text) {
   if (skin_) skin_->SetItemCaption(statusItem_, text);
 }
 
-int UpdateDeviceFirmware(DeviceModel& device, QLineEdit* edit, q905::Skin* skin, bool interactive, bool builtIn,
-                         QString progressItem, QString statusItem, const FirmwareShellHooks& hooks) {
+int UpdateDeviceFirmware(DeviceModel& device, const BuiltInImage* builtIn, QLineEdit* edit, q905::Skin* skin,
+                         bool interactive, QString progressItem, QString statusItem, const FirmwareShellHooks& hooks) {
   FirmwareUpdateState& state = GetFirmwareUpdateState();
   state.updatingDevice = &device;
   if (!skin) {
@@ -50,7 +50,7 @@ int UpdateDeviceFirmware(DeviceModel& device, QLineEdit* edit, q905::Skin* skin,
   const QString filter = device.Info().firmwareDescription + QLatin1Char('|') + device.Info().firmwarePattern;
   QString file;
   if (builtIn)
-    file = device.FirmwareFileName;
+    file = builtIn->fileName;
   else if (hooks.chooseFile)
     file = hooks.chooseFile(filter);
   if (file.isEmpty()) {
@@ -61,7 +61,7 @@ int UpdateDeviceFirmware(DeviceModel& device, QLineEdit* edit, q905::Skin* skin,
 
   FirmwareImage image;
   const FirmwareFileVerdict verdict =
-      builtIn ? LoadBuiltInFirmwareFor(device, image) : LoadFirmwareFileFor(device, image, file);
+      builtIn ? LoadBuiltInFirmwareFor(device, *builtIn, image) : LoadFirmwareFileFor(device, image, file);
   int result = verdict.accepted ? 0 : 1;
 
   if (field) {

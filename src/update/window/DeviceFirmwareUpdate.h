@@ -15,6 +15,7 @@ namespace q905 {
 
 class DeviceModel;
 class Skin;
+struct BuiltInImage;
 
 // What the service needs of the shell. Empty hooks do nothing (no box is
 // shown: a question counts as declined; no file is chosen).
@@ -48,9 +49,10 @@ class SkinFirmwareProgress : public FirmwareProgress {
   int maximum_ = 100;
 };
 
-// -1 when nothing was done, 0 when the update ran, 1 when the file was
-// rejected, the user declined or the transfer was refused.
-int UpdateDeviceFirmware(DeviceModel& device, QLineEdit* edit, Skin* skin, bool interactive, bool builtIn,
-                         QString progressItem, QString statusItem, const FirmwareShellHooks& hooks);
+// Sends the built-in image, or without one (nullptr) a HEX file the user
+// chooses. -1 when nothing was done, 0 when the update ran, 1 when the file
+// was rejected, the user declined or the transfer was refused.
+int UpdateDeviceFirmware(DeviceModel& device, const BuiltInImage* builtIn, QLineEdit* edit, Skin* skin,
+                         bool interactive, QString progressItem, QString statusItem, const FirmwareShellHooks& hooks);
 
 }  // namespace q905

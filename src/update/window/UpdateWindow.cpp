@@ -68,10 +68,11 @@ bool UpdateWindow::RecountOffers() {
     DeviceModel* device = devices_.Get(i);
     if (!device) continue;
     // Only with an image to send: without one there is nothing to offer.
-    if (device->IsOpen() && device->Info().firmwareUpdate && device->FirmwareVersion >= 0 &&
-        (!device->Compatible || device->DeviceVersion < device->FirmwareVersion))
-      device->FirmwareOffered = true;
-    if (device->FirmwareOffered) ++count;
+    FirmwareOffer& offer = offers_.Of(*device);
+    if (device->IsOpen() && device->Info().firmwareUpdate && offer.builtIn.version >= 0 &&
+        (!device->Compatible || device->DeviceVersion < offer.builtIn.version))
+      offer.offered = true;
+    if (offer.offered) ++count;
   }
   if (hooks_.setUpdateBadge) hooks_.setUpdateBadge(count);
   return true;
@@ -109,7 +110,7 @@ bool UpdateWindow::Open(bool automatic, bool internal) {
   }
   bool anyOffered = false;
   for (int i = 0; i < devices_.Count(); ++i)
-    if (devices_.Get(i) && devices_.Get(i)->FirmwareOffered) anyOffered = true;
+    if (devices_.Get(i) && offers_.Of(*devices_.Get(i)).offered) anyOffered = true;
   noOffers_ = progressFirst_ = internal || !anyOffered;
   internal_ = internal;
   DressList();
@@ -134,11 +135,11 @@ void UpdateWindow::CloseWindow() {
   if (hooks_.markItemHandler) hooks_.markItemHandler(false);
 }
 
-// The offer's row: the device and file as DescribeFirmware gives them, with
+// The offer's row: the device and file as DescribeOffer gives them, with
 // the version the keyboard runs before the offered one ("V: 1.03 → 1.04").
-static QString OfferCaption(DeviceModel& device) {
-  const QString offered = VersionText(static_cast<uint16_t>(device.FirmwareVersion));
-  if (device.DeviceVersion < 0) return device.DescribeFirmware();
+static QString OfferCaption(const DeviceModel& device, const FirmwareOffer& offer) {
+  const QString offered = VersionText(static_cast<uint16_t>(offer.builtIn.version));
+  if (device.DeviceVersion < 0) return DescribeOffer(device, offer);
   const QString running = VersionText(static_cast<uint16_t>(device.DeviceVersion));
   return device.Info().name +
          QStringLiteral("(%1, V: %2 \u2192 %3)").arg(device.Info().firmwareDescription, running, offered);
@@ -163,14 +164,15 @@ void UpdateWindow::DressList() {
   int row = 0;
   for (int i = 0; i < devices_.Count() && row < kUpdateRows; ++i) {
     DeviceModel* device = devices_.Get(i);
-    if (!device || !device->FirmwareOffered) continue;
+    if (!device || !offers_.Of(*device).offered) continue;
+    const FirmwareOffer& offer = offers_.Of(*device);
     rows_[size_t(row)] = i + 1;
-    s.DressItemFourColours(RowName(row), OfferCaption(*device), Left, 10, ButtonNormal, ButtonHot, White,
+    s.DressItemFourColours(RowName(row), OfferCaption(*device, offer), Left, 10, ButtonNormal, ButtonHot, White,
                            ButtonDisabled, StyleBold, false, false, false, {});
     // No release notes are available.
     s.SetItemHint(RowName(row), QString(), false, false);
     s.SetItemVisible(RowName(row), true);
-    s.SetItemChecked(RowName(row), !device->FirmwareDeclined);
+    s.SetItemChecked(RowName(row), !offer.declined);
     ++row;
   }
   RefreshButtons();
@@ -248,21 +250,21 @@ void UpdateWindow::OnItem(SkinItem* item) {
 }
 
 void UpdateWindow::OnRow(int row, bool checked) {
-  if (DeviceModel* device = devices_.Get(rows_[size_t(row)] - 1)) device->FirmwareDeclined = !checked;
+  if (DeviceModel* device = devices_.Get(rows_[size_t(row)] - 1)) offers_.Of(*device).declined = !checked;
   RefreshButtons();
 }
 
 void UpdateWindow::RefreshButtons() {
   bool update = false;
-  bool download = false;
   for (int index : rows_) {
     DeviceModel* device = index > 0 ? devices_.Get(index - 1) : nullptr;
-    if (!device || !device->FirmwareOffered || device->FirmwareDeclined) continue;
-    update = true;
-    download = download || device->UseDownloadedImage;
+    if (!device) continue;
+    const FirmwareOffer& offer = offers_.Of(*device);
+    if (offer.offered && !offer.declined) update = true;
   }
   listSkin_->SetItemEnabled(list_items::Update, update);
-  listSkin_->SetItemEnabled(list_items::Download, download);
+  // No image is ever downloaded: the program sends only what it carries or a chosen file.
+  listSkin_->SetItemEnabled(list_items::Download, false);
 }
 
 FirmwareShellHooks UpdateWindow::ModalHooks() const {
@@ -279,7 +281,7 @@ void UpdateWindow::UpdateOffered() {
   std::vector<DeviceModel*> chosen;
   for (int index : rows_) {
     DeviceModel* device = index > 0 ? devices_.Get(index - 1) : nullptr;
-    if (device && device->FirmwareOffered && !device->FirmwareDeclined) chosen.push_back(device);
+    if (device && offers_.Of(*device).offered && !offers_.Of(*device).declined) chosen.push_back(device);
   }
   if (chosen.empty()) return;
   QPointer<UpdateWindow> self(this);
@@ -287,8 +289,10 @@ void UpdateWindow::UpdateOffered() {
   updating_ = true;
   for (DeviceModel* device : chosen) {
     if (!progressSkin_ || Pump().Terminating()) break;
-    progressSkin_->SetItemCaption(progress_items::CaptionDownloadFileName, device->DescribeFirmware());
-    UpdateDeviceFirmware(*device, edit_, progressSkin_.get(), false, true, progress_items::ProgressBar,
+    // A copy: the keyboard restarts during the update, which renews its offer.
+    const FirmwareOffer offer = offers_.Of(*device);
+    progressSkin_->SetItemCaption(progress_items::CaptionDownloadFileName, DescribeOffer(*device, offer));
+    UpdateDeviceFirmware(*device, &offer.builtIn, edit_, progressSkin_.get(), false, progress_items::ProgressBar,
                          progress_items::CaptionState, ModalHooks());
     if (!self) return;
   }
@@ -308,7 +312,7 @@ void UpdateWindow::Browse() {
   const bool browse = s.IsItemEnabled(progress_items::Borwse);
   s.SetItemsEnabled({progress_items::Close, progress_items::Exit, progress_items::Borwse}, false);
   updating_ = true;
-  UpdateDeviceFirmware(*device, edit_, &s, false, false, progress_items::ProgressBar, progress_items::CaptionState,
+  UpdateDeviceFirmware(*device, nullptr, edit_, &s, false, progress_items::ProgressBar, progress_items::CaptionState,
                        ModalHooks());
   if (!self || !progressSkin_) return;
   updating_ = false;
@@ -324,11 +328,12 @@ void UpdateWindow::InternalUpdate() {
   q905::Skin& s = *progressSkin_;
   const bool browse = s.IsItemEnabled(progress_items::Borwse);
   s.SetItemsEnabled({progress_items::Close, progress_items::Exit, progress_items::Borwse}, false);
+  const BuiltInImage builtIn = offers_.Of(*device).builtIn;
   s.SetItemCaption(
       progress_items::CaptionDownloadFileName,
-      device->Info().name + QStringLiteral("(V: %1)").arg(VersionText(static_cast<uint16_t>(device->FirmwareVersion))));
+      device->Info().name + QStringLiteral("(V: %1)").arg(VersionText(static_cast<uint16_t>(builtIn.version))));
   updating_ = true;
-  const int result = UpdateDeviceFirmware(*device, edit_, &s, true, true, progress_items::ProgressBar,
+  const int result = UpdateDeviceFirmware(*device, &builtIn, edit_, &s, true, progress_items::ProgressBar,
                                           progress_items::CaptionState, ModalHooks());
   if (!self || !progressSkin_) return;
   updating_ = false;

@@ -5,6 +5,7 @@
 // the borderless modal window: the offer list and the progress view.
 
 #include "sys/EventPump.h"
+#include "update/FirmwareOffers.h"
 #include "update/window/DeviceFirmwareUpdate.h"
 
 #include <QRect>
@@ -50,6 +51,8 @@ class UpdateWindow : public QWidget {
   bool RecountOffers();
   // Opens the window modally; the cancel result when a skin is missing.
   int ShowUpdateWindow(bool automatic, bool internal);
+  // What each keyboard is offered.
+  FirmwareOffers& Offers() { return offers_; }
 
   // The steps of ShowUpdateWindow, for a caller that runs its own loop.
   bool Open(bool automatic, bool internal);
@@ -87,6 +90,7 @@ class UpdateWindow : public QWidget {
 
   DeviceTable& devices_;
   UpdateWindowHooks hooks_;
+  FirmwareOffers offers_;
   SkinSurface* listSurface_;      // Image1
   SkinSurface* progressSurface_;  // Image2
   QLineEdit* edit_;               // EditLocalFirmwareName

@@ -8,11 +8,18 @@
 #include "keyboard/LightingTables.h"
 #include "controls/ColorPanel.h"
 #include "macro/DescribeAssignment.h"
+#include "text/Texts.h"
+#include "skin/SkinItems.h"
 
 #include <QTest>
 
 namespace q905::test {
 namespace {
+
+namespace lighting_items = skin_items::q905_backlight;
+namespace assignment_items = skin_items::q905_assignment;
+namespace performance_items = skin_items::q905_performance;
+namespace view_items = skin_items::q905_keyboard;
 
 QString KeyItem(int keyName) { return QString::fromLatin1(KeyNameTable()[size_t(keyName)].data()); }
 
@@ -27,19 +34,20 @@ TEST_F(PagesTest, BuildsThreePagesAndTheViewOnTheLightingPagesKeyboardPlace) {
   Open(AssignmentPage);
   for (int p = 0; p < 3; ++p) EXPECT_NE(Pages().Page(p), nullptr);
   ASSERT_NE(Pages().ViewSkin(), nullptr);
-  const SkinItem* pos = PageSkin(LightingPage).FindItem(QStringLiteral("Keyboard Pos"));
+  const SkinItem* pos = PageSkin(LightingPage).FindItem(lighting_items::KeyboardPos);
   ASSERT_NE(pos, nullptr);
   EXPECT_FALSE(pos->Visible);
   const IntPoint at = ViewSkin().Host().SurfacePosition();
   EXPECT_EQ(at.x, pos->MainPart.rect.left + host.PageLeft());
   EXPECT_EQ(at.y, pos->MainPart.rect.top + host.PageTop());
-  for (const char* led : {"STATE_LED_NUM_LOCK", "STATE_LED_BTL", "KEY_G6", "KEY_NEXT_TRACK"}) {
+  for (QLatin1StringView led :
+       {view_items::StateLedNumLock, view_items::StateLedBtl, view_items::KeyG6, view_items::KeyNextTrack}) {
     const SkinItem* item = ViewSkin().FindItem(QString::fromLatin1(led));
-    ASSERT_NE(item, nullptr) << led;
-    EXPECT_EQ(item->Kind, KindColour) << led;
-    EXPECT_FALSE(item->Visible) << led;
+    ASSERT_NE(item, nullptr) << led.data();
+    EXPECT_EQ(item->Kind, KindColour) << led.data();
+    EXPECT_FALSE(item->Visible) << led.data();
   }
-  EXPECT_EQ(ViewSkin().FindItem(QStringLiteral("KEY_ENTER"))->LinkName, QStringLiteral("KEY_ENTER_EXT"));
+  EXPECT_EQ(ViewSkin().FindItem(view_items::KeyEnter)->LinkName, view_items::KeyEnterExt);
 }
 
 TEST_F(PagesTest, AMissingPageSkinBuildsNothing) {
@@ -104,10 +112,10 @@ TEST_F(PagesTest, VolumeUpForG1IsWrittenAsG1sBlockAlone) {
   const ActionImage volume = *AssignmentTemplate("VolInc");
   services.nextChoice = AssignmentChoice{"VolInc", volume};
 
-  Click(PageSkin(AssignmentPage), QStringLiteral("Macro Button1"));
+  Click(PageSkin(AssignmentPage), assignment_items::MacroButton1);
   ASSERT_EQ(services.assignmentOpens.size(), 1u);
-  EXPECT_EQ(services.assignmentOpens[0].item, QStringLiteral("Macro Button1"));
-  EXPECT_EQ(PageSkin(AssignmentPage).FindItem(QStringLiteral("Macro Button1"))->Caption, ProgramText(28));
+  EXPECT_EQ(services.assignmentOpens[0].item, assignment_items::MacroButton1);
+  EXPECT_EQ(PageSkin(AssignmentPage).FindItem(assignment_items::MacroButton1)->Caption, GetText(TextId::VolumeUp));
   EXPECT_TRUE(ViewSkin().FindItem(KeyItem(device->KeyMap().KeyNameOfMacroKey(0)))->Checked);
 
   device->ApplyChanges(true);
@@ -149,8 +157,9 @@ TEST_F(PagesTest, ACustomKeyIsNamedWithThePrefixAndMarked) {
   Pages().ApplyMenuChoice({"", UsageTemplate(0x0004)}, plain);
   const SkinItem* key = ViewSkin().FindItem(KeyItem(plain));
   EXPECT_TRUE(key->Checked);
-  EXPECT_TRUE(key->HintText.startsWith(ProgramText(293) + QStringLiteral(": "))) << key->HintText.toStdString();
-  EXPECT_GT(key->HintText.size(), ProgramText(293).size() + 2);
+  EXPECT_TRUE(key->HintText.startsWith(GetText(TextId::CustomKeys) + QStringLiteral(": ")))
+      << key->HintText.toStdString();
+  EXPECT_GT(key->HintText.size(), GetText(TextId::CustomKeys).size() + 2);
 }
 
 // "Preset key" of the custom keys menu takes a custom usage off again: an
@@ -178,31 +187,31 @@ TEST_F(PagesTest, GameModeOptionsAreLiveAndDisWinChangesNothing) {
   Open(AssignmentPage);
   Skin& s = PageSkin(AssignmentPage);
   const size_t commands = keyboard.Commands().size();
-  Click(s, QStringLiteral("G Mode On"));
+  Click(s, assignment_items::GModeOn);
   EXPECT_EQ(Current().header.settings[header_byte::GameMode], 1);
-  Click(s, QStringLiteral("G Mode Option Dis Alt_F4"));
+  Click(s, assignment_items::GModeOptionDisAltF4);
   EXPECT_EQ(Current().header.settings[header_byte::GameOptions] & 4, 4);
   EXPECT_EQ(keyboard.State().memory[header_byte::GameOptions] & 4, 4);  // sent at once
   EXPECT_GT(keyboard.Commands().size(), commands);
   const uint8_t options = Current().header.settings[header_byte::GameOptions];
-  Click(s, QStringLiteral("G Mode Option Dis win"));
+  Click(s, assignment_items::GModeOptionDisWin);
   EXPECT_EQ(Current().header.settings[header_byte::GameOptions], options);
-  EXPECT_TRUE(s.FindItem(QStringLiteral("G Mode Option Dis win"))->Checked);
+  EXPECT_TRUE(s.FindItem(assignment_items::GModeOptionDisWin)->Checked);
 }
 
 TEST_F(PagesTest, NewTextsReachEveryPage) {
   Open(AssignmentPage);
-  const QString english = PageSkin(LightingPage).FindItem(QStringLiteral("Brightness Caption"))->Caption;
+  const QString english = PageSkin(LightingPage).FindItem(lighting_items::BrightnessCaption)->Caption;
   const auto offered = GetOfferedLanguages();
   ASSERT_GE(offered.size(), 2u);
   SwitchLanguage(offered[1].languageId);
   device->RefreshPageTexts();
-  EXPECT_NE(ProgramText(111), english);
-  EXPECT_EQ(PageSkin(LightingPage).FindItem(QStringLiteral("Brightness Caption"))->Caption, ProgramText(111));
-  EXPECT_EQ(PageSkin(PerformancePage).FindItem(QStringLiteral("Repeat Delay Caption"))->Caption,
+  EXPECT_NE(GetText(TextId::Brightness), english);
+  EXPECT_EQ(PageSkin(LightingPage).FindItem(lighting_items::BrightnessCaption)->Caption, GetText(TextId::Brightness));
+  EXPECT_EQ(PageSkin(PerformancePage).FindItem(performance_items::RepeatDelayCaption)->Caption,
             KeyboardPageSet::RepeatDelayCaption(int(Current().repeatDelay.Get())));
-  EXPECT_EQ(PageSkin(AssignmentPage).FindItem(QStringLiteral("G Mode On"))->Caption, ProgramText(117));
-  EXPECT_EQ(Pages().EffectMenu()->actions().value(0)->text(), ProgramText(LightingEffects[0].captionText));
+  EXPECT_EQ(PageSkin(AssignmentPage).FindItem(assignment_items::GModeOn)->Caption, GetText(TextId::On));
+  EXPECT_EQ(Pages().EffectMenu()->actions().value(0)->text(), GetText(LightingEffects[0].captionText));
 }
 
 TEST(RepeatCaptions, ComputedInSinglePrecisionWithTheLanguagesDecimalSeparator) {
@@ -228,7 +237,7 @@ TEST(RepeatCaptions, ComputedInSinglePrecisionWithTheLanguagesDecimalSeparator) 
 TEST_F(PagesTest, MovingARepeatSliderChangesTheProfileAndTheSessionOnly) {
   Open(PerformancePage);
   Skin& s = PageSkin(PerformancePage);
-  SkinItem* slider = s.FindItem(QStringLiteral("Repeat Speed"));
+  SkinItem* slider = s.FindItem(performance_items::RepeatSpeed);
   ASSERT_NE(slider, nullptr);
   const size_t commands = keyboard.Commands().size();
   const IntRect r = slider->MainPart.rect;
@@ -236,7 +245,7 @@ TEST_F(PagesTest, MovingARepeatSliderChangesTheProfileAndTheSessionOnly) {
   s.HandleMouse(r.left + 1, (r.top + r.bottom) / 2, false, true);
   EXPECT_EQ(Current().repeatSpeed.Get(), slider->SliderPosition);
   EXPECT_EQ(repeat.speed, slider->SliderPosition);
-  EXPECT_EQ(s.FindItem(QStringLiteral("Repeat Speed Caption"))->Caption,
+  EXPECT_EQ(s.FindItem(performance_items::RepeatSpeedCaption)->Caption,
             KeyboardPageSet::RepeatSpeedCaption(slider->SliderPosition));
   EXPECT_EQ(keyboard.Commands().size(), commands);
 }
@@ -245,7 +254,7 @@ TEST_F(PagesTest, WithoutAKeyboardASliderChangesTheProfileButNotTheSystem) {
   ASSERT_TRUE(device->BuildPages(QStringLiteral(Q905_SKINS_BUILD_DIR "/"), host));
   device->ShowPage(PerformancePage);
   Skin& s = PageSkin(PerformancePage);
-  SkinItem* slider = s.FindItem(QStringLiteral("Repeat Delay"));
+  SkinItem* slider = s.FindItem(performance_items::RepeatDelay);
   const int before = repeat.delay;
   const IntRect r = slider->MainPart.rect;
   s.HandleMouse(r.left + 1, (r.top + r.bottom) / 2, true, true);
@@ -261,19 +270,21 @@ TEST_F(PagesTest, EachRepeatSliderIsFastAtItsFastLabel) {
   Open(PerformancePage);
   Skin& s = PageSkin(PerformancePage);
   const struct {
-    const char* slider;
-    const char* fastLabel;
-    const char* caption;
+    QLatin1StringView slider;
+    QLatin1StringView fastLabel;
+    QLatin1StringView caption;
     const char* fastValue;
     const char* slowValue;
   } cases[] = {
-      {"Repeat Delay", "Fast Caption", "Repeat Delay Caption", "...0.25 Sec.", "...1.00 Sec."},
-      {"Repeat Speed", "Repeat Speed Fast Caption", "Repeat Speed Caption", "...30.00 T/S.", "...2.50 T/S."},
+      {performance_items::RepeatDelay, performance_items::FastCaption, performance_items::RepeatDelayCaption,
+       "...0.25 Sec.", "...1.00 Sec."},
+      {performance_items::RepeatSpeed, performance_items::RepeatSpeedFastCaption, performance_items::RepeatSpeedCaption,
+       "...30.00 T/S.", "...2.50 T/S."},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.slider);
-    const SkinItem* slider = s.FindItem(QLatin1String(c.slider));
-    const SkinItem* fast = s.FindItem(QLatin1String(c.fastLabel));
+    SCOPED_TRACE(c.slider.data());
+    const SkinItem* slider = s.FindItem(c.slider);
+    const SkinItem* fast = s.FindItem(c.fastLabel);
     ASSERT_NE(slider, nullptr);
     ASSERT_NE(fast, nullptr);
     const IntRect r = slider->MainPart.rect;
@@ -284,8 +295,8 @@ TEST_F(PagesTest, EachRepeatSliderIsFastAtItsFastLabel) {
       s.HandleMouse(x, (r.top + r.bottom) / 2, false, true);  // the pointer arrives
       s.HandleMouse(x, (r.top + r.bottom) / 2, true, true);
       s.HandleMouse(x, (r.top + r.bottom) / 2, false, true);
-      EXPECT_TRUE(s.FindItem(QLatin1String(c.caption))->Caption.endsWith(QLatin1String(value)))
-          << s.FindItem(QLatin1String(c.caption))->Caption.toStdString();
+      EXPECT_TRUE(s.FindItem(c.caption)->Caption.endsWith(QLatin1String(value)))
+          << s.FindItem(c.caption)->Caption.toStdString();
     }
   }
 }
@@ -293,10 +304,10 @@ TEST_F(PagesTest, EachRepeatSliderIsFastAtItsFastLabel) {
 TEST_F(PagesTest, ABasicColourClickIsALiveChangeAndWrittenOnApply) {
   Open(LightingPage);
   Current().header.settings[header_byte::Effect0 + model.GetCurrentMode()] = 0;  // an effect with a colour
-  Click(PageSkin(LightingPage), QStringLiteral("Basic Color3"));
+  Click(PageSkin(LightingPage), lighting_items::BasicColor3);
   EXPECT_EQ(Current().header.settings[header_byte::BasicColor], 2);
   EXPECT_EQ(keyboard.State().memory[header_byte::BasicColor], 2);
-  EXPECT_TRUE(PageSkin(LightingPage).FindItem(QStringLiteral("Basic Color3"))->Checked);
+  EXPECT_TRUE(PageSkin(LightingPage).FindItem(lighting_items::BasicColor3)->Checked);
   device->ApplyChanges(true);
   EXPECT_TRUE(KeyboardHoldsImage(Current().Image()));
 }
@@ -306,17 +317,17 @@ TEST_F(PagesTest, AnEffectWithoutColourDisablesTheSwatchesButAClickStillStoresTh
   Current().header.settings[header_byte::Effect0 + model.GetCurrentMode()] = 1;  // "Trial of light"
   Pages().RefreshLighting();
   Skin& s = PageSkin(LightingPage);
-  EXPECT_FALSE(s.FindItem(QStringLiteral("Basic Color3"))->Enabled);
-  EXPECT_FALSE(s.FindItem(QStringLiteral("Color Preview R"))->Enabled);
-  EXPECT_TRUE(s.FindItem(QStringLiteral("Speed"))->Enabled);
+  EXPECT_FALSE(s.FindItem(lighting_items::BasicColor3)->Enabled);
+  EXPECT_FALSE(s.FindItem(lighting_items::ColorPreviewR)->Enabled);
+  EXPECT_TRUE(s.FindItem(lighting_items::Speed)->Enabled);
   services.nextTag = 2;  // "Drip": a colour, no speed
   Current().header.settings[header_byte::UserMode] = 1;
-  Click(s, QStringLiteral("Backlight Effect"));
+  Click(s, lighting_items::BacklightEffect);
   ASSERT_EQ(services.menuOpens.size(), 1u);
   EXPECT_EQ(Current().header.settings[header_byte::UserMode], 0);
   EXPECT_EQ(keyboard.State().memory[header_byte::UserMode], 0);
-  EXPECT_FALSE(s.FindItem(QStringLiteral("Speed"))->Enabled);
-  EXPECT_TRUE(s.FindItem(QStringLiteral("Basic Color3"))->Enabled);
+  EXPECT_FALSE(s.FindItem(lighting_items::Speed)->Enabled);
+  EXPECT_TRUE(s.FindItem(lighting_items::BasicColor3)->Enabled);
 }
 
 TEST_F(PagesTest, CtrlClickMarksKeysInUserModeAndAPlainClickSendsThem) {
@@ -345,7 +356,7 @@ TEST_F(PagesTest, KeysTakeNoMarksOutsideUserMode) {
   Open(LightingPage);
   Current().header.settings[header_byte::UserMode] = 0;
   Pages().RefreshLighting();
-  EXPECT_FALSE(ViewSkin().FindItem(QStringLiteral("KEY_A"))->Enabled);
+  EXPECT_FALSE(ViewSkin().FindItem(view_items::KeyA)->Enabled);
 }
 
 TEST_F(PagesTest, TheLedViewRepaintsAtTheTimersRateUnlessAPopupMenuIsOpen) {
@@ -437,9 +448,9 @@ TEST_F(PickerPagesTest, TypingInAnEditMovesItsSliderOnly) {
   if (!green->hasFocus()) GTEST_SKIP() << "no keyboard focus on this platform";
   const KeyboardImage before = Current().Image();
   green->setText(QStringLiteral("77"));
-  EXPECT_EQ(PageSkin(LightingPage).FindItem(QStringLiteral("Color Preview G"))->SliderPosition, 77);
+  EXPECT_EQ(PageSkin(LightingPage).FindItem(lighting_items::ColorPreviewG)->SliderPosition, 77);
   green->setText(QStringLiteral("x"));
-  EXPECT_EQ(PageSkin(LightingPage).FindItem(QStringLiteral("Color Preview G"))->SliderPosition, 0);
+  EXPECT_EQ(PageSkin(LightingPage).FindItem(lighting_items::ColorPreviewG)->SliderPosition, 0);
   const KeyboardImage after = Current().Image();
   EXPECT_EQ(std::memcmp(&before, &after, sizeof before), 0);
 }

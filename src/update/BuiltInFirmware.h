@@ -1,7 +1,7 @@
 #pragma once
-// Where a device model finds the firmware image the program carries: the
-// update module installs a source (Installed<BuiltInFirmwareSource>); with
-// none, a model has no built-in image.
+// Where the update module finds the firmware image the program carries for
+// a device: the root installs a source (Installed<BuiltInFirmwareSource>);
+// with none, a device has no built-in image.
 
 #include "sys/Installed.h"
 
