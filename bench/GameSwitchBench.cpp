@@ -133,6 +133,9 @@ void BM_WindowToSwitchSent(benchmark::State& state) {
   rig.Bind(3, other.toUpper());
   bool switched = false;
   double matchMs = 0;
+  // The scans that found nothing started: what the scan costs by itself.
+  double quietMs = 0;
+  int quietScans = 0;
   QElapsedTimer clock;
   GameSwitcher switcher(rig.table, std::make_unique<X11ClientWatcher>(QString::fromLatin1(server.Display())),
                         [&](int device, int profile) {
@@ -205,13 +208,22 @@ class TimedScan : public ProgramStartSource {
   int scans = 0;
   int reported = 0;  // processes started meanwhile, each read and matched
   double matchMs = 0;
+  // The scans that found nothing started: what the scan costs by itself.
+  double quietMs = 0;
+  int quietScans = 0;
 
  private:
   void Tick() {
     const double before = ThreadCpuMs();
+    const int reportedBefore = reported;
     watcher_.Scan();
-    scanMs += ThreadCpuMs() - before;
+    const double ms = ThreadCpuMs() - before;
+    scanMs += ms;
     ++scans;
+    if (reported == reportedBefore) {
+      quietMs += ms;
+      ++quietScans;
+    }
   }
   // Its own timer never fires within the run.
   ProcScanWatcher watcher_{QStringLiteral("/proc"), 1000000};
@@ -245,6 +257,8 @@ void BM_ProcScanAtCadence(benchmark::State& state) {
     state.counters["scan_us"] = scan->scans ? scan->scanMs * 1000 / scan->scans : 0;
     state.counters["scans"] = scan->scans;
     state.counters["reported"] = scan->reported;
+    state.counters["quiet_scans"] = scan->quietScans;
+    state.counters["quiet_scan_us"] = scan->quietScans ? scan->quietMs * 1000 / scan->quietScans : 0;
     state.counters["match_us"] = scan->reported ? scan->matchMs * 1000 / scan->reported : 0;
     switcher.SetActive(false);
   }
