@@ -42,7 +42,9 @@ std::string PidPath(const std::string& procRoot, pid_t pid, const char* name) {
 
 std::vector<pid_t> ListProcessIds(const std::string& procRoot) {
   ProcFolder folder;
-  return folder.Open(procRoot);
+  std::vector<pid_t> ids;
+  for (const ProcEntry& entry : folder.Open(procRoot)) ids.push_back(entry.pid);
+  return ids;
 }
 
 std::optional<pid_t> ReadLastProcessId(const std::string& procRoot) {
@@ -95,7 +97,7 @@ std::string ReadExecutableLink(const std::string& procRoot, pid_t pid) {
   return std::string(target.data(), size_t(got));
 }
 
-std::vector<pid_t> ProcFolder::Open(const std::string& procRoot) {
+std::vector<ProcEntry> ProcFolder::Open(const std::string& procRoot) {
   Close();
   fd_ = ::open(procRoot.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd_ < 0) return {};
@@ -110,8 +112,8 @@ void ProcFolder::Close() {
   idOffset_.reset();
 }
 
-std::vector<pid_t> ProcFolder::ListAll(bool learnOffset) {
-  std::vector<pid_t> ids;
+std::vector<ProcEntry> ProcFolder::ListAll(bool learnOffset) {
+  std::vector<ProcEntry> ids;
   if (fd_ < 0 || ::lseek(fd_, 0, SEEK_SET) != 0) return ids;
   // Each entry gives the position of the one after it: for two ids in a row
   // that position less the second id is the offset, the same for every pair.
@@ -129,7 +131,7 @@ std::vector<pid_t> ProcFolder::ListAll(bool learnOffset) {
       at += entry->d_reclen;
       const pid_t id = IdOf(entry->d_name);
       if (id > 0) {
-        ids.push_back(id);
+        ids.push_back(ProcEntry{id, ino_t(entry->d_ino)});
         if (previous > 0 && consistent) {
           const off_t pairOffset = previousNext - id;
           if (offset && *offset != pairOffset) consistent = false;
@@ -145,13 +147,13 @@ std::vector<pid_t> ProcFolder::ListAll(bool learnOffset) {
   return ids;
 }
 
-std::vector<pid_t> ProcFolder::List(pid_t first, pid_t last) {
-  std::vector<pid_t> ids;
+std::vector<ProcEntry> ProcFolder::List(pid_t first, pid_t last) {
+  std::vector<ProcEntry> ids;
   if (fd_ < 0 || first > last) return ids;
   if (!idOffset_) {
-    for (pid_t id : ListAll(false))
-      if (id >= first && id <= last) ids.push_back(id);
-    std::sort(ids.begin(), ids.end());
+    for (const ProcEntry& entry : ListAll(false))
+      if (entry.pid >= first && entry.pid <= last) ids.push_back(entry);
+    std::sort(ids.begin(), ids.end(), [](const ProcEntry& a, const ProcEntry& b) { return a.pid < b.pid; });
     return ids;
   }
   if (::lseek(fd_, off_t(first) + *idOffset_, SEEK_SET) < 0) return ids;
@@ -168,7 +170,7 @@ std::vector<pid_t> ProcFolder::List(pid_t first, pid_t last) {
       at += entry->d_reclen;
       const pid_t id = IdOf(entry->d_name);
       if (id > last) return ids;
-      if (id >= first) ids.push_back(id);
+      if (id >= first) ids.push_back(ProcEntry{id, ino_t(entry->d_ino)});
     }
   }
 }

@@ -28,6 +28,14 @@ uint64_t BootTicks();
 // The target of ROOT/PID/exe; empty when it cannot be read.
 std::string ReadExecutableLink(const std::string& procRoot, pid_t pid);
 
+// A process folder's entry: its id, and the number of the folder's inode,
+// which the kernel keeps while the process runs and gives anew when the id
+// goes to another process (or, rarely, when it had to drop its cache).
+struct ProcEntry {
+  pid_t pid = 0;
+  ino_t inode = 0;
+};
+
 // The folder kept open between scans. The kernel's process folder lists its
 // process ids in ascending order at positions that follow from the id, so a
 // listing can start at an id; Open learns whether this folder does, and List
@@ -39,17 +47,17 @@ class ProcFolder {
   ProcFolder(const ProcFolder&) = delete;
   ProcFolder& operator=(const ProcFolder&) = delete;
 
-  // Opens the folder and returns its ids (empty when it cannot be opened).
-  std::vector<pid_t> Open(const std::string& procRoot);
+  // Opens the folder and returns its entries (empty when it cannot be opened).
+  std::vector<ProcEntry> Open(const std::string& procRoot);
   void Close();
   bool IsOpen() const { return fd_ >= 0; }
   bool ListsFromAnId() const { return idOffset_.has_value(); }
 
-  // The ids from first to last (inclusive), ascending.
-  std::vector<pid_t> List(pid_t first, pid_t last);
+  // The entries of the ids from first to last (inclusive), by rising id.
+  std::vector<ProcEntry> List(pid_t first, pid_t last);
 
  private:
-  std::vector<pid_t> ListAll(bool learnOffset);
+  std::vector<ProcEntry> ListAll(bool learnOffset);
 
   int fd_ = -1;
   std::optional<off_t> idOffset_;  // the position of id N is N + offset

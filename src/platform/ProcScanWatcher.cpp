@@ -3,6 +3,7 @@
 #include <QFile>
 
 #include <algorithm>
+#include <map>
 #include <limits>
 
 namespace q905 {
@@ -21,8 +22,8 @@ bool ProcScanWatcher::Start(Listener listener) {
   // scan's range.
   lastScanTicks_ = BootTicks();
   lastId_ = ReadLastProcessId(procRoot_);
-  const std::vector<pid_t> ids = folder_.Open(procRoot_);
-  seen_ = std::set<pid_t>(ids.begin(), ids.end());
+  seen_.clear();
+  for (const ProcEntry& entry : folder_.Open(procRoot_)) seen_[entry.pid] = entry.inode;
   timer_.Start();
   return true;
 }
@@ -58,26 +59,35 @@ void ProcScanWatcher::Scan() {
 
 void ProcScanWatcher::ScanAll(std::vector<pid_t>& started) {
   if (!folder_.IsOpen()) folder_.Open(procRoot_);
-  const std::vector<pid_t> now = folder_.List(1, std::numeric_limits<pid_t>::max());
-  for (pid_t pid : now)
-    if (!seen_.count(pid)) started.push_back(pid);
-  seen_ = std::set<pid_t>(now.begin(), now.end());
+  std::map<pid_t, ino_t> now;
+  for (const ProcEntry& entry : folder_.List(1, std::numeric_limits<pid_t>::max())) {
+    now[entry.pid] = entry.inode;
+    if (!seen_.count(entry.pid)) started.push_back(entry.pid);
+  }
+  seen_ = std::move(now);
 }
 
 void ProcScanWatcher::ScanRange(pid_t first, pid_t last, std::vector<pid_t>& started) {
-  const std::vector<pid_t> ids = folder_.List(first, last);
+  const std::vector<ProcEntry> entries = folder_.List(first, last);
   // What was seen in the range and is not listed has ended.
-  for (auto it = seen_.lower_bound(first); it != seen_.end() && *it <= last;)
-    it = std::binary_search(ids.begin(), ids.end(), *it) ? std::next(it) : seen_.erase(it);
-  for (pid_t pid : ids) {
-    if (seen_.insert(pid).second) {
-      started.push_back(pid);
+  auto listed = entries.begin();
+  for (auto it = seen_.lower_bound(first); it != seen_.end() && it->first <= last;) {
+    while (listed != entries.end() && listed->pid < it->first) ++listed;
+    it = listed != entries.end() && listed->pid == it->first ? std::next(it) : seen_.erase(it);
+  }
+  for (const ProcEntry& entry : entries) {
+    const auto [known, added] = seen_.try_emplace(entry.pid, entry.inode);
+    if (added) {
+      started.push_back(entry.pid);
       continue;
     }
     // Seen before and given out again: either the kernel skipped it because
-    // it still runs, or it ended and the id went to a new process.
-    const std::optional<uint64_t> start = ReadStartTicks(procRoot_, pid);
-    if (start && *start >= lastScanTicks_) started.push_back(pid);
+    // it still runs (its folder is the same), or it ended and the id went to
+    // a new process; a new folder is told from a renewed one by the start.
+    if (known->second == entry.inode) continue;
+    known->second = entry.inode;
+    const std::optional<uint64_t> start = ReadStartTicks(procRoot_, entry.pid);
+    if (start && *start >= lastScanTicks_) started.push_back(entry.pid);
   }
 }
 

@@ -15,7 +15,6 @@
 
 #include <map>
 #include <optional>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -37,7 +36,7 @@ class ProcScanWatcher : public ProgramStartSource {
   void Scan();
 
   // How many scans after its start a process is looked at for a new program.
-  static constexpr int kYoungScans = 10;
+  static constexpr int kYoungScans = 5;
 
  private:
   void ScanAll(std::vector<pid_t>& started);
@@ -48,7 +47,7 @@ class ProcScanWatcher : public ProgramStartSource {
   Timer timer_;
   Listener listener_;
   ProcFolder folder_;
-  std::set<pid_t> seen_;
+  std::map<pid_t, ino_t> seen_;  // the processes running, with their folder's inode
   std::optional<pid_t> lastId_;  // the kernel's last id at the previous scan
   uint64_t lastScanTicks_ = 0;   // when the previous scan read it
   struct Young {

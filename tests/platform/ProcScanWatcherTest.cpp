@@ -33,6 +33,16 @@ class FakeProcTree {
     Write(Base(pid) + "/stat", QByteArray::number(pid) + " (a b) c) S 1 1 1 0 -1 0 0 0 0 0 0 0 0 0 20 0 1 0 " +
                                    QByteArray::number(qulonglong(startTicks)) + " 1000 100\n");
   }
+  // The id given to another process: a new folder (made before the old one
+  // goes, so it cannot get the old one's inode).
+  void Replace(int pid, const QString& exe, uint64_t startTicks) {
+    FakeProcTree other(root_ + "/next");
+    QDir().mkpath(root_ + "/next");
+    other.Add(pid, exe, startTicks);
+    Remove(pid);
+    QDir().rename(root_ + "/next/" + QString::number(pid), Base(pid));
+    QDir().rmdir(root_ + "/next");
+  }
   void Relink(int pid, const QString& exe) {
     QFile::remove(Base(pid) + "/exe");
     QFile::link(exe, Base(pid) + "/exe");
@@ -69,10 +79,10 @@ TEST(ProcScanWatcher, ReportsWhatStartedBetweenTwoScans) {
        {{[](FakeProcTree& t) { t.Add(121, "/bin/b"); }, {}}, {[](FakeProcTree& t) { t.SetLast(121); }, {121}}}},
       {"an ended process is forgotten and its id found again when given out again",
        {{[](FakeProcTree& t) { t.Remove(100), t.SetLast(130); }, {}},
-        {[](FakeProcTree& t) { t.Add(100, "/bin/a", kFarAhead), t.SetLast(100); }, {100}}}},
+        {[](FakeProcTree& t) { t.Replace(100, "/bin/a", kFarAhead), t.SetLast(100); }, {100}}}},
       {"an id that ended and was given out again between two scans",
        {{[](FakeProcTree& t) {
-           t.Remove(100), t.Add(100, "/bin/e", kFarAhead);
+           t.Replace(100, "/bin/e", kFarAhead);
            t.SetLast(100);  // wrapped past 40, which still runs
          },
          {100}}}},
@@ -147,8 +157,8 @@ TEST(ProcScanWatcher, FollowsAProcessIntoExecForItsFirstScansOnly) {
   EXPECT_EQ(reports, 2);
 }
 
-// The kernel's folder lists from an id: what a range holds is what the whole
-// listing holds in it, a process started now included.
+// The kernel's folder lists from an id: a range holds its running processes
+// and no others, a process started now included.
 TEST(ProcFolder, ListsARangeOfTheKernelsFolder) {
   const pid_t child = fork();
   if (child == 0) {
@@ -157,21 +167,24 @@ TEST(ProcFolder, ListsARangeOfTheKernelsFolder) {
   }
   ASSERT_GT(child, 0);
   ProcFolder folder;
-  std::vector<pid_t> all = folder.Open("/proc");
+  ASSERT_FALSE(folder.Open("/proc").empty());
   EXPECT_TRUE(folder.ListsFromAnId());
   const std::optional<pid_t> last = ReadLastProcessId("/proc");
   ASSERT_TRUE(last);
   EXPECT_GE(*last, 1);
   const pid_t first = std::max(1, child - 200);
-  const std::vector<pid_t> range = folder.List(first, child + 200);
-  std::sort(all.begin(), all.end());
-  std::vector<pid_t> expected;
-  std::copy_if(all.begin(), all.end(), std::back_inserter(expected),
-               [&](pid_t id) { return id >= first && id <= child + 200; });
-  // Processes may end or start meanwhile; the child runs throughout.
+  std::vector<pid_t> range;
+  for (const ProcEntry& entry : folder.List(first, child + 200)) range.push_back(entry.pid);
+  for (pid_t id : range) EXPECT_TRUE(id >= first && id <= child + 200) << id;
+  // Processes may end or start meanwhile; these two run throughout.
+  if (getpid() >= first && getpid() <= child + 200)
+    EXPECT_TRUE(std::binary_search(range.begin(), range.end(), getpid()));
   EXPECT_TRUE(std::binary_search(range.begin(), range.end(), child));
   EXPECT_TRUE(std::is_sorted(range.begin(), range.end()));
-  EXPECT_EQ(folder.List(child, child), (std::vector<pid_t>{child}));
+  const std::vector<ProcEntry> one = folder.List(child, child);
+  ASSERT_EQ(one.size(), 1u);
+  EXPECT_EQ(one[0].pid, child);
+  EXPECT_EQ(folder.List(child, child)[0].inode, one[0].inode);  // the same while it runs
   const std::optional<uint64_t> start = ReadStartTicks("/proc", child);
   ASSERT_TRUE(start);
   EXPECT_LE(*start, BootTicks());
