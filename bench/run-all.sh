@@ -87,8 +87,19 @@ run_all() {
     echo "command=$command"
   } >"$OUT/meta"
 
+  # The /proc scan counts what the processes of the machine do; where the
+  # user may have a process namespace of its own (unshare) it runs in one,
+  # with only its own 700 processes, so that its figure is the scan's.
+  games_filter=.
+  if unshare -Urpf --mount-proc true >/dev/null 2>&1; then
+    games_filter=BM_WindowToSwitchSent
+    run_step games-proc 120 unshare -Urpf --mount-proc "$BUILD/bin/q905_bench_games" \
+      --benchmark_filter=BM_ProcScanAtCadence "--benchmark_out=$OUT/games-proc.json" --benchmark_out_format=json
+  fi
   for bench in device skin keyboard firmware games pages; do
-    run_step "$bench" 300 "$BUILD/bin/q905_bench_$bench" \
+    filter=.
+    [ "$bench" = games ] && filter=$games_filter
+    run_step "$bench" 300 "$BUILD/bin/q905_bench_$bench" "--benchmark_filter=$filter" \
       "--benchmark_out=$OUT/$bench.json" --benchmark_out_format=json
   done
   run_step app_start 240 sh bench/app_start.sh "$BUILD" 60
@@ -275,15 +286,22 @@ google_rows() {
   else failed_row "$label" games "$(bm_error games BM_WindowToSwitchSent)" "below 100 ms"; fi
 
   label='`q905_bench_games` `BM_ProcScanAtCadence`: the `/proc` fallback at its own cadence (once a second, for 20 s, never warm) with 700 processes'
-  scan=$(bm games BM_ProcScanAtCadence "" scan_pct)
-  thread=$(bm games BM_ProcScanAtCadence "" thread_pct)
-  per=$(bm games BM_ProcScanAtCadence "" scan_us)
-  processes=$(bm games BM_ProcScanAtCadence "" processes)
-  reported=$(bm games BM_ProcScanAtCadence "" reported)
+  file=games
+  if [ -f "$OUT/games-proc.json" ] || [ -f "$OUT/games-proc.rc" ]; then
+    file=games-proc
+    label="$label, in a process namespace of its own (\`unshare -Urpf --mount-proc\`)"
+  else
+    label="$label, with what else the machine starts meanwhile"
+  fi
+  scan=$(bm $file BM_ProcScanAtCadence "" scan_pct)
+  thread=$(bm $file BM_ProcScanAtCadence "" thread_pct)
+  per=$(bm $file BM_ProcScanAtCadence "" scan_us)
+  processes=$(bm $file BM_ProcScanAtCadence "" processes)
+  reported=$(bm $file BM_ProcScanAtCadence "" reported)
   if numbers "$scan" "$thread" "$per" "$processes" "$reported"; then
     row "$label" "$(fmt 3 "$scan") % of one core ($(fmt 0 "$per") µs a scan, $(fmt 0 "$processes") processes, $(fmt 0 "$reported") started meanwhile and matched); the thread $(fmt 3 "$thread") %" \
       "at most 0.02 % of one core" "$(met "$scan" '<=' 0.02)"
-  else failed_row "$label" games "$(bm_error games BM_ProcScanAtCadence)" "at most 0.02 % of one core"; fi
+  else failed_row "$label" $file "$(bm_error $file BM_ProcScanAtCadence)" "at most 0.02 % of one core"; fi
 
   label='`q905_bench_pages` `BM_LedFrame`: one LED frame of a moving effect, from the emulated keyboard'"'"'s report to the repainted keyboard view (offscreen)'
   real=$(bm pages BM_LedFrame "" real_time_ms)

@@ -54,7 +54,7 @@ check "canned run" 0 \
   '| `q905_bench_keyboard` `BM_ApplyFullProfileChange/1`: the same, the machine busy | 56 transfers, median 217.8 ms (1.30 x), worst 632.1 ms (3.76 x) of 20 | median at most 1.1 x the floor of 56 transfers x 3 ms (2 ms gap + 1 ms) = 168 ms, the transfers unchanged | no |' \
   '| `q905_bench_firmware` `BM_FirmwareUpdate`: whole firmware update of the 55808-byte image (180 packets of 128 bytes written and verified) against an emulator taking 1 ms per transfer, to the keyboard'"'"'s return | 734 transfers, 820 ms (1.12 x) | at most 1.2 x the floor of 734 transfers (9 unlock sends, 362 packets sent and answered, the restart sent) x 1 ms = 734 ms | yes |' \
   '| `q905_bench_games` `BM_WindowToSwitchSent`: a bound program'"'"'s window entering `_NET_CLIENT_LIST` (private Xvfb) to the profile switch sent to the emulated keyboard | 1.1 ms to the match, 18.6 ms to the switch written (select, apply without making active) | below 100 ms | yes |' \
-  '| `q905_bench_games` `BM_ProcScanAtCadence`: the `/proc` fallback at its own cadence (once a second, for 20 s, never warm) with 700 processes | 0.103 % of one core (1060 µs a scan, 647 processes, 455 started meanwhile and matched); the thread 0.109 % | at most 0.02 % of one core | no |' \
+  '| `q905_bench_games` `BM_ProcScanAtCadence`: the `/proc` fallback at its own cadence (once a second, for 20 s, never warm) with 700 processes, in a process namespace of its own (`unshare -Urpf --mount-proc`) | 0.004 % of one core (42 µs a scan, 700 processes, 0 started meanwhile and matched); the thread 0.010 % | at most 0.02 % of one core | yes |' \
   '| `bench/app_start.sh`: start to main window shown (keyboard claimed, window mapped) | 500 ms | under 0.5 s | no |' \
   '| `bench/app_start.sh`: CPU time over 60 s idle, window hidden (`Hide`) | 0.000 % of one core (0 clock ticks; one is 0.017 %) | under 0.1 % | yes |' \
   '| `bench/app_start.sh`: CPU time over 60 s idle, window shown (the pages open, so the LED timer runs) | 3.633 % of one core (218 clock ticks; one is 0.017 %) | under 2 % | no |' \
@@ -92,6 +92,11 @@ check "unit" 0 \
 variant "jq '(.benchmarks[] | select(.name | startswith(\"BM_ApplyOneKeyChange/0\"))) |= (.transfers = 7 | .median_ms = 19.0)' keyboard.json >k && mv k keyboard.json"
 check "more transfers" 0 \
   '| `q905_bench_keyboard` `BM_ApplyOneKeyChange/0`: one key change applied | 7 transfers, median 19.0 ms (1.06 x), worst 30.3 ms (1.68 x) of 20 | median at most 1.1 x the floor of 6 transfers x 3 ms (2 ms gap + 1 ms) = 18 ms, the transfers unchanged | no |'
+
+# Without a namespace of its own the /proc scan's row comes from the games run.
+variant "jq --slurpfile p games-proc.json '.benchmarks += [\$p[0].benchmarks[0] | .scan_pct = 0.05]' games.json >g && mv g games.json && rm games-proc.json games-proc.rc"
+check "no namespace" 0 \
+  '| `q905_bench_games` `BM_ProcScanAtCadence`: the `/proc` fallback at its own cadence (once a second, for 20 s, never warm) with 700 processes, with what else the machine starts meanwhile | 0.050 % of one core (42 µs a scan, 700 processes, 0 started meanwhile and matched); the thread 0.010 % | at most 0.02 % of one core | no |'
 
 [ "$errors" -eq 0 ] || exit 1
 echo "all cases passed"
