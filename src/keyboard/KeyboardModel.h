@@ -127,6 +127,9 @@ class KeyboardModel {
   // The files of profiles first..last that do not hold their record.
   std::vector<FileWrite> ChangedProfileFiles(int first, int last);
   bool TakeOutcomes(const std::vector<FileWrite>& writes);
+  // Whether profile p's record is the written bytes (summedPartOnly: all
+  // but its sum, which is then taken from them).
+  bool SameAsWritten(int p, const QByteArray& written, bool summedPartOnly);
 
   KeyboardShell ownFields_;
   KeyboardShell* shell_ = &ownFields_;

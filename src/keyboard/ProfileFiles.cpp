@@ -13,6 +13,8 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <cstddef>
+#include <cstring>
 #include <utility>
 
 namespace q905 {
@@ -90,12 +92,25 @@ std::vector<FileWrite> KeyboardModel::ChangedProfileFiles(int first, int last) {
   EnsureConfigFolder();  // without it the writes fail
   std::vector<FileWrite> writes;
   for (int i = first; i <= last; ++i) {
+    if (SameAsWritten(i, onDisk_[size_t(i)], true)) continue;
     Profile(i).UpdateChecksum();
     QByteArray bytes = SerializeProfile(Profile(i));
     if (bytes == onDisk_[size_t(i)]) continue;
     writes.push_back(FileWrite{i, ProfileFilePath(i), std::move(bytes)});
   }
   return writes;
+}
+
+bool KeyboardModel::SameAsWritten(int p, const QByteArray& written, bool summedPartOnly) {
+  // The sum comes last and covers all before it: a record whose other bytes
+  // are the file's has the file's sum, which saves summing it again.
+  constexpr size_t summed = offsetof(ProfileRecord, checksum);
+  static_assert(summed + sizeof(ProfileRecord::checksum) == sizeof(ProfileRecord));
+  auto* record = reinterpret_cast<char*>(&Profile(p));
+  if (size_t(written.size()) != sizeof(ProfileRecord)) return false;
+  if (std::memcmp(record, written.constData(), summedPartOnly ? summed : sizeof(ProfileRecord)) != 0) return false;
+  std::memcpy(record + summed, written.constData() + summed, sizeof(ProfileRecord) - summed);
+  return true;
 }
 
 bool KeyboardModel::TakeOutcomes(const std::vector<FileWrite>& writes) {
@@ -126,10 +141,12 @@ bool KeyboardModel::FinishProfileSave() {
   // even after a failure, so that each file is tried once as by SaveProfiles.
   std::vector<FileWrite> again;
   for (int i = 0; i < ProfileCount; ++i) {
+    const auto taken = std::find_if(batch.begin(), batch.end(), [i](const FileWrite& w) { return w.profile == i; });
+    const QByteArray& written = taken != batch.end() ? taken->bytes : onDisk_[size_t(i)];
+    if (SameAsWritten(i, written, false)) continue;
     Profile(i).UpdateChecksum();
     QByteArray bytes = SerializeProfile(Profile(i));
-    const auto taken = std::find_if(batch.begin(), batch.end(), [i](const FileWrite& w) { return w.profile == i; });
-    if (taken != batch.end() ? bytes == taken->bytes : bytes == onDisk_[size_t(i)]) continue;
+    if (bytes == written) continue;
     again.push_back(FileWrite{i, ProfileFilePath(i), std::move(bytes)});
   }
   for (FileWrite& write : again) write.ok = WritePrivateFileAtomically(write.path, write.bytes);
