@@ -157,6 +157,37 @@ TEST(ProcScanWatcher, FollowsAProcessIntoExecForItsFirstScansOnly) {
   EXPECT_EQ(reports, 2);
 }
 
+// On the kernel's folder: a child started is reported at the next scan, and
+// again once it has replaced itself with another program.
+TEST(ProcScanWatcher, FindsAChildOnTheKernelsFolderAndFollowsItsExec) {
+  VirtualClock clock;
+  ScopedInstall<EventPump> pump{clock};
+  ProcScanWatcher watcher;
+  std::vector<pid_t> reported;
+  ASSERT_TRUE(watcher.Start([&reported](ProgramEvent, pid_t pid) { reported.push_back(pid); }));
+  int ready[2];
+  ASSERT_EQ(pipe(ready), 0);
+  const pid_t child = fork();
+  if (child == 0) {
+    char go = 0;
+    close(ready[1]);
+    if (read(ready[0], &go, 1) == 1) execlp("sleep", "sleep", "30", static_cast<char*>(nullptr));
+    _exit(0);
+  }
+  ASSERT_GT(child, 0);
+  close(ready[0]);
+  clock.Advance(1000);
+  EXPECT_EQ(std::count(reported.begin(), reported.end(), child), 1);
+  const std::string before = ReadExecutableLink("/proc", child);
+  ASSERT_EQ(write(ready[1], "x", 1), 1);
+  close(ready[1]);
+  for (int wait = 0; wait < 200 && ReadExecutableLink("/proc", child) == before; ++wait) usleep(10000);
+  clock.Advance(1000);
+  EXPECT_EQ(std::count(reported.begin(), reported.end(), child), 2);
+  kill(child, SIGKILL);
+  waitpid(child, nullptr, 0);
+}
+
 // The kernel's folder lists from an id: a range holds its running processes
 // and no others, a process started now included.
 TEST(ProcFolder, ListsARangeOfTheKernelsFolder) {
