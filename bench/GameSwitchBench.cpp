@@ -1,8 +1,8 @@
 // Game switching costs. BM_WindowToSwitchSent: from a bound program's
 // window appearing in the window manager's _NET_CLIENT_LIST (on a private
 // Xvfb, the benchmark playing the window manager) to the profile switch sent
-// to the emulated keyboard. BM_ProcScanWith500Processes: one pass of the
-// /proc fallback with 500 processes present (it runs once a second).
+// to the emulated keyboard. BM_ProcScanAtCadence: the /proc fallback at its
+// once-a-second cadence with 700 processes present.
 
 #include "KeyboardRig.h"
 #include "app/GameSwitcher.h"
@@ -18,6 +18,8 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
+#include <QTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -30,6 +32,7 @@
 #include <X11/Xlib.h>
 
 #include <csignal>
+#include <ctime>
 #include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -130,6 +133,9 @@ void BM_WindowToSwitchSent(benchmark::State& state) {
   rig.Bind(3, other.toUpper());
   bool switched = false;
   double matchMs = 0;
+  // The scans that found nothing started: what the scan costs by itself.
+  double quietMs = 0;
+  int quietScans = 0;
   QElapsedTimer clock;
   GameSwitcher switcher(rig.table, std::make_unique<X11ClientWatcher>(QString::fromLatin1(server.Display())),
                         [&](int device, int profile) {
@@ -170,23 +176,97 @@ void BM_WindowToSwitchSent(benchmark::State& state) {
   XCloseDisplay(display);
 }
 
-void BM_ProcScanWith500Processes(benchmark::State& state) {
+double ThreadCpuMs() {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
+}
+
+// The /proc scan as the program runs it: once a second on the event loop,
+// never warm from a previous pass, with the scan's own CPU time taken around
+// each call. A scan the timer would make every second is made by a timer of
+// the same interval here.
+class TimedScan : public ProgramStartSource {
+ public:
+  TimedScan() : timer_(1000, [this] { Tick(); }) {}
+  bool Start(Listener listener) override {
+    timer_.Start();
+    return watcher_.Start([this, listener = std::move(listener)](ProgramEvent event, pid_t pid) {
+      ++reported;
+      const double before = ThreadCpuMs();
+      listener(event, pid);
+      matchMs += ThreadCpuMs() - before;
+    });
+  }
+  void Stop() override {
+    timer_.Stop();
+    watcher_.Stop();
+  }
+  bool Running() const override { return timer_.Enabled(); }
+  QString Name() const override { return watcher_.Name(); }
+  double scanMs = 0;
+  int scans = 0;
+  int reported = 0;  // processes started meanwhile, each read and matched
+  double matchMs = 0;
+  // The scans that found nothing started: what the scan costs by itself.
+  double quietMs = 0;
+  int quietScans = 0;
+
+ private:
+  void Tick() {
+    const double before = ThreadCpuMs();
+    const int reportedBefore = reported;
+    watcher_.Scan();
+    const double ms = ThreadCpuMs() - before;
+    scanMs += ms;
+    ++scans;
+    if (reported == reportedBefore) {
+      quietMs += ms;
+      ++quietScans;
+    }
+  }
+  // Its own timer never fires within the run.
+  ProcScanWatcher watcher_{QStringLiteral("/proc"), 1000000};
+  Timer timer_;
+};
+
+// BM_ProcScanAtCadence: 700 processes, the scan once a second for 20 s; the
+// share of one core the scans take, and the whole thread's share meanwhile.
+void BM_ProcScanAtCadence(benchmark::State& state) {
+  constexpr int kProcesses = 700;
+  const int seconds = int(state.range(0));
   Sleepers others;
   const int present = int(ListProcessIds(QStringLiteral("/proc")).size());
-  if (present < 500) others.Spawn(500 - present, "sleep", "600");
+  if (present < kProcesses) others.Spawn(kProcesses - present, "sleep", "600");
   Rig rig;
   rig.Bind(1, QStringLiteral("/opt/never/started"));
-  auto source = std::make_unique<ProcScanWatcher>();
-  ProcScanWatcher* watcher = source.get();
+  auto source = std::make_unique<TimedScan>();
+  TimedScan* scan = source.get();
   GameSwitcher switcher(rig.table, std::move(source), [](int, int) {});
-  switcher.SetActive(true);
-  for (auto _ : state) watcher->Scan();
+  for (auto _ : state) {
+    switcher.SetActive(true);
+    const double threadBefore = ThreadCpuMs();
+    QElapsedTimer clock;
+    clock.start();
+    QEventLoop loop;
+    QTimer::singleShot(seconds * 1000, &loop, &QEventLoop::quit);
+    loop.exec();
+    const double wallMs = double(clock.nsecsElapsed()) / 1e6;
+    state.counters["thread_pct"] = (ThreadCpuMs() - threadBefore) / wallMs * 100;
+    state.counters["scan_pct"] = scan->scanMs / wallMs * 100;
+    state.counters["scan_us"] = scan->scans ? scan->scanMs * 1000 / scan->scans : 0;
+    state.counters["scans"] = scan->scans;
+    state.counters["reported"] = scan->reported;
+    state.counters["quiet_scans"] = scan->quietScans;
+    state.counters["quiet_scan_us"] = scan->quietScans ? scan->quietMs * 1000 / scan->quietScans : 0;
+    state.counters["match_us"] = scan->reported ? scan->matchMs * 1000 / scan->reported : 0;
+    switcher.SetActive(false);
+  }
   state.counters["processes"] = double(ListProcessIds(QStringLiteral("/proc")).size());
-  switcher.SetActive(false);
 }
 
 BENCHMARK(BM_WindowToSwitchSent)->Unit(benchmark::kMillisecond)->Iterations(40)->UseRealTime();
-BENCHMARK(BM_ProcScanWith500Processes)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ProcScanAtCadence)->Arg(20)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 
 }  // namespace
 }  // namespace q905

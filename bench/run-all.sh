@@ -5,7 +5,7 @@
 #     BUILD: a built tree relative to the source folder (default build); the
 #     script builds nothing and names the targets to build when one is missing.
 #     The soak is skipped unless N > 0 (the soak's own default is 10 minutes).
-#     Without the soak the run takes about 4 minutes.
+#     Without the soak the run takes about 5 minutes.
 #   bench/run-all.sh --from DIR
 #     the table of an earlier run, from the outputs it kept in DIR.
 # The outputs of a run are kept in BUILD/bench-results (the table in table.md).
@@ -87,8 +87,19 @@ run_all() {
     echo "command=$command"
   } >"$OUT/meta"
 
+  # The /proc scan counts what the processes of the machine do; where the
+  # user may have a process namespace of its own (unshare) it runs in one,
+  # with only its own 700 processes, so that its figure is the scan's.
+  games_filter=.
+  if unshare -Urpf --mount-proc true >/dev/null 2>&1; then
+    games_filter=BM_WindowToSwitchSent
+    run_step games-proc 120 unshare -Urpf --mount-proc "$BUILD/bin/q905_bench_games" \
+      --benchmark_filter=BM_ProcScanAtCadence "--benchmark_out=$OUT/games-proc.json" --benchmark_out_format=json
+  fi
   for bench in device skin keyboard firmware games pages; do
-    run_step "$bench" 300 "$BUILD/bin/q905_bench_$bench" \
+    filter=.
+    [ "$bench" = games ] && filter=$games_filter
+    run_step "$bench" 300 "$BUILD/bin/q905_bench_$bench" "--benchmark_filter=$filter" \
       "--benchmark_out=$OUT/$bench.json" --benchmark_out_format=json
   done
   # On a session bus of its own.
@@ -216,28 +227,40 @@ google_rows() {
   else failed_row "$label" skin "$(bm_error skin BM_LoadSkin)" "—"; fi
 
   # The keyboard protocol against its transfer floor; the apply figures must
-  # keep the floor's transfers and stay within 1.1 x its time.
-  for case in "BM_ClaimToSettingsLoaded|claim of a keyboard that takes 1 ms per transfer, to settings loaded (no write needed)|" \
-    "BM_ApplyOneKeyChange|one key change applied|1.1" \
-    "BM_ApplyFullProfileChange|header, user key table and all 24 blocks changed, applied|1.1"; do
+  # keep the floor's transfers and stay within 1.1 x its time, quiet and with
+  # the machine made busy by the benchmark (median of 20 runs, worst given).
+  for case in "BM_ClaimToSettingsLoaded||claim of a keyboard that takes 1 ms per transfer, to settings loaded (no write needed)|" \
+    "BM_ApplyOneKeyChange|0|one key change applied|1.1" \
+    "BM_ApplyOneKeyChange|1|one key change applied, the machine busy (a busy loop on all cores but one, a writer flushing to disk)|1.1" \
+    "BM_ApplyFullProfileChange|0|header, user key table and all 24 blocks changed, applied|1.1" \
+    "BM_ApplyFullProfileChange|1|the same, the machine busy|1.1"; do
     name=${case%%|*}
     rest=${case#*|}
+    arg=${rest%%|*}
+    rest=${rest#*|}
     what=${rest%|*}
     limit=${rest##*|}
-    label="\`q905_bench_keyboard\` \`$name\`: $what"
-    transfers=$(bm keyboard "$name" "" transfers)
-    floor_transfers=$(bm keyboard "$name" "" floor_transfers)
-    floor_ms=$(bm keyboard "$name" "" floor_ms)
-    real=$(bm keyboard "$name" "" real_time_ms)
+    label="\`q905_bench_keyboard\` \`$name${arg:+/$arg}\`: $what"
+    transfers=$(bm keyboard "$name" "$arg" transfers)
+    floor_transfers=$(bm keyboard "$name" "$arg" floor_transfers)
+    floor_ms=$(bm keyboard "$name" "$arg" floor_ms)
+    real=$(bm keyboard "$name" "$arg" real_time_ms)
+    median=$(bm keyboard "$name" "$arg" median_ms)
+    worst=$(bm keyboard "$name" "$arg" worst_ms)
     if numbers "$transfers" "$floor_transfers" "$floor_ms" "$real"; then
       per=$(fmt 0 "$(calc "$floor_ms / $floor_transfers")")
-      ratio=$(fmt 2 "$(calc "$real / $floor_ms")")
       floor="$(fmt 0 "$floor_transfers") transfers x $per ms (2 ms gap + 1 ms) = $(fmt 0 "$floor_ms") ms"
-      figure="$(fmt 0 "$transfers") transfers, $(fmt 1 "$real") ms ($ratio x)"
+      if numbers "$median" "$worst"; then
+        ratio=$(fmt 2 "$(calc "$median / $floor_ms")")
+        figure="$(fmt 0 "$transfers") transfers, median $(fmt 1 "$median") ms ($ratio x), worst $(fmt 1 "$worst") ms ($(fmt 2 "$(calc "$worst / $floor_ms")") x) of 20"
+      else
+        ratio=$(fmt 2 "$(calc "$real / $floor_ms")")
+        figure="$(fmt 0 "$transfers") transfers, $(fmt 1 "$real") ms ($ratio x)"
+      fi
       if [ -n "$limit" ]; then
         ok=$(met "$ratio" '<=' "$limit")
         [ "$(fmt 0 "$transfers")" = "$(fmt 0 "$floor_transfers")" ] || ok=no
-        row "$label" "$figure" "at most $limit x the floor of $floor, the transfers unchanged" "$ok"
+        row "$label" "$figure" "median at most $limit x the floor of $floor, the transfers unchanged" "$ok"
       else
         row "$label" "$figure" "floor $floor" "—"
       fi
@@ -264,14 +287,23 @@ google_rows() {
       "below 100 ms" "$(met "$real" '<' 100)"
   else failed_row "$label" games "$(bm_error games BM_WindowToSwitchSent)" "below 100 ms"; fi
 
-  label='`q905_bench_games` `BM_ProcScanWith500Processes`: one pass of the `/proc` fallback (it runs once a second) with 500 processes'
-  cpu=$(bm games BM_ProcScanWith500Processes "" cpu_time_ms)
-  processes=$(bm games BM_ProcScanWith500Processes "" processes)
-  if numbers "$cpu" "$processes"; then
-    share=$(calc "$cpu / 1000 * 100")
-    row "$label" "$(fmt 0 "$(calc "$cpu * 1000")") µs of CPU ($(fmt 0 "$processes") processes), $(fmt 3 "$share") % of one core" \
-      "below 0.1 % of one core" "$(met "$share" '<' 0.1)"
-  else failed_row "$label" games "$(bm_error games BM_ProcScanWith500Processes)" "below 0.1 % of one core"; fi
+  label='`q905_bench_games` `BM_ProcScanAtCadence`: the `/proc` fallback at its own cadence (once a second, for 20 s, never warm) with 700 processes'
+  file=games
+  if [ -f "$OUT/games-proc.json" ] || [ -f "$OUT/games-proc.rc" ]; then
+    file=games-proc
+    label="$label, in a process namespace of its own (\`unshare -Urpf --mount-proc\`)"
+  else
+    label="$label, with what else the machine starts meanwhile"
+  fi
+  scan=$(bm $file BM_ProcScanAtCadence "" scan_pct)
+  thread=$(bm $file BM_ProcScanAtCadence "" thread_pct)
+  per=$(bm $file BM_ProcScanAtCadence "" scan_us)
+  processes=$(bm $file BM_ProcScanAtCadence "" processes)
+  reported=$(bm $file BM_ProcScanAtCadence "" reported)
+  if numbers "$scan" "$thread" "$per" "$processes" "$reported"; then
+    row "$label" "$(fmt 3 "$scan") % of one core ($(fmt 0 "$per") µs a scan, $(fmt 0 "$processes") processes, $(fmt 0 "$reported") started meanwhile and matched); the thread $(fmt 3 "$thread") %" \
+      "at most 0.02 % of one core" "$(met "$scan" '<=' 0.02)"
+  else failed_row "$label" $file "$(bm_error $file BM_ProcScanAtCadence)" "at most 0.02 % of one core"; fi
 
   label='`q905_bench_pages` `BM_LedFrame`: one LED frame of a moving effect, from the emulated keyboard'"'"'s report to the repainted keyboard view (offscreen)'
   real=$(bm pages BM_LedFrame "" real_time_ms)

@@ -4,6 +4,7 @@
 // The composition root owns the model and hands it to the keyboard device
 // object, which binds its fields to it through KeyboardShell.
 
+#include "keyboard/BackgroundWrites.h"
 #include "keyboard/KeyboardShell.h"
 #include "keyboard/ProfileRecord.h"
 #include "sys/RepeatSettings.h"
@@ -14,12 +15,14 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 namespace q905 {
 
 class KeyboardModel {
  public:
   KeyboardModel();
+  ~KeyboardModel() { FinishBackgroundSave(); }
   KeyboardModel(const KeyboardModel&) = delete;
   KeyboardModel& operator=(const KeyboardModel&) = delete;
 
@@ -88,6 +91,16 @@ class KeyboardModel {
   // False when a file could not be written; the file is also noted in the
   // write failures. A file that already holds the record is not rewritten.
   bool SaveProfiles(int p = -1);
+  // SaveProfiles(-1) in two halves, for a keyboard write that should not
+  // wait for the disk: the start writes the files that do not hold their
+  // record on a thread of their own, the finish waits for that, takes the
+  // outcomes as SaveProfiles does and writes again what changed meanwhile.
+  // Every other use of the files, TakeWriteFailures and the model's end wait
+  // for a started save first.
+  void StartProfileSave();
+  bool FinishProfileSave();
+  // Waits for a started save; false when a file could not be written.
+  bool FinishBackgroundSave();
   bool TransferProfileFile(bool import, int p, const QString& path);
   bool WriteModelConfig();
   // The files that could not be written since the last call, for the caller
@@ -111,12 +124,19 @@ class KeyboardModel {
   // the notices; repairedAny tells whether there were any).
   std::optional<ProfileRecord> ReadCheckedProfile(const QString& path, bool* repairedAny = nullptr);
   void NoteWrite(const QString& file, bool ok);
+  // The files of profiles first..last that do not hold their record.
+  std::vector<FileWrite> ChangedProfileFiles(int first, int last);
+  bool TakeOutcomes(const std::vector<FileWrite>& writes);
+  // Whether profile p's record is the written bytes (summedPartOnly: all
+  // but its sum, which is then taken from them).
+  bool SameAsWritten(int p, const QByteArray& written, bool summedPartOnly);
 
   KeyboardShell ownFields_;
   KeyboardShell* shell_ = &ownFields_;
   std::unique_ptr<std::array<ProfileRecord, ProfileCount>> profiles_;
   KeyboardImage mirror_{};
   std::array<QByteArray, ProfileCount> onDisk_;  // what each profile file is known to hold
+  BackgroundWrites background_;
   QStringList writeFailures_;
   QStringList notices_;
   int committedDelay_ = -1;

@@ -115,6 +115,9 @@ bool KeyboardDevice::WriteKeyboard(bool makeActive) {
   if (makeActive) model_.SetActiveProfile(written);
   model_.RebuildImages();
   model_.ApplyRepeatSettings(written);
+  // The profile files are written during the exchange, off this thread, so
+  // their flushes to disk do not stretch the gaps between the transfers.
+  model_.StartProfileSave();
 
   const KeyboardImage image = model_.Profile(written).Image();
   if (Compatible && SendKeyboardCommand(keyboard_command::BeginWrite)) {
@@ -134,7 +137,7 @@ bool KeyboardDevice::WriteKeyboard(bool makeActive) {
     model_.SetActiveProfile(previousActive);
     model_.ApplyRepeatSettings(previousActive);
   }
-  model_.SaveProfiles(-1);
+  model_.FinishProfileSave();
   liveActive_ = false;
   pendingLive_ = 0;
   return holds;

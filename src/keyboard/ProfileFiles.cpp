@@ -12,6 +12,9 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
+#include <cstddef>
+#include <cstring>
 #include <utility>
 
 namespace q905 {
@@ -45,6 +48,7 @@ std::optional<ProfileRecord> KeyboardModel::ReadCheckedProfile(const QString& pa
 }
 
 bool KeyboardModel::LoadProfileFile(int p) {
+  FinishBackgroundSave();
   const QString path = ProfileFilePath(p);
   bool repaired = false;
   const std::optional<ProfileRecord> record = ReadCheckedProfile(path, &repaired);
@@ -83,31 +87,87 @@ void KeyboardModel::LoadProfiles(int p) {
   }
 }
 
+std::vector<FileWrite> KeyboardModel::ChangedProfileFiles(int first, int last) {
+  FinishBackgroundSave();
+  EnsureConfigFolder();  // without it the writes fail
+  std::vector<FileWrite> writes;
+  for (int i = first; i <= last; ++i) {
+    if (SameAsWritten(i, onDisk_[size_t(i)], true)) continue;
+    Profile(i).UpdateChecksum();
+    QByteArray bytes = SerializeProfile(Profile(i));
+    if (bytes == onDisk_[size_t(i)]) continue;
+    writes.push_back(FileWrite{i, ProfileFilePath(i), std::move(bytes)});
+  }
+  return writes;
+}
+
+bool KeyboardModel::SameAsWritten(int p, const QByteArray& written, bool summedPartOnly) {
+  // The sum comes last and covers all before it: a record whose other bytes
+  // are the file's has the file's sum, which saves summing it again.
+  constexpr size_t summed = offsetof(ProfileRecord, checksum);
+  static_assert(summed + sizeof(ProfileRecord::checksum) == sizeof(ProfileRecord));
+  auto* record = reinterpret_cast<char*>(&Profile(p));
+  if (size_t(written.size()) != sizeof(ProfileRecord)) return false;
+  if (std::memcmp(record, written.constData(), summedPartOnly ? summed : sizeof(ProfileRecord)) != 0) return false;
+  std::memcpy(record + summed, written.constData() + summed, sizeof(ProfileRecord) - summed);
+  return true;
+}
+
+bool KeyboardModel::TakeOutcomes(const std::vector<FileWrite>& writes) {
+  bool saved = true;
+  for (const FileWrite& write : writes) {
+    NoteWrite(write.path, write.ok);
+    onDisk_[size_t(write.profile)] = write.ok ? write.bytes : QByteArray();
+    saved = saved && write.ok;
+  }
+  return saved;
+}
+
 bool KeyboardModel::SaveProfiles(int p) {
   if (p < -1 || p >= ProfileCount) return false;
-  const int first = p < 0 ? 0 : p;
-  const int last = p < 0 ? ProfileCount - 1 : p;
-  bool saved = true;
-  EnsureConfigFolder();  // without it the writes below fail
-  for (int i = first; i <= last; ++i) {
-    Profile(i).UpdateChecksum();
-    const QByteArray bytes = SerializeProfile(Profile(i));
-    if (bytes == onDisk_[size_t(i)]) continue;
-    const QString path = ProfileFilePath(i);
-    const bool ok = WritePrivateFileAtomically(path, bytes);
-    NoteWrite(path, ok);
-    onDisk_[size_t(i)] = ok ? bytes : QByteArray();
-    saved = saved && ok;
-  }
+  std::vector<FileWrite> writes = ChangedProfileFiles(p < 0 ? 0 : p, p < 0 ? ProfileCount - 1 : p);
+  for (FileWrite& write : writes) write.ok = WritePrivateFileAtomically(write.path, write.bytes);
+  const bool saved = TakeOutcomes(writes);
   ProgramBindingsChanged();
   return saved;
+}
+
+void KeyboardModel::StartProfileSave() { background_.Start(ChangedProfileFiles(0, ProfileCount - 1)); }
+
+bool KeyboardModel::FinishProfileSave() {
+  const std::vector<FileWrite> batch = background_.Finish();
+  bool saved = TakeOutcomes(batch);
+  // A profile changed meanwhile is written again; the others are not, not
+  // even after a failure, so that each file is tried once as by SaveProfiles.
+  std::vector<FileWrite> again;
+  for (int i = 0; i < ProfileCount; ++i) {
+    const auto taken = std::find_if(batch.begin(), batch.end(), [i](const FileWrite& w) { return w.profile == i; });
+    const QByteArray& written = taken != batch.end() ? taken->bytes : onDisk_[size_t(i)];
+    if (SameAsWritten(i, written, false)) continue;
+    Profile(i).UpdateChecksum();
+    QByteArray bytes = SerializeProfile(Profile(i));
+    if (bytes == written) continue;
+    again.push_back(FileWrite{i, ProfileFilePath(i), std::move(bytes)});
+  }
+  for (FileWrite& write : again) write.ok = WritePrivateFileAtomically(write.path, write.bytes);
+  saved = TakeOutcomes(again) && saved;
+  ProgramBindingsChanged();
+  return saved;
+}
+
+bool KeyboardModel::FinishBackgroundSave() {
+  if (!background_.Pending()) return true;
+  return TakeOutcomes(background_.Finish());
 }
 
 void KeyboardModel::NoteWrite(const QString& file, bool ok) {
   if (!ok && !writeFailures_.contains(file)) writeFailures_ << file;
 }
 
-QStringList KeyboardModel::TakeWriteFailures() { return std::exchange(writeFailures_, {}); }
+QStringList KeyboardModel::TakeWriteFailures() {
+  FinishBackgroundSave();
+  return std::exchange(writeFailures_, {});
+}
 
 QStringList KeyboardModel::TakeNotices() { return std::exchange(notices_, {}); }
 
@@ -123,6 +183,7 @@ bool KeyboardModel::RepairKeyboardValues(int p) {
 }
 
 bool KeyboardModel::TransferProfileFile(bool import, int p, const QString& path) {
+  FinishBackgroundSave();
   p = ResolveProfile(p);
   if (p < 0) return false;
   if (!import) {

@@ -49,11 +49,13 @@ check "canned run" 0 \
   '| `q905_bench_device` `BM_SendCommandAnswered`: a command answered at once | 2.15 ms per command (the 2 ms transfer gap), 72 µs of CPU | — | — |' \
   '| `q905_bench_skin` `BM_HandleMouseStep`: one `HandleMouse` step moving the pointer from one button to the next on a 1000 x 650 skin with 150 items | 91 µs in the engine (only the two changed items recomposed); 246 µs including the surface'"'"'s copy of the 2 MB composition | — | — |' \
   '| `q905_bench_keyboard` `BM_ClaimToSettingsLoaded`: claim of a keyboard that takes 1 ms per transfer, to settings loaded (no write needed) | 30 transfers, 94.2 ms (1.05 x) | floor 30 transfers x 3 ms (2 ms gap + 1 ms) = 90 ms | — |' \
-  '| `q905_bench_keyboard` `BM_ApplyOneKeyChange`: one key change applied | 6 transfers, 18.2 ms (1.01 x) | at most 1.1 x the floor of 6 transfers x 3 ms (2 ms gap + 1 ms) = 18 ms, the transfers unchanged | yes |' \
-  '| `q905_bench_keyboard` `BM_ApplyFullProfileChange`: header, user key table and all 24 blocks changed, applied | 56 transfers, 198.0 ms (1.18 x) | at most 1.1 x the floor of 56 transfers x 3 ms (2 ms gap + 1 ms) = 168 ms, the transfers unchanged | no |' \
+  '| `q905_bench_keyboard` `BM_ApplyOneKeyChange/0`: one key change applied | 6 transfers, median 15.4 ms (0.85 x), worst 30.3 ms (1.68 x) of 20 | median at most 1.1 x the floor of 6 transfers x 3 ms (2 ms gap + 1 ms) = 18 ms, the transfers unchanged | yes |' \
+  '| `q905_bench_keyboard` `BM_ApplyOneKeyChange/1`: one key change applied, the machine busy (a busy loop on all cores but one, a writer flushing to disk) | 6 transfers, median 17.9 ms (0.99 x), worst 37.5 ms (2.09 x) of 20 | median at most 1.1 x the floor of 6 transfers x 3 ms (2 ms gap + 1 ms) = 18 ms, the transfers unchanged | yes |' \
+  '| `q905_bench_keyboard` `BM_ApplyFullProfileChange/0`: header, user key table and all 24 blocks changed, applied | 56 transfers, median 186.8 ms (1.11 x), worst 295.3 ms (1.76 x) of 20 | median at most 1.1 x the floor of 56 transfers x 3 ms (2 ms gap + 1 ms) = 168 ms, the transfers unchanged | no |' \
+  '| `q905_bench_keyboard` `BM_ApplyFullProfileChange/1`: the same, the machine busy | 56 transfers, median 217.8 ms (1.30 x), worst 632.1 ms (3.76 x) of 20 | median at most 1.1 x the floor of 56 transfers x 3 ms (2 ms gap + 1 ms) = 168 ms, the transfers unchanged | no |' \
   '| `q905_bench_firmware` `BM_FirmwareUpdate`: whole firmware update of the 55808-byte image (180 packets of 128 bytes written and verified) against an emulator taking 1 ms per transfer, to the keyboard'"'"'s return | 734 transfers, 820 ms (1.12 x) | at most 1.2 x the floor of 734 transfers (9 unlock sends, 362 packets sent and answered, the restart sent) x 1 ms = 734 ms | yes |' \
   '| `q905_bench_games` `BM_WindowToSwitchSent`: a bound program'"'"'s window entering `_NET_CLIENT_LIST` (private Xvfb) to the profile switch sent to the emulated keyboard | 1.1 ms to the match, 18.6 ms to the switch written (select, apply without making active) | below 100 ms | yes |' \
-  '| `q905_bench_games` `BM_ProcScanWith500Processes`: one pass of the `/proc` fallback (it runs once a second) with 500 processes | 233 µs of CPU (502 processes), 0.023 % of one core | below 0.1 % of one core | yes |' \
+  '| `q905_bench_games` `BM_ProcScanAtCadence`: the `/proc` fallback at its own cadence (once a second, for 20 s, never warm) with 700 processes, in a process namespace of its own (`unshare -Urpf --mount-proc`) | 0.004 % of one core (42 µs a scan, 700 processes, 0 started meanwhile and matched); the thread 0.010 % | at most 0.02 % of one core | yes |' \
   '| `bench/app_start.sh`: `q905 --emulate Hide` on Xvfb with icewm, exec to tray icon mapped (MapNotify, `q905_map_timer`) | 41 ms (median of 7) | at most 50 ms | yes |' \
   '| `bench/app_start.sh`: `q905 --emulate`, exec to main window mapped (keyboard claimed, MapNotify) | 212 ms (median of 7) | at most 150 ms | no |' \
   '| `bench/app_start.sh`: CPU time over 60 s idle, window hidden (`Hide`) | 0.000 % of one core (0 clock ticks; one is 0.017 %) | under 0.1 % | yes |' \
@@ -71,7 +73,7 @@ check "failures" 1 \
   '| `q905_bench_firmware` `BM_FirmwareUpdate`: whole firmware update of the 55808-byte image (180 packets of 128 bytes written and verified) against an emulator taking 1 ms per transfer, to the keyboard'"'"'s return | failed: the update did not succeed | at most 1.2 x the floor | — |' \
   '| `bench/pages-cpu.sh`: CPU of `q905 --emulate` over 30 s while the lighting page shows the factory (moving) effect, on Xvfb with icewm; then with the window minimised (the LED timer holds back) | failed: exit status 1, see '"$work/run"'/pages-cpu.log | under 2 % for the LED view | — |' \
   '| `bench/soak.sh`: `q905 --emulate` on Xvfb with icewm, the lighting page showing the factory (moving) effect, every 5 s the game mode switched on the assignment page and applied; RSS sampled every 10 s | not run (`--soak-minutes 10` runs it) | RSS growth after the first minute under 2 MB; CPU under 2 % | — |' \
-  '| `q905_bench_keyboard` `BM_ApplyOneKeyChange`: one key change applied | 6 transfers, 18.2 ms (1.01 x) | at most 1.1 x the floor of 6 transfers x 3 ms (2 ms gap + 1 ms) = 18 ms, the transfers unchanged | yes |'
+  '| `q905_bench_keyboard` `BM_ApplyOneKeyChange/0`: one key change applied | 6 transfers, median 15.4 ms (0.85 x), worst 30.3 ms (1.68 x) of 20 | median at most 1.1 x the floor of 6 transfers x 3 ms (2 ms gap + 1 ms) = 18 ms, the transfers unchanged | yes |'
 
 # The soak ends with 1 when RSS grew: its figures stand, the goal is missed.
 variant "sed -i 's/rss_end_kb=115920/rss_end_kb=118500/' soak.log && echo 1 >soak.rc"
@@ -89,9 +91,14 @@ check "unit" 0 \
   '| `q905_bench_pages` `BM_LedFrame`: one LED frame of a moving effect, from the emulated keyboard'"'"'s report to the repainted keyboard view (offscreen) | 2.50 ms | under 2 ms | no |'
 
 # Apply within 1.1 x but with one transfer more than the floor is not met.
-variant "jq '(.benchmarks[] | select(.name | startswith(\"BM_ApplyOneKeyChange\"))) |= (.transfers = 7 | .real_time = 19.0 | .time_unit = \"ms\")' keyboard.json >k && mv k keyboard.json"
+variant "jq '(.benchmarks[] | select(.name | startswith(\"BM_ApplyOneKeyChange/0\"))) |= (.transfers = 7 | .median_ms = 19.0)' keyboard.json >k && mv k keyboard.json"
 check "more transfers" 0 \
-  '| `q905_bench_keyboard` `BM_ApplyOneKeyChange`: one key change applied | 7 transfers, 19.0 ms (1.06 x) | at most 1.1 x the floor of 6 transfers x 3 ms (2 ms gap + 1 ms) = 18 ms, the transfers unchanged | no |'
+  '| `q905_bench_keyboard` `BM_ApplyOneKeyChange/0`: one key change applied | 7 transfers, median 19.0 ms (1.06 x), worst 30.3 ms (1.68 x) of 20 | median at most 1.1 x the floor of 6 transfers x 3 ms (2 ms gap + 1 ms) = 18 ms, the transfers unchanged | no |'
+
+# Without a namespace of its own the /proc scan's row comes from the games run.
+variant "jq --slurpfile p games-proc.json '.benchmarks += [\$p[0].benchmarks[0] | .scan_pct = 0.05]' games.json >g && mv g games.json && rm games-proc.json games-proc.rc"
+check "no namespace" 0 \
+  '| `q905_bench_games` `BM_ProcScanAtCadence`: the `/proc` fallback at its own cadence (once a second, for 20 s, never warm) with 700 processes, with what else the machine starts meanwhile | 0.050 % of one core (42 µs a scan, 700 processes, 0 started meanwhile and matched); the thread 0.010 % | at most 0.02 % of one core | no |'
 
 # Within 1.1 x the floor over the bus, but more than 2 ms above the direct call.
 variant "jq '(.benchmarks[] | select(.name | startswith(\"BM_SetKeyAction/0\"))) |= (.real_time = 12.5)' bus.json >b && mv b bus.json"

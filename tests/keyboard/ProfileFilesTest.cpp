@@ -1,9 +1,11 @@
 #include "KeyboardFixture.h"
 #include "device/Q905Device.h"
 #include "macro/Checksum.h"
+#include "sys/AtomicFile.h"
 #include "sys/Ini.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 #include <gtest/gtest.h>
@@ -197,6 +199,36 @@ TEST_F(KeyboardTest, SavingCreatesTheFolder) {
   SetConfigFolderOverride(nested);
   model.SaveProfiles(1);
   EXPECT_EQ(QFileInfo(nested + "Default2.Q905").size(), 64861);
+}
+
+// The save a keyboard write makes around its exchange: the files are written
+// by the time it finishes, a profile edited meanwhile is written as it ends,
+// and a file that could not be written is reported once, not tried again.
+TEST_F(KeyboardTest, AStartedSaveIsCompleteWhenFinished) {
+  model.SaveProfiles(-1);
+  model.Profile(1).SetName(QStringLiteral("Before"));
+  model.StartProfileSave();
+  model.Profile(3).SetName(QStringLiteral("Meanwhile"));
+  EXPECT_TRUE(model.FinishProfileSave());
+  KeyboardModel loaded;
+  loaded.LoadProfiles(-1);
+  EXPECT_EQ(loaded.Profile(1).Name(), "Before");
+  EXPECT_EQ(loaded.Profile(3).Name(), "Meanwhile");
+  EXPECT_TRUE(model.TakeWriteFailures().isEmpty());
+
+  // A folder where the file should be: the write fails.
+  QFile::remove(ProfileFilePath(2));
+  ASSERT_TRUE(QDir().mkpath(ProfileFilePath(2)));
+  model.Profile(2).SetName(QStringLiteral("Lost"));
+  model.StartProfileSave();
+  EXPECT_FALSE(model.FinishProfileSave());
+  EXPECT_EQ(model.TakeWriteFailures(), QStringList{ProfileFilePath(2)});
+  EXPECT_FALSE(WriteFailure(ProfileFilePath(2)).isEmpty());
+
+  // Failures asked for while a save runs wait for it.
+  model.Profile(2).SetName(QStringLiteral("Again"));
+  model.StartProfileSave();
+  EXPECT_EQ(model.TakeWriteFailures(), QStringList{ProfileFilePath(2)});
 }
 
 }  // namespace
