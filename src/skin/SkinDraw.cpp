@@ -235,7 +235,9 @@ IntRect Skin::SliderFillRect(const SkinItem& item) const {
 
 void Skin::DrawSlider(SkinItem& item) {
   CopyBlock(NormalPicture, Composition, item.TrackPart.rect);
-  if (item.IsLive() || item.SliderAlwaysFilled) CopyLook(Ptr(DownPicture), SliderFillRect(item), 0, 0);
+  // A disabled slider keeps showing its value, filled in the disabled look.
+  const bool live = item.IsLive() || item.SliderAlwaysFilled;
+  CopyLook(live ? Ptr(DownPicture) : Ptr(DisablePicture), SliderFillRect(item), 0, 0);
   DrawThumb(item);
 }
 

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace q905 {
 namespace {
 
@@ -90,6 +92,13 @@ TEST_F(SkinDrawTest, SwatchFillsItsCaptionRectangle) {
   skin->SetItemSpectrum("Sw", true);
   EXPECT_EQ(Pixel(15, 12), 0x0000FFu);  // the hue bar starts red
   EXPECT_NE(Pixel(30, 12), 0x0000FFu);
+  // Disabled, the colour is greyed and darkened.
+  skin->SetItemSpectrum("Sw", false);
+  skin->SetItemEnabled("Sw", false);
+  const uint32_t dim = Pixel(15, 12);
+  const int r = int(dim & 0xFF), g = int((dim >> 8) & 0xFF), b = int((dim >> 16) & 0xFF);
+  EXPECT_LT(std::max({r, g, b}), 0x80) << std::hex << dim;
+  EXPECT_LT(std::max({r, g, b}) - std::min({r, g, b}), 0x30) << std::hex << dim;
 }
 
 TEST_F(SkinDrawTest, SliderFillAndKeyedThumb) {
@@ -106,7 +115,9 @@ TEST_F(SkinDrawTest, SliderFillAndKeyedThumb) {
   EXPECT_EQ(Pixel(61, 35), 0xFFFFFFu);
   EXPECT_EQ(Pixel(64, 35), NormalColour);
   skin->SetItemEnabled("Slider", false);
-  EXPECT_EQ(Pixel(30, 35), NormalColour);  // no fill while not live
+  EXPECT_EQ(Pixel(30, 35), DisableColour);  // the value stays, filled in the disabled look
+  EXPECT_EQ(Pixel(70, 35), NormalColour);
+  EXPECT_EQ(Pixel(61, 35), 0xFFFFFFu) << "the thumb keeps its place";
 }
 
 TEST_F(SkinDrawTest, CaptionsStayInsideTheirRectangle) {

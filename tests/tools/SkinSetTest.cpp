@@ -375,6 +375,15 @@ TEST(SkinSet, KeyboardViewTintsKeyCapsAndLeds) {
     const int y = led ? r.top + r.Height() / 2 : r.bottom - 4;
     EXPECT_EQ(view->colorMask->Pixel(x, y) & 0xF0F0F0, 0u) << item->Name.toStdString();
     EXPECT_EQ(view->colorMask->Pixel(r.left, r.top), 0xFFFFFFu) << item->Name.toStdString();
+    // The hover shows on a lit key: its rim, outside the mask, turns light
+    // (at its left edge, which for the right part of a joined key lies inside).
+    const SourceItem* partner =
+        entry->Has("join") ? FindSourceItem(src, QString::fromStdString(entry->Get("join"))) : nullptr;
+    if (led || (partner && partner->rect.x() < entry->rect.x())) continue;
+    const int mid = r.top + r.Height() / 2;
+    EXPECT_EQ(view->colorMask->Pixel(r.left, mid), 0xFFFFFFu) << item->Name.toStdString();
+    EXPECT_GT(Contrast(view->over->Pixel(r.left, mid), view->normal.Pixel(r.left, mid)), 4.5)
+        << item->Name.toStdString();
   }
 }
 

@@ -195,6 +195,13 @@ void DrawSlider(QPainter& p, const SourceItem& item, Look look, bool vertical) {
       p.drawLine(QPointF(groove.left() + 3, groove.top() + 1.5), QPointF(groove.right() - 3, groove.top() + 1.5));
     return;
   }
+  if (look == Look::Disable) {
+    // The fill of a disabled slider: its value in grey, without the glow.
+    p.setPen(QPen(QColor(0x2a, 0x2c, 0x30), 1));
+    p.setBrush(QColor(0x4a, 0x4d, 0x52));
+    p.drawRoundedRect(groove.adjusted(0.5, 0.5, -0.5, -0.5), 3, 3);
+    return;
+  }
   Recessed(p, groove, 3);
   const int ticks = item.GetInt("ticks", 0);
   if (ticks >= 2) {
@@ -523,8 +530,11 @@ void DrawKey(QPainter& p, const SourceItem& item, Look look, const SourceWindow&
   const QPainterPath face = KeyPath(item, window, 2.5, true);
   const bool marked = look == Look::Down;
   const bool hot = look == Look::Over;
+  // The rim lies outside the ColorMask, so the hover's light rim and the
+  // mark's accent show on a key of any LED colour.
   FillPath(p, skirt, QColor(0x17, 0x18, 0x1b), theme::KeySkirt,
-           marked ? theme::Accent : (hot ? theme::OverBorder : QColor(0x30, 0x33, 0x38)), marked ? 2.0 : 1.0);
+           marked ? theme::Accent : (hot ? QColor(0xe4, 0xe7, 0xeb) : QColor(0x30, 0x33, 0x38)),
+           marked || hot ? 2.0 : 1.0);
   FillPath(p, face, hot ? QColor(0x3d, 0x41, 0x47) : theme::KeyFaceTop,
            hot ? QColor(0x31, 0x34, 0x39) : theme::KeyFaceBottom, QColor(0x3a, 0x3d, 0x43), 0.8);
   DrawKeyLegend(p, item, hot ? QColor(0xf0, 0xf2, 0xf4) : theme::KeyLegend);
