@@ -189,8 +189,10 @@ void Skin::DrawCaption(SkinItem& item, const SkinFont* font) {
   }
   IntRect r = item.CaptionRect;
   unsigned align = TextHCentre;
-  // A check or radio label beside its box starts next to it.
-  const bool besideBox = item.Kind == KindCheck && item.CaptionRect.left > item.ItemRect.left;
+  // A check or radio label beside its box starts next to it; slanted tabs,
+  // whose captions sit inside the slant, stay centred.
+  const bool besideBox = item.Kind == KindCheck && item.LeftSlant == 0 && item.RightSlant == 0 &&
+                         item.CaptionRect.left > item.ItemRect.left;
   if (item.Alignment < 0 || besideBox) {
     r.left += 4;
     align = 0;

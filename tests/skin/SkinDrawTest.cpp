@@ -120,6 +120,24 @@ TEST_F(SkinDrawTest, SliderFillAndKeyedThumb) {
   EXPECT_EQ(Pixel(61, 35), 0xFFFFFFu) << "the thumb keeps its place";
 }
 
+// A check label beside its box starts next to the box; a slanted tab's caption,
+// inside its slant, stays centred.
+TEST_F(SkinDrawTest, CheckLabelsBesideTheirBoxStartThereAndTabsStayCentred) {
+  Build("1=Box,0,10,120,20,26,10,92,20\n2=Tab,0,40,120,20,12\n");
+  const auto firstInk = [this](int top) {
+    for (int x = 0; x < 120; ++x)
+      for (int y = top; y < top + 20; ++y)
+        if (Pixel(x, y) != NormalColour) return x;
+    return -1;
+  };
+  for (const char* name : {"Box", "Tab"}) {
+    skin->MakeCheckItem(QString::fromLatin1(name), 1, false);
+    skin->DressItemPlain(QString::fromLatin1(name), QStringLiteral("Ab"), 0, 10, 0xFFFFFF, 0, false, false, false, {});
+  }
+  EXPECT_LT(firstInk(10), 26 + 8);
+  EXPECT_GT(firstInk(40), 40);
+}
+
 TEST_F(SkinDrawTest, CaptionsStayInsideTheirRectangle) {
   Build("1=Label,10,10,60,20\n2=Bar,10,40,100,20\n");
   skin->DressItemPlain("Label", "WWWWWWWWWWWWWWWWWWWWWWW", -1, 10, 0x00FF00, StyleBold, false, false, false, {});
