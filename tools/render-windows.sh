@@ -129,6 +129,16 @@ for language in $languages; do
   click_main skin_main.ini Page1 && shot "main-performance-$language"
   click_main skin_main.ini Page2 && shot "main-lighting-$language"
   click_main skin_main.ini Page3 && shot "main-assignment-$language"
+  # A key that takes a click (F1) under the pointer: the view lies at the
+  # lighting page's "Keyboard Pos" within the page area.
+  window=$(main_window)
+  eval "$(xwininfo -id "$window" | awk '/Absolute upper-left X/ { print "wx=" $4 } /Absolute upper-left Y/ { print "wy=" $4 }')"
+  page=$(grep -m1 '^Item[0-9]*=Page Pos,' "$skins/skin_main.ini" | cut -d, -f2,3 | tr , ' ')
+  view=$(grep -m1 '^Item[0-9]*=Keyboard Pos,' "$skins/Q905/skin_backlight.ini" | cut -d, -f2,3 | tr , ' ')
+  set -- $page $view $(item_centre Q905/skin_keyboard.ini KEY_F1)
+  xdotool mousemove $((wx + $1 + $3 + $5)) $((wy + $2 + $4 + $6))
+  sleep 0.8
+  import -window root "$out/main-assignment-hover-$language.png"
   # The tray icon is the program's one small window; its menu.
   for id in $(xdotool search --onlyvisible --classname q905 2>/dev/null); do
     eval "$(xdotool getwindowgeometry --shell "$id")"

@@ -114,6 +114,8 @@ void MainWindow::DressItems() {
   button4(items::ModeSelect, QString(), 14, White, Dark);
   s.SetItemVisible(items::ModeSelect, false);
   caption(items::DeviceCaption1, Centre, 10, Grey, StyleBold);
+  // A caption takes no click: pressed, the title band under it drags the window.
+  s.SetItemEnabled(items::DeviceCaption1, false);
   caption(items::DeviceCaption, Right, 10, Grey, StyleBold);
   caption(items::PageCaption, Left, 10, Grey, StyleBold);
   // Dimmed when disabled: with one keyboard there is nothing to select.
@@ -121,6 +123,10 @@ void MainWindow::DressItems() {
   caption(items::SwFwVersion, Left, 10, White, StyleBold);
   caption(items::SwVersion, Centre, 10, White, StyleBold);
   caption(items::HwVersion, Centre, 10, White, StyleBold);
+  // "SW/FW Version" already shows both versions; the pair is kept up to date
+  // but not shown twice.
+  s.SetItemVisible(items::SwVersion, false);
+  s.SetItemVisible(items::HwVersion, false);
   caption(items::NotSupportCaption, Centre, 14, Yellow, StyleBold);
   for (QLatin1StringView button :
        {items::Ok, items::Apply, items::Cancel, items::Reset, items::Import, items::Export, items::ResetDefault})

@@ -84,8 +84,14 @@ bool CreateShellColorPicker(ControlRegistry& registry, ColorPickerParts& slot, Q
   bar->setFocusPolicy(Qt::NoFocus);
   DressPart(*panel);
   DressPart(*bar);
-  if (onColourChange)
-    QObject::connect(panel, &ColorPanel::ColourChanged, panel, [onColourChange] { onColourChange(); });
+  if (onColourChange) {
+    // A picked colour reaches the owner when the button is let go; while it is
+    // held the cross follows the pointer even where the owner takes it back.
+    QObject::connect(panel, &ColorPanel::ColourChanged, panel, [panel, onColourChange] {
+      if (!panel->Held()) onColourChange();
+    });
+    QObject::connect(panel, &ColorPanel::Released, panel, [onColourChange] { onColourChange(); });
+  }
   for (int i = 0; i < 3; ++i) parts.edits[size_t(i)] = edits[size_t(i)].data();
   parts.onColourChange = std::move(onColourChange);
   parts.onEditChange = std::move(onEditChange);

@@ -116,8 +116,20 @@ void ColorPanel::PickAt(QPoint p) {
   SetRgb(rgb, true);
 }
 
+void ColorPanel::SetHeld(bool held) {
+  if (held == held_) return;
+  held_ = held;
+  if (!held) emit Released();
+}
+
 void ColorPanel::mousePressEvent(QMouseEvent* event) {
-  if (event->button() == Qt::LeftButton) PickAt(event->position().toPoint());
+  if (event->button() != Qt::LeftButton) return;
+  SetHeld(true);
+  PickAt(event->position().toPoint());
+}
+
+void ColorPanel::mouseReleaseEvent(QMouseEvent* event) {
+  if (event->button() == Qt::LeftButton) SetHeld(false);
 }
 
 void ColorPanel::mouseMoveEvent(QMouseEvent* event) {
@@ -179,8 +191,13 @@ void ColorBar::paintEvent(QPaintEvent*) {
 }
 
 void ColorBar::mousePressEvent(QMouseEvent* event) {
-  if (event->button() == Qt::LeftButton && panel_)
-    panel_->PickComponent(panel_->Axes().z, ValueAtY(event->position().toPoint().y()));
+  if (event->button() != Qt::LeftButton || !panel_) return;
+  panel_->SetHeld(true);
+  panel_->PickComponent(panel_->Axes().z, ValueAtY(event->position().toPoint().y()));
+}
+
+void ColorBar::mouseReleaseEvent(QMouseEvent* event) {
+  if (event->button() == Qt::LeftButton && panel_) panel_->SetHeld(false);
 }
 
 void ColorBar::mouseMoveEvent(QMouseEvent* event) {

@@ -50,18 +50,26 @@ class ColorPanel : public QWidget {
   int XOfValue(int value) const;
   int YOfValue(int value) const;
   int Repaints() const { return repaints_; }
+  // Held while the left button is down on the panel or its bar: a picker
+  // that only previews waits for the release before it takes the colour
+  // back, so the cross follows the pointer meanwhile.
+  bool Held() const { return held_; }
+  void SetHeld(bool held);
 
  signals:
   // The user picked a colour (mouse on the panel, or the bar).
   void ColourPicked(uint32_t colour);
   // The colour changed, by the user or the program.
   void ColourChanged(uint32_t colour);
+  // The button was let go after a press on the panel or its bar.
+  void Released();
 
  protected:
   void paintEvent(QPaintEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
 
  private:
   void PickAt(QPoint p);
@@ -75,6 +83,7 @@ class ColorPanel : public QWidget {
   QImage face_;  // the two axes at the current z value
   int faceZ_ = -1;
   int repaints_ = 0;
+  bool held_ = false;
 };
 
 class ColorBar : public QWidget {
@@ -97,6 +106,7 @@ class ColorBar : public QWidget {
   void paintEvent(QPaintEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
 
  private:
   void OnPanelColour();

@@ -14,6 +14,16 @@ namespace {
 
 const RgbBitmap* Ptr(const std::optional<RgbBitmap>& p) { return p ? &*p : nullptr; }
 
+// A disabled swatch's colour, greyed and darkened so it does not read as live.
+void DimDisabled(RgbBitmap& picture, const IntRect& rect) {
+  const IntRect r = Intersect(rect, {0, 0, picture.Width(), picture.Height()});
+  for (int y = r.top; y < r.bottom; ++y)
+    for (uint8_t* p = picture.Row(y) + r.left * 3; p < picture.Row(y) + r.right * 3; p += 3) {
+      const int grey = (p[0] * 29 + p[1] * 150 + p[2] * 77) >> 8;
+      for (int c = 0; c < 3; ++c) p[c] = uint8_t((grey * 4 + p[c]) / 5 * 2 / 5 + 14);
+    }
+}
+
 IntRect Moved(const IntRect& r, int dx, int dy) { return {r.left + dx, r.top + dy, r.right + dx, r.bottom + dy}; }
 
 IntRect Unite(const IntRect& a, const IntRect& b) {
@@ -84,6 +94,7 @@ void Skin::DrawItem(SkinItem& item) {
     } else if (item.Colour != KeepColour) {
       Composition.Fill(item.CaptionRect, item.Colour);
     }
+    if (!item.IsLive()) DimDisabled(Composition, item.CaptionRect);
   }
   if (item.Kind == KindColour) Tint(item, item.MainPart.rect);
 
@@ -178,7 +189,11 @@ void Skin::DrawCaption(SkinItem& item, const SkinFont* font) {
   }
   IntRect r = item.CaptionRect;
   unsigned align = TextHCentre;
-  if (item.Alignment < 0) {
+  // A check or radio label beside its box starts next to it; slanted tabs,
+  // whose captions sit inside the slant, stay centred.
+  const bool besideBox = item.Kind == KindCheck && item.LeftSlant == 0 && item.RightSlant == 0 &&
+                         item.CaptionRect.left > item.ItemRect.left;
+  if (item.Alignment < 0 || besideBox) {
     r.left += 4;
     align = 0;
   } else if (item.Alignment > 0) {
@@ -222,7 +237,9 @@ IntRect Skin::SliderFillRect(const SkinItem& item) const {
 
 void Skin::DrawSlider(SkinItem& item) {
   CopyBlock(NormalPicture, Composition, item.TrackPart.rect);
-  if (item.IsLive() || item.SliderAlwaysFilled) CopyLook(Ptr(DownPicture), SliderFillRect(item), 0, 0);
+  // A disabled slider keeps showing its value, filled in the disabled look.
+  const bool live = item.IsLive() || item.SliderAlwaysFilled;
+  CopyLook(live ? Ptr(DownPicture) : Ptr(DisablePicture), SliderFillRect(item), 0, 0);
   DrawThumb(item);
 }
 

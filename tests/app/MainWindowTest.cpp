@@ -17,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace q905 {
@@ -125,6 +126,28 @@ TEST_F(Frame, CaptionsOfOneCompatibleAndOneIncompatibleKeyboard) {
   window.RefreshDeviceCaptions();
   EXPECT_EQ(Caption(items::NotSupportCaption), GetText(TextId::FirmwareUnsupported));
   EXPECT_EQ(window.Skin()->FindItem(items::HwVersion)->Fonts[0].colour, 0x0000FFu);
+}
+
+// Everywhere in the title band but on its controls a press starts a window
+// drag; captions and pictures there take no click.
+TEST_F(Frame, TheWholeTitleBandDragsTheWindow) {
+  Make();
+  MainWindow& window = Window();
+  ASSERT_TRUE(window.SelectDevice(0, true));
+  q905::Skin& s = *window.Skin();
+  std::vector<IntRect> controls;
+  for (const QString& name :
+       {items::Import, items::Export, items::Language, items::Web, items::Help, items::Min, items::Exit})
+    controls.push_back(s.FindItem(name)->ItemRect);
+  for (int y = 4; y < 52; y += 6)
+    for (int x = 4; x < 1276; x += 6) {
+      if (std::any_of(controls.begin(), controls.end(),
+                      [&](const IntRect& r) { return x >= r.left && x < r.right && y >= r.top && y < r.bottom; }))
+        continue;
+      s.HandleMouse(x, y, true, true);
+      EXPECT_TRUE(s.Dragging) << x << "," << y;
+      s.HandleMouse(x, y, false, true);
+    }
 }
 
 TEST_F(Frame, OkAppliesAndHidesApplyKeepsTheWindowOpen) {

@@ -4,6 +4,8 @@
 #include "app/ShellColorPicker.h"
 #include "controls/ColorPanel.h"
 
+#include <QApplication>
+#include <QMouseEvent>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -70,6 +72,42 @@ TEST_F(ShellColorPickerTest, MakesHiddenLinkedPartsAndRegistersThemOnce) {
 
   EXPECT_TRUE(CreateShellColorPicker(registry, slot, &owner, {}, {}));  // a filled slot is kept
   EXPECT_EQ(registry.Count(ControlRegistry::ColorPickers), 1);
+}
+
+// The owner takes the colour back only on release: while the button is held
+// on the panel or the bar the cross stays at the pointer.
+TEST_F(ShellColorPickerTest, APickReachesTheOwnerWhenTheButtonIsLetGo) {
+  ColorPickerParts slot;
+  ColorPanel* panel = nullptr;
+  int colourChanges = 0;
+  ASSERT_TRUE(CreateShellColorPicker(registry, slot, &owner,
+                                     [&] {
+                                       ++colourChanges;
+                                       panel->SetColour(0x000000);  // an owner that only previews
+                                     },
+                                     {}));
+  panel = qobject_cast<ColorPanel*>(slot.panel.data());
+  auto* bar = qobject_cast<ColorBar*>(slot.bar.data());
+  ASSERT_TRUE(panel && bar);
+  owner.resize(400, 300);
+  panel->setGeometry(0, 0, 256, 256);
+  bar->setGeometry(300, 0, 30, 256);
+  panel->show();
+  bar->show();
+  for (QWidget* part : {static_cast<QWidget*>(panel), static_cast<QWidget*>(bar)}) {
+    colourChanges = 0;
+    QTest::mousePress(part, Qt::LeftButton, {}, QPoint(10, 10));
+    QMouseEvent move(QEvent::MouseMove, QPointF(12, 20), part->mapToGlobal(QPointF(12, 20)), Qt::NoButton,
+                     Qt::LeftButton, {});
+    QApplication::sendEvent(part, &move);
+    EXPECT_TRUE(panel->Held());
+    EXPECT_NE(panel->Colour(), 0x000000u) << "the cross follows the pointer";
+    EXPECT_EQ(colourChanges, 0);
+    QTest::mouseRelease(part, Qt::LeftButton, {}, QPoint(12, 20));
+    EXPECT_FALSE(panel->Held());
+    EXPECT_GE(colourChanges, 1);  // the owner's own change calls it once more
+    EXPECT_EQ(panel->Colour(), 0x000000u) << "and returns on release";
+  }
 }
 
 TEST_F(ShellColorPickerTest, NothingIsMadeWithoutRoom) {

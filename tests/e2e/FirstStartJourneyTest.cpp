@@ -28,9 +28,8 @@ TEST_F(Journey, AFirstStartSpeaksPortugueseOnRequestAndQuitsFromTheTray) {
   PointerAway();
   const QImage english = Picture(window);
   if (english.isNull()) GTEST_SKIP() << "ImageMagick's import is missing";
-  // The version captions carry text once the keyboard answered.
-  for (const char* item : {"SW/FW Version", "SW Version", "HW Version"})
-    EXPECT_GT(DistinctColours(english.copy(ItemRect("skin_main.ini", item))), 4) << item << Shot("first-versions");
+  // The version line carries text once the keyboard answered.
+  EXPECT_GT(DistinctColours(english.copy(ItemRect("skin_main.ini", "SW/FW Version"))), 4) << Shot("first-versions");
 
   // English first in the language menu, Portuguese second.
   Click(window, "skin_main.ini", "Language");

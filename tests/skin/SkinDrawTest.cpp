@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace q905 {
 namespace {
 
@@ -90,6 +92,13 @@ TEST_F(SkinDrawTest, SwatchFillsItsCaptionRectangle) {
   skin->SetItemSpectrum("Sw", true);
   EXPECT_EQ(Pixel(15, 12), 0x0000FFu);  // the hue bar starts red
   EXPECT_NE(Pixel(30, 12), 0x0000FFu);
+  // Disabled, the colour is greyed and darkened.
+  skin->SetItemSpectrum("Sw", false);
+  skin->SetItemEnabled("Sw", false);
+  const uint32_t dim = Pixel(15, 12);
+  const int r = int(dim & 0xFF), g = int((dim >> 8) & 0xFF), b = int((dim >> 16) & 0xFF);
+  EXPECT_LT(std::max({r, g, b}), 0x80) << std::hex << dim;
+  EXPECT_LT(std::max({r, g, b}) - std::min({r, g, b}), 0x30) << std::hex << dim;
 }
 
 TEST_F(SkinDrawTest, SliderFillAndKeyedThumb) {
@@ -106,7 +115,27 @@ TEST_F(SkinDrawTest, SliderFillAndKeyedThumb) {
   EXPECT_EQ(Pixel(61, 35), 0xFFFFFFu);
   EXPECT_EQ(Pixel(64, 35), NormalColour);
   skin->SetItemEnabled("Slider", false);
-  EXPECT_EQ(Pixel(30, 35), NormalColour);  // no fill while not live
+  EXPECT_EQ(Pixel(30, 35), DisableColour);  // the value stays, filled in the disabled look
+  EXPECT_EQ(Pixel(70, 35), NormalColour);
+  EXPECT_EQ(Pixel(61, 35), 0xFFFFFFu) << "the thumb keeps its place";
+}
+
+// A check label beside its box starts next to the box; a slanted tab's caption,
+// inside its slant, stays centred.
+TEST_F(SkinDrawTest, CheckLabelsBesideTheirBoxStartThereAndTabsStayCentred) {
+  Build("1=Box,0,10,120,20,26,10,92,20\n2=Tab,0,40,120,20,12\n");
+  const auto firstInk = [this](int top) {
+    for (int x = 0; x < 120; ++x)
+      for (int y = top; y < top + 20; ++y)
+        if (Pixel(x, y) != NormalColour) return x;
+    return -1;
+  };
+  for (const char* name : {"Box", "Tab"}) {
+    skin->MakeCheckItem(QString::fromLatin1(name), 1, false);
+    skin->DressItemPlain(QString::fromLatin1(name), QStringLiteral("Ab"), 0, 10, 0xFFFFFF, 0, false, false, false, {});
+  }
+  EXPECT_LT(firstInk(10), 26 + 8);
+  EXPECT_GT(firstInk(40), 40);
 }
 
 TEST_F(SkinDrawTest, CaptionsStayInsideTheirRectangle) {

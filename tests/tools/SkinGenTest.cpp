@@ -3,6 +3,7 @@
 // them, the header of item names, and the bitmap and icon writers.
 
 #include "Bmp.h"
+#include "Looks.h"
 #include "Compact.h"
 #include "Generator.h"
 #include "ItemNames.h"
@@ -11,6 +12,10 @@
 #include "skin/ItemLine.h"
 #include "skin/MaskShape.h"
 #include "skin/Picture.h"
+
+#include <QFontMetricsF>
+#include <QImage>
+#include <QPainter>
 
 #include <gtest/gtest.h>
 
@@ -293,6 +298,46 @@ TEST(SkinBitmap, IconsHoldEverySizeWithItsTransparencyMask) {
   EXPECT_EQ(uchar(ico[mask]) & 0x80, 0);     // the opaque pixel is kept
   EXPECT_EQ(uchar(ico[mask]) & 0x40, 0x40);  // its transparent neighbour is masked
   EXPECT_EQ(u32(6 + 16 + 12), offset + u32(6 + 8));
+}
+
+// The rows of ink of a capital H in a font: what a reader sees as its height.
+int CapInk(const QFont& font) {
+  QImage image(40, 40, QImage::Format_ARGB32_Premultiplied);
+  image.fill(Qt::transparent);
+  {
+    QPainter p(&image);
+    p.setFont(font);
+    p.setPen(Qt::white);
+    p.drawText(QRect(0, 0, 40, 40), Qt::AlignCenter, QStringLiteral("H"));
+  }
+  int rows = 0;
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x)
+      if (qAlpha(image.pixel(x, y)) > 110) {
+        ++rows;
+        break;
+      }
+  return rows;
+}
+
+// Every legend of the keyboard view and the key combination dialog's caps
+// is at least 7 pixels tall in capitals and fits its cap.
+TEST(KeyLegends, AreLegibleAndFitTheirCaps) {
+  EXPECT_GE(CapInk(LedLegendFont()), 7);
+  for (const char* file : {"Q905/keyboard.skin", "shortcut.skin"}) {
+    const ParseResult parsed = ParseSource(QStringLiteral(Q905_SKINS_SOURCE_DIR "/") + file);
+    ASSERT_TRUE(parsed.window) << parsed.error;
+    for (const SourceItem& item : parsed.window->items) {
+      const QString text = LegendText(item);
+      if (text.isEmpty() || item.Has("absent") || item.look == "led") continue;
+      const QFont font = KeyLegendFont(item);
+      EXPECT_GE(CapInk(font), 7) << file << ": " << item.name;
+      const QRectF room = KeyLegendRect(item);
+      const QRectF needs = QFontMetricsF(font).boundingRect(room, Qt::AlignLeft | Qt::AlignTop, text);
+      EXPECT_LE(needs.width(), room.width()) << file << ": " << item.name;
+      EXPECT_LE(needs.height(), room.height()) << file << ": " << item.name;
+    }
+  }
 }
 
 }  // namespace

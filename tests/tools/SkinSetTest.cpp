@@ -117,7 +117,7 @@ TEST_P(WindowSkin, ClickableItemsChangeLookWhenHoveredAndPressed) {
   static const QSet<QString> clickable = {"button", "combo", "icon", "tab",     "check",  "radio", "swatch",
                                           "cell",   "row",   "tile", "toolbtn", "modkey", "key"};
   for (const SourceItem& entry : src.items) {
-    if (!clickable.contains(QString::fromStdString(entry.look))) continue;
+    if (!clickable.contains(QString::fromStdString(entry.look)) || entry.Has("absent")) continue;
     const SkinItem* item = FindItem(*def, QString::fromStdString(entry.name));
     ASSERT_NE(item, nullptr);
     EXPECT_FALSE(SameArea(def->normal, *def->over, item->ItemRect)) << entry.name << " has no hover look";
@@ -359,13 +359,31 @@ TEST(SkinSet, KeyboardViewTintsKeyCapsAndLeds) {
   ASSERT_TRUE(view);
   ASSERT_TRUE(view->colorMask);
   EXPECT_TRUE(*view->hide == view->normal);
+  const SourceWindow src = Source("Q905/keyboard.skin");
   for (const auto& item : view->items) {
+    const SourceItem* entry = FindSourceItem(src, item->Name);
+    ASSERT_NE(entry, nullptr) << item->Name.toStdString();
     const IntRect& r = item->ItemRect;
+    if (entry->Has("absent")) {
+      // A key the keyboard does not have is neither drawn nor lit.
+      EXPECT_TRUE(SameArea(view->normal, *view->hide, r) && view->colorMask->Pixel(r.left, r.top) == 0xFFFFFFu)
+          << item->Name.toStdString();
+      continue;
+    }
     const bool led = item->Name.startsWith("STATE_LED_");
     const int x = led ? r.left + 3 + 4 : r.right - 4;
     const int y = led ? r.top + r.Height() / 2 : r.bottom - 4;
     EXPECT_EQ(view->colorMask->Pixel(x, y) & 0xF0F0F0, 0u) << item->Name.toStdString();
     EXPECT_EQ(view->colorMask->Pixel(r.left, r.top), 0xFFFFFFu) << item->Name.toStdString();
+    // The hover shows on a lit key: its rim, outside the mask, turns light
+    // (at its left edge, which for the right part of a joined key lies inside).
+    const SourceItem* partner =
+        entry->Has("join") ? FindSourceItem(src, QString::fromStdString(entry->Get("join"))) : nullptr;
+    if (led || (partner && partner->rect.x() < entry->rect.x())) continue;
+    const int mid = r.top + r.Height() / 2;
+    EXPECT_EQ(view->colorMask->Pixel(r.left, mid), 0xFFFFFFu) << item->Name.toStdString();
+    EXPECT_GT(Contrast(view->over->Pixel(r.left, mid), view->normal.Pixel(r.left, mid)), 4.5)
+        << item->Name.toStdString();
   }
 }
 

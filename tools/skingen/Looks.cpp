@@ -97,11 +97,14 @@ void DrawIcon(QPainter& p, const SourceItem& item, Look look) {
 void DrawTab(QPainter& p, const SourceItem& item, Look look) {
   const QRectF r = F(item.rect);
   const qreal s = SlantOf(item);
+  // The outline and its antialiased fringe stay inside the slanted area
+  // the engine copies for the item (row by row, the slant rounded), so a
+  // hidden tab leaves no trace of its edge behind.
   QPainterPath path;
-  path.moveTo(r.left() + 0.5, r.bottom());
-  path.lineTo(r.right() - 0.5, r.bottom());
-  path.lineTo(r.right() + s - 0.5, r.top() + 0.5);
-  path.lineTo(r.left() + s + 0.5, r.top() + 0.5);
+  path.moveTo(r.left() + 1.5, r.bottom() - 0.5);
+  path.lineTo(r.right() - 1.5, r.bottom() - 0.5);
+  path.lineTo(r.right() + s - 1.5, r.top() + 0.5);
+  path.lineTo(r.left() + s + 1.5, r.top() + 0.5);
   path.closeSubpath();
   switch (look) {
     case Look::Normal: FillPath(p, path, theme::ButtonTop, theme::ButtonBottom, QColor(0x4e, 0x53, 0x5a)); break;
@@ -192,6 +195,13 @@ void DrawSlider(QPainter& p, const SourceItem& item, Look look, bool vertical) {
       p.drawLine(QPointF(groove.left() + 3, groove.top() + 1.5), QPointF(groove.right() - 3, groove.top() + 1.5));
     return;
   }
+  if (look == Look::Disable) {
+    // The fill of a disabled slider: its value in grey, without the glow.
+    p.setPen(QPen(QColor(0x2a, 0x2c, 0x30), 1));
+    p.setBrush(QColor(0x4a, 0x4d, 0x52));
+    p.drawRoundedRect(groove.adjusted(0.5, 0.5, -0.5, -0.5), 3, 3);
+    return;
+  }
   Recessed(p, groove, 3);
   const int ticks = item.GetInt("ticks", 0);
   if (ticks >= 2) {
@@ -263,7 +273,9 @@ void DrawSwatch(QPainter& p, const SourceItem& item, Look look, bool cell) {
       break;
     case Look::Disable:
       FillPath(p, RoundedPath(r, 5), theme::DisableFill, theme::DisableFill, theme::DisableBorder);
-      fill = Mix(fill, QColor(0x18, 0x19, 0x1b), cell ? 0.6 : 0.3);
+      // Desaturated and dimmed, so a disabled cell does not read as a colour
+      // to pick.
+      fill = Mix(Mix(fill, QColor::fromHsl(0, 0, fill.lightness()), 0.8), QColor(0x18, 0x19, 0x1b), cell ? 0.6 : 0.3);
       break;
   }
   p.setPen(Qt::NoPen);
@@ -420,6 +432,17 @@ QPainterPath KeyPath(const SourceItem& item, const SourceWindow& window, qreal i
     QPainterPath second;
     second.addRoundedRect(b, radius, radius);
     path = path.united(second);
+    if (a.top() < b.bottom() && b.top() < a.bottom()) {
+      // Side by side: one wide cap over the gap between the parts.
+      const QRectF& first = a.left() < b.left() ? a : b;
+      const QRectF& second = a.left() < b.left() ? b : a;
+      const qreal top = std::max(first.top(), second.top());
+      const qreal bottom = std::min(first.bottom(), second.bottom());
+      QPainterPath bridge;
+      bridge.addRect(
+          QRectF(first.right() - radius - 1, top, second.left() - first.right() + 2 * radius + 2, bottom - top));
+      return path.united(bridge).simplified();
+    }
     // Fill the inner corners where the two parts meet.
     const QRectF& upper = a.top() < b.top() ? a : b;
     const QRectF& lower = a.top() < b.top() ? b : a;
@@ -442,6 +465,37 @@ bool LargeLegend(const QString& text) {
   return std::count_if(text.begin(), text.end(), [](QChar c) { return c.isLetter(); }) < 2;
 }
 
+}  // namespace
+
+QString LegendText(const SourceItem& item) {
+  return QString::fromUtf8(item.Get("legend").c_str()).replace(QStringLiteral("\\n"), QStringLiteral("\n"));
+}
+
+bool SmallLegend(const SourceItem& item) { return item.GetInt("legendsize", 0) == 0 && !LargeLegend(LegendText(item)); }
+
+QFont KeyLegendFont(const SourceItem& item) {
+  // Large caps (the dialog's modifier keys) carry one centred legend of their
+  // own size. Words are condensed and set a little tighter at the smallest
+  // size whose capitals are 7 whole pixels tall, so five letters fit a
+  // one-unit cap.
+  const int fixedSize = item.GetInt("legendsize", 0);
+  if (fixedSize > 0) return LegendFont(fixedSize, true);
+  if (!SmallLegend(item)) return LegendFont(11, true);
+  QFont f = LegendFont(10, false, true);
+  f.setLetterSpacing(QFont::PercentageSpacing, 90);
+  return f;
+}
+
+QRectF KeyLegendRect(const SourceItem& item) {
+  QRectF r = F(item.rect).adjusted(3, 2, -3, -5);
+  if (SmallLegend(item)) r.adjust(0, 0, 1.5, 0);
+  return r;
+}
+
+QFont LedLegendFont() { return LegendFont(9, true); }
+
+namespace {
+
 void DrawKeyLegend(QPainter& p, const SourceItem& item, const QColor& colour) {
   if (item.Has("glyph")) {
     const QRectF r = F(item.rect).adjusted(3, 2, -3, -5);
@@ -449,18 +503,13 @@ void DrawKeyLegend(QPainter& p, const SourceItem& item, const QColor& colour) {
     DrawGlyph(p, item.Get("glyph"), QRectF(r.center().x() - g / 2, r.center().y() - g / 2, g, g), colour);
     return;
   }
-  const std::string legend = item.Get("legend");
-  if (legend.empty()) return;
-  const QString text = QString::fromUtf8(legend.c_str()).replace(QStringLiteral("\\n"), QStringLiteral("\n"));
-  // Large caps (the dialog's modifier keys) carry one centred legend.
-  const int fixedSize = item.GetInt("legendsize", 0);
-  const bool small = fixedSize == 0 && !LargeLegend(text);
-  p.setFont(LegendFont(fixedSize > 0 ? fixedSize : (small ? 8 : 11), !small, small));
+  const QString text = LegendText(item);
+  if (text.isEmpty()) return;
+  const bool small = SmallLegend(item);
+  p.setFont(KeyLegendFont(item));
   p.setPen(colour);
-  QRectF r = F(item.rect).adjusted(3, 2, -3, -5);
   const int flags = !small ? int(Qt::AlignCenter) : int(Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap);
-  if (small) r.adjust(1, 1, 2, 0);
-  p.drawText(r, flags, text);
+  p.drawText(KeyLegendRect(item), flags, text);
 }
 
 void DrawKey(QPainter& p, const SourceItem& item, Look look, const SourceWindow& window);
@@ -481,8 +530,11 @@ void DrawKey(QPainter& p, const SourceItem& item, Look look, const SourceWindow&
   const QPainterPath face = KeyPath(item, window, 2.5, true);
   const bool marked = look == Look::Down;
   const bool hot = look == Look::Over;
+  // The rim lies outside the ColorMask, so the hover's light rim and the
+  // mark's accent show on a key of any LED colour.
   FillPath(p, skirt, QColor(0x17, 0x18, 0x1b), theme::KeySkirt,
-           marked ? theme::Accent : (hot ? theme::OverBorder : QColor(0x30, 0x33, 0x38)), marked ? 2.0 : 1.0);
+           marked ? theme::Accent : (hot ? QColor(0xe4, 0xe7, 0xeb) : QColor(0x30, 0x33, 0x38)),
+           marked || hot ? 2.0 : 1.0);
   FillPath(p, face, hot ? QColor(0x3d, 0x41, 0x47) : theme::KeyFaceTop,
            hot ? QColor(0x31, 0x34, 0x39) : theme::KeyFaceBottom, QColor(0x3a, 0x3d, 0x43), 0.8);
   DrawKeyLegend(p, item, hot ? QColor(0xf0, 0xf2, 0xf4) : theme::KeyLegend);
@@ -501,7 +553,7 @@ void DrawLed(QPainter& p, const SourceItem& item) {
   p.drawEllipse(dot.adjusted(-1, -1, 1, 1));
   const std::string legend = item.Get("legend");
   if (!legend.empty()) {
-    p.setFont(LegendFont(8, true));
+    p.setFont(LedLegendFont());
     p.setPen(QColor(0x7c, 0x81, 0x88));
     p.drawText(QRectF(dot.right() + 4, item.rect.y(), item.rect.right() - dot.right() - 4, item.rect.height()),
                Qt::AlignLeft | Qt::AlignVCenter, QString::fromStdString(legend));
@@ -554,6 +606,7 @@ std::string ExtraFields(const SourceItem& item) {
 }
 
 void DrawItem(QPainter& p, const SourceItem& item, Look look, const SourceWindow& window) {
+  if (item.Has("absent")) return;
   p.save();
   p.setRenderHint(QPainter::Antialiasing, true);
   p.setRenderHint(QPainter::TextAntialiasing, true);
@@ -602,14 +655,15 @@ void DrawItem(QPainter& p, const SourceItem& item, Look look, const SourceWindow
 bool UsesColorMask(const SourceItem& item) { return item.look == "key" || item.look == "led" || item.look == "swatch"; }
 
 void DrawItemColorMask(QPainter& p, const SourceItem& item, const SourceWindow& window) {
+  if (item.Has("absent")) return;
   p.save();
   p.setRenderHint(QPainter::Antialiasing, false);
   p.setPen(Qt::NoPen);
   p.setBrush(Qt::black);
   if (item.look == "key") {
     p.drawPath(KeyPath(item, window, 1.5, false));
-    // Legends stay unlit so they read on every colour, with a one-pixel
-    // unlit rim that keeps thin letters apart from a bright cap.
+    // The legend's strokes stay unlit so they read on every colour; their
+    // soft edges are lit with the cap, so no dark outline boxes the letters.
     const QRect& r = item.rect;
     QImage legend(r.size(), QImage::Format_ARGB32_Premultiplied);
     legend.fill(Qt::transparent);
@@ -620,15 +674,8 @@ void DrawItemColorMask(QPainter& p, const SourceItem& item, const SourceWindow& 
       DrawKeyLegend(lp, item, Qt::white);
     }
     for (int y = 0; y < r.height(); ++y)
-      for (int x = 0; x < r.width(); ++x) {
-        bool near = false;
-        for (int dy = -1; dy <= 1 && !near; ++dy)
-          for (int dx = -1; dx <= 1 && !near; ++dx) {
-            const int nx = x + dx, ny = y + dy;
-            near = nx >= 0 && ny >= 0 && nx < r.width() && ny < r.height() && qAlpha(legend.pixel(nx, ny)) > 40;
-          }
-        if (near) p.fillRect(QRect(r.x() + x, r.y() + y, 1, 1), Qt::white);
-      }
+      for (int x = 0; x < r.width(); ++x)
+        if (qAlpha(legend.pixel(x, y)) > 110) p.fillRect(QRect(r.x() + x, r.y() + y, 1, 1), Qt::white);
   } else if (item.look == "led") {
     p.drawEllipse(LedDot(item));
   } else if (item.look == "swatch") {

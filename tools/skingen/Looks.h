@@ -33,4 +33,13 @@ std::string ExtraFields(const SourceItem& item);
 int SlantOf(const SourceItem& item);
 QRect CaptionRectOf(const SourceItem& item);  // null when the item rectangle is used
 
+// Key legends: the text ("\n" breaks lines), whether it is a small word at
+// the top left rather than a large centred sign, its font and where it is
+// laid out; the status LEDs' labels use one font.
+QString LegendText(const SourceItem& item);
+bool SmallLegend(const SourceItem& item);
+QFont KeyLegendFont(const SourceItem& item);
+QRectF KeyLegendRect(const SourceItem& item);
+QFont LedLegendFont();
+
 }  // namespace q905::skingen

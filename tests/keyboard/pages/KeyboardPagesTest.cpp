@@ -88,6 +88,27 @@ TEST_F(PagesTest, WithoutAKeyMapNoKeyIsEnabledAndNothingIsPainted) {
   EXPECT_TRUE(services.assignmentOpens.empty());
 }
 
+// A key that takes a click on the assignment page shows it while the pointer
+// rests on it, through the LED frames that repaint it.
+TEST_F(PagesTest, AnAssignableKeyShowsItsHoverLookOnTheAssignmentPage) {
+  Open(LightingPage);
+  device->ShowPage(AssignmentPage);
+  clock.Advance(1000);  // the LED and refresh timers run
+  const int plain = PlainAssignableKey(device->KeyMap());
+  ASSERT_GE(plain, 0);
+  Skin& v = ViewSkin();
+  const SkinItem* key = v.FindItem(KeyItem(plain));
+  ASSERT_NE(key, nullptr);
+  const IntRect r = key->ItemRect;
+  const int mid = (r.top + r.bottom) / 2;
+  device->PaintLedFrame(false);
+  const uint32_t away = v.Composition.Pixel(r.left, mid);
+  v.HandleMouse(r.left + r.Width() / 2, mid, false, true);
+  device->PaintLedFrame(false);
+  EXPECT_TRUE(key->MainPart.hot);
+  EXPECT_NE(v.Composition.Pixel(r.left, mid), away);
+}
+
 TEST_F(PagesTest, AKeyClickOnTheAssignmentPageOpensTheMenuAtTheKey) {
   Open(AssignmentPage);
   const int g2 = device->KeyMap().KeyNameOfMacroKey(1);
