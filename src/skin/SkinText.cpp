@@ -4,8 +4,10 @@
 #include <QFontDatabase>
 #include <QFontMetrics>
 #include <QGuiApplication>
+#include <QHash>
 #include <QImage>
 #include <QPainter>
+#include <QPointer>
 
 namespace q905 {
 namespace {
@@ -37,13 +39,44 @@ int QtFlags(unsigned flags) {
 
 }  // namespace
 
-QString DrawnFontFamily(const QString& family) {
-  // Without a GUI application there is no font database to ask.
-  if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance())) return family;
+namespace {
+
+QString AskFontDatabase(const QString& family) {
   if (!family.isEmpty() && QFontDatabase::hasFamily(family)) return family;
   for (const QString& real : {QStringLiteral("Noto Sans"), QStringLiteral("DejaVu Sans")})
     if (QFontDatabase::hasFamily(real)) return real;
   return family;
+}
+
+// The answers of the application whose font database gave them.
+struct DrawnFamilies {
+  QPointer<QGuiApplication> app;
+  QHash<QString, QString> drawn;
+};
+
+DrawnFamilies& Families() {
+  static DrawnFamilies families;
+  return families;
+}
+
+}  // namespace
+
+QString DrawnFontFamily(const QString& family) {
+  // Without a GUI application there is no font database to ask.
+  auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
+  if (!app) return family;
+  // Every caption drawn asks, and the font database takes long to answer:
+  // its answers are kept until its fonts change.
+  DrawnFamilies& families = Families();
+  if (families.app != app) {
+    families.app = app;
+    families.drawn.clear();
+    QObject::connect(app, &QGuiApplication::fontDatabaseChanged, app, [] { Families().drawn.clear(); });
+  }
+  if (const auto known = families.drawn.constFind(family); known != families.drawn.cend()) return *known;
+  const QString drawn = AskFontDatabase(family);
+  families.drawn.insert(family, drawn);
+  return drawn;
 }
 
 QFont MakeSkinFont(const QString& family, const SkinFont& font) {
