@@ -1,37 +1,87 @@
 #!/bin/sh
-# CPU of the program while the lighting page shows the factory (moving)
-# effect for 30 s: the LED view repaints at its timer's rate. Runs the
-# program with the emulated keyboard on a private Xvfb with icewm.
-#   bench/pages-cpu.sh [BUILD]   (default build)
+# CPU of the whole program while each page is shown for 30 s (the lighting
+# page with the factory (moving) effect; the keyboard view repaints at its
+# timer's rate on every page), then its wakeups and CPU over 60 s with the
+# window minimised and over 60 s closed to the tray. Runs the program with
+# the emulated keyboard on a private Xvfb with icewm; the shown window is
+# painted through the real X server.
+#   bench/pages-cpu.sh [BUILD] [SECONDS]   (defaults: build, 30; the quiet
+#   spells take twice as long)
+# A wakeup is a context switch of one of the program's threads, voluntary
+# or not (/proc/PID/task/*/status).
 set -eu
 BUILD=${1:-build}
+SECONDS_SHOWN=${2:-30}
+SECONDS_QUIET=$((SECONDS_SHOWN * 2))
+SKINS="$BUILD/bin/skins"
 work=$(mktemp -d)
 unset QT_QPA_PLATFORM || true
 # The server picks a free display itself, so parallel runs do not collide.
 Xvfb -displayfd 3 -screen 0 1400x900x24 3>"$work/display" >/dev/null 2>&1 & xvfb=$!
 while [ ! -s "$work/display" ]; do sleep 0.1; done
-export DISPLAY=":$(head -n 1 "$work/display")" HOME="$work" XDG_RUNTIME_DIR="$work"
+mkdir -m 700 "$work/runtime"
+export DISPLAY=":$(head -n 1 "$work/display")" HOME="$work" XDG_RUNTIME_DIR="$work/runtime" \
+  XDG_CONFIG_HOME="$work/config"
 icewm >/dev/null 2>&1 & wm=$!
 sleep 1
 "$BUILD/bin/q905" "--emulate=$work/keyboard.state" >/dev/null 2>&1 & program=$!
 trap 'kill $program $wm $xvfb 2>/dev/null; rm -rf "$work"' EXIT
-sleep 4
-window=$(xdotool search --onlyvisible --name "^Q905$" | head -n 1)
-eval "$(xdotool getwindowgeometry --shell "$window")"
-# The "Backlight" tab (item "Page2" of skin_main.ini), then the pointer away.
-xdotool mousemove $((X + 290)) $((Y + 77)) click 1 mousemove 0 0
+window=""
+for _ in $(seq 100); do
+  window=$(xdotool search --onlyvisible --name "^Q905$" 2>/dev/null | head -n 1) && [ -n "$window" ] && break
+  sleep 0.1
+done
+[ -n "$window" ] || { echo "pages-cpu: the main window did not appear" >&2; exit 2; }
 sleep 2
+eval "$(xdotool getwindowgeometry --shell "$window")"
+
+# A main window item clicked at its centre ("ItemN=NAME,[ONCE,]LEFT,TOP,WIDTH,HEIGHT,...").
+click() {
+  set -- $(awk -F'[=,]' -v name="$1" '
+    $1 ~ /^Item[0-9]+$/ && $2 == name {
+      i = 3; if ($i !~ /^[0-9]+$/) i++
+      print int($i + $(i + 2) / 2), int($(i + 1) + $(i + 3) / 2); exit
+    }' "$SKINS/skin_main.ini")
+  xdotool mousemove $((X + $1)) $((Y + $2)) click 1 mousemove 0 0
+}
+
 ticks() { awk '{print $14 + $15}' "/proc/$program/stat"; }
+switches() { cat /proc/"$program"/task/*/status | awk '/^(non)?voluntary_ctxt_switches:/ { n += $2 } END { print n }'; }
 hz=$(getconf CLK_TCK)
+# measure LABEL SECONDS: the CPU and the wakeups over that time.
 measure() {
   before=$(ticks)
-  sleep 30
+  woke=$(switches)
+  sleep "$2"
   after=$(ticks)
-  echo "$1: $(( (after - before) * 1000 / hz )) ms over 30 s = $(awk "BEGIN{printf \"%.2f\", ($after-$before)/$hz/30*100}") % of one core"
+  woken=$(($(switches) - woke))
+  echo "$1: $(((after - before) * 1000 / hz)) ms over $2 s = $(awk "BEGIN{printf \"%.2f\", ($after-$before)/$hz/$2*100}") % of one core;" \
+    "$woken wakeups = $(awk "BEGIN{printf \"%.2f\", $woken/$2}") a second"
 }
-measure "lighting page shown"
-# Minimised, the LED timer holds back: what is left is the rest of the
-# program, the emulated keyboard's own effect among it.
+
+# Performance is "Page1", lighting "Page2" and assignment "Page3" of skin_main.ini.
+click Page2
+sleep 2
+measure "lighting page shown" "$SECONDS_SHOWN"
+click Page3
+sleep 2
+measure "assignment page shown" "$SECONDS_SHOWN"
+click Page1
+sleep 2
+measure "performance page shown" "$SECONDS_SHOWN"
+click Page2
+sleep 1
+# Minimised, no timer of the pages runs.
 xdotool windowminimize "$window"
 sleep 2
-measure "window minimised"
+measure "window minimised" "$SECONDS_QUIET"
+xdotool windowactivate "$window" 2>/dev/null || xdotool windowmap "$window"
+sleep 2
+# The window's close button hides it: the program stays in the tray.
+click Exit
+sleep 2
+if xdotool search --onlyvisible --name "^Q905$" >/dev/null 2>&1; then
+  echo "pages-cpu: the main window did not close to the tray" >&2
+  exit 2
+fi
+measure "closed to the tray" "$SECONDS_QUIET"

@@ -5,7 +5,7 @@
 #     BUILD: a built tree relative to the source folder (default build); the
 #     script builds nothing and names the targets to build when one is missing.
 #     The soak is skipped unless N > 0 (the soak's own default is 10 minutes).
-#     Without the soak the run takes about 5 minutes.
+#     Without the soak the run takes about 9 minutes.
 #   bench/run-all.sh --from DIR
 #     the table of an earlier run, from the outputs it kept in DIR.
 # The outputs of a run are kept in BUILD/bench-results (the table in table.md).
@@ -105,7 +105,7 @@ run_all() {
   # On a session bus of its own.
   run_step bus 120 dbus-run-session -- "$BUILD/bin/q905_bench_bus" "--benchmark_out=$OUT/bus.json" --benchmark_out_format=json
   run_step app_start 300 sh bench/app_start.sh "$BUILD" 60 7
-  run_step pages-cpu 180 sh bench/pages-cpu.sh "$BUILD"
+  run_step pages-cpu 360 sh bench/pages-cpu.sh "$BUILD"
   [ "$SOAK" -gt 0 ] && run_step soak $((SOAK * 60 + 180)) sh bench/soak.sh "$BUILD" "$SOAK"
   echo "seconds=$(($(date +%s) - started))" >>"$OUT/meta"
 }
@@ -367,29 +367,42 @@ app_start_rows() {
   done
 }
 
-# The lighting page shown and the window minimised; what the LED view costs
-# is the difference.
-pages_cpu_row() {
-  label='`bench/pages-cpu.sh`: CPU of `q905 --emulate` over 30 s while the lighting page shows the factory (moving) effect, on Xvfb with icewm; then with the window minimised (the LED timer holds back)'
-  goal="under 2 % for the LED view"
-  shown=""
-  minimised=""
-  if ran pages-cpu 0 && [ -f "$OUT/pages-cpu.log" ]; then
-    shown=$(sed -n 's/^lighting page shown:.*= *\([0-9.]*\) *% of one core.*/\1/p' "$OUT/pages-cpu.log" | tail -n 1)
-    minimised=$(sed -n 's/^window minimised:.*= *\([0-9.]*\) *% of one core.*/\1/p' "$OUT/pages-cpu.log" | tail -n 1)
-  fi
-  if numbers "$shown" "$minimised"; then
-    view=$(calc "$shown - $minimised")
-    row "$label" "$(fmt 2 "$shown") % of one core, minimised $(fmt 2 "$minimised") %: the LED view takes $(fmt 2 "$view") %" \
-      "$goal" "$(met "$view" '<' 2)"
-  else failed_row "$label" pages-cpu "" "$goal"; fi
+# The whole program with each page shown, then its wakeups with the window
+# minimised and closed to the tray.
+pages_cpu_rows() {
+  what='of `q905 --emulate` on Xvfb with icewm (the keyboard view repaints at its 50 ms timer on every page)'
+  for case in "lighting page shown|the lighting page showing the factory (moving) effect" \
+    "assignment page shown|the assignment page shown" "performance page shown|the performance page shown"; do
+    key=${case%%|*}
+    label="\`bench/pages-cpu.sh\`: CPU $what over 30 s, ${case#*|}"
+    [ "$key" = "lighting page shown" ] || label="\`bench/pages-cpu.sh\`: the same, ${case#*|}"
+    share=""
+    if ran pages-cpu 0 && [ -f "$OUT/pages-cpu.log" ]; then
+      share=$(sed -n "s/^$key:.*= *\([0-9.]*\) *% of one core.*/\1/p" "$OUT/pages-cpu.log" | tail -n 1)
+    fi
+    if numbers "$share"; then row "$label" "$(fmt 2 "$share") % of one core" "at most 0.8 %" "$(met "$share" '<=' 0.8)"
+    else failed_row "$label" pages-cpu "" "at most 0.8 %"; fi
+  done
+  for case in "window minimised|minimised" "closed to the tray|closed to the tray after the pages were shown"; do
+    key=${case%%|*}
+    label="\`bench/pages-cpu.sh\`: wakeups of the program (context switches of all its threads) over 60 s, the window ${case#*|}"
+    rate=""
+    share=""
+    if ran pages-cpu 0 && [ -f "$OUT/pages-cpu.log" ]; then
+      rate=$(sed -n "s/^$key:.* = *\([0-9.]*\) a second.*/\1/p" "$OUT/pages-cpu.log" | tail -n 1)
+      share=$(sed -n "s/^$key:.*= *\([0-9.]*\) *% of one core.*/\1/p" "$OUT/pages-cpu.log" | tail -n 1)
+    fi
+    if numbers "$rate" "$share"; then
+      row "$label" "$(fmt 2 "$rate") a second, CPU $(fmt 2 "$share") % of one core" "0 a second" "$(met "$rate" '==' 0)"
+    else failed_row "$label" pages-cpu "" "0 a second"; fi
+  done
 }
 
 soak_rows() {
   what="\`q905 --emulate\` on Xvfb with icewm, the lighting page showing the factory (moving) effect, every 5 s the game mode switched on the assignment page and applied; RSS sampled every 10 s"
   if [ ! -f "$OUT/soak.log" ]; then
     row "\`bench/soak.sh\`: $what" "not run (\`--soak-minutes 10\` runs it)" \
-      "RSS growth after the first minute under 2 MB; CPU under 2 %" "—"
+      "RSS growth after the first minute under 2 MB; CPU under 1 %" "—"
     return
   fi
   minutes=$(result soak minutes)
@@ -419,7 +432,7 @@ soak_rows() {
     minutes_cpu=""
     numbers "$first_min" "$last_min" && minutes_cpu=" (the first minute $first_min %, the last $last_min %)"
     row "\`bench/soak.sh\`: CPU over that run" "$(fmt 2 "$cpu") % of one core over $seconds s$minutes_cpu" \
-      "under 2 % (the LED view's goal)" "$(met "$cpu" '<' 2)"
+      "under 1 % of one core" "$(met "$cpu" '<' 1)"
   else failed_row "$label" soak "" "$goal"; fi
 }
 
@@ -431,7 +444,7 @@ table() {
   google_rows
   bus_rows
   app_start_rows
-  pages_cpu_row
+  pages_cpu_rows
   soak_rows
   echo
   took=$(meta seconds)

@@ -402,7 +402,9 @@ void Application::StartRoutine() {
   openRgb_ =
       sdk::StartConfiguredServer(service_, service_.Emulated() ? QStringLiteral("emulated") : QStringLiteral("hidraw"));
   tray_->SetReacting(true);
-  lightSyncTicker_->Start();
+  // The devices are made once: without a tick report among them the tick
+  // would only wake the program every 10 s.
+  if (AnyDeviceSendsTicks(devices_)) lightSyncTicker_->Start();
   ReportFileProblems();
 }
 

@@ -79,6 +79,12 @@ void RunLightSyncItem(DeviceTable& devices, LightSyncStore& store,
   if (sendTicks) sendTicks();
 }
 
+bool AnyDeviceSendsTicks(const DeviceTable& devices) {
+  for (int i = 0; i < devices.Count(); ++i)
+    if (devices.Get(i)->Info().tickReportId != 0) return true;
+  return false;
+}
+
 LightSyncTicker::LightSyncTicker(std::function<bool()> holdBack, std::function<void()> sendAll)
     : holdBack_(std::move(holdBack)), sendAll_(std::move(sendAll)), timer_(IntervalMs, [this] { OnTimer(); }) {}
 

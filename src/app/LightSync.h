@@ -59,6 +59,10 @@ void RunLightSyncItem(DeviceTable& devices, LightSyncStore& store,
                       const std::function<int(LightSyncRecord& working)>& dialog,
                       const std::function<void()>& sendTicks);
 
+// Whether a device of the table sends tick reports: without one the tick
+// has nothing to do.
+bool AnyDeviceSendsTicks(const DeviceTable& devices);
+
 // The timer that makes the devices send their tick counts every 10 seconds,
 // retrying every second while a firmware update, the busy state or an item
 // click handler holds it back.

@@ -149,7 +149,16 @@ void KeyboardDevice::OnRereadTimer() {
 
 void KeyboardDevice::RestartLedTimer() { RestartTimer(ledTimer_, false); }
 
-void KeyboardDevice::StartLedTimer() { RestartTimer(ledTimer_, true); }
+void KeyboardDevice::StartLedTimer() {
+  ledTimerHeld_ = false;
+  RestartTimer(ledTimer_, true);
+}
+
+void KeyboardDevice::ResumeLedTimer() {
+  if (!ledTimerHeld_) return;
+  ledTimerHeld_ = false;
+  ledTimer_.Start();
+}
 
 bool KeyboardDevice::LedTimerMayPaint() {
   KeyboardUi& ui = GetKeyboardUi();
@@ -160,6 +169,13 @@ bool KeyboardDevice::LedTimerMayPaint() {
 }
 
 void KeyboardDevice::OnLedTimer() {
+  KeyboardUi& ui = GetKeyboardUi();
+  if (!ui.IsMainWindowVisible() || !ui.IsMainWindowNormal()) {
+    // Nobody sees the view: no wakeups until the window shows again.
+    ledTimer_.Stop();
+    ledTimerHeld_ = true;
+    return;
+  }
   if (LedTimerMayPaint())
     PaintLedFrame(true);
   else

@@ -89,6 +89,9 @@ class KeyboardDevice : public Q905Device {
   void RestartLedTimer() override;
   // Starts the LED timer whether or not it runs (a page is about to show).
   void StartLedTimer();
+  // The main window was shown or changed its state: the LED timer runs
+  // again when it stopped because the window was hidden or minimised.
+  void ResumeLedTimer();
   int GetCurrentMode() override { return model_.GetCurrentMode(); }
   void SetCurrentMode(int mode) override;
   // Page slots: the page set made by the installed maker does the work.
@@ -164,6 +167,8 @@ class KeyboardDevice : public Q905Device {
   bool settingsRead_ = false;
   bool headerChanged_ = false;
   bool liveActive_ = false;
+  // The LED timer stopped while the window is away; ResumeLedTimer starts it.
+  bool ledTimerHeld_ = false;
   int pendingLive_ = 0;
   Timer retryTimer_;
   Timer rereadTimer_;

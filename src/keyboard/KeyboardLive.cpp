@@ -66,6 +66,7 @@ void KeyboardDevice::LiveChange(int kind, bool end, bool exiting) {
 }
 
 void KeyboardDevice::OnPagesOpened() {
+  ledTimerHeld_ = false;
   if (!IsVirtual() && !IsOpen()) {
     ledTimer_.Stop();
     return;
@@ -77,6 +78,7 @@ void KeyboardDevice::OnPagesOpened() {
 
 void KeyboardDevice::OnPagesClosed(bool exiting) {
   ledTimer_.Stop();
+  ledTimerHeld_ = false;
   model_.SetWindowsRepeat(RepeatValue::Delay, model_.CommittedDelay(), false, false);
   model_.SetWindowsRepeat(RepeatValue::Speed, model_.CommittedSpeed(), false, false);
   if (!exiting) {

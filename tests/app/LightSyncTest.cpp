@@ -104,7 +104,8 @@ TEST(LightSyncFile, NothingThatIsNotARegularFileIsReplaced) {
 // A lighting device of a given type mask that records what it was given.
 class Lighting : public Q905Device {
  public:
-  explicit Lighting(int mask, bool supports = true) : Q905Device(ReadKeyboardUsbIds(), InfoOf(mask, supports)) {
+  explicit Lighting(int mask, bool supports = true, uint8_t tickReportId = 0)
+      : Q905Device(ReadKeyboardUsbIds(), InfoOf(mask, supports, tickReportId)) {
     SetVirtual(true);
     SettingsLoaded = true;
   }
@@ -114,8 +115,9 @@ class Lighting : public Q905Device {
   std::vector<int> given;  // mode value x 256 + flag, or -1 for "stop"
 
  private:
-  static DeviceModelInfo InfoOf(int mask, bool supports) {
+  static DeviceModelInfo InfoOf(int mask, bool supports, uint8_t tickReportId) {
     DeviceModelInfo info = Q905ModelInfo();
+    info.tickReportId = tickReportId;
     info.lightSyncMask = mask;
     info.lightSync = supports;
     return info;
@@ -184,6 +186,15 @@ TEST(LightSyncTicker, TicksEveryTenSecondsAndRetriesEverySecondWhileHeldBack) {
   ticker->Restart();  // a tick report while stopped does not start it
   clock.Advance(30000);
   EXPECT_EQ(sent.size(), 4u);
+}
+
+TEST(LightSyncTicker, RunsOnlyForATableWithADeviceThatSendsTicks) {
+  DeviceTable devices;
+  EXPECT_FALSE(AnyDeviceSendsTicks(devices));
+  devices.Append(std::make_unique<Lighting>(0x01));  // the keyboard sends none
+  EXPECT_FALSE(AnyDeviceSendsTicks(devices));
+  devices.Append(std::make_unique<Lighting>(0x02, true, 0x21));
+  EXPECT_TRUE(AnyDeviceSendsTicks(devices));
 }
 
 TEST(LightSyncItem, ConfirmingSavesAndSendsCancellingTouchesNothing) {

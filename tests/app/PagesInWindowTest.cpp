@@ -52,6 +52,35 @@ TEST_F(PagesInWindow, AnOpenMenuCountsAsAPopupForTheLedTimer) {
   EXPECT_FALSE(ui->IsPopupMenuOpen());
 }
 
+// While the window is hidden or minimised the LED timer does not run, and
+// the window's showing starts it again.
+TEST_F(PagesInWindow, TheLedTimerStopsWhileTheWindowIsAwayAndRunsWhenItShows) {
+  window->show();
+  QApplication::processEvents();
+  keyboard->StartLedTimer();  // as a page shows
+  ASSERT_TRUE(keyboard->LedTimerRunning());
+  clock.Advance(100);
+  EXPECT_TRUE(keyboard->LedTimerRunning());  // shown: it goes on (held back or not)
+
+  window->showMinimized();
+  QApplication::processEvents();
+  clock.Advance(100);
+  EXPECT_FALSE(keyboard->LedTimerRunning());
+  window->showNormal();
+  QApplication::processEvents();
+  EXPECT_TRUE(keyboard->LedTimerRunning());
+
+  window->hide();
+  clock.Advance(100);
+  EXPECT_FALSE(keyboard->LedTimerRunning());
+  clock.Advance(1000);
+  EXPECT_FALSE(keyboard->LedTimerRunning());
+  window->show();
+  QApplication::processEvents();
+  EXPECT_TRUE(keyboard->LedTimerRunning());
+  window->hide();
+}
+
 // The profile and mode menus mark the current entry as the menu's default
 // item, which the skinned menus draw bold in their default colour.
 TEST_F(PagesInWindow, TheCurrentProfileAndModeAreTheirMenusDefaultItems) {

@@ -60,9 +60,13 @@ check "canned run" 0 \
   '| `bench/app_start.sh`: `q905 --emulate`, exec to main window mapped (keyboard claimed, MapNotify) | 212 ms (median of 7) | at most 150 ms | no |' \
   '| `bench/app_start.sh`: CPU time over 60 s idle, window hidden (`Hide`) | 0.000 % of one core (0 clock ticks; one is 0.017 %) | under 0.1 % | yes |' \
   '| `bench/app_start.sh`: CPU time over 60 s idle, window shown (the pages open, so the LED timer runs) | 3.633 % of one core (218 clock ticks; one is 0.017 %) | under 2 % | no |' \
-  '| `bench/pages-cpu.sh`: CPU of `q905 --emulate` over 30 s while the lighting page shows the factory (moving) effect, on Xvfb with icewm; then with the window minimised (the LED timer holds back) | 3.77 % of one core, minimised 0.27 %: the LED view takes 3.50 % | under 2 % for the LED view | no |' \
+  '| `bench/pages-cpu.sh`: CPU of `q905 --emulate` on Xvfb with icewm (the keyboard view repaints at its 50 ms timer on every page) over 30 s, the lighting page showing the factory (moving) effect | 3.77 % of one core | at most 0.8 % | no |' \
+  '| `bench/pages-cpu.sh`: the same, the assignment page shown | 0.70 % of one core | at most 0.8 % | yes |' \
+  '| `bench/pages-cpu.sh`: the same, the performance page shown | 0.80 % of one core | at most 0.8 % | yes |' \
+  '| `bench/pages-cpu.sh`: wakeups of the program (context switches of all its threads) over 60 s, the window minimised | 0.00 a second, CPU 0.00 % of one core | 0 a second | yes |' \
+  '| `bench/pages-cpu.sh`: wakeups of the program (context switches of all its threads) over 60 s, the window closed to the tray after the pages were shown | 0.20 a second, CPU 0.02 % of one core | 0 a second | no |' \
   '| `bench/soak.sh` for 10 minutes: `q905 --emulate` on Xvfb with icewm, the lighting page showing the factory (moving) effect, every 5 s the game mode switched on the assignment page and applied; RSS sampled every 10 s | RSS 115908 kB at 1 min, 115920 kB at the end (12 kB more); 119 changes, the last one saved in the emulator | RSS growth after the first minute under 2048 kB (`GROWTH_KB`), the last change saved | yes |' \
-  '| `bench/soak.sh`: CPU over that run | 4.58 % of one core over 600 s | under 2 % (the LED view'"'"'s goal) | no |' \
+  '| `bench/soak.sh`: CPU over that run | 4.58 % of one core over 600 s | under 1 % of one core | no |' \
   'Measured 2026-12-20 12:37 UTC in one run of `bench/run-all.sh build --soak-minutes 10` (828 s), one benchmark after another, on 15 cores (AMD EPYC), RelWithDebInfo (the default) build, load average 6.89 at the start.'
 
 # A benchmark that reported an error, a program that ended without its
@@ -71,7 +75,8 @@ variant "jq '.benchmarks[0].error_occurred = true | .benchmarks[0].error_message
   head -n 1 pages-cpu.log >p && mv p pages-cpu.log && echo 1 >pages-cpu.rc && rm soak.log soak.rc"
 check "failures" 1 \
   '| `q905_bench_firmware` `BM_FirmwareUpdate`: whole firmware update of the 55808-byte image (180 packets of 128 bytes written and verified) against an emulator taking 1 ms per transfer, to the keyboard'"'"'s return | failed: the update did not succeed | at most 1.2 x the floor | — |' \
-  '| `bench/pages-cpu.sh`: CPU of `q905 --emulate` over 30 s while the lighting page shows the factory (moving) effect, on Xvfb with icewm; then with the window minimised (the LED timer holds back) | failed: exit status 1, see '"$work/run"'/pages-cpu.log | under 2 % for the LED view | — |' \
+  '| `bench/pages-cpu.sh`: CPU of `q905 --emulate` on Xvfb with icewm (the keyboard view repaints at its 50 ms timer on every page) over 30 s, the lighting page showing the factory (moving) effect | failed: exit status 1, see '"$work/run"'/pages-cpu.log | at most 0.8 % | — |' \
+  '| `bench/pages-cpu.sh`: wakeups of the program (context switches of all its threads) over 60 s, the window minimised | failed: exit status 1, see '"$work/run"'/pages-cpu.log | 0 a second | — |' \
   '| `bench/soak.sh`: `q905 --emulate` on Xvfb with icewm, the lighting page showing the factory (moving) effect, every 5 s the game mode switched on the assignment page and applied; RSS sampled every 10 s | not run (`--soak-minutes 10` runs it) | RSS growth after the first minute under 2 MB; CPU under 2 % | — |' \
   '| `q905_bench_keyboard` `BM_ApplyOneKeyChange/0`: one key change applied | 6 transfers, median 15.4 ms (0.85 x), worst 30.3 ms (1.68 x) of 20 | median at most 1.1 x the floor of 6 transfers x 3 ms (2 ms gap + 1 ms) = 18 ms, the transfers unchanged | yes |'
 

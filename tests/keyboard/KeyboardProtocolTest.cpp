@@ -435,16 +435,27 @@ TEST_F(ProtocolTest, LedTimerPaintsOnlyWhenNothingHoldsItBack) {
   EXPECT_TRUE(device->LedTimerRunning());
   const int start = ui.view.redraws;
   clock.Advance(500);
-  EXPECT_EQ(ui.view.redraws, start);  // window hidden
+  EXPECT_EQ(ui.view.redraws, start);  // window hidden: the timer stops
+  EXPECT_FALSE(device->LedTimerRunning());
   ui.visible = true;
+  clock.Advance(500);
+  EXPECT_EQ(ui.view.redraws, start);
+  device->ResumeLedTimer();  // the window shows again
+  EXPECT_TRUE(device->LedTimerRunning());
   clock.Advance(500);
   const int painted = ui.view.redraws - start;
   EXPECT_GE(painted, 9);
   EXPECT_LE(painted, 10);
+  // Held back for other reasons, it keeps running.
   ui.popupOpen = true;
   clock.Advance(500);
   EXPECT_EQ(ui.view.redraws - start, painted);
+  EXPECT_TRUE(device->LedTimerRunning());
+  // A resume while it runs changes nothing; closed pages stay closed.
+  device->ResumeLedTimer();
   device->OnPagesClosed(true);
+  EXPECT_FALSE(device->LedTimerRunning());
+  device->ResumeLedTimer();
   EXPECT_FALSE(device->LedTimerRunning());
 }
 

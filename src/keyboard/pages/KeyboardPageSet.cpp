@@ -9,6 +9,8 @@
 #include "skin/SkinItems.h"
 #include "skin/widget/WidgetSkin.h"
 
+#include <QEvent>
+
 namespace q905 {
 
 namespace {
@@ -42,6 +44,20 @@ class SkinPage final : public DevicePage {
   std::unique_ptr<q905::Skin> skin_;
 };
 
+// Tells the device when the window the pages live in shows again, so the
+// LED timer, stopped while the window was hidden or minimised, resumes.
+class WindowShownWatch final : public QObject {
+ public:
+  explicit WindowShownWatch(KeyboardDevice& device) : device_(device) {}
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Show || event->type() == QEvent::WindowStateChange) device_.ResumeLedTimer();
+    return QObject::eventFilter(watched, event);
+  }
+
+ private:
+  KeyboardDevice& device_;
+};
+
 QString Latin(std::string_view name) { return QString::fromLatin1(name.data(), qsizetype(name.size())); }
 
 }  // namespace
@@ -69,6 +85,8 @@ int KeyboardPageSet::Build(const QString& skinsFolder, PageHost& host) {
   auto* widgetHost = dynamic_cast<WidgetPageHost*>(&host);
   QWidget* window = widgetHost ? widgetHost->PageWindow() : nullptr;
   if (!window || !ObtainControls(window)) return 0;
+  shownWatch_ = std::make_unique<WindowShownWatch>(device_);
+  window->installEventFilter(shownWatch_.get());
   model_.LoadProfiles();
   view_.reset();
   device_.FreePages();

@@ -110,6 +110,8 @@ class KeyboardPageSet final : public KeyboardPages {
   PagePicker picker_;
   int menuKey_ = -1;
   bool writingEdits_ = false;
+  // Watches the page window's showing (it resumes the LED timer).
+  std::unique_ptr<QObject> shownWatch_;
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
