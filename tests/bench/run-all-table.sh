@@ -77,7 +77,7 @@ check "failures" 1 \
   '| `q905_bench_firmware` `BM_FirmwareUpdate`: whole firmware update of the 55808-byte image (180 packets of 128 bytes written and verified) against an emulator taking 1 ms per transfer, to the keyboard'"'"'s return | failed: the update did not succeed | at most 1.2 x the floor | — |' \
   '| `bench/pages-cpu.sh`: CPU of `q905 --emulate` on Xvfb with icewm (the keyboard view repaints at its 50 ms timer on every page) over 30 s, the lighting page showing the factory (moving) effect | failed: exit status 1, see '"$work/run"'/pages-cpu.log | at most 0.8 % | — |' \
   '| `bench/pages-cpu.sh`: wakeups of the program (context switches of all its threads) over 60 s, the window minimised | failed: exit status 1, see '"$work/run"'/pages-cpu.log | 0 a second | — |' \
-  '| `bench/soak.sh`: `q905 --emulate` on Xvfb with icewm, the lighting page showing the factory (moving) effect, every 5 s the game mode switched on the assignment page and applied; RSS sampled every 10 s | not run (`--soak-minutes 10` runs it) | RSS growth after the first minute under 2 MB; CPU under 2 % | — |' \
+  '| `bench/soak.sh`: `q905 --emulate` on Xvfb with icewm, the lighting page showing the factory (moving) effect, every 5 s the game mode switched on the assignment page and applied; RSS sampled every 10 s | not run (`--soak-minutes 10` runs it) | RSS growth after the first minute under 2 MB; CPU under 1 % | — |' \
   '| `q905_bench_keyboard` `BM_ApplyOneKeyChange/0`: one key change applied | 6 transfers, median 15.4 ms (0.85 x), worst 30.3 ms (1.68 x) of 20 | median at most 1.1 x the floor of 6 transfers x 3 ms (2 ms gap + 1 ms) = 18 ms, the transfers unchanged | yes |'
 
 # The soak ends with 1 when RSS grew: its figures stand, the goal is missed.
