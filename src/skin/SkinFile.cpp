@@ -115,7 +115,8 @@ QString& SkinLoadFailure() {
 
 QString LastSkinLoadFailure() { return SkinLoadFailure(); }
 
-std::optional<SkinDefinition> LoadSkinDefinition(const QString& skinsFolder, const QString& skinFile) {
+std::optional<SkinDefinition> LoadSkinDefinition(const QString& skinsFolder, const QString& skinFile,
+                                                 bool statePictures) {
   const auto fail = [](const QString& file, const char* why) {
     SkinLoadFailure() = QStringLiteral("%1 %2").arg(file, QLatin1String(why));
     return std::nullopt;
@@ -141,11 +142,13 @@ std::optional<SkinDefinition> LoadSkinDefinition(const QString& skinsFolder, con
   const QString mask = ini.ReadString("SCREEN", "Mask");
   if (!mask.isEmpty()) def.maskPath = def.skinFolder + Slashed(mask);
 
-  def.over = LoadStatePicture(def.skinFolder, ini.ReadString("SCREEN", "Over"), def.normal);
-  def.down = LoadStatePicture(def.skinFolder, ini.ReadString("SCREEN", "Down"), def.normal);
-  def.disable = LoadStatePicture(def.skinFolder, ini.ReadString("SCREEN", "Disable"), def.normal);
-  def.hide = LoadStatePicture(def.skinFolder, ini.ReadString("SCREEN", "Hide"), def.normal);
-  def.colorMask = LoadStatePicture(def.skinFolder, ini.ReadString("SCREEN", "ColorMask"), def.normal);
+  if (statePictures) {
+    def.over = LoadStatePicture(def.skinFolder, ini.ReadString("SCREEN", "Over"), def.normal);
+    def.down = LoadStatePicture(def.skinFolder, ini.ReadString("SCREEN", "Down"), def.normal);
+    def.disable = LoadStatePicture(def.skinFolder, ini.ReadString("SCREEN", "Disable"), def.normal);
+    def.hide = LoadStatePicture(def.skinFolder, ini.ReadString("SCREEN", "Hide"), def.normal);
+    def.colorMask = LoadStatePicture(def.skinFolder, ini.ReadString("SCREEN", "ColorMask"), def.normal);
+  }
   def.offsetX = ReadOffset(ini, "OffsetX");
   def.offsetY = ReadOffset(ini, "OffsetY");
 

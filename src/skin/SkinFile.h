@@ -36,8 +36,11 @@ struct SkinDefinition {
 
 // nullopt when the skin file does not exist or its Normal picture is absent.
 // The skin file name is relative to the skins folder and may name a
-// sub-folder; backslashes count as folder separators.
-std::optional<SkinDefinition> LoadSkinDefinition(const QString& skinsFolder, const QString& skinFile);
+// sub-folder; backslashes count as folder separators. Without state
+// pictures, over, down, disable, hide and colorMask stay empty (the Normal
+// picture is still read: the items take their colours from it).
+std::optional<SkinDefinition> LoadSkinDefinition(const QString& skinsFolder, const QString& skinFile,
+                                                 bool statePictures = true);
 // The file the latest failed LoadSkinDefinition stopped at and why, as one
 // line; empty when none failed.
 QString LastSkinLoadFailure();

@@ -1,0 +1,129 @@
+// A skin's pictures held only while it is shown: reading them when it is
+// first shown, composing what was drawn before, and letting them go.
+
+#include "skin/Picture.h"
+#include "skin/Skin.h"
+
+#include <algorithm>
+
+namespace q905 {
+
+bool Skin::NoteDrawn(SkinItem& item) {
+  item.DrawOrder = ++drawCount_;
+  item.DrawnHidden = !item.Visible;
+  return realized_;
+}
+
+bool Skin::Realize() {
+  if (realized_) return true;
+  auto def = LoadSkinDefinition(skinsFolder_, skinFile_);
+  // A file that changed its size since would not fit the items placed on it.
+  if (!def || def->normal.Width() != width_ || def->normal.Height() != height_) return false;
+  NormalPicture = std::move(def->normal);
+  OverPicture = std::move(def->over);
+  DownPicture = std::move(def->down);
+  DisablePicture = std::move(def->disable);
+  HidePicture = std::move(def->hide);
+  ColorMaskPicture = std::move(def->colorMask);
+  for (const PictureEdit& edit : pictureEdits_) ApplyPictureEdit(edit);
+  Composition = NormalPicture;
+  realized_ = true;
+
+  // Every item as its last draw left it, in the order of those draws, so
+  // overlapping items cover each other as they did.
+  std::vector<SkinItem*> drawn;
+  for (auto& item : Items)
+    if (item->DrawOrder > 0) drawn.push_back(item.get());
+  std::sort(drawn.begin(), drawn.end(),
+            [](const SkinItem* a, const SkinItem* b) { return a->DrawOrder < b->DrawOrder; });
+  for (SkinItem* item : drawn) {
+    if (item->Kind == KindPicture) {
+      DrawPicture(*item);
+      continue;
+    }
+    // An item last drawn as it was hidden shows the hidden look, which only a draw that asks for it paints.
+    const bool drawWhenHidden = item->DrawWhenHidden;
+    if (!item->Visible && item->DrawnHidden) item->DrawWhenHidden = true;
+    DrawItem(*item);
+    item->DrawWhenHidden = drawWhenHidden;
+  }
+  changed_.clear();
+  Flush(true);
+  return true;
+}
+
+void Skin::Release() {
+  if (!realized_ || skinFile_.isEmpty() || TransparentColour) return;
+  host_->ForgetComposition();
+  ForgetTintBases();
+  tintRuns_.clear();
+  tintRunsMask_ = nullptr;
+  NormalPicture = RgbBitmap();
+  OverPicture.reset();
+  DownPicture.reset();
+  DisablePicture.reset();
+  HidePicture.reset();
+  ColorMaskPicture.reset();
+  Composition = RgbBitmap();
+  changed_.clear();
+  Dirty = false;
+  realized_ = false;
+}
+
+uint32_t Skin::NormalPixel(int x, int y) const {
+  if (realized_) return NormalPicture.Pixel(x, y);
+  auto def = LoadSkinDefinition(skinsFolder_, skinFile_, false);
+  return def ? def->normal.Pixel(x, y) : 0;
+}
+
+void Skin::ApplyPictureEdit(const PictureEdit& edit) {
+  std::optional<RgbBitmap>* state = nullptr;
+  switch (edit.slot) {
+    case SlotHover: state = &OverPicture; break;
+    case SlotPressed: state = &DownPicture; break;
+    case SlotDisabled: state = &DisablePicture; break;
+    default: break;
+  }
+  RgbBitmap* target = &NormalPicture;
+  if (state) {
+    // A state the skin has no picture for starts as the Normal face.
+    if (!*state) *state = NormalPicture;
+    target = &**state;
+  }
+  CopyArea(edit.block, 0, 0, *target, edit.rect);
+}
+
+void Skin::DrawPicture(SkinItem& item) {
+  item.DrawOrder = ++drawCount_;
+  if (!realized_) return;
+  IntRect area = item.MainPart.rect;
+  if (auto picture = LoadPicture(item.PictureFile)) {
+    IntRect src = item.PictureSourceRect;
+    if (src.IsEmpty() || src.left >= area.Width() || src.top >= area.Height())
+      src = {0, 0, area.Width(), area.Height()};
+    if (picture->Width() < area.Width()) area.right = area.left + picture->Width();
+    if (picture->Height() < area.Height()) area.bottom = area.top + picture->Height();
+    if (src.Width() < area.Width()) {
+      area.right = area.left + src.Width();
+    } else if (src.right > picture->Width()) {
+      // Never past the picture's first column or row: reading there
+      // would read outside the picture.
+      const int excess = std::min(src.right - picture->Width(), src.left);
+      src.left -= excess;
+      src.right -= excess;
+    }
+    if (src.Height() < area.Height()) {
+      area.bottom = area.top + src.Height();
+    } else if (src.bottom > picture->Height()) {
+      const int excess = std::min(src.bottom - picture->Height(), src.top);
+      src.top -= excess;
+      src.bottom -= excess;
+    }
+    CopyArea(*picture, src.left, src.top, Composition, area);
+  } else {
+    CopyBlock(NormalPicture, Composition, area);
+  }
+  ForgetTintBases(area, nullptr);
+}
+
+}  // namespace q905
