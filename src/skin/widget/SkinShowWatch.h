@@ -15,7 +15,7 @@ class SkinSurface;
 class SkinShowWatch final : public QObject {
  public:
   // How long a surface stays hidden before its skin lets its pictures go.
-  static constexpr int DefaultReleaseDelayMs = 30000;
+  static constexpr int DefaultReleaseDelayMs = 10000;
   // For tests; 0 lets them go at the next turn of the event loop.
   static void SetReleaseDelay(int ms);
 
