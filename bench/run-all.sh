@@ -5,7 +5,7 @@
 #     BUILD: a built tree relative to the source folder (default build); the
 #     script builds nothing and names the targets to build when one is missing.
 #     The soak is skipped unless N > 0 (the soak's own default is 10 minutes).
-#     Without the soak the run takes about 4 minutes.
+#     Without the soak the run takes about 5 minutes.
 #   bench/run-all.sh --from DIR
 #     the table of an earlier run, from the outputs it kept in DIR.
 # The outputs of a run are kept in BUILD/bench-results (the table in table.md).
@@ -93,6 +93,7 @@ run_all() {
   done
   run_step app_start 240 sh bench/app_start.sh "$BUILD" 60
   run_step pages-cpu 180 sh bench/pages-cpu.sh "$BUILD"
+  run_step memory 120 sh bench/memory.sh "$BUILD"
   [ "$SOAK" -gt 0 ] && run_step soak $((SOAK * 60 + 180)) sh bench/soak.sh "$BUILD" "$SOAK"
   echo "seconds=$(($(date +%s) - started))" >>"$OUT/meta"
 }
@@ -326,6 +327,25 @@ pages_cpu_row() {
   else failed_row "$label" pages-cpu "" "$goal"; fi
 }
 
+# RssAnon of /proc/PID/status: the program's own anonymous pages.
+memory_rows() {
+  hidden=$(result memory hidden_kb)
+  label='`bench/memory.sh`: private anonymous memory (`RssAnon`) of `q905 --emulate Hide` on Xvfb with icewm, hidden in the tray after the start'
+  if numbers "$hidden"; then row "$label" "$(fmt 1 "$(calc "$hidden / 1024")") MB" "at most 20 MB" "$(met "$hidden" '<=' 20480)"
+  else failed_row "$label" memory "" "at most 20 MB"; fi
+  worst=""
+  figure=""
+  for page in performance lighting assignment; do
+    kb=$(result memory "${page}_kb")
+    numbers "$kb" || { worst=""; break; }
+    figure="$figure${figure:+, }$page $(fmt 1 "$(calc "$kb / 1024")") MB"
+    if [ -z "$worst" ] || [ "$kb" -gt "$worst" ]; then worst=$kb; fi
+  done
+  label='`bench/memory.sh`: `RssAnon` with the main window shown on each page (read once the page left is past its release delay)'
+  if numbers "$worst"; then row "$label" "$figure" "at most 30 MB on any page" "$(met "$worst" '<=' 30720)"
+  else failed_row "$label" memory "" "at most 30 MB on any page"; fi
+}
+
 soak_rows() {
   what="\`q905 --emulate\` on Xvfb with icewm, the lighting page showing the factory (moving) effect, every 5 s the game mode switched on the assignment page and applied; RSS sampled every 10 s"
   if [ ! -f "$OUT/soak.log" ]; then
@@ -372,6 +392,7 @@ table() {
   google_rows
   app_start_rows
   pages_cpu_row
+  memory_rows
   soak_rows
   echo
   took=$(meta seconds)
