@@ -123,10 +123,22 @@ void WidgetSkinHost::SetHandCursor(bool hand) {
   if (surface_) surface_->setCursor(hand ? Qt::PointingHandCursor : Qt::ArrowCursor);
 }
 
+namespace {
+
+bool& PicturesAtOnce() {
+  static bool atOnce = false;
+  return atOnce;
+}
+
+}  // namespace
+
+void ReadSkinPicturesAtOnce(bool atOnce) { PicturesAtOnce() = atOnce; }
+
 std::unique_ptr<Skin> CreateWidgetSkin(const QString& skinsFolder, const QString& skinFile, QWidget* owner,
                                        SkinSurface* surface, SkinEventCallback onItemEvent, int left, int top,
                                        SkinPictures pictures) {
   if (!owner) return nullptr;
+  if (PicturesAtOnce()) pictures = SkinPictures::AtOnce;
   auto host = std::make_unique<WidgetSkinHost>(owner, surface);
   WidgetSkinHost* hostPtr = host.get();
   auto skin = Skin::Create(skinsFolder, skinFile, std::move(host), std::move(onItemEvent), left, top, pictures);

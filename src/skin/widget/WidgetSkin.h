@@ -53,6 +53,9 @@ class WidgetSkinHost : public SkinHost {
   std::unique_ptr<SkinShowWatch> watch_;
 };
 
+// For comparisons: every skin built after this reads its pictures at once.
+void ReadSkinPicturesAtOnce(bool atOnce);
+
 // Builds a skin on the owner window; nullptr when the skin file or its
 // Normal picture is missing. The surface's mouse events drive HandleMouse.
 // With WhenShown the skin reads its pictures as the surface is first shown
