@@ -271,6 +271,7 @@ std::optional<BmpAreaReader> BmpAreaReader::Open(std::vector<uint8_t> bytes) {
     reader.rowStarts_.assign(size_t(reader.layout_.height), RowStart{});
     size_t at = reader.layout_.pixelOffset;
     int x = 0, row = 0;
+    bool ended = false;
     reader.rowStarts_[0] = {at, 0};
     while (row < reader.layout_.height && b.size() - at >= 2) {
       const uint8_t count = b[at], value = b[at + 1];
@@ -283,6 +284,7 @@ std::optional<BmpAreaReader> BmpAreaReader::Open(std::vector<uint8_t> bytes) {
         x = 0;
         if (++row < reader.layout_.height) reader.rowStarts_[size_t(row)] = {at, 0};
       } else if (value == 1) {
+        ended = true;
         break;
       } else if (value == 2) {
         if (b.size() - at < 2) break;
@@ -300,6 +302,8 @@ std::optional<BmpAreaReader> BmpAreaReader::Open(std::vector<uint8_t> bytes) {
         at += padded;
       }
     }
+    // A stream cut short is refused, as DecodeBmp refuses it.
+    if (!ended && row < reader.layout_.height) return std::nullopt;
   }
   reader.bytes_ = std::move(bytes);
   return reader;

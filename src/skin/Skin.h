@@ -4,6 +4,7 @@
 // step that turns mouse events into item states and events.
 
 #include "skin/Bitmap.h"
+#include "skin/BmpReader.h"
 #include "skin/Compose.h"
 #include "skin/SkinItem.h"
 #include "skin/SkinFile.h"
@@ -219,6 +220,19 @@ class Skin {
     RgbBitmap block;
   };
   void ApplyPictureEdit(const PictureEdit& edit);
+  // A state picture read by parts: only the areas of the items drawn in its
+  // look are decoded, the rest of it is never written and costs nothing.
+  struct StatePart {
+    std::optional<BmpAreaReader> reader;
+    std::vector<uint64_t> decoded;  // a bit per DecodedBlock pixels of each row
+    int wordsPerRow = 0;
+  };
+  static constexpr int DecodedBlock = 32;
+  std::optional<RgbBitmap>& StatePicture(size_t index);
+  void ReadStatePictures(const SkinDefinition& def);
+  void DecodeStateArea(size_t index, const IntRect& area);
+  // Decodes what the item's next draw reads of the state pictures.
+  void DecodeForDraw(const SkinItem& item);
 
   std::unique_ptr<SkinHost> host_;
   QString skinsFolder_, skinFile_;
@@ -226,6 +240,7 @@ class Skin {
   bool realized_ = true;
   uint64_t drawCount_ = 0;
   std::vector<PictureEdit> pictureEdits_;
+  std::array<StatePart, 5> stateParts_;
   // Collected by DrawItem so a flush shows only what was recomposed (the
   // rectangles may overlap); empty when only a whole show is known to be right.
   std::vector<IntRect> changed_;

@@ -142,6 +142,11 @@ std::optional<SkinDefinition> LoadSkinDefinition(const QString& skinsFolder, con
   const QString mask = ini.ReadString("SCREEN", "Mask");
   if (!mask.isEmpty()) def.maskPath = def.skinFolder + Slashed(mask);
 
+  const char* const stateKeys[] = {"Over", "Down", "Disable", "Hide", "ColorMask"};
+  for (size_t i = 0; i < def.statePaths.size(); ++i) {
+    const QString name = ini.ReadString("SCREEN", stateKeys[i]);
+    if (!name.isEmpty()) def.statePaths[i] = def.skinFolder + Slashed(name);
+  }
   if (statePictures) {
     def.over = LoadStatePicture(def.skinFolder, ini.ReadString("SCREEN", "Over"), def.normal);
     def.down = LoadStatePicture(def.skinFolder, ini.ReadString("SCREEN", "Down"), def.normal);

@@ -25,6 +25,8 @@ struct SkinDefinition {
   QString skinFolder;  // its folder, with a trailing '/'
   RgbBitmap normal;
   std::optional<RgbBitmap> over, down, disable, hide, colorMask;
+  // The files of over, down, disable, hide and colorMask in that order; empty when not named.
+  std::array<QString, 5> statePaths;
   std::optional<uint32_t> transparentColour;
   QString maskPath;  // empty without a Mask entry
   int offsetX = 0;

@@ -150,6 +150,7 @@ TEST(PictureTest, AreaReaderOnTruncatedFilesStaysInside) {
   ASSERT_TRUE(bytes);
   for (qsizetype n = 0; n < bytes->size(); n += 5) {
     auto reader = BmpAreaReader::Open(Bytes(bytes->left(n)));
+    EXPECT_EQ(reader.has_value(), DecodePicture(bytes->left(n), false).has_value()) << n;
     if (!reader) continue;
     RgbBitmap out(reader->Width(), reader->Height());
     for (int y = -1; y <= reader->Height(); ++y) reader->DecodeRow(y, -3, reader->Width() + 3, out);

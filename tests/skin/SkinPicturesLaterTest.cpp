@@ -87,7 +87,24 @@ TEST_F(SkinPicturesLaterTest, FirstShowComposesWhatWasDrawnBefore) {
   EXPECT_EQ(laterHost.shows, 1);
   EXPECT_TRUE(later->Composition == eager->Composition);
   EXPECT_TRUE(later->NormalPicture == eager->NormalPicture);
-  EXPECT_TRUE(*later->OverPicture == *eager->OverPicture);
+  // The state pictures are read only where items are drawn in them: the
+  // pointer over each item in turn, and pressing it, reads them there.
+  int changed = 0;
+  for (const auto& item : eager->Items) {
+    const IntRect r = item->ItemRect;
+    const int x = (r.left + r.right) / 2, y = (r.top + r.bottom) / 2;
+    for (HostState* host : {&eagerHost, &laterHost}) host->cursor = {host->owner.left + x, host->owner.top + y};
+    const RgbBitmap before = later->Composition;
+    Both([&](Skin& s) {
+      s.HandleMouse(x, y, false, true);
+      s.HandleMouse(x, y, true, true);
+    });
+    EXPECT_TRUE(later->Composition == eager->Composition) << item->Name.toStdString();
+    changed += !(later->Composition == before);
+    Both([&](Skin& s) { s.HandleMouse(x, y, false, true); });
+  }
+  EXPECT_GE(changed, 4);
+  EXPECT_FALSE(*later->OverPicture == *eager->OverPicture);
 }
 
 TEST_F(SkinPicturesLaterTest, ReleasedSkinComposesAgainWithLaterChanges) {
