@@ -212,16 +212,7 @@ bool DecodeRle8(std::span<const uint8_t> b, const BmpLayout& h, RgbBitmap& out) 
 
 uint32_t RawDib::PixelValue(int x, int y) const {
   if (x < 0 || y < 0 || x >= width || y >= height) return 0;
-  const uint8_t* p = rows.data() + size_t(y) * stride;
-  switch (bitsPerPixel) {
-    case 1: return (p[x >> 3] >> (7 - (x & 7))) & 1;
-    case 4: return (p[x >> 1] >> ((x & 1) ? 0 : 4)) & 0xF;
-    case 8: return p[x];
-    case 16: return p[2 * x] | (p[2 * x + 1] << 8);
-    case 24: return p[3 * x] | (p[3 * x + 1] << 8) | (uint32_t(p[3 * x + 2]) << 16);
-    case 32: return p[4 * x] | (p[4 * x + 1] << 8) | (uint32_t(p[4 * x + 2]) << 16) | (uint32_t(p[4 * x + 3]) << 24);
-    default: return 0;
-  }
+  return StoredValue(rows.data() + size_t(y) * stride, bitsPerPixel, x);
 }
 
 std::optional<RawDib> ReadRawDib(std::span<const uint8_t> bytes) {
