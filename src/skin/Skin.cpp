@@ -15,12 +15,13 @@ std::unique_ptr<Skin> Skin::Create(const QString& skinsFolder, const QString& sk
                                    SkinEventCallback onItemEvent, int left, int top, SkinPictures pictures) {
   // The colour key shapes the window from the composition, so such a skin needs it at once.
   const bool later = pictures == SkinPictures::WhenShown;
-  auto def = LoadSkinDefinition(skinsFolder, skinFile, !later);
+  auto def = LoadSkinDefinition(skinsFolder, skinFile, later ? SkinFilePictures::ItemColours : SkinFilePictures::All);
   if (!def) return nullptr;
   auto skin = std::make_unique<Skin>(Token{});
   skin->host_ = host ? std::move(host) : std::make_unique<SkinHost>();
   skin->skinsFolder_ = skinsFolder;
   skin->skinFile_ = skinFile;
+  skin->normalPath_ = def->normalPath;
   skin->width_ = def->normal.Width();
   skin->height_ = def->normal.Height();
   if (later && def->transparentColour) {

@@ -235,7 +235,7 @@ class Skin {
   void DecodeForDraw(const SkinItem& item);
 
   std::unique_ptr<SkinHost> host_;
-  QString skinsFolder_, skinFile_;
+  QString skinsFolder_, skinFile_, normalPath_;
   int width_ = 0, height_ = 0;
   bool realized_ = true;
   uint64_t drawCount_ = 0;

@@ -86,7 +86,7 @@ void Skin::DecodeForDraw(const SkinItem& item) {
 
 bool Skin::Realize() {
   if (realized_) return true;
-  auto def = LoadSkinDefinition(skinsFolder_, skinFile_, false);
+  auto def = LoadSkinDefinition(skinsFolder_, skinFile_, SkinFilePictures::Normal);
   // A file that changed its size since would not fit the items placed on it.
   if (!def || def->normal.Width() != width_ || def->normal.Height() != height_) return false;
   NormalPicture = std::move(def->normal);
@@ -139,8 +139,8 @@ void Skin::Release() {
 
 uint32_t Skin::NormalPixel(int x, int y) const {
   if (realized_) return NormalPicture.Pixel(x, y);
-  auto def = LoadSkinDefinition(skinsFolder_, skinFile_, false);
-  return def ? def->normal.Pixel(x, y) : 0;
+  auto normal = LoadPicture(normalPath_);
+  return normal ? normal->Pixel(x, y) : 0;
 }
 
 void Skin::ApplyPictureEdit(const PictureEdit& edit) {

@@ -60,6 +60,12 @@ TEST_F(SkinPicturesLaterTest, FirstShowComposesWhatWasDrawnBefore) {
   ASSERT_FALSE(later->Realized());
   EXPECT_EQ(later->Width(), 120);
   EXPECT_EQ(later->Height(), 80);
+  // The items' colours come from the Normal picture all the same.
+  ASSERT_EQ(later->Items.size(), eager->Items.size());
+  for (size_t i = 0; i < eager->Items.size(); ++i) {
+    EXPECT_EQ(later->Items[i]->BackgroundColour, eager->Items[i]->BackgroundColour) << i;
+    EXPECT_TRUE(later->Items[i]->Fonts == eager->Items[i]->Fonts) << i;
+  }
   Both([](Skin& s) {
     s.DressItemPlain("Caption", "Text", 0, 9, 0xFFFFFF, StyleBold, false, false, false, {});
     s.SetItemVisible("Hidden", false);
