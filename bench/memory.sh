@@ -5,7 +5,8 @@
 # backing store nor mapped files). Read after the start has settled with the
 # window hidden (`Hide`), then with the main window shown on each page in
 # turn (performance, lighting, assignment), each read once the page left
-# has been hidden past the skins' release delay (10 s).
+# has been hidden past the skins' release delay (10 s); then once more
+# after the window was closed to the tray.
 # Usage: bench/memory.sh [BUILD] [SHOTS]   (default build; SHOTS: a folder
 # for a screenshot of each page)
 set -eu
@@ -59,6 +60,12 @@ for page in "performance 115" "lighting 311" "assignment 507"; do
   figures="$figures ${name}_kb=$kb"
   [ -n "$SHOTS" ] && import -window "$window" "$SHOTS/$name.png"
 done
+# The window's close button (item Close of skin_main.ini) sends it back to
+# the tray; past the release delay its pictures are gone again.
+xdotool mousemove $((X + 1236)) $((Y + 26)) click 1 mousemove 0 0
+sleep "$PAGE_SETTLE"
+closed=$(anon_kb)
+echo "window closed again: RssAnon $closed kB"
 "$Q905" Destroy >/dev/null 2>&1 || true
 # For bench/run-all.sh.
-echo "result: hidden_kb=$hidden$figures"
+echo "result: hidden_kb=$hidden$figures closed_kb=$closed"

@@ -330,8 +330,12 @@ pages_cpu_row() {
 # RssAnon of /proc/PID/status: the program's own anonymous pages.
 memory_rows() {
   hidden=$(result memory hidden_kb)
+  closed=$(result memory closed_kb)
   label='`bench/memory.sh`: private anonymous memory (`RssAnon`) of `q905 --emulate Hide` on Xvfb with icewm, hidden in the tray after the start'
-  if numbers "$hidden"; then row "$label" "$(fmt 1 "$(calc "$hidden / 1024")") MB" "at most 20 MB" "$(met "$hidden" '<=' 20480)"
+  if numbers "$hidden"; then
+    again=""
+    numbers "$closed" && again=" ($(fmt 1 "$(calc "$closed / 1024")") MB once the window was shown and closed again)"
+    row "$label" "$(fmt 1 "$(calc "$hidden / 1024")") MB$again" "at most 20 MB" "$(met "$hidden" '<=' 20480)"
   else failed_row "$label" memory "" "at most 20 MB"; fi
   worst=""
   figure=""
