@@ -5,7 +5,7 @@
 #     BUILD: a built tree relative to the source folder (default build); the
 #     script builds nothing and names the targets to build when one is missing.
 #     The soak is skipped unless N > 0 (the soak's own default is 10 minutes).
-#     Without the soak the run takes about 9 minutes.
+#     Without the soak the run takes about 10 minutes.
 #   bench/run-all.sh --from DIR
 #     the table of an earlier run, from the outputs it kept in DIR.
 # The outputs of a run are kept in BUILD/bench-results (the table in table.md).
@@ -106,6 +106,7 @@ run_all() {
   run_step bus 120 dbus-run-session -- "$BUILD/bin/q905_bench_bus" "--benchmark_out=$OUT/bus.json" --benchmark_out_format=json
   run_step app_start 300 sh bench/app_start.sh "$BUILD" 60 7
   run_step pages-cpu 360 sh bench/pages-cpu.sh "$BUILD"
+  run_step memory 120 sh bench/memory.sh "$BUILD"
   [ "$SOAK" -gt 0 ] && run_step soak $((SOAK * 60 + 180)) sh bench/soak.sh "$BUILD" "$SOAK"
   echo "seconds=$(($(date +%s) - started))" >>"$OUT/meta"
 }
@@ -398,6 +399,29 @@ pages_cpu_rows() {
   done
 }
 
+# RssAnon of /proc/PID/status: the program's own anonymous pages.
+memory_rows() {
+  hidden=$(result memory hidden_kb)
+  closed=$(result memory closed_kb)
+  label='`bench/memory.sh`: private anonymous memory (`RssAnon`) of `q905 --emulate Hide` on Xvfb with icewm, hidden in the tray after the start'
+  if numbers "$hidden"; then
+    again=""
+    numbers "$closed" && again=" ($(fmt 1 "$(calc "$closed / 1024")") MB once the window was shown and closed again)"
+    row "$label" "$(fmt 1 "$(calc "$hidden / 1024")") MB$again" "at most 20 MB" "$(met "$hidden" '<=' 20480)"
+  else failed_row "$label" memory "" "at most 20 MB"; fi
+  worst=""
+  figure=""
+  for page in performance lighting assignment; do
+    kb=$(result memory "${page}_kb")
+    numbers "$kb" || { worst=""; break; }
+    figure="$figure${figure:+, }$page $(fmt 1 "$(calc "$kb / 1024")") MB"
+    if [ -z "$worst" ] || [ "$kb" -gt "$worst" ]; then worst=$kb; fi
+  done
+  label='`bench/memory.sh`: `RssAnon` with the main window shown on each page (read once the page left is past its release delay)'
+  if numbers "$worst"; then row "$label" "$figure" "at most 30 MB on any page" "$(met "$worst" '<=' 30720)"
+  else failed_row "$label" memory "" "at most 30 MB on any page"; fi
+}
+
 soak_rows() {
   what="\`q905 --emulate\` on Xvfb with icewm, the lighting page showing the factory (moving) effect, every 5 s the game mode switched on the assignment page and applied; RSS sampled every 10 s"
   if [ ! -f "$OUT/soak.log" ]; then
@@ -445,6 +469,7 @@ table() {
   bus_rows
   app_start_rows
   pages_cpu_rows
+  memory_rows
   soak_rows
   echo
   took=$(meta seconds)

@@ -89,8 +89,7 @@ bool PlaceControlOnItem(q905::Skin* skin, const QString& itemName, QWidget* cont
 
 bool PlaceControlOnItemBackdrop(q905::Skin* skin, const QString& itemName, QWidget* control, bool focus, int x, int y) {
   const SkinItem* item = skin ? skin->FindItem(itemName) : nullptr;
-  const uint32_t background =
-      item ? skin->NormalPicture.Pixel(item->ItemRect.left + x, item->ItemRect.top + y) : KeepColour;
+  const uint32_t background = item ? skin->NormalPixel(item->ItemRect.left + x, item->ItemRect.top + y) : KeepColour;
   return PlaceControlOnItem(skin, itemName, control, focus, KeepColour, background);
 }
 

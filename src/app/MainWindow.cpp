@@ -77,10 +77,10 @@ bool MainWindow::BuildMainWindow(const QString& skinsFolder) {
   skinsFolder_ = WithTrailingSlash(skinsFolder);
   skin_ = CreateWidgetSkin(
       skinsFolder_, QStringLiteral("skin_main.ini"), this, surface_,
-      [this](q905::Skin&, SkinItem* item) { OnItemClick(item); }, 0, 0);
+      [this](q905::Skin&, SkinItem* item) { OnItemClick(item); }, 0, 0, SkinPictures::WhenShown);
   if (!skin_) return false;
-  resize(skin_->Composition.Width(), skin_->Composition.Height());
-  QRect desktop(0, 0, skin_->Composition.Width(), skin_->Composition.Height());
+  resize(skin_->Width(), skin_->Height());
+  QRect desktop(0, 0, skin_->Width(), skin_->Height());
   if (QScreen* screen = QGuiApplication::primaryScreen()) desktop = screen->availableGeometry();
   skin_->PlaceWindow({desktop.left(), desktop.top(), desktop.right() + 1, desktop.bottom() + 1}, true, White);
 

@@ -15,7 +15,14 @@
 #include <cstdio>
 #include <exception>
 
+#include <malloc.h>
+
 int main(int argc, char** argv) {
+  // A fixed threshold: every skin picture gets its own mapping, which goes
+  // back to the system when the picture is let go. glibc's default raises
+  // the threshold at the first such release, and later pictures then stay
+  // on the heap, whose freed pages it keeps.
+  mallopt(M_MMAP_THRESHOLD, 128 * 1024);
   const q905::StartOptions options = q905::ParseStartOptions(argc, argv);
   // Answered before any display is needed.
   if (options.version) {

@@ -16,7 +16,32 @@ RgbBitmap::RgbBitmap(int width, int height) {
   width_ = width;
   height_ = height;
   stride_ = (width * 3 + 3) & ~3;
-  data_.assign(static_cast<size_t>(stride_) * height, 0);
+  data_.reset(static_cast<uint8_t*>(std::calloc(Bytes(), 1)));
+  if (!data_) width_ = height_ = stride_ = 0;
+}
+
+RgbBitmap::RgbBitmap(const RgbBitmap& other) { *this = other; }
+
+RgbBitmap& RgbBitmap::operator=(const RgbBitmap& other) {
+  if (this == &other) return *this;
+  data_.reset();
+  width_ = height_ = stride_ = 0;
+  if (!other.data_) return *this;
+  // Every byte is written by the copy: no zeroing first.
+  data_.reset(static_cast<uint8_t*>(std::malloc(other.Bytes())));
+  if (!data_) return *this;
+  width_ = other.width_;
+  height_ = other.height_;
+  stride_ = other.stride_;
+  std::memcpy(data_.get(), other.data_.get(), Bytes());
+  return *this;
+}
+
+bool RgbBitmap::operator==(const RgbBitmap& other) const {
+  if (width_ != other.width_ || height_ != other.height_) return false;
+  for (int y = 0; y < height_; ++y)
+    if (std::memcmp(Row(y), other.Row(y), static_cast<size_t>(width_) * 3) != 0) return false;
+  return true;
 }
 
 uint32_t RgbBitmap::Pixel(int x, int y) const {

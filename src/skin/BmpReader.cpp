@@ -32,19 +32,7 @@ uint32_t Le32(std::span<const uint8_t> b, size_t at) {
   return uint32_t(b[at]) | (uint32_t(b[at + 1]) << 8) | (uint32_t(b[at + 2]) << 16) | (uint32_t(b[at + 3]) << 24);
 }
 
-struct Header {
-  int width = 0;
-  int height = 0;
-  bool topDown = false;
-  int bpp = 0;
-  uint32_t compression = BiRgb;
-  uint32_t masks[3] = {0, 0, 0};  // red, green, blue
-  std::vector<uint32_t> palette;
-  size_t pixelOffset = 0;
-  size_t stride = 0;
-};
-
-std::optional<Header> ParseHeader(std::span<const uint8_t> b) {
+std::optional<BmpLayout> ParseBmpLayout(std::span<const uint8_t> b) {
   if (b.size() < FileHeaderSize + 4 || b[0] != 'B' || b[1] != 'M') return std::nullopt;
   const uint32_t infoSize = Le32(b, InfoSizeAt);
   const bool core = infoSize == 12;
@@ -52,7 +40,7 @@ std::optional<Header> ParseHeader(std::span<const uint8_t> b) {
     return std::nullopt;
   if (b.size() < FileHeaderSize + infoSize) return std::nullopt;
 
-  Header h;
+  BmpLayout h;
   int64_t width, height;
   if (core) {
     width = Le16(b, CoreWidthAt);
@@ -150,7 +138,42 @@ uint32_t PaletteColour(const std::vector<uint32_t>& palette, uint32_t index) {
   return ((e >> 16) & 0xFF) | (e & 0xFF00) | ((e & 0xFF) << 16);
 }
 
-bool DecodeRle8(std::span<const uint8_t> b, const Header& h, RgbBitmap& out) {
+uint32_t StoredValue(const uint8_t* p, int bpp, int x) {
+  switch (bpp) {
+    case 1: return (p[x >> 3] >> (7 - (x & 7))) & 1;
+    case 4: return (p[x >> 1] >> ((x & 1) ? 0 : 4)) & 0xF;
+    case 8: return p[x];
+    case 16: return p[2 * x] | (p[2 * x + 1] << 8);
+    case 24: return p[3 * x] | (p[3 * x + 1] << 8) | (uint32_t(p[3 * x + 2]) << 16);
+    case 32: return p[4 * x] | (p[4 * x + 1] << 8) | (uint32_t(p[4 * x + 2]) << 16) | (uint32_t(p[4 * x + 3]) << 24);
+    default: return 0;
+  }
+}
+
+// Pixels x0..x1 of one stored row (uncompressed) into the picture's row.
+void ConvertRow(const BmpLayout& h, const uint8_t* stored, int x0, int x1, uint8_t* dst) {
+  const Channel red(h.masks[0]), green(h.masks[1]), blue(h.masks[2]);
+  dst += x0 * 3;
+  for (int x = x0; x < x1; ++x, dst += 3) {
+    const uint32_t v = StoredValue(stored, h.bpp, x);
+    if (h.bpp <= 8) {
+      const uint32_t c = PaletteColour(h.palette, v);
+      dst[0] = c & 0xFF;
+      dst[1] = (c >> 8) & 0xFF;
+      dst[2] = (c >> 16) & 0xFF;
+    } else if (h.bpp == 24) {
+      dst[0] = (v >> 16) & 0xFF;
+      dst[1] = (v >> 8) & 0xFF;
+      dst[2] = v & 0xFF;
+    } else {
+      dst[0] = red.Get(v);
+      dst[1] = green.Get(v);
+      dst[2] = blue.Get(v);
+    }
+  }
+}
+
+bool DecodeRle8(std::span<const uint8_t> b, const BmpLayout& h, RgbBitmap& out) {
   size_t at = h.pixelOffset;
   int x = 0, row = 0;  // row counts from the bottom
   auto put = [&](uint32_t index) {
@@ -189,20 +212,11 @@ bool DecodeRle8(std::span<const uint8_t> b, const Header& h, RgbBitmap& out) {
 
 uint32_t RawDib::PixelValue(int x, int y) const {
   if (x < 0 || y < 0 || x >= width || y >= height) return 0;
-  const uint8_t* p = rows.data() + size_t(y) * stride;
-  switch (bitsPerPixel) {
-    case 1: return (p[x >> 3] >> (7 - (x & 7))) & 1;
-    case 4: return (p[x >> 1] >> ((x & 1) ? 0 : 4)) & 0xF;
-    case 8: return p[x];
-    case 16: return p[2 * x] | (p[2 * x + 1] << 8);
-    case 24: return p[3 * x] | (p[3 * x + 1] << 8) | (uint32_t(p[3 * x + 2]) << 16);
-    case 32: return p[4 * x] | (p[4 * x + 1] << 8) | (uint32_t(p[4 * x + 2]) << 16) | (uint32_t(p[4 * x + 3]) << 24);
-    default: return 0;
-  }
+  return StoredValue(rows.data() + size_t(y) * stride, bitsPerPixel, x);
 }
 
 std::optional<RawDib> ReadRawDib(std::span<const uint8_t> bytes) {
-  auto h = ParseHeader(bytes);
+  auto h = ParseBmpLayout(bytes);
   if (!h || h->compression == BiRle8) return std::nullopt;
   RawDib dib;
   dib.width = h->width;
@@ -220,7 +234,7 @@ std::optional<RawDib> ReadRawDib(std::span<const uint8_t> bytes) {
 }
 
 std::optional<RgbBitmap> DecodeBmp(std::span<const uint8_t> bytes) {
-  auto h = ParseHeader(bytes);
+  auto h = ParseBmpLayout(bytes);
   if (!h) return std::nullopt;
   RgbBitmap out(h->width, h->height);
   if (out.IsEmpty()) return std::nullopt;
@@ -228,30 +242,109 @@ std::optional<RgbBitmap> DecodeBmp(std::span<const uint8_t> bytes) {
     if (!DecodeRle8(bytes, *h, out)) return std::nullopt;
     return out;
   }
-  auto raw = ReadRawDib(bytes);
-  if (!raw) return std::nullopt;
-  const Channel red(h->masks[0]), green(h->masks[1]), blue(h->masks[2]);
+  // Straight from the file's rows into the picture.
   for (int y = 0; y < h->height; ++y) {
-    uint8_t* dst = out.Row(y);
-    for (int x = 0; x < h->width; ++x, dst += 3) {
-      const uint32_t v = raw->PixelValue(x, y);
-      if (h->bpp <= 8) {
-        const uint32_t c = PaletteColour(h->palette, v);
-        dst[0] = c & 0xFF;
-        dst[1] = (c >> 8) & 0xFF;
-        dst[2] = (c >> 16) & 0xFF;
-      } else if (h->bpp == 24) {
-        dst[0] = (v >> 16) & 0xFF;
-        dst[1] = (v >> 8) & 0xFF;
-        dst[2] = v & 0xFF;
-      } else {
-        dst[0] = red.Get(v);
-        dst[1] = green.Get(v);
-        dst[2] = blue.Get(v);
-      }
-    }
+    const int stored = h->topDown ? y : h->height - 1 - y;
+    ConvertRow(*h, bytes.data() + h->pixelOffset + size_t(stored) * h->stride, 0, h->width, out.Row(y));
   }
   return out;
+}
+
+std::optional<BmpAreaReader> BmpAreaReader::Open(std::vector<uint8_t> bytes) {
+  auto h = ParseBmpLayout(bytes);
+  if (!h) return std::nullopt;
+  BmpAreaReader reader;
+  reader.layout_ = std::move(*h);
+  if (reader.layout_.compression == BiRle8) {
+    // Where each row's data starts, found by walking the stream once without
+    // writing; a row the stream jumps over keeps no start.
+    const std::span<const uint8_t> b(bytes);
+    reader.rowStarts_.assign(size_t(reader.layout_.height), RowStart{});
+    size_t at = reader.layout_.pixelOffset;
+    int x = 0, row = 0;
+    bool ended = false;
+    reader.rowStarts_[0] = {at, 0};
+    while (row < reader.layout_.height && b.size() - at >= 2) {
+      const uint8_t count = b[at], value = b[at + 1];
+      at += 2;
+      if (count > 0) {
+        x += count;
+        continue;
+      }
+      if (value == 0) {
+        x = 0;
+        if (++row < reader.layout_.height) reader.rowStarts_[size_t(row)] = {at, 0};
+      } else if (value == 1) {
+        ended = true;
+        break;
+      } else if (value == 2) {
+        if (b.size() - at < 2) break;
+        x += b[at];
+        const int down = b[at + 1];
+        at += 2;
+        if (down > 0) {
+          row += down;
+          if (row < reader.layout_.height) reader.rowStarts_[size_t(row)] = {at, x};
+        }
+      } else {
+        const size_t padded = (size_t(value) + 1) & ~size_t(1);
+        if (b.size() - at < padded) break;
+        x += value;
+        at += padded;
+      }
+    }
+    // A stream cut short is refused, as DecodeBmp refuses it.
+    if (!ended && row < reader.layout_.height) return std::nullopt;
+  }
+  reader.bytes_ = std::move(bytes);
+  return reader;
+}
+
+void BmpAreaReader::DecodeRow(int y, int x0, int x1, RgbBitmap& out) const {
+  const BmpLayout& h = layout_;
+  if (y < 0 || y >= h.height || out.Width() < h.width || out.Height() < h.height) return;
+  x0 = std::max(x0, 0);
+  x1 = std::min(x1, h.width);
+  if (x0 >= x1) return;
+  uint8_t* dst = out.Row(y);
+  if (h.compression != BiRle8) {
+    const int stored = h.topDown ? y : h.height - 1 - y;
+    ConvertRow(h, bytes_.data() + h.pixelOffset + size_t(stored) * h.stride, x0, x1, dst);
+    return;
+  }
+  const RowStart start = rowStarts_[size_t(h.height - 1 - y)];
+  if (start.at == 0) return;  // no data: the row stays black
+  const std::span<const uint8_t> b(bytes_);
+  size_t at = start.at;
+  int x = start.x;
+  auto put = [&](uint32_t index) {
+    if (x >= x0 && x < x1) {
+      const uint32_t c = PaletteColour(h.palette, index);
+      dst[3 * x] = c & 0xFF;
+      dst[3 * x + 1] = (c >> 8) & 0xFF;
+      dst[3 * x + 2] = (c >> 16) & 0xFF;
+    }
+    ++x;
+  };
+  while (x < x1 && b.size() - at >= 2) {
+    const uint8_t count = b[at], value = b[at + 1];
+    at += 2;
+    if (count > 0) {
+      for (int i = 0; i < count && x < x1; ++i) put(value);
+      continue;
+    }
+    if (value == 0 || value == 1) return;
+    if (value == 2) {
+      if (b.size() - at < 2 || b[at + 1] > 0) return;
+      x += b[at];
+      at += 2;
+      continue;
+    }
+    const size_t padded = (size_t(value) + 1) & ~size_t(1);
+    if (b.size() - at < padded) return;
+    for (int i = 0; i < value && x < x1; ++i) put(b[at + i]);
+    at += padded;
+  }
 }
 
 }  // namespace q905

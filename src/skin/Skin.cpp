@@ -6,30 +6,44 @@
 namespace q905 {
 
 std::unique_ptr<Skin> Skin::Create(const QString& skinsFolder, const QString& skinFile, std::unique_ptr<SkinHost> host,
-                                   SkinEventCallback onItemEvent, int left, int top) {
-  auto def = LoadSkinDefinition(skinsFolder, skinFile);
+                                   SkinEventCallback onItemEvent, int left, int top, SkinPictures pictures) {
+  // The colour key shapes the window from the composition, so such a skin needs it at once.
+  const bool later = pictures == SkinPictures::WhenShown;
+  auto def = LoadSkinDefinition(skinsFolder, skinFile, later ? SkinFilePictures::ItemColours : SkinFilePictures::All);
   if (!def) return nullptr;
   auto skin = std::make_unique<Skin>(Token{});
   skin->host_ = host ? std::move(host) : std::make_unique<SkinHost>();
-  skin->NormalPicture = std::move(def->normal);
-  skin->OverPicture = std::move(def->over);
-  skin->DownPicture = std::move(def->down);
-  skin->DisablePicture = std::move(def->disable);
-  skin->HidePicture = std::move(def->hide);
-  skin->ColorMaskPicture = std::move(def->colorMask);
+  skin->skinsFolder_ = skinsFolder;
+  skin->skinFile_ = skinFile;
+  skin->normalPath_ = def->normalPath;
+  skin->width_ = def->normal.Width();
+  skin->height_ = def->normal.Height();
+  if (later && def->transparentColour) {
+    def = LoadSkinDefinition(skinsFolder, skinFile);
+    if (!def) return nullptr;
+  }
+  skin->realized_ = !later || def->transparentColour;
+  if (skin->realized_) {
+    skin->NormalPicture = std::move(def->normal);
+    skin->OverPicture = std::move(def->over);
+    skin->DownPicture = std::move(def->down);
+    skin->DisablePicture = std::move(def->disable);
+    skin->HidePicture = std::move(def->hide);
+    skin->ColorMaskPicture = std::move(def->colorMask);
+  }
   skin->ArrowPictures = std::move(def->arrows);
   skin->ArrowKeyColours = def->arrowKeyColours;
   skin->Items = std::move(def->items);
   skin->MaskPath = def->maskPath;
   skin->TransparentColour = def->transparentColour;
   skin->OnItemEvent = std::move(onItemEvent);
-  skin->Composition = skin->NormalPicture;
+  if (skin->realized_) skin->Composition = skin->NormalPicture;
   skin->FontFamily = GetSkinShell().MainFontName();
   Skin* self = skin.get();
   skin->hoverTimer_.SetOnTimer([self] { self->HoverTick(); });
 
   SkinHost& h = *skin->host_;
-  h.SetSurfaceGeometry(left, top, skin->Composition.Width(), skin->Composition.Height());
+  h.SetSurfaceGeometry(left, top, skin->width_, skin->height_);
   if (skin->TransparentColour) h.SetOwnerShape(skin->ColourKeyRegion());
   skin->Flush(true);
   return skin;
@@ -54,7 +68,7 @@ std::optional<QRegion> Skin::ColourKeyRegion() const {
 void Skin::PlaceWindow(const IntRect& rect, bool centre, uint32_t shapeColour) {
   if (!host_->HasOwner()) return;
   if (host_->HasSurface() && rect.Width() > 0 && rect.Height() > 0) {
-    const int w = Composition.Width(), h = Composition.Height();
+    const int w = width_, h = height_;
     int x = rect.left, y = rect.top;
     if (centre) {
       x += (rect.Width() - w) / 2;
@@ -110,7 +124,7 @@ void Skin::RefreshCaptions(const QString& name, bool relayout) {
 
 void Skin::Flush(bool force) {
   if (!force && !Dirty) return;
-  if (host_->HasSurface()) {
+  if (host_->HasSurface() && realized_) {
     // Dirty without a recorded area was set by hand: show everything.
     if (force || changed_.empty())
       host_->ShowComposition(Composition);

@@ -4,6 +4,7 @@
 // step that turns mouse events into item states and events.
 
 #include "skin/Bitmap.h"
+#include "skin/BmpReader.h"
 #include "skin/Compose.h"
 #include "skin/SkinItem.h"
 #include "skin/SkinFile.h"
@@ -26,6 +27,10 @@ class Skin;
 // when a band selection finished.
 using SkinEventCallback = std::function<void(Skin& skin, SkinItem* item)>;
 
+// When a skin decodes its pictures: at once, or when it is first shown
+// (Realize); a skin of a window that may never open then costs its items only.
+enum class SkinPictures { AtOnce, WhenShown };
+
 class Skin {
  public:
   // nullptr when the skin file or its Normal picture is missing. Without a
@@ -39,7 +44,7 @@ class Skin {
 
   static std::unique_ptr<Skin> Create(const QString& skinsFolder, const QString& skinFile,
                                       std::unique_ptr<SkinHost> host, SkinEventCallback onItemEvent, int left = 0,
-                                      int top = 0);
+                                      int top = 0, SkinPictures pictures = SkinPictures::AtOnce);
   ~Skin();
   Skin(const Skin&) = delete;
   Skin& operator=(const Skin&) = delete;
@@ -66,6 +71,20 @@ class Skin {
   int FontCharset = 1;
 
   SkinHost& Host() { return *host_; }
+  int Width() const { return width_; }
+  int Height() const { return height_; }
+
+  // Without its pictures the skin keeps its items and their state: every
+  // draw only notes the item, and Realize decodes the pictures and composes
+  // the noted items in the order they were last drawn, then shows the
+  // composition. False when the pictures cannot be read again.
+  bool Realized() const { return realized_; }
+  bool Realize();
+  // Lets the pictures and the composition go (the surface forgets what it
+  // showed); the next Realize brings them back. Skins keyed by colour keep them.
+  void Release();
+  // A pixel of the Normal picture, read from the file when it is not held.
+  uint32_t NormalPixel(int x, int y) const;
   bool HoverWatchdogRunning() const { return hoverTimer_.Enabled(); }
 
   SkinItem* FindItem(const QString& name) const;
@@ -180,8 +199,39 @@ class Skin {
   // Records an area a flush must show.
   void NoteChanged(const IntRect& drawn);
   std::optional<QRegion> ColourKeyRegion() const;
+  // Notes the item as drawn now; false while the skin has no pictures.
+  bool NoteDrawn(SkinItem& item);
+  void DrawPicture(SkinItem& item);
+  // A block SetItemPictures copied into a picture, kept so a skin that lets
+  // its pictures go puts it back when they are read again.
+  struct PictureEdit {
+    const SkinItem* item = nullptr;
+    int slot = SlotNormal;
+    IntRect rect;
+    RgbBitmap block;
+  };
+  void ApplyPictureEdit(const PictureEdit& edit);
+  // A state picture read by parts: only the areas of the items drawn in its
+  // look are decoded, the rest of it is never written and costs nothing.
+  struct StatePart {
+    std::optional<BmpAreaReader> reader;
+    std::vector<uint64_t> decoded;  // a bit per DecodedBlock pixels of each row
+    int wordsPerRow = 0;
+  };
+  static constexpr int DecodedBlock = 32;
+  std::optional<RgbBitmap>& StatePicture(size_t index);
+  void ReadStatePictures(const SkinDefinition& def);
+  void DecodeStateArea(size_t index, const IntRect& area);
+  // Decodes what the item's next draw reads of the state pictures.
+  void DecodeForDraw(const SkinItem& item);
 
   std::unique_ptr<SkinHost> host_;
+  QString skinsFolder_, skinFile_, normalPath_;
+  int width_ = 0, height_ = 0;
+  bool realized_ = true;
+  uint64_t drawCount_ = 0;
+  std::vector<PictureEdit> pictureEdits_;
+  std::array<StatePart, 5> stateParts_;
   // Collected by DrawItem so a flush shows only what was recomposed (the
   // rectangles may overlap); empty when only a whole show is known to be right.
   std::vector<IntRect> changed_;

@@ -61,6 +61,7 @@ void Skin::CopyLook(const RgbBitmap* picture, const IntRect& rect, int leftSlant
 void Skin::DrawItem(SkinItem& item) {
   if (item.Kind == KindPicture) return;
   if (!item.Visible && !item.DrawWhenHidden && item.Kind != KindColour) return;
+  if (!NoteDrawn(item)) return;  // composed when the pictures are read
   if (Retint(item)) return;
 
   switch (item.Kind) {

@@ -1,5 +1,6 @@
 #include "skin/SkinFile.h"
 
+#include "skin/BmpReader.h"
 #include "skin/ItemLine.h"
 #include "skin/Picture.h"
 #include "sys/Ini.h"
@@ -34,6 +35,14 @@ IntPoint ArrowKeyPoint(int index, const RgbBitmap& p) {
     case ThumbLeft: return {p.Width() / 2, 0};
     default: return {p.Width() / 2, p.Height() - 1};
   }
+}
+
+// The pixel of the Normal picture an item takes its colours from.
+IntPoint ColourPoint(const IntRect& r) { return {r.left + (r.right - r.left) / 2, r.top + (r.bottom - r.top) / 2}; }
+
+void SetItemColours(SkinItem& item, uint32_t background) {
+  item.BackgroundColour = background;
+  for (auto& font : item.Fonts) font = SkinFont{8, 0, background ^ 0xFFFFFF};
 }
 
 int ReadOffset(const IniDocument& ini, const char* key) {
@@ -80,9 +89,8 @@ std::unique_ptr<SkinItem> MakeItem(const ItemLine& line, const RgbBitmap& normal
   item->MainPart.rect = r;
   item->CaptionRect = r;
 
-  item->BackgroundColour = normal.Pixel(r.left + (r.right - r.left) / 2, r.top + (r.bottom - r.top) / 2);
-  const uint32_t caption = item->BackgroundColour ^ 0xFFFFFF;
-  for (auto& font : item->Fonts) font = SkinFont{8, 0, caption};
+  const IntPoint at = ColourPoint(r);
+  SetItemColours(*item, normal.Pixel(at.x, at.y));
 
   const int a = line.A(), b = line.B(), c = line.C(), d = line.D();
   if (a != NotGiven) {
@@ -115,7 +123,8 @@ QString& SkinLoadFailure() {
 
 QString LastSkinLoadFailure() { return SkinLoadFailure(); }
 
-std::optional<SkinDefinition> LoadSkinDefinition(const QString& skinsFolder, const QString& skinFile) {
+std::optional<SkinDefinition> LoadSkinDefinition(const QString& skinsFolder, const QString& skinFile,
+                                                 SkinFilePictures pictures) {
   const auto fail = [](const QString& file, const char* why) {
     SkinLoadFailure() = QStringLiteral("%1 %2").arg(file, QLatin1String(why));
     return std::nullopt;
@@ -133,19 +142,35 @@ std::optional<SkinDefinition> LoadSkinDefinition(const QString& skinsFolder, con
   const QString normalName = ini.ReadString("SCREEN", "Normal");
   if (normalName.isEmpty()) return fail(def.skinPath, "names no Normal picture");
   const QString normalPath = def.skinFolder + Slashed(normalName);
-  auto normal = LoadPicture(normalPath);
-  if (!normal) return fail(normalPath, "is missing or not a picture this program reads");
-  def.normal = std::move(*normal);
+  def.normalPath = normalPath;
+  std::optional<BmpAreaReader> sampled;
+  if (pictures == SkinFilePictures::ItemColours && !IsJpegName(normalPath))
+    if (auto bytes = ReadPictureFile(normalPath)) sampled = BmpAreaReader::Open({bytes->begin(), bytes->end()});
+  if (sampled) {
+    def.normal = RgbBitmap(sampled->Width(), sampled->Height());
+  } else {
+    auto normal = LoadPicture(normalPath);
+    if (!normal) return fail(normalPath, "is missing or not a picture this program reads");
+    def.normal = std::move(*normal);
+  }
+  if (def.normal.IsEmpty()) return fail(normalPath, "is missing or not a picture this program reads");
 
   def.transparentColour = ParseTransparentColour(ini.ReadString("SCREEN", "TransparentColor"));
   const QString mask = ini.ReadString("SCREEN", "Mask");
   if (!mask.isEmpty()) def.maskPath = def.skinFolder + Slashed(mask);
 
-  def.over = LoadStatePicture(def.skinFolder, ini.ReadString("SCREEN", "Over"), def.normal);
-  def.down = LoadStatePicture(def.skinFolder, ini.ReadString("SCREEN", "Down"), def.normal);
-  def.disable = LoadStatePicture(def.skinFolder, ini.ReadString("SCREEN", "Disable"), def.normal);
-  def.hide = LoadStatePicture(def.skinFolder, ini.ReadString("SCREEN", "Hide"), def.normal);
-  def.colorMask = LoadStatePicture(def.skinFolder, ini.ReadString("SCREEN", "ColorMask"), def.normal);
+  const char* const stateKeys[] = {"Over", "Down", "Disable", "Hide", "ColorMask"};
+  for (size_t i = 0; i < def.statePaths.size(); ++i) {
+    const QString name = ini.ReadString("SCREEN", stateKeys[i]);
+    if (!name.isEmpty()) def.statePaths[i] = def.skinFolder + Slashed(name);
+  }
+  if (pictures == SkinFilePictures::All) {
+    def.over = LoadStatePicture(def.skinFolder, ini.ReadString("SCREEN", "Over"), def.normal);
+    def.down = LoadStatePicture(def.skinFolder, ini.ReadString("SCREEN", "Down"), def.normal);
+    def.disable = LoadStatePicture(def.skinFolder, ini.ReadString("SCREEN", "Disable"), def.normal);
+    def.hide = LoadStatePicture(def.skinFolder, ini.ReadString("SCREEN", "Hide"), def.normal);
+    def.colorMask = LoadStatePicture(def.skinFolder, ini.ReadString("SCREEN", "ColorMask"), def.normal);
+  }
   def.offsetX = ReadOffset(ini, "OffsetX");
   def.offsetY = ReadOffset(ini, "OffsetY");
 
@@ -161,7 +186,15 @@ std::optional<SkinDefinition> LoadSkinDefinition(const QString& skinsFolder, con
     if (value.isEmpty()) continue;
     auto line = ParseItemLine(value);
     if (!line) continue;
-    if (auto item = MakeItem(*line, def.normal, def.offsetX, def.offsetY)) def.items.push_back(std::move(item));
+    auto item = MakeItem(*line, def.normal, def.offsetX, def.offsetY);
+    if (!item) continue;
+    if (sampled) {
+      // Only the pixel the item's colours come from.
+      const IntPoint at = ColourPoint(item->ItemRect);
+      sampled->DecodeRow(at.y, at.x, at.x + 1, def.normal);
+      SetItemColours(*item, def.normal.Pixel(at.x, at.y));
+    }
+    def.items.push_back(std::move(item));
   }
   return def;
 }

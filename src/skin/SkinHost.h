@@ -38,6 +38,8 @@ class SkinHost {
   // A 2-pixel white outline on the shown picture until the next show.
   virtual void DrawBandOutline(const IntRect& band) {}
   virtual void RaiseSurface() {}
+  // The picture shown last is about to go: the surface must not paint from it again.
+  virtual void ForgetComposition() {}
 
   // The owner window.
   virtual bool HasOwner() const { return false; }

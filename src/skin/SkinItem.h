@@ -143,6 +143,10 @@ class SkinItem {
   bool CaptionCut = false;
   std::array<QString, 4> PictureFiles;  // PictureSlot order
   TintBaseState TintBase;               // kept by the skin
+  // When the skin last composed the item (0: never) and whether in its
+  // hidden look; a skin whose pictures come later composes them in this order.
+  uint64_t DrawOrder = 0;
+  bool DrawnHidden = false;
 };
 
 }  // namespace q905

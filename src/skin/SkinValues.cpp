@@ -220,41 +220,11 @@ void Skin::MakePictureItem(const QString& name, const QString& sourceName) {
 
 void Skin::ShowPicture(const QString& name, const QString& folder, const QString& file) {
   SkinItem* item = FindItem(name);
-  if (!item || item->Kind != KindPicture || NormalPicture.IsEmpty()) return;
+  if (!item || item->Kind != KindPicture || width_ == 0) return;
   const QString path = folder + file;
   if (path == item->PictureFile) return;
   item->PictureFile = path;
-
-  IntRect area = item->MainPart.rect;
-  if (auto picture = LoadPicture(path)) {
-    IntRect src = item->PictureSourceRect;
-    if (src.IsEmpty() || src.left >= area.Width() || src.top >= area.Height())
-      src = {0, 0, area.Width(), area.Height()};
-    if (picture->Width() < area.Width()) area.right = area.left + picture->Width();
-    if (picture->Height() < area.Height()) area.bottom = area.top + picture->Height();
-    if (src.Width() < area.Width()) {
-      area.right = area.left + src.Width();
-    } else if (src.right > picture->Width()) {
-      // Never past the picture's first column or row: reading there
-      // would read outside the picture.
-      const int excess = std::min(src.right - picture->Width(), src.left);
-      src.left -= excess;
-      src.right -= excess;
-    }
-    if (src.Height() < area.Height()) {
-      area.bottom = area.top + src.Height();
-    } else if (src.bottom > picture->Height()) {
-      // Never past the picture's first column or row: reading there
-      // would read outside the picture.
-      const int excess = std::min(src.bottom - picture->Height(), src.top);
-      src.top -= excess;
-      src.bottom -= excess;
-    }
-    CopyArea(*picture, src.left, src.top, Composition, area);
-  } else {
-    CopyBlock(NormalPicture, Composition, area);
-  }
-  ForgetTintBases(area, nullptr);
+  DrawPicture(*item);
   Flush(true);
 }
 
@@ -263,33 +233,33 @@ bool Skin::SetItemPictures(const QString& name, const QString& folder, const QSt
                            bool wholeWindow) {
   SkinItem* item = FindItem(name);
   if (!item) return false;
-  struct Slot {
-    const QString& file;
-    int slot;
-    RgbBitmap* target;
-    std::optional<RgbBitmap>* optionalTarget;
-  };
   const QString& disabled = disabledFile.isEmpty() ? normalFile : disabledFile;
-  Slot pairs[] = {{normalFile, SlotNormal, &NormalPicture, nullptr},
-                  {disabled, SlotDisabled, nullptr, &DisablePicture},
-                  {hoverFile, SlotHover, nullptr, &OverPicture},
-                  {pressedFile, SlotPressed, nullptr, &DownPicture}};
+  const std::pair<const QString&, int> pairs[] = {
+      {normalFile, SlotNormal}, {disabled, SlotDisabled}, {hoverFile, SlotHover}, {pressedFile, SlotPressed}};
   bool copied = false;
   const IntRect& r = item->MainPart.rect;
-  for (Slot& s : pairs) {
-    const QString path = folder + s.file;
-    if (s.file.isEmpty() || path == item->PictureFiles[s.slot]) continue;
-    item->PictureFiles[s.slot] = path;
+  for (const auto& [file, slot] : pairs) {
+    const QString path = folder + file;
+    if (file.isEmpty() || path == item->PictureFiles[slot]) continue;
+    item->PictureFiles[slot] = path;
     auto picture = LoadPicture(path);
     if (!picture) continue;
-    RgbBitmap* target = s.target;
-    if (!target) {
-      // A state the skin has no picture for starts as the Normal face.
-      if (!*s.optionalTarget) *s.optionalTarget = NormalPicture;
-      target = &**s.optionalTarget;
-    }
-    CopyArea(*picture, wholeWindow ? r.left : 0, wholeWindow ? r.top : 0, *target, r);
     copied = true;
+    // Only the block that lands in the picture is kept: it goes in now, and
+    // again whenever the skin reads its pictures anew.
+    const IntRect d = Intersect(r, {0, 0, width_, height_});
+    const int sx = (wholeWindow ? r.left : 0) + (d.left - r.left), sy = (wholeWindow ? r.top : 0) + (d.top - r.top);
+    const IntRect src =
+        Intersect({sx, sy, sx + d.Width(), sy + d.Height()}, {0, 0, picture->Width(), picture->Height()});
+    if (d.IsEmpty() || src.IsEmpty()) continue;
+    const int left = d.left + src.left - sx, top = d.top + src.top - sy;
+    PictureEdit edit{
+        item, slot, {left, top, left + src.Width(), top + src.Height()}, RgbBitmap(src.Width(), src.Height())};
+    CopyArea(*picture, src.left, src.top, edit.block, {0, 0, src.Width(), src.Height()});
+    if (realized_) ApplyPictureEdit(edit);
+    // The latest block of an item's state covers the earlier ones.
+    std::erase_if(pictureEdits_, [&](const PictureEdit& e) { return e.item == item && e.slot == slot; });
+    pictureEdits_.push_back(std::move(edit));
   }
   if (copied) ForgetTintBases();
   if (copied && item->Visible) {

@@ -5,6 +5,8 @@
 #include "PagesWindowFixture.h"
 #include "controls/ColorPanel.h"
 #include "keyboard/LightingTables.h"
+#include "skin/widget/SkinShowWatch.h"
+#include "skin/widget/WidgetSkin.h"
 
 #include <QApplication>
 #include <QMenu>
@@ -90,6 +92,69 @@ TEST_F(PagesInWindow, TheCurrentProfileAndModeAreTheirMenusDefaultItems) {
     SCOPED_TRACE(item);
     EXPECT_EQ(MenuDefault(QLatin1String(item)), current);
   }
+}
+
+}  // namespace
+}  // namespace q905
+
+namespace q905 {
+namespace {
+
+// The window's skins read their pictures as the window is first shown and
+// let them go once it has been hidden past the release delay. Each page
+// shown for the first time, and the window shown again, look as they did
+// when every picture was read at once.
+TEST_F(PagesInWindow, PicturesReadWhenShownLookAsReadAtOnce) {
+  struct DelayScope {
+    DelayScope() { SkinShowWatch::SetReleaseDelay(0); }
+    ~DelayScope() { SkinShowWatch::SetReleaseDelay(SkinShowWatch::DefaultReleaseDelayMs); }
+  } delay;
+  const auto realized = [&] {
+    auto& pages = static_cast<KeyboardPageSet&>(*keyboard->Pages());
+    QStringList names;
+    if (window->Skin()->Realized()) names << "main";
+    for (int p = 0; p < 3; ++p)
+      if (pages.Page(p)->Realized()) names << QString::number(p);
+    if (pages.ViewSkin()->Skin().Realized()) names << "view";
+    return names.join(' ');
+  };
+  // What the skins' surfaces show (the window's own controls left out: an
+  // edit's cursor blinks).
+  const auto shown = [&](int page) {
+    window->ShowPage(page);
+    window->show();
+    QApplication::processEvents();
+    auto& pages = static_cast<KeyboardPageSet&>(*keyboard->Pages());
+    QList<QImage> pictures;
+    for (q905::Skin* skin : {window->Skin(), pages.Page(page), &pages.ViewSkin()->Skin()})
+      pictures << static_cast<WidgetSkinHost&>(skin->Host()).Surface()->Picture();
+    return pictures;
+  };
+  window->ShowPage(LightingPage);
+  EXPECT_EQ(realized(), "");
+  std::vector<QList<QImage>> first;
+  for (int page : {LightingPage, AssignmentPage, PerformancePage}) first.push_back(shown(page));
+  // The pages left went at the next turn of the event loop.
+  QApplication::processEvents();
+  EXPECT_EQ(realized(), "main 0 view");
+
+  window->hide();
+  QApplication::processEvents();
+  QApplication::processEvents();
+  EXPECT_EQ(realized(), "");
+  EXPECT_TRUE(window->Skin()->Composition.IsEmpty());
+  EXPECT_TRUE(shown(LightingPage) == first[0]);
+  EXPECT_EQ(realized(), "main 1 view");
+
+  window->hide();
+  QApplication::processEvents();
+  struct AtOnceScope {
+    AtOnceScope() { ReadSkinPicturesAtOnce(true); }
+    ~AtOnceScope() { ReadSkinPicturesAtOnce(false); }
+  } atOnce;
+  ASSERT_TRUE(window->BuildMainWindow(QStringLiteral(Q905_SKINS_BUILD_DIR "/")));
+  int i = 0;
+  for (int page : {LightingPage, AssignmentPage, PerformancePage}) EXPECT_TRUE(shown(page) == first[i++]) << page;
 }
 
 }  // namespace

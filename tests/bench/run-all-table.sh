@@ -65,6 +65,8 @@ check "canned run" 0 \
   '| `bench/pages-cpu.sh`: the same, the performance page shown | 0.80 % of one core | at most 0.8 % | yes |' \
   '| `bench/pages-cpu.sh`: wakeups of the program (context switches of all its threads) over 60 s, the window minimised | 0.00 a second, CPU 0.00 % of one core | 0 a second | yes |' \
   '| `bench/pages-cpu.sh`: wakeups of the program (context switches of all its threads) over 60 s, the window closed to the tray after the pages were shown | 0.20 a second, CPU 0.02 % of one core | 0 a second | no |' \
+  '| `bench/memory.sh`: private anonymous memory (`RssAnon`) of `q905 --emulate Hide` on Xvfb with icewm, hidden in the tray after the start | 59.5 MB (59.8 MB once the window was shown and closed again) | at most 20 MB | no |' \
+  '| `bench/memory.sh`: `RssAnon` with the main window shown on each page (read once the page left is past its release delay) | performance 59.6 MB, lighting 59.7 MB, assignment 59.8 MB | at most 30 MB on any page | no |' \
   '| `bench/soak.sh` for 10 minutes: `q905 --emulate` on Xvfb with icewm, the lighting page showing the factory (moving) effect, every 5 s the game mode switched on the assignment page and applied; RSS sampled every 10 s | RSS 115908 kB at 1 min, 115920 kB at the end (12 kB more); 119 changes, the last one saved in the emulator | RSS growth after the first minute under 2048 kB (`GROWTH_KB`), the last change saved | yes |' \
   '| `bench/soak.sh`: CPU over that run | 4.58 % of one core over 600 s | under 1 % of one core | no |' \
   'Measured 2026-12-20 12:37 UTC in one run of `bench/run-all.sh build --soak-minutes 10` (828 s), one benchmark after another, on 15 cores (AMD EPYC), RelWithDebInfo (the default) build, load average 6.89 at the start.'

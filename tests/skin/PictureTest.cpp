@@ -112,6 +112,51 @@ TEST(PictureTest, TruncatedPrefixesNeverCrash) {
   }
 }
 
+std::vector<uint8_t> Bytes(const QByteArray& a) { return {a.begin(), a.end()}; }
+
+// Decoding a bitmap by parts, rows out of order and each row in pieces
+// that split runs, gives the whole decode; parts never asked for stay black.
+TEST(PictureTest, AreaReaderGivesTheWholeDecodeByParts) {
+  int bitmaps = 0;
+  for (const auto& value : Manifest()) {
+    const QString file = value.toObject()["file"].toString();
+    if (!file.endsWith(".bmp") || file.startsWith("bad-")) continue;
+    SCOPED_TRACE(file.toStdString());
+    auto bytes = ReadPictureFile(ImagesDir + file);
+    ASSERT_TRUE(bytes);
+    auto whole = DecodePicture(*bytes, false);
+    auto reader = BmpAreaReader::Open(Bytes(*bytes));
+    ASSERT_EQ(whole.has_value(), reader.has_value());
+    if (!whole) continue;
+    ++bitmaps;
+    const int w = whole->Width(), h = whole->Height();
+    RgbBitmap parts(w, h);
+    for (int y = h - 1; y >= 0; --y)
+      if (y % 2) reader->DecodeRow(y, 0, w, parts);
+    EXPECT_FALSE(h > 1 && parts == *whole);
+    for (int y = 0; y < h; y += 2) {
+      const int cut1 = (y * 7) % w, cut2 = std::min(w, cut1 + 5);
+      reader->DecodeRow(y, cut2, w, parts);
+      reader->DecodeRow(y, 0, cut1, parts);
+      reader->DecodeRow(y, cut1, cut2, parts);
+    }
+    EXPECT_TRUE(parts == *whole);
+  }
+  EXPECT_GT(bitmaps, 10);
+}
+
+TEST(PictureTest, AreaReaderOnTruncatedFilesStaysInside) {
+  auto bytes = ReadPictureFile(ImagesDir + "pal8-rle.bmp");
+  ASSERT_TRUE(bytes);
+  for (qsizetype n = 0; n < bytes->size(); n += 5) {
+    auto reader = BmpAreaReader::Open(Bytes(bytes->left(n)));
+    EXPECT_EQ(reader.has_value(), DecodePicture(bytes->left(n), false).has_value()) << n;
+    if (!reader) continue;
+    RgbBitmap out(reader->Width(), reader->Height());
+    for (int y = -1; y <= reader->Height(); ++y) reader->DecodeRow(y, -3, reader->Width() + 3, out);
+  }
+}
+
 TEST(PictureTest, JpegStrayBytesBetweenMarkersPassButCutDataDoesNot) {
   auto bytes = ReadPictureFile(ImagesDir + "jpeg-baseline.jpg");
   ASSERT_TRUE(bytes);

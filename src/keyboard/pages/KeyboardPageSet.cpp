@@ -103,7 +103,7 @@ int KeyboardPageSet::Build(const QString& skinsFolder, PageHost& host) {
           if (p == LightingPage) OnLightingItem(s, item);
           if (p == AssignmentPage) OnAssignmentItem(s, item);
         },
-        host.PageLeft(), host.PageTop());
+        host.PageLeft(), host.PageTop(), SkinPictures::WhenShown);
     if (!skin) {
       device_.FreePages();
       pages_.fill(nullptr);
@@ -128,7 +128,7 @@ int KeyboardPageSet::Build(const QString& skinsFolder, PageHost& host) {
         [this, alive](q905::Skin&, SkinItem* item) {
           if (!alive.expired() && *alive.lock() && item) OnKeyClick(item);
         },
-        pos->MainPart.rect.left + host.PageLeft(), pos->MainPart.rect.top + host.PageTop());
+        pos->MainPart.rect.left + host.PageLeft(), pos->MainPart.rect.top + host.PageTop(), SkinPictures::WhenShown);
     if (view) {
       q905::Skin& v = *view;
       if (v.FindItem(view_items::KeyEnterExt))

@@ -76,6 +76,13 @@ void SkinSurface::KeepPicture() {
   live_ = nullptr;
 }
 
+void SkinSurface::ForgetPicture() {
+  live_ = nullptr;
+  image_ = QImage();
+  shownSize_ = QSize();
+  bandShown_ = false;
+}
+
 QImage SkinSurface::Picture() const { return live_ ? Converted(*live_) : image_; }
 
 void SkinSurface::DrawBand(const IntRect& band) {

@@ -32,6 +32,8 @@ class SkinSurface : public QWidget {
   void UpdatePicture(const RgbBitmap& picture, std::span<const IntRect> changed);
   // Takes a copy of the picture UpdatePicture pointed at, so it may go away.
   void KeepPicture();
+  // Drops what it shows, without a copy: until the next show it paints nothing.
+  void ForgetPicture();
   // A 2-pixel white outline over the shown picture until the next show.
   void DrawBand(const IntRect& band);
   QImage Picture() const;

@@ -29,7 +29,7 @@ bool ReloadWindowSkin(std::unique_ptr<Skin>& skin, QWidget& window, SkinSurface*
 }
 
 void PlaceSkinnedWindow(QWidget& window, Skin& skin, QRect target) {
-  window.resize(skin.Composition.Width(), skin.Composition.Height());
+  window.resize(skin.Width(), skin.Height());
   if (target.isEmpty())
     if (QScreen* screen = QGuiApplication::primaryScreen()) target = screen->availableGeometry();
   skin.PlaceWindow({target.left(), target.top(), target.left() + target.width(), target.top() + target.height()}, true,

@@ -18,6 +18,7 @@ WidgetSkinHost::WidgetSkinHost(QWidget* owner, SkinSurface* surface)
 }
 
 WidgetSkinHost::~WidgetSkinHost() {
+  watch_.reset();
   SetHandCursor(false);
   if (!surface_) return;
   // The picture it paints from belongs to the skin that owns this host.
@@ -57,6 +58,14 @@ void WidgetSkinHost::ShowCompositionPart(const RgbBitmap& picture, std::span<con
 
 void WidgetSkinHost::DrawBandOutline(const IntRect& band) {
   if (surface_) surface_->DrawBand(band);
+}
+
+void WidgetSkinHost::ForgetComposition() {
+  if (surface_) surface_->ForgetPicture();
+}
+
+void WidgetSkinHost::WatchShowing(Skin& skin) {
+  if (surface_) watch_ = std::make_unique<SkinShowWatch>(*surface_, skin);
 }
 
 void WidgetSkinHost::RaiseSurface() {
@@ -114,13 +123,27 @@ void WidgetSkinHost::SetHandCursor(bool hand) {
   if (surface_) surface_->setCursor(hand ? Qt::PointingHandCursor : Qt::ArrowCursor);
 }
 
+namespace {
+
+bool& PicturesAtOnce() {
+  static bool atOnce = false;
+  return atOnce;
+}
+
+}  // namespace
+
+void ReadSkinPicturesAtOnce(bool atOnce) { PicturesAtOnce() = atOnce; }
+
 std::unique_ptr<Skin> CreateWidgetSkin(const QString& skinsFolder, const QString& skinFile, QWidget* owner,
-                                       SkinSurface* surface, SkinEventCallback onItemEvent, int left, int top) {
+                                       SkinSurface* surface, SkinEventCallback onItemEvent, int left, int top,
+                                       SkinPictures pictures) {
   if (!owner) return nullptr;
+  if (PicturesAtOnce()) pictures = SkinPictures::AtOnce;
   auto host = std::make_unique<WidgetSkinHost>(owner, surface);
   WidgetSkinHost* hostPtr = host.get();
-  auto skin = Skin::Create(skinsFolder, skinFile, std::move(host), std::move(onItemEvent), left, top);
+  auto skin = Skin::Create(skinsFolder, skinFile, std::move(host), std::move(onItemEvent), left, top, pictures);
   if (!skin) return nullptr;
+  if (pictures == SkinPictures::WhenShown) hostPtr->WatchShowing(*skin);
   if (SkinSurface* s = hostPtr->Surface()) {
     Skin* raw = skin.get();
     QWidget* ownerWidget = owner;

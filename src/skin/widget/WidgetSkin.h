@@ -3,6 +3,7 @@
 // QWidget and a SkinSurface, and the constructor windows use.
 
 #include "skin/Skin.h"
+#include "skin/widget/SkinShowWatch.h"
 #include "skin/widget/SkinSurface.h"
 
 #include <QPointer>
@@ -29,6 +30,9 @@ class WidgetSkinHost : public SkinHost {
   void ShowCompositionPart(const RgbBitmap& picture, std::span<const IntRect> changed) override;
   void DrawBandOutline(const IntRect& band) override;
   void RaiseSurface() override;
+  void ForgetComposition() override;
+  // Realizes and releases the skin with its surface's showing and hiding.
+  void WatchShowing(Skin& skin);
   bool HasOwner() const override { return owner_; }
   QObject* OwnerObject() const override { return owner_; }
   IntRect OwnerGeometry() const override;
@@ -46,11 +50,18 @@ class WidgetSkinHost : public SkinHost {
   QPointer<QWidget> owner_;
   QPointer<SkinSurface> surface_;
   bool surfaceGiven_ = false;
+  std::unique_ptr<SkinShowWatch> watch_;
 };
+
+// For comparisons: every skin built after this reads its pictures at once.
+void ReadSkinPicturesAtOnce(bool atOnce);
 
 // Builds a skin on the owner window; nullptr when the skin file or its
 // Normal picture is missing. The surface's mouse events drive HandleMouse.
+// With WhenShown the skin reads its pictures as the surface is first shown
+// and lets them go when it has been hidden for a while.
 std::unique_ptr<Skin> CreateWidgetSkin(const QString& skinsFolder, const QString& skinFile, QWidget* owner,
-                                       SkinSurface* surface, SkinEventCallback onItemEvent, int left, int top);
+                                       SkinSurface* surface, SkinEventCallback onItemEvent, int left, int top,
+                                       SkinPictures pictures = SkinPictures::AtOnce);
 
 }  // namespace q905

@@ -1,0 +1,71 @@
+#!/bin/sh
+# Private anonymous memory of q905 with the emulated keyboard, on a private
+# Xvfb with icewm: the figure is RssAnon of /proc/PID/status (the process's
+# own anonymous pages: heap, malloc arenas, decoded pictures; not the shared
+# backing store nor mapped files). Read after the start has settled with the
+# window hidden (`Hide`), then with the main window shown on each page in
+# turn (performance, lighting, assignment), each read once the page left
+# has been hidden past the skins' release delay (10 s); then once more
+# after the window was closed to the tray.
+# Usage: bench/memory.sh [BUILD] [SHOTS]   (default build; SHOTS: a folder
+# for a screenshot of each page)
+set -eu
+cd "$(dirname "$0")/.."
+BUILD=${1:-build}
+SHOTS=${2:-}
+SETTLE=${SETTLE:-4}
+PAGE_SETTLE=${PAGE_SETTLE:-12}
+case "$BUILD" in /*) Q905="$BUILD/bin/q905" ;; *) Q905="$PWD/$BUILD/bin/q905" ;; esac
+work=$(mktemp -d)
+pids=""
+trap 'kill $pids 2>/dev/null || true; rm -rf "$work"' EXIT
+mkdir -m 700 "$work/runtime"
+export XDG_RUNTIME_DIR="$work/runtime" XDG_CONFIG_HOME="$work/config" HOME="$work"
+unset QT_QPA_PLATFORM
+exec 3>"$work/displayfd"
+Xvfb -displayfd 3 -screen 0 1366x768x24 -nolisten tcp >/dev/null 2>&1 &
+pids="$!"
+while [ ! -s "$work/displayfd" ]; do sleep 0.1; done
+export DISPLAY=":$(head -n 1 "$work/displayfd")"
+icewm >/dev/null 2>&1 &
+pids="$pids $!"
+sleep 1.5
+
+anon_kb() { awk '/^RssAnon:/ { print $2 }' "/proc/$pid/status"; }
+
+"$Q905" "--emulate=$work/keyboard.state" Hide >/dev/null 2>&1 &
+pid=$!
+pids="$pids $pid"
+sleep "$SETTLE"
+hidden=$(anon_kb)
+echo "hidden in the tray: RssAnon $hidden kB"
+
+"$Q905" >/dev/null 2>&1 || true # a second start shows the window
+window=""
+for _ in $(seq 50); do
+  window=$(xdotool search --onlyvisible --name "^Q905$" 2>/dev/null | head -n 1) && [ -n "$window" ] && break
+  sleep 0.1
+done
+[ -n "$window" ] || { echo "memory: the main window did not show" >&2; exit 1; }
+eval "$(xdotool getwindowgeometry --shell "$window")"
+figures=""
+# The page tabs (items Page1..Page3 of skin_main.ini), then the pointer away.
+for page in "performance 115" "lighting 311" "assignment 507"; do
+  name=${page% *}
+  x=${page#* }
+  xdotool mousemove $((X + x)) $((Y + 77)) click 1 mousemove 0 0
+  sleep "$PAGE_SETTLE"
+  kb=$(anon_kb)
+  echo "window shown, $name page: RssAnon $kb kB"
+  figures="$figures ${name}_kb=$kb"
+  [ -n "$SHOTS" ] && import -window "$window" "$SHOTS/$name.png"
+done
+# The window's close button (item Close of skin_main.ini) sends it back to
+# the tray; past the release delay its pictures are gone again.
+xdotool mousemove $((X + 1236)) $((Y + 26)) click 1 mousemove 0 0
+sleep "$PAGE_SETTLE"
+closed=$(anon_kb)
+echo "window closed again: RssAnon $closed kB"
+"$Q905" Destroy >/dev/null 2>&1 || true
+# For bench/run-all.sh.
+echo "result: hidden_kb=$hidden$figures closed_kb=$closed"
