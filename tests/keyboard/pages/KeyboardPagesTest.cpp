@@ -97,6 +97,9 @@ TEST_F(PagesTest, AnAssignableKeyShowsItsHoverLookOnTheAssignmentPage) {
   const int plain = PlainAssignableKey(device->KeyMap());
   ASSERT_GE(plain, 0);
   Skin& v = ViewSkin();
+  // The view reads its pictures when its surface is first shown, which this
+  // window never is.
+  ASSERT_TRUE(v.Realized() || v.Realize());
   const SkinItem* key = v.FindItem(KeyItem(plain));
   ASSERT_NE(key, nullptr);
   const IntRect r = key->ItemRect;
