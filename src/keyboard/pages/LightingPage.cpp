@@ -8,6 +8,7 @@
 #include "keyboard/LightingTables.h"
 #include "macro/DescribeAssignment.h"
 
+#include <algorithm>
 #include <optional>
 
 namespace q905 {
@@ -25,7 +26,15 @@ const char* const ComponentEdits[3] = {"Color Preview Edit R", "Color Preview Ed
 void Caption(q905::Skin& s, const char* name, int size, uint32_t colour, int alignment = Left) {
   s.DressItemPlain(L(name), QString(), alignment, size, colour, 0, false, false, false, {});
 }
-void Recolour(q905::Skin& s, const char* name, uint32_t colour) { s.SetItemTextColour(L(name), colour, true); }
+// Redrawing a caption in the colour it has costs its text layout, and the
+// page is refreshed at every live change a client makes.
+void Recolour(q905::Skin& s, const char* name, uint32_t colour) {
+  const SkinItem* item = s.FindItem(L(name));
+  if (!item || std::all_of(item->Fonts.begin(), item->Fonts.end(),
+                           [colour](const SkinFont& font) { return font.colour == colour; }))
+    return;
+  s.SetItemTextColour(L(name), colour, true);
+}
 
 struct Effect {
   int index;
