@@ -42,3 +42,4 @@ busy=$(percent "$before" "$after")
 echo "idle: $idle % of one core"
 echo "60 UpdateLEDs a second: $busy % of one core"
 echo "above idle: $(awk "BEGIN{printf \"%.2f\", $busy-$idle}") % (goal: under 1 %)"
+echo "result: idle_pct=$idle busy_pct=$busy"
