@@ -336,7 +336,7 @@ openrgb_rows() {
   goal="at most 1.1 x the live change's floor"
   if numbers "$transfers" "$floor_transfers" "$floor_ms" "$real"; then
     ratio=$(fmt 2 "$(calc "$real / $floor_ms")")
-    goal="at most 1.1 x the floor of $(fmt 0 "$floor_transfers") transfers x 3 ms = $(fmt 0 "$floor_ms") ms, the transfers unchanged"
+    goal="at most 1.1 x the floor of $(fmt 0 "$floor_transfers") transfers x 3 ms (2 ms gap + 1 ms) = $(fmt 0 "$floor_ms") ms, the transfers unchanged"
     ok=$(met "$ratio" '<=' 1.1)
     [ "$(fmt 0 "$transfers")" = "$(fmt 0 "$floor_transfers")" ] || ok=no
     row "$label" "$(fmt 0 "$transfers") transfers, $(fmt 1 "$real") ms ($ratio x)" "$goal" "$ok"

@@ -59,6 +59,8 @@ check "canned run" 0 \
   '| `bench/pages-cpu.sh`: CPU of `q905 --emulate` over 30 s while the lighting page shows the factory (moving) effect, on Xvfb with icewm; then with the window minimised (the LED timer holds back) | 3.77 % of one core, minimised 0.27 %: the LED view takes 3.50 % | under 2 % for the LED view | no |' \
   '| `bench/soak.sh` for 10 minutes: `q905 --emulate` on Xvfb with icewm, the lighting page showing the factory (moving) effect, every 5 s the game mode switched on the assignment page and applied; RSS sampled every 10 s | RSS 115908 kB at 1 min, 115920 kB at the end (12 kB more); 119 changes, the last one saved in the emulator | RSS growth after the first minute under 2048 kB (`GROWTH_KB`), the last change saved | yes |' \
   '| `bench/soak.sh`: CPU over that run | 4.58 % of one core over 600 s | under 2 % (the LED view'"'"'s goal) | no |' \
+  '| `q905_bench_openrgb` `BM_UpdateModeToLiveChange`: an SDK client'"'"'s `UpdateMode` over a loopback socket until the emulated keyboard (1 ms per transfer) has taken the live change | 4 transfers, 10.7 ms (0.89 x) | at most 1.1 x the floor of 4 transfers x 3 ms (2 ms gap + 1 ms) = 12 ms, the transfers unchanged | yes |' \
+  '| `bench/openrgb-cpu.sh`: CPU of `q905 --emulate` (offscreen) over 60 s with an SDK client sending 60 `UpdateLEDs` a second, a new colour each (20 live changes a second), against 60 s idle | 2.20 % of one core, idle 0.80 %: 1.40 % above idle | under 1 % above idle | no |' \
   'Measured 2026-12-20 12:37 UTC in one run of `bench/run-all.sh build --soak-minutes 10` (828 s), one benchmark after another, on 15 cores (AMD EPYC), RelWithDebInfo (the default) build, load average 6.89 at the start.'
 
 # A benchmark that reported an error, a program that ended without its
