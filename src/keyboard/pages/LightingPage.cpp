@@ -26,8 +26,21 @@ const char* const ComponentEdits[3] = {"Color Preview Edit R", "Color Preview Ed
 void Caption(q905::Skin& s, const char* name, int size, uint32_t colour, int alignment = Left) {
   s.DressItemPlain(L(name), QString(), alignment, size, colour, 0, false, false, false, {});
 }
-// Redrawing a caption in the colour it has costs its text layout, and the
-// page is refreshed at every live change a client makes.
+// The page is refreshed at every live change an SDK client makes, up to 20
+// a second: what it shows already is not laid out and drawn again.
+void Recaption(q905::Skin& s, const char* name, const QString& text) {
+  const SkinItem* item = s.FindItem(L(name));
+  if (item && item->Caption != text) s.SetItemCaption(L(name), text);
+}
+
+void MoveSlider(q905::Skin& s, const char* name, int position) {
+  const SkinItem* item = s.FindItem(L(name));
+  if (!item || (item->Kind == KindSlider &&
+                item->SliderPosition == std::max(item->SliderMin, std::min(position, item->SliderMax))))
+    return;
+  s.SetSliderPosition(L(name), position);
+}
+
 void Recolour(q905::Skin& s, const char* name, uint32_t colour) {
   const SkinItem* item = s.FindItem(L(name));
   if (!item || std::all_of(item->Fonts.begin(), item->Fonts.end(),
@@ -118,10 +131,10 @@ void KeyboardPageSet::RefreshLighting() {
   const bool userMode = h[header_byte::UserMode] != 0;
 
   // 1. the effect
-  s.SetItemCaption(L("Backlight Effect"), effect ? ProgramText(effect->captionText) : QString());
+  Recaption(s, "Backlight Effect", effect ? ProgramText(effect->captionText) : QString());
   s.SetItemChecked(L("LightEffect"), true);
-  s.SetItemCaption(L("Backlight Effect UserMode"),
-                   ProgramText(133) + (h[header_byte::UserLayer] == 0 ? QStringLiteral("-1") : QString()));
+  Recaption(s, "Backlight Effect UserMode",
+            ProgramText(133) + (h[header_byte::UserLayer] == 0 ? QStringLiteral("-1") : QString()));
   s.SetItemEnabled(L("LightEffect"), false);
   s.SetItemEnabled(L("LightEffect UserMode"), false);
 
@@ -131,9 +144,9 @@ void KeyboardPageSet::RefreshLighting() {
   Recolour(s, "Speed Caption", speed ? White : DarkGrey);
   Recolour(s, "Speed Slow Caption", speed ? Grey : DarkGrey);
   Recolour(s, "Speed Fast Caption", speed ? Grey : DarkGrey);
-  s.SetSliderPosition(L("Speed"), speed.value_or(0));
+  MoveSlider(s, "Speed", speed.value_or(0));
   s.SetItemEnabled(L("Speed"), speed.has_value());
-  s.SetSliderPosition(L("Brightness"), h[header_byte::Brightness]);
+  MoveSlider(s, "Brightness", h[header_byte::Brightness]);
 
   // 3. colour
   std::optional<int> colour;
@@ -191,8 +204,9 @@ void KeyboardPageSet::RefreshColourPreview(int colourIndex) {
   const int parts[3] = {c.red, c.green, c.blue};
   writingEdits_ = true;
   for (int i = 0; i < 3; ++i) {
-    s->SetSliderPosition(L(ComponentSliders[i]), parts[i]);
-    if (picker_.edits[size_t(i)]) picker_.edits[size_t(i)]->setText(QString::number(parts[i]));
+    MoveSlider(*s, ComponentSliders[i], parts[i]);
+    const QString text = QString::number(parts[i]);
+    if (picker_.edits[size_t(i)] && picker_.edits[size_t(i)]->text() != text) picker_.edits[size_t(i)]->setText(text);
   }
   if (picker_.setColour) picker_.setColour(c.Value());
   writingEdits_ = false;
