@@ -2,16 +2,14 @@
 // server on loopback: q905ctl's openrgb commands go through the running
 // program, whose server starts, moves and stops at once.
 
-#include <QDBusConnection>
-#include <QDBusConnectionInterface>
-#include <QDir>
+#include "support/ProgramOnBus.h"
+
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
-#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -57,26 +55,12 @@ class ServerOnBusTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(QDBusConnection::sessionBus().isConnected()) << "the test runs under dbus-run-session";
-    environment_ = QProcessEnvironment::systemEnvironment();
-    environment_.insert(QStringLiteral("HOME"), dir_.path());
-    environment_.insert(QStringLiteral("XDG_CONFIG_HOME"), dir_.path() + QStringLiteral("/config"));
-    ASSERT_TRUE(QDir(dir_.path()).mkdir(QStringLiteral("runtime")));
-    QFile::setPermissions(dir_.path() + QStringLiteral("/runtime"),
-                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    environment_.insert(QStringLiteral("XDG_RUNTIME_DIR"), dir_.path() + QStringLiteral("/runtime"));
-    environment_.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    environment_.remove(QStringLiteral("DISPLAY"));
+    environment_ = PrivateProgramEnvironment(dir_.path());
     program_.setProcessEnvironment(environment_);
     program_.start(QStringLiteral(Q905_PATH),
                    {QStringLiteral("--emulate=") + dir_.path() + QStringLiteral("/state"), QStringLiteral("Hide")});
     ASSERT_TRUE(program_.waitForStarted());
-    QElapsedTimer timer;
-    timer.start();
-    while (
-        !QDBusConnection::sessionBus().interface()->isServiceRegistered(QStringLiteral("org.q905.Keyboard")).value()) {
-      ASSERT_LT(timer.elapsed(), 15000) << "q905 did not take its bus name";
-      QThread::msleep(20);
-    }
+    ASSERT_TRUE(WaitForBusName()) << "q905 did not take its bus name";
   }
   void TearDown() override {
     program_.kill();
