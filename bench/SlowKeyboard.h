@@ -12,8 +12,8 @@
 
 namespace q905::bench {
 
-constexpr int DeviceDelayMs = 1;
-constexpr int CostPerTransferMs = kTransferGapMs + DeviceDelayMs;
+inline constexpr int DeviceDelayMs = 1;
+inline constexpr int CostPerTransferMs = kTransferGapMs + DeviceDelayMs;
 
 // Holds the thread for the delay and no longer: a plain sleep overshoots by
 // the kernel's timer slack and the wake-up, about 0.1 ms a transfer, which

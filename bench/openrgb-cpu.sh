@@ -12,6 +12,7 @@ SAME=${3:-}
 work=$(mktemp -d)
 port=$(python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
 mkdir -p "$work/config/q905" "$work/runtime"
+chmod 700 "$work/runtime"
 printf '[OpenRGB]\nServer=1\nPort=%s\n' "$port" > "$work/config/q905/config_main.ini"
 env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=offscreen HOME="$work" XDG_CONFIG_HOME="$work/config" \
   XDG_RUNTIME_DIR="$work/runtime" "$BUILD/bin/q905" "--emulate=$work/keyboard.state" >/dev/null 2>&1 &
@@ -41,3 +42,4 @@ busy=$(percent "$before" "$after")
 echo "idle: $idle % of one core"
 echo "60 UpdateLEDs a second: $busy % of one core"
 echo "above idle: $(awk "BEGIN{printf \"%.2f\", $busy-$idle}") % (goal: under 1 %)"
+echo "result: idle_pct=$idle busy_pct=$busy"

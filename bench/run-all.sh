@@ -5,7 +5,7 @@
 #     BUILD: a built tree relative to the source folder (default build); the
 #     script builds nothing and names the targets to build when one is missing.
 #     The soak is skipped unless N > 0 (the soak's own default is 10 minutes).
-#     Without the soak the run takes about 10 minutes.
+#     Without the soak the run takes about 12 minutes.
 #   bench/run-all.sh --from DIR
 #     the table of an earlier run, from the outputs it kept in DIR.
 # The outputs of a run are kept in BUILD/bench-results (the table in table.md).
@@ -58,7 +58,7 @@ run_all() {
   }
   missing=""
   for target in q905 q905ctl q905_map_timer q905_bench_device q905_bench_skin q905_bench_keyboard \
-    q905_bench_firmware q905_bench_games q905_bench_pages q905_bench_bus; do
+    q905_bench_firmware q905_bench_games q905_bench_pages q905_bench_bus q905_bench_openrgb; do
     [ -x "$BUILD/bin/$target" ] || missing="$missing $target"
   done
   if [ -n "$missing" ]; then
@@ -96,7 +96,7 @@ run_all() {
     run_step games-proc 120 unshare -Urpf --mount-proc "$BUILD/bin/q905_bench_games" \
       --benchmark_filter=BM_ProcScanAtCadence "--benchmark_out=$OUT/games-proc.json" --benchmark_out_format=json
   fi
-  for bench in device skin keyboard firmware games pages; do
+  for bench in device skin keyboard firmware games pages openrgb; do
     filter=.
     [ "$bench" = games ] && filter=$games_filter
     run_step "$bench" 300 "$BUILD/bin/q905_bench_$bench" "--benchmark_filter=$filter" \
@@ -107,6 +107,7 @@ run_all() {
   run_step app_start 300 sh bench/app_start.sh "$BUILD" 60 7
   run_step pages-cpu 360 sh bench/pages-cpu.sh "$BUILD"
   run_step memory 120 sh bench/memory.sh "$BUILD"
+  run_step openrgb-cpu 200 sh bench/openrgb-cpu.sh "$BUILD" 60
   [ "$SOAK" -gt 0 ] && run_step soak $((SOAK * 60 + 180)) sh bench/soak.sh "$BUILD" "$SOAK"
   echo "seconds=$(($(date +%s) - started))" >>"$OUT/meta"
 }
@@ -422,6 +423,31 @@ memory_rows() {
   else failed_row "$label" memory "" "at most 30 MB on any page"; fi
 }
 
+openrgb_rows() {
+  label='`q905_bench_openrgb` `BM_UpdateModeToLiveChange`: an SDK client'"'"'s `UpdateMode` over a loopback socket until the emulated keyboard (1 ms per transfer) has taken the live change'
+  transfers=$(bm openrgb BM_UpdateModeToLiveChange "" transfers)
+  floor_transfers=$(bm openrgb BM_UpdateModeToLiveChange "" floor_transfers)
+  floor_ms=$(bm openrgb BM_UpdateModeToLiveChange "" floor_ms)
+  real=$(bm openrgb BM_UpdateModeToLiveChange "" real_time_ms)
+  goal="at most 1.1 x the live change's floor"
+  if numbers "$transfers" "$floor_transfers" "$floor_ms" "$real"; then
+    ratio=$(fmt 2 "$(calc "$real / $floor_ms")")
+    goal="at most 1.1 x the floor of $(fmt 0 "$floor_transfers") transfers x 3 ms (2 ms gap + 1 ms) = $(fmt 0 "$floor_ms") ms, the transfers unchanged"
+    ok=$(met "$ratio" '<=' 1.1)
+    [ "$(fmt 0 "$transfers")" = "$(fmt 0 "$floor_transfers")" ] || ok=no
+    row "$label" "$(fmt 0 "$transfers") transfers, $(fmt 1 "$real") ms ($ratio x)" "$goal" "$ok"
+  else failed_row "$label" openrgb "$(bm_error openrgb BM_UpdateModeToLiveChange)" "$goal"; fi
+
+  label='`bench/openrgb-cpu.sh`: CPU of `q905 --emulate` (offscreen) over 60 s with an SDK client sending 60 `UpdateLEDs` a second, a new colour each (20 live changes a second), against 60 s idle'
+  idle=$(result openrgb-cpu idle_pct)
+  busy=$(result openrgb-cpu busy_pct)
+  if numbers "$idle" "$busy"; then
+    above=$(calc "$busy - $idle")
+    row "$label" "$(fmt 2 "$busy") % of one core, idle $(fmt 2 "$idle") %: $(fmt 2 "$above") % above idle" \
+      "under 1 % above idle" "$(met "$above" '<' 1)"
+  else failed_row "$label" openrgb-cpu "" "under 1 % above idle"; fi
+}
+
 soak_rows() {
   what="\`q905 --emulate\` on Xvfb with icewm, the lighting page showing the factory (moving) effect, every 5 s the game mode switched on the assignment page and applied; RSS sampled every 10 s"
   if [ ! -f "$OUT/soak.log" ]; then
@@ -470,6 +496,7 @@ table() {
   app_start_rows
   pages_cpu_rows
   memory_rows
+  openrgb_rows
   soak_rows
   echo
   took=$(meta seconds)

@@ -21,7 +21,7 @@
 #include "device/DeviceDiscovery.h"
 #include "dialogs/SettingDialog.h"
 #include "emulator/EmulatedKeyboard.h"
-#include "openrgb/SdkServer.h"
+#include "openrgb/ServerControl.h"
 #include "openrgb/ServerSettings.h"
 #include "emulator/StateFileLock.h"
 #include "app/UpdateSupport.h"
@@ -399,8 +399,9 @@ void Application::StartRoutine() {
   bus_ = std::make_unique<KeyboardBus>(service_, [this] { return firmware_.updateInProgress || !shell_.IsIdle(); });
   if (const BusStartResult bus = bus_->Start(); bus.state != BusStart::Exported) Say(bus.message);
   shell_.AddBusyListener([this](bool) { bus_->CheckBusy(); });
-  openRgb_ =
-      sdk::StartConfiguredServer(service_, service_.Emulated() ? QStringLiteral("emulated") : QStringLiteral("hidraw"));
+  openRgb_ = std::make_unique<sdk::ServerControl>(
+      service_, service_.Emulated() ? QStringLiteral("emulated") : QStringLiteral("hidraw"));
+  openRgb_->Apply(sdk::ReadServerSettings(sdk::SettingsFile()));
   tray_->SetReacting(true);
   // The devices are made once: without a tick report among them the tick
   // would only wake the program every 10 s.

@@ -28,7 +28,7 @@
 #include <memory>
 
 namespace q905::sdk {
-class SdkServer;
+class ServerControl;
 }
 #include <optional>
 
@@ -135,7 +135,7 @@ class Application {
   std::unique_ptr<KeyboardBus> bus_;
   LightSyncStore lightSync_;
   std::unique_ptr<LightSyncTicker> lightSyncTicker_;
-  std::unique_ptr<sdk::SdkServer> openRgb_;  // with [OpenRGB] Server=1
+  std::unique_ptr<sdk::ServerControl> openRgb_;  // listens with [OpenRGB] Server=1
   bool installed_ = false;
   bool skinScrollBars_ = false;  // the skin's scroll-bar picture loaded
   int exitStatus_ = 0;           // of a start that does not run: 0 for a second start or Destroy

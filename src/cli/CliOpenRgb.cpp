@@ -1,6 +1,7 @@
 #include "cli/CliOpenRgb.h"
 
 #include "cli/CliExit.h"
+#include "openrgb/ServerControl.h"
 #include "openrgb/ServerSettings.h"
 #include "sys/Paths.h"
 
@@ -33,8 +34,15 @@ int OpenRgbCommand(const QStringList& command, const QString& configDir, QTextSt
     }
     settings = sdk::ReadServerSettings(file);
   }
-  out << "openrgb: " << (settings.server ? "on" : "off") << ", port " << settings.port
-      << " (the setting; a running q905 takes it at its next start)\n";
+  out << "openrgb: " << (settings.server ? "on" : "off") << ", port " << settings.port;
+  // Run by the program: its server follows the setting at once.
+  sdk::ServerControl* control = sdk::ServerControl::Running();
+  if (!control) {
+    out << " (the setting; q905 takes it at its start)\n";
+    return ExitOk;
+  }
+  if (word != QLatin1String("status")) control->Apply(settings);
+  out << "; " << sdk::DescribeState(control->State()) << "\n";
   return ExitOk;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // "openrgb on [--port N]|off|status": the SDK server's setting in
-// config_main.ini, applied at q905's next start.
+// config_main.ini. Run by the program for q905ctl, the program's server
+// follows it at once and the answer says whether and where it listens.
 
 #include <QStringList>
 #include <QTextStream>

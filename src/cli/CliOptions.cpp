@@ -111,7 +111,7 @@ QString CliHelpText() {
       "  autostart on|off|status         start q905 in the tray when the desktop starts\n"
       "  openrgb on [--port N]|off|status\n"
       "                                  the OpenRGB SDK server setting (off, port 6742),\n"
-      "                                  taken by q905 at its next start\n"
+      "                                  followed at once by a running q905\n"
       "  firmware check FILE             judge a firmware HEX file for the keyboard\n"
       "  firmware update [--yes] FILE    check the file, then update the keyboard's firmware\n"
       "  probe                           every hidraw node: ids, USB interface, collections,\n"

@@ -3,6 +3,7 @@
 #include "cli/Autostart.h"
 #include "cli/CliExit.h"
 #include "cli/CliOpenRgb.h"
+#include "cli/CliThroughProgram.h"
 #include "cli/UdevRule.h"
 #include "device/Q905Device.h"
 #include "sys/Paths.h"
@@ -57,7 +58,11 @@ std::optional<int> RunSetupCommand(const CliOptions& options, QTextStream& out, 
   const QString name = options.command.value(0);
   if (name == QLatin1String("udev-rule") && options.command.size() == 1) return UdevRule(options, out);
   if (name == QLatin1String("autostart")) return Autostart(options.command, out, error);
-  if (name == QLatin1String("openrgb")) return OpenRgbCommand(options.command, options.configDir, out, error);
+  if (name == QLatin1String("openrgb")) {
+    // A running q905 changes its own setting, and its server with it.
+    if (const std::optional<int> status = RunThroughProgram(options, out, error)) return status;
+    return OpenRgbCommand(options.command, options.configDir, out, error);
+  }
   return std::nullopt;
 }
 

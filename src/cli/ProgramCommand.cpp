@@ -1,6 +1,7 @@
 #include "cli/ProgramCommand.h"
 
 #include "cli/CliCommands.h"
+#include "cli/CliOpenRgb.h"
 #include "cli/CommandTarget.h"
 #include "cli/ReadOnlyCommand.h"
 #include "sys/AtomicFile.h"
@@ -40,7 +41,10 @@ ProgramCommandOutcome RunProgramCommand(KeyboardService& service, const QStringL
   // A command that only reads leaves the profile the windows show as it was.
   KeyboardDevice* keyboard = service.Keyboard();
   const int shownProfile = keyboard ? keyboard->Selection.current : 0;
-  outcome.status = RunCliCommand(target, command, out, outcome.error);
+  if (command.value(0) == QLatin1String("openrgb"))
+    outcome.status = OpenRgbCommand(command, QString(), out, outcome.error);
+  else
+    outcome.status = RunCliCommand(target, command, out, outcome.error);
   out.flush();
   if (keyboard && IsReadOnlyCommand(command)) keyboard->Selection.current = shownProfile;
   QStringList unwritten = model.TakeWriteFailures();

@@ -29,6 +29,8 @@ class KeyboardPages {
   virtual void Refresh(int which) = 0;
   // The lighting, game-mode and key displays after the keyboard reported settings.
   virtual void RefreshSettingDisplays() = 0;
+  // The lighting page's displays after a change made elsewhere.
+  virtual void RefreshLighting() = 0;
   virtual void RefreshTexts() = 0;
   virtual void SetFont(const QString& fontName, int charset) = 0;
   virtual KeyboardView* View() = 0;

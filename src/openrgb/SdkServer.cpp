@@ -147,7 +147,8 @@ void SdkServer::Read(const std::shared_ptr<Client>& held) {
   }
 }
 
-bool SdkServer::KeyboardThere() const { return service_.Status().connected; }
+// Asked for every packet: the whole status would build every profile name.
+bool SdkServer::KeyboardThere() const { return service_.KeyboardReady(); }
 
 bool SdkServer::Handle(Client& client, uint32_t device, uint32_t id, const QByteArray& payload) {
   const bool forKeyboard = device == 0 && KeyboardThere();

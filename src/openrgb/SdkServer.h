@@ -42,6 +42,11 @@ class SdkServer : public QObject {
   // the reason when the port cannot be had.
   bool Start(QString* problem);
   void Stop();
+  // For the next start.
+  void SetPort(quint16 port, bool allowOtherUsers) {
+    options_.port = port;
+    options_.allowOtherUsers = allowOtherUsers;
+  }
   bool Listening() const;
   quint16 Port() const;
   int ClientCount() const { return int(clients_.size()); }

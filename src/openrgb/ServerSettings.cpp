@@ -1,10 +1,7 @@
 #include "openrgb/ServerSettings.h"
 
-#include "openrgb/SdkServer.h"
 #include "sys/Ini.h"
 #include "sys/Paths.h"
-
-#include <cstdio>
 
 namespace q905::sdk {
 namespace {
@@ -25,22 +22,6 @@ ServerSettings ReadServerSettings(const QString& file) {
 bool WriteServerSettings(const QString& file, bool server, int port) {
   return WriteIniInteger(file, Section, QStringLiteral("Server"), server ? 1 : 0) &&
          WriteIniInteger(file, Section, QStringLiteral("Port"), port);
-}
-
-std::unique_ptr<SdkServer> StartConfiguredServer(KeyboardService& service, const QString& location) {
-  const ServerSettings settings = ReadServerSettings(SettingsFile());
-  if (!settings.server) return nullptr;
-  ServerOptions options;
-  options.port = quint16(settings.port);
-  options.allowOtherUsers = settings.allowOtherUsers;
-  options.location = location;
-  auto server = std::make_unique<SdkServer>(service, options);
-  QString problem;
-  if (!server->Start(&problem)) {
-    std::fprintf(stderr, "q905: %s; running without it\n", qPrintable(problem));
-    return nullptr;
-  }
-  return server;
 }
 
 }  // namespace q905::sdk

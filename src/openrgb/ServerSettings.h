@@ -5,15 +5,7 @@
 
 #include <QString>
 
-#include <memory>
-
-namespace q905 {
-class KeyboardService;
-}
-
 namespace q905::sdk {
-
-class SdkServer;
 
 inline constexpr int DefaultPort = 6742;
 
@@ -28,9 +20,5 @@ QString SettingsFile();
 ServerSettings ReadServerSettings(const QString& file);
 // Server and Port; false when the file could not be written.
 bool WriteServerSettings(const QString& file, bool server, int port);
-
-// The server of the settings, started; none when it is off or cannot
-// listen, which is said once on stderr.
-std::unique_ptr<SdkServer> StartConfiguredServer(KeyboardService& service, const QString& location);
 
 }  // namespace q905::sdk

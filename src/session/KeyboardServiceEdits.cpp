@@ -6,6 +6,7 @@
 #include "keyboard/AssignmentMenu.h"
 #include "keyboard/KeyAssignment.h"
 #include "keyboard/KeyboardDevice.h"
+#include "keyboard/KeyboardPages.h"
 #include "keyboard/LightingTables.h"
 #include "sys/AtomicFile.h"
 #include "sys/ExportPath.h"
@@ -125,8 +126,11 @@ ServiceResult KeyboardService::SetLightingLive(const LightingChange& change) {
   }
   if (!KeyboardReady()) return ServiceResult::Fail(ServiceError::NotConnected, KeyboardProblem());
 
-  SelectQuietly(Keyboard()->Selection.active);
-  ProfileHeader& header = model_.Profile(Keyboard()->Selection.active).header;
+  KeyboardDevice& keyboard = *Keyboard();
+  // A selection refills every page; the shown profile is the active one
+  // unless a window moved to another.
+  if (keyboard.Selection.current != keyboard.Selection.active) SelectQuietly(keyboard.Selection.active);
+  ProfileHeader& header = model_.Profile(keyboard.Selection.active).header;
   uint8_t* settings = header.settings;
   if (change.mode) settings[header_byte::CurrentMode] = uint8_t(*change.mode);
   if (change.effect) {
@@ -139,7 +143,9 @@ ServiceResult KeyboardService::SetLightingLive(const LightingChange& change) {
   if (change.brightness || change.speed) settings[header_byte::LightingChanged] = 1;
   if (change.colour) settings[header_byte::BasicColor] = uint8_t(*change.colour);
   header.UpdateChecksum();
-  Keyboard()->LiveChange(0, false, false);
+  keyboard.LiveChange(0, false, false);
+  // The lighting page shows the change, as after its own controls.
+  if (KeyboardPages* pages = keyboard.Pages()) pages->RefreshLighting();
   CheckForChanges();
   emit profileEdited(Keyboard()->Selection.active);
   return ServiceResult::Done();

@@ -4,15 +4,13 @@
 
 #include "emulator/SyntheticFirmware.h"
 #include "update/HexText.h"
+#include "support/ProgramOnBus.h"
 
 #include <QDBusConnection>
-#include <QDBusConnectionInterface>
-#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
-#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -28,17 +26,7 @@ class ProgramOnBusTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(QDBusConnection::sessionBus().isConnected()) << "the test runs under dbus-run-session";
-    environment_ = QProcessEnvironment::systemEnvironment();
-    environment_.insert(QStringLiteral("HOME"), dir_.path());
-    environment_.insert(QStringLiteral("XDG_CONFIG_HOME"), dir_.path() + QStringLiteral("/config"));
-    // A runtime folder of its own: the single-instance lock of another
-    // test's program must not turn this one away.
-    ASSERT_TRUE(QDir(dir_.path()).mkdir(QStringLiteral("runtime")));
-    QFile::setPermissions(dir_.path() + QStringLiteral("/runtime"),
-                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    environment_.insert(QStringLiteral("XDG_RUNTIME_DIR"), dir_.path() + QStringLiteral("/runtime"));
-    environment_.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    environment_.remove(QStringLiteral("DISPLAY"));
+    environment_ = PrivateProgramEnvironment(dir_.path());
   }
   void TearDown() override {
     if (program_.state() != QProcess::NotRunning) {
@@ -52,13 +40,7 @@ class ProgramOnBusTest : public ::testing::Test {
     program_.setProcessEnvironment(environment_);
     program_.start(QStringLiteral(Q905_PATH), {QStringLiteral("--emulate=") + State(), QStringLiteral("Hide")});
     ASSERT_TRUE(program_.waitForStarted());
-    QElapsedTimer timer;
-    timer.start();
-    while (
-        !QDBusConnection::sessionBus().interface()->isServiceRegistered(QStringLiteral("org.q905.Keyboard")).value()) {
-      ASSERT_LT(timer.elapsed(), 15000) << "q905 did not take its bus name";
-      QThread::msleep(20);
-    }
+    ASSERT_TRUE(WaitForBusName()) << "q905 did not take its bus name";
   }
   ProcessRun Execute(const QString& binary, const QStringList& arguments) {
     QProcess process;

@@ -71,7 +71,7 @@ class KeyboardPageSet final : public KeyboardPages {
   void OpenAssignmentMenu(int keyName, q905::Skin& skin, const SkinItem* item);
   void ApplyMenuChoice(const AssignmentChoice& choice, int keyName);
   // Lighting page.
-  void RefreshLighting();
+  void RefreshLighting() override;
   // Performance page.
   void RefreshRepeat();
 

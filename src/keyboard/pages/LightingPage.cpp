@@ -36,7 +36,25 @@ void Caption(q905::Skin& s, QLatin1StringView name, int size, uint32_t colour, i
   s.DressItemPlain(QString(name), QString(), alignment, size, colour, 0, false, false, false, {});
 }
 void Recolour(q905::Skin& s, QLatin1StringView name, uint32_t colour) {
+  const SkinItem* item = s.FindItem(QString(name));
+  if (!item || std::all_of(item->Fonts.begin(), item->Fonts.end(),
+                           [colour](const SkinFont& font) { return font.colour == colour; }))
+    return;
   s.SetItemTextColour(QString(name), colour, true);
+}
+// The page is refreshed at every live change an SDK client makes, up to 20
+// a second: what it shows already is not laid out and drawn again.
+void Recaption(q905::Skin& s, QLatin1StringView name, const QString& text) {
+  const SkinItem* item = s.FindItem(QString(name));
+  if (item && item->Caption != text) s.SetItemCaption(QString(name), text);
+}
+
+void MoveSlider(q905::Skin& s, QLatin1StringView name, int position) {
+  const SkinItem* item = s.FindItem(QString(name));
+  if (!item || (item->Kind == KindSlider &&
+                item->SliderPosition == std::max(item->SliderMin, std::min(position, item->SliderMax))))
+    return;
+  s.SetSliderPosition(QString(name), position);
 }
 
 struct Effect {
@@ -124,10 +142,10 @@ void KeyboardPageSet::RefreshLighting() {
   const bool userMode = h[header_byte::UserMode] != 0;
 
   // 1. the effect
-  s.SetItemCaption(items::BacklightEffect, effect ? GetText(effect->captionText) : QString());
+  Recaption(s, items::BacklightEffect, effect ? GetText(effect->captionText) : QString());
   s.SetItemChecked(items::LightEffect, true);
-  s.SetItemCaption(items::BacklightEffectUserMode,
-                   GetText(TextId::Customize) + (h[header_byte::UserLayer] == 0 ? QStringLiteral("-1") : QString()));
+  Recaption(s, items::BacklightEffectUserMode,
+            GetText(TextId::Customize) + (h[header_byte::UserLayer] == 0 ? QStringLiteral("-1") : QString()));
   s.SetItemEnabled(items::LightEffect, false);
   s.SetItemEnabled(items::LightEffectUserMode, false);
 
@@ -137,9 +155,9 @@ void KeyboardPageSet::RefreshLighting() {
   Recolour(s, items::SpeedCaption, speed ? White : DarkGrey);
   Recolour(s, items::SpeedSlowCaption, speed ? Grey : DarkGrey);
   Recolour(s, items::SpeedFastCaption, speed ? Grey : DarkGrey);
-  s.SetSliderPosition(items::Speed, speed.value_or(0));
+  MoveSlider(s, items::Speed, speed.value_or(0));
   s.SetItemEnabled(items::Speed, speed.has_value());
-  s.SetSliderPosition(items::Brightness, h[header_byte::Brightness]);
+  MoveSlider(s, items::Brightness, h[header_byte::Brightness]);
 
   // 3. colour
   std::optional<int> colour;
@@ -197,8 +215,9 @@ void KeyboardPageSet::RefreshColourPreview(int colourIndex) {
   const int parts[3] = {c.red, c.green, c.blue};
   writingEdits_ = true;
   for (int i = 0; i < 3; ++i) {
-    s->SetSliderPosition(QString(ComponentSliders[i]), parts[i]);
-    if (picker_.edits[size_t(i)]) picker_.edits[size_t(i)]->setText(QString::number(parts[i]));
+    MoveSlider(*s, ComponentSliders[i], parts[i]);
+    const QString text = QString::number(parts[i]);
+    if (picker_.edits[size_t(i)] && picker_.edits[size_t(i)]->text() != text) picker_.edits[size_t(i)]->setText(text);
   }
   if (picker_.setColour) picker_.setColour(c.Value());
   writingEdits_ = false;

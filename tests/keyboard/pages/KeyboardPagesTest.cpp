@@ -336,6 +336,24 @@ TEST_F(PagesTest, ABasicColourClickIsALiveChangeAndWrittenOnApply) {
   EXPECT_TRUE(KeyboardHoldsImage(Current().Image()));
 }
 
+// The service's live changes (an SDK client's, say) show at once, each one,
+// without the selection's refill of every page.
+TEST_F(PagesTest, ALiveChangeOfTheServiceShowsOnTheLightingPage) {
+  Open(LightingPage);
+  Skin& s = PageSkin(LightingPage);
+  const QString before = s.FindItem(QStringLiteral("Backlight Effect"))->Caption;
+  for (const int colour : {4, 1}) {
+    const size_t ledReads = LedReads();
+    ASSERT_TRUE(service.SetLightingLive({.effect = 3, .speed = 2, .colour = colour}).Ok());
+    EXPECT_TRUE(s.FindItem(QStringLiteral("Basic Color%1").arg(colour + 1))->Checked) << colour;
+    EXPECT_EQ(s.FindItem(QStringLiteral("Color Preview"))->Colour, BasicColors[size_t(colour)].Value());
+    EXPECT_EQ(s.FindItem(QStringLiteral("Speed"))->SliderPosition, 2);
+    EXPECT_EQ(LedReads() - ledReads, 1u);  // the live change's frame alone
+  }
+  EXPECT_NE(s.FindItem(QStringLiteral("Backlight Effect"))->Caption, before);
+  EXPECT_FALSE(s.FindItem(QStringLiteral("Basic Color5"))->Checked);
+}
+
 TEST_F(PagesTest, AnEffectWithoutColourDisablesTheSwatchesButAClickStillStoresTheColour) {
   Open(LightingPage);
   Current().header.settings[header_byte::Effect0 + model.GetCurrentMode()] = 1;  // "Trial of light"
