@@ -147,7 +147,9 @@ ServiceResult KeyboardService::SetLightingLive(const LightingChange& change) {
   // The lighting page shows the change, as after its own controls.
   if (KeyboardPages* pages = keyboard.Pages()) pages->RefreshLighting();
   CheckForChanges();
-  emit profileEdited(Keyboard()->Selection.active);
+  // Only a mode change touches what the other pages show; a refill of every
+  // page at each of a client's live changes (up to 20 a second) is its cost.
+  if (change.mode) emit profileEdited(Keyboard()->Selection.active);
   return ServiceResult::Done();
 }
 
