@@ -200,6 +200,7 @@ int MacroWindow::OpenMacroWindow(const QString& skinFile, int mode, MacroRecord&
     if (hooks_.hideEditControls) hooks_.hideEditControls(this);
     for (QWidget* w : {static_cast<QWidget*>(macroList_), static_cast<QWidget*>(eventList_)}) w->hide();
     editing_.Rows().Clear();
+    AlignLabelsBesideBoxes(*skin_);
     DressTitleCaption(*skin_, shell::CaptionTitle);
     DressButtonCaptions(*skin_, {shell::Ok, shell::Cancel, shell::ButtonStartRecord, fire::Btn, select::MacroSelect,
                                  shell::MacroSelect});

@@ -663,6 +663,7 @@ void MacroWindow::BuildInsertPage(const QString& folder) {
     return;
   }
   q905::Skin& s = *insertSkin_;
+  AlignLabelsBesideBoxes(s);
   DressButtonCaptions(s, {insert::Ok, insert::Cancel, insert::ButtonStartRecord, insert::InsertModeSelect});
   s.SetItemCaption(insert::Ok, GetText(TextId::SaveButton));
   s.SetItemCaption(insert::Cancel, GetText(TextId::CancelButton));
