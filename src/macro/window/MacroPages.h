@@ -13,6 +13,7 @@
 
 namespace q905 {
 
+class MacroInsertPage;
 class MacroWindow;
 class SkinItem;
 
@@ -36,6 +37,9 @@ class MacroPage {
   using AddChoice = std::function<void(const QString& caption, int tag)>;
   virtual void FillChoices(const AddChoice& add) {}
   virtual void Choose(int tag) {}
+
+  // The manager's insert page; none on the other pages.
+  virtual MacroInsertPage* InsertPage() const { return nullptr; }
 
  protected:
   using Handler = std::function<void(SkinItem& item)>;

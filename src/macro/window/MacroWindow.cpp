@@ -5,6 +5,7 @@
 #include "macro/MacroEditing.h"
 #include "macro/MacroRecord.h"
 #include "macro/RecordSettings.h"
+#include "macro/window/MacroInsertPage.h"
 #include "skin/CaptionLook.h"
 #include "skin/SkinItems.h"
 #include "skin/widget/SkinnedModal.h"
@@ -43,9 +44,7 @@ MacroWindow::MacroWindow(MacroStore& store, MacroWindowHooks hooks, QWidget* par
                                         [this] { return repeatEdit_->text(); },
                                         [this](bool on, bool full) { RecordingChanged(on, full); },
                                         [this](bool on) { EnableControls(on); }}),
-      surface_(new SkinSurface(this)),
-      insertSurface_(new SkinSurface(this)),
-      insertDelaySurface_(new SkinSurface(this)) {
+      surface_(new SkinSurface(this)) {
   setWindowModality(Qt::ApplicationModal);
   setAttribute(Qt::WA_QuitOnClose, false);
 
@@ -86,17 +85,6 @@ MacroWindow::MacroWindow(MacroStore& store, MacroWindowHooks hooks, QWidget* par
 
   choice_ = new QMenu(this);
   eventMenu_ = new QMenu(this);
-  insertMenu_ = new QMenu(this);
-  insertFixedEdit_ = NewEntry(4);
-  insertDelayEdit_ = NewEntry(4);
-  insertDelayEdit_->setText(QString::number(InsertedDelayMs));
-  connect(insertFixedEdit_, &QLineEdit::textEdited, this, [this] {
-    ClampEdit(insertFixedEdit_, 1, MaxFixedDelayMs);
-    editing_.InsertSettings().fixedDelay.Set(insertFixedEdit_->text().toInt());
-  });
-  connect(insertDelayEdit_, &QLineEdit::textEdited, this, [this] { ClampEdit(insertDelayEdit_, 1, 1000); });
-  insertSurface_->hide();
-  insertDelaySurface_->hide();
 
   connect(macroList_, &QListView::clicked, this, [this](const QModelIndex& index) {
     previousRow_ = store_.Selected();
@@ -152,6 +140,7 @@ MacroWindow::MacroWindow(MacroStore& store, MacroWindowHooks hooks, QWidget* par
 MacroWindow::~MacroWindow() {
   store_.SetView(nullptr);
   editing_.Rows().changed = nullptr;
+  page_.reset();
   skin_.reset();
 }
 
@@ -263,13 +252,27 @@ int MacroWindow::OpenMacroWindow(const QString& skinFile, int mode, MacroRecord&
   store_.SetView(nullptr);
   for (QWidget* w : findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
     if (w != surface_) w->hide();
-  insertDelaySkin_.reset();
-  insertSkin_.reset();
+  // The page's own skins and controls go with it.
+  page_.reset();
   skin_.reset();
   open_ = false;
   building_ = false;
   if (markDialogOpen) markDialogOpen(false);
   return result;
+}
+
+q905::Skin* MacroWindow::InsertSkin() const {
+  MacroInsertPage* insert = InsertPage();
+  return insert ? insert->Skin() : nullptr;
+}
+
+QMenu* MacroWindow::InsertMenu() const {
+  MacroInsertPage* insert = InsertPage();
+  return insert ? insert->Menu() : nullptr;
+}
+
+void MacroWindow::OpenInsertPage(int mode) {
+  if (MacroInsertPage* insert = InsertPage()) insert->Show(mode);
 }
 
 void MacroWindow::Finish(int result) {
@@ -284,7 +287,7 @@ void MacroWindow::Cancel() {
   if (editedRow_ >= 0) FinishDelayEdit(true);
   if (editing_.InsertPageOpen()) {
     editing_.InsertCancel();
-    CloseInsertPage();
+    if (MacroInsertPage* insert = InsertPage()) insert->Close();
   }
   Finish(ResultNo);
 }
