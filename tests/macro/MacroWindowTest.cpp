@@ -391,11 +391,10 @@ TEST_F(MacroWindowTest, RadioLabelsStartNextToTheirCircles) {
   };
   MacroRecord record{};
   Open(QStringLiteral("skin_macro_manager.ini"), 3, record, [&] {
-    for (QLatin1StringView label :
-         {manager_items::CaptionEditTimes, manager_items::CaptionButtonLoopTimesUntilPress,
-          manager_items::CaptionButtonLoopTimesUntilRelease, manager_items::CaptionDelayOn,
-          manager_items::CaptionDelayOff, manager_items::CaptionDelayFixed, manager_items::CaptionRecordBefore,
-          manager_items::CaptionRecordAfter})
+    for (QLatin1StringView label : {manager_items::CaptionEditTimes, manager_items::CaptionButtonLoopTimesUntilPress,
+                                    manager_items::CaptionButtonLoopTimesUntilRelease, manager_items::CaptionDelayOn,
+                                    manager_items::CaptionDelayOff, manager_items::CaptionDelayFixed,
+                                    manager_items::CaptionRecordBefore, manager_items::CaptionRecordAfter})
       EXPECT_EQ(alignment(window.Skin(), label), -1) << label.data();
     for (QLatin1StringView heading :
          {manager_items::CaptionDelayTime, manager_items::CaptionEditDelay, manager_items::CaptionRecordMode})
