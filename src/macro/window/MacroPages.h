@@ -32,6 +32,8 @@ class MacroPage {
   virtual bool Ok() = 0;
   // An item other than "Ok", "Cancel" and "Exit" was used.
   virtual void OnItem(SkinItem& item);
+  // The window is closed from outside, as its "Cancel" does.
+  virtual void Cancelling() {}
 
   // The choice list's entries, and one of them chosen.
   using AddChoice = std::function<void(const QString& caption, int tag)>;

@@ -5,7 +5,6 @@
 #include "macro/MacroEditing.h"
 #include "macro/MacroRecord.h"
 #include "macro/RecordSettings.h"
-#include "macro/window/MacroInsertPage.h"
 #include "skin/CaptionLook.h"
 #include "skin/SkinItems.h"
 #include "skin/widget/SkinnedModal.h"
@@ -261,20 +260,6 @@ int MacroWindow::OpenMacroWindow(const QString& skinFile, int mode, MacroRecord&
   return result;
 }
 
-q905::Skin* MacroWindow::InsertSkin() const {
-  MacroInsertPage* insert = InsertPage();
-  return insert ? insert->Skin() : nullptr;
-}
-
-QMenu* MacroWindow::InsertMenu() const {
-  MacroInsertPage* insert = InsertPage();
-  return insert ? insert->Menu() : nullptr;
-}
-
-void MacroWindow::OpenInsertPage(int mode) {
-  if (MacroInsertPage* insert = InsertPage()) insert->Show(mode);
-}
-
 void MacroWindow::Finish(int result) {
   if (!modal_.Running()) return;
   if (editing_.Recording()) editing_.SetRecording(false, false);
@@ -285,10 +270,7 @@ void MacroWindow::Finish(int result) {
 void MacroWindow::Cancel() {
   if (!modal_.Running()) return;
   if (editedRow_ >= 0) FinishDelayEdit(true);
-  if (editing_.InsertPageOpen()) {
-    editing_.InsertCancel();
-    if (MacroInsertPage* insert = InsertPage()) insert->Close();
-  }
+  if (page_) page_->Cancelling();
   Finish(ResultNo);
 }
 

@@ -117,6 +117,12 @@ class MacroManagerPage : public MacroPage {
   void FillChoices(const AddChoice& add) override { window_.FillMacroChoices(add); }
   void Choose(int tag) override { window_.ChooseMacro(tag); }
   MacroInsertPage* InsertPage() const override { return insert_.get(); }
+  // An open insert page keeps nothing of what it recorded.
+  void Cancelling() override {
+    if (!window_.editing_.InsertPageOpen()) return;
+    window_.editing_.InsertCancel();
+    if (insert_) insert_->Close();
+  }
 
  private:
   std::unique_ptr<MacroInsertPage> insert_;
@@ -218,6 +224,20 @@ bool MacroManagerPage::Ok() {
 
 std::unique_ptr<MacroPage> MakeMacroManagerPage(MacroWindow& window) {
   return std::make_unique<MacroManagerPage>(window);
+}
+
+q905::Skin* MacroWindow::InsertSkin() const {
+  MacroInsertPage* insert = InsertPage();
+  return insert ? insert->Skin() : nullptr;
+}
+
+QMenu* MacroWindow::InsertMenu() const {
+  MacroInsertPage* insert = InsertPage();
+  return insert ? insert->Menu() : nullptr;
+}
+
+void MacroWindow::OpenInsertPage(int mode) {
+  if (MacroInsertPage* insert = InsertPage()) insert->Show(mode);
 }
 
 void MacroWindow::CaptionManagerItems() {
