@@ -83,12 +83,6 @@ bool MacroEventRows::AddKeyRow(int index, uint16_t word, bool scrollToEnd) {
   return AddEventRow(index, row->text, word, row->kind, scrollToEnd);
 }
 
-bool MacroEventRows::AddMouseRow(int index, uint16_t word, bool scrollToEnd) {
-  const std::optional<EventRow> row = RowFromWord(word, keyName_);
-  if (!row || (row->kind != EventMouseDown && row->kind != EventMouseUp)) return false;
-  return AddEventRow(index, row->text, word, row->kind, scrollToEnd);
-}
-
 bool MacroEventRows::ShowImage(const ActionImage& image) {
   rows_.clear();
   selected_.clear();

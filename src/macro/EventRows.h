@@ -59,9 +59,9 @@ class MacroEventRows {
   // when the list is full.
   bool AddEventRow(int index, const QString& text, uint16_t word, EventKind kind, bool scrollToEnd);
   bool AddDelayRow(int index, int ms, bool scrollToEnd);
-  // Refused for a key without a name or a word that is no key (mouse) event.
+  // Refused for a key without a name or a word that is no key event: mouse
+  // buttons are never recorded, their rows come only from stored macros.
   bool AddKeyRow(int index, uint16_t word, bool scrollToEnd);
-  bool AddMouseRow(int index, uint16_t word, bool scrollToEnd);
   // The rows of an action image; true when one of its words is a delay.
   bool ShowImage(const ActionImage& image);
   // The row becomes a delay of ms (1..16383), keeping its kind.

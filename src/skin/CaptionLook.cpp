@@ -1,5 +1,7 @@
 #include "skin/CaptionLook.h"
 
+#include <cstdlib>
+
 namespace q905 {
 namespace {
 
@@ -12,7 +14,32 @@ void Dress(Skin& skin, const QString& name, int size, uint8_t style, uint32_t no
                               item->MultiLine, item->AutoSize, {});
 }
 
+// A box: a check or radio circle, no wider than this.
+constexpr int BoxMaxWidth = 32;
+// The most a label's item may stand off its box.
+constexpr int LabelGap = 6;
+
+bool IsLabelOf(const SkinItem& label, const SkinItem& box) {
+  const IntRect& l = label.ItemRect;
+  const IntRect& b = box.ItemRect;
+  if (b.IsEmpty() || b.Width() > BoxMaxWidth || l.Width() <= b.Width()) return false;
+  const int gap = l.left - b.right;
+  const int drift = (l.top + l.bottom) / 2 - (b.top + b.bottom) / 2;
+  return gap >= 0 && gap <= LabelGap && std::abs(drift) <= 4;
+}
+
 }  // namespace
+
+void AlignLabelsBesideBoxes(Skin& skin) {
+  for (const auto& label : skin.Items) {
+    if (label->Kind == KindCheck || label->Alignment != 0) continue;
+    for (const auto& box : skin.Items)
+      if (box != label && IsLabelOf(*label, *box)) {
+        label->Alignment = -1;
+        break;
+      }
+  }
+}
 
 void DressTitleCaption(Skin& skin, const QString& name) {
   Dress(skin, name, TitleCaptionSize, StyleBold, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF);

@@ -23,5 +23,9 @@ void DressButtonCaptions(Skin& skin, const QStringList& names, int size = Button
 // A key cap toggle whose legend is a caption: the legend colours of the
 // caps drawn into the skin's pictures.
 void DressKeyCapCaption(Skin& skin, const QString& name, int size);
+// Caption items laid as the label of a check or radio box just left of them
+// start next to the box, as a check item's own label does, instead of
+// centred in their item. Called before the captions are set.
+void AlignLabelsBesideBoxes(Skin& skin);
 
 }  // namespace q905

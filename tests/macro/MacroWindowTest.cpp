@@ -382,6 +382,35 @@ TEST_F(MacroWindowTest, SelectModeNeedsAStoredMacro) {
   EXPECT_EQ(record.image.kind & KindUntilPressFlag, KindUntilPressFlag);
 }
 
+// The radio labels are caption items of their own: they start next to their
+// circle, while headings and the "ms" after the delay edit stay centred.
+TEST_F(MacroWindowTest, RadioLabelsStartNextToTheirCircles) {
+  const auto alignment = [](Skin* skin, const QString& item) {
+    const SkinItem* found = skin ? skin->FindItem(item) : nullptr;
+    return found ? found->Alignment : 99;
+  };
+  MacroRecord record{};
+  Open(QStringLiteral("skin_macro_manager.ini"), 3, record, [&] {
+    for (QLatin1StringView label : {manager_items::CaptionEditTimes, manager_items::CaptionButtonLoopTimesUntilPress,
+                                    manager_items::CaptionButtonLoopTimesUntilRelease, manager_items::CaptionDelayOn,
+                                    manager_items::CaptionDelayOff, manager_items::CaptionDelayFixed,
+                                    manager_items::CaptionRecordBefore, manager_items::CaptionRecordAfter})
+      EXPECT_EQ(alignment(window.Skin(), label), -1) << label.data();
+    for (QLatin1StringView heading :
+         {manager_items::CaptionDelayTime, manager_items::CaptionEditDelay, manager_items::CaptionRecordMode})
+      EXPECT_EQ(alignment(window.Skin(), heading), 0) << heading.data();
+    for (QLatin1StringView label : {insert_items::CaptionDelayOn, insert_items::CaptionDelayFixed})
+      EXPECT_EQ(alignment(window.InsertSkin(), label), -1) << label.data();
+    Click(manager_items::Cancel);
+  });
+  AddMacro(QStringLiteral("M"), {0x0004, 0x4004});
+  Open(QStringLiteral("skin_select_macro.ini"), 4, record, [&] {
+    EXPECT_EQ(alignment(window.Skin(), select_items::CaptionEditTimes), -1);
+    EXPECT_EQ(alignment(window.Skin(), select_items::CaptionMacroSelect), 0);
+    Click(manager_items::Cancel);
+  });
+}
+
 TEST_F(MacroWindowTest, AMissingSkinDoesNotOpen) {
   MacroRecord record{};
   EXPECT_EQ(window.OpenMacroWindow(QStringLiteral("no_such_skin.ini"), 3, record), 2);

@@ -13,6 +13,7 @@
 
 namespace q905 {
 
+class MacroInsertPage;
 class MacroWindow;
 class SkinItem;
 
@@ -31,11 +32,16 @@ class MacroPage {
   virtual bool Ok() = 0;
   // An item other than "Ok", "Cancel" and "Exit" was used.
   virtual void OnItem(SkinItem& item);
+  // The window is closed from outside, as its "Cancel" does.
+  virtual void Cancelling() {}
 
   // The choice list's entries, and one of them chosen.
   using AddChoice = std::function<void(const QString& caption, int tag)>;
   virtual void FillChoices(const AddChoice& add) {}
   virtual void Choose(int tag) {}
+
+  // The manager's insert page; none on the other pages.
+  virtual MacroInsertPage* InsertPage() const { return nullptr; }
 
  protected:
   using Handler = std::function<void(SkinItem& item)>;

@@ -43,9 +43,7 @@ MacroWindow::MacroWindow(MacroStore& store, MacroWindowHooks hooks, QWidget* par
                                         [this] { return repeatEdit_->text(); },
                                         [this](bool on, bool full) { RecordingChanged(on, full); },
                                         [this](bool on) { EnableControls(on); }}),
-      surface_(new SkinSurface(this)),
-      insertSurface_(new SkinSurface(this)),
-      insertDelaySurface_(new SkinSurface(this)) {
+      surface_(new SkinSurface(this)) {
   setWindowModality(Qt::ApplicationModal);
   setAttribute(Qt::WA_QuitOnClose, false);
 
@@ -86,17 +84,6 @@ MacroWindow::MacroWindow(MacroStore& store, MacroWindowHooks hooks, QWidget* par
 
   choice_ = new QMenu(this);
   eventMenu_ = new QMenu(this);
-  insertMenu_ = new QMenu(this);
-  insertFixedEdit_ = NewEntry(4);
-  insertDelayEdit_ = NewEntry(4);
-  insertDelayEdit_->setText(QString::number(InsertedDelayMs));
-  connect(insertFixedEdit_, &QLineEdit::textEdited, this, [this] {
-    ClampEdit(insertFixedEdit_, 1, MaxFixedDelayMs);
-    editing_.InsertSettings().fixedDelay.Set(insertFixedEdit_->text().toInt());
-  });
-  connect(insertDelayEdit_, &QLineEdit::textEdited, this, [this] { ClampEdit(insertDelayEdit_, 1, 1000); });
-  insertSurface_->hide();
-  insertDelaySurface_->hide();
 
   connect(macroList_, &QListView::clicked, this, [this](const QModelIndex& index) {
     previousRow_ = store_.Selected();
@@ -152,6 +139,7 @@ MacroWindow::MacroWindow(MacroStore& store, MacroWindowHooks hooks, QWidget* par
 MacroWindow::~MacroWindow() {
   store_.SetView(nullptr);
   editing_.Rows().changed = nullptr;
+  page_.reset();
   skin_.reset();
 }
 
@@ -200,6 +188,7 @@ int MacroWindow::OpenMacroWindow(const QString& skinFile, int mode, MacroRecord&
     if (hooks_.hideEditControls) hooks_.hideEditControls(this);
     for (QWidget* w : {static_cast<QWidget*>(macroList_), static_cast<QWidget*>(eventList_)}) w->hide();
     editing_.Rows().Clear();
+    AlignLabelsBesideBoxes(*skin_);
     DressTitleCaption(*skin_, shell::CaptionTitle);
     DressButtonCaptions(*skin_, {shell::Ok, shell::Cancel, shell::ButtonStartRecord, fire::Btn, select::MacroSelect,
                                  shell::MacroSelect});
@@ -262,8 +251,8 @@ int MacroWindow::OpenMacroWindow(const QString& skinFile, int mode, MacroRecord&
   store_.SetView(nullptr);
   for (QWidget* w : findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
     if (w != surface_) w->hide();
-  insertDelaySkin_.reset();
-  insertSkin_.reset();
+  // The page's own skins and controls go with it.
+  page_.reset();
   skin_.reset();
   open_ = false;
   building_ = false;
@@ -281,10 +270,7 @@ void MacroWindow::Finish(int result) {
 void MacroWindow::Cancel() {
   if (!modal_.Running()) return;
   if (editedRow_ >= 0) FinishDelayEdit(true);
-  if (editing_.InsertPageOpen()) {
-    editing_.InsertCancel();
-    CloseInsertPage();
-  }
+  if (page_) page_->Cancelling();
   Finish(ResultNo);
 }
 

@@ -59,10 +59,10 @@ class MacroWindow : public QWidget, private MacroStoreView {
   int Mode() const { return mode_; }
   q905::Skin* Skin() const { return skin_.get(); }
   SkinSurface* Surface() const { return surface_; }
-  q905::Skin* InsertSkin() const { return insertSkin_.get(); }
-  QMenu* InsertMenu() const { return insertMenu_; }
+  q905::Skin* InsertSkin() const;
+  QMenu* InsertMenu() const;
   // Opens the insert page for the mode, as the insert menu does.
-  void OpenInsertPage(int mode) { ShowInsertPage(mode); }
+  void OpenInsertPage(int mode);
   MacroEditing& Editing() { return editing_; }
   QListView* MacroList() const { return macroList_; }
   QListView* EventList() const { return eventList_; }
@@ -133,27 +133,19 @@ class MacroWindow : public QWidget, private MacroStoreView {
   void SyncEventSelection();
   void SetKeyboardHook(bool on);
   void WaitForLeftButtonUp();
-  // The insert page.
-  void BuildInsertPage(const QString& folder);
-  void OnInsertItem(SkinItem* item);
-  void ChooseInsertMode();
-  void ShowInsertPage(int mode);
-  void CloseInsertPage();
+  MacroInsertPage* InsertPage() const { return page_ ? page_->InsertPage() : nullptr; }
 
   friend class MacroKeyCombinationPage;
   friend class MacroFirePage;
   friend class MacroManagerPage;
   friend class MacroSelectPage;
+  friend class MacroInsertPage;
 
   MacroStore& store_;
   MacroWindowHooks hooks_;
   MacroEditing editing_;
   SkinSurface* surface_;
   std::unique_ptr<q905::Skin> skin_;
-  SkinSurface* insertSurface_;
-  SkinSurface* insertDelaySurface_;
-  std::unique_ptr<q905::Skin> insertSkin_;
-  std::unique_ptr<q905::Skin> insertDelaySkin_;
   ModalLoop modal_;
   std::unique_ptr<MacroPage> page_;
   int mode_ = 0;
@@ -182,9 +174,6 @@ class MacroWindow : public QWidget, private MacroStoreView {
   QLineEdit* keyEdit_;
   QMenu* choice_;
   QMenu* eventMenu_;
-  QMenu* insertMenu_;
-  QLineEdit* insertFixedEdit_;
-  QLineEdit* insertDelayEdit_;
 };
 
 }  // namespace q905

@@ -3,9 +3,10 @@
 #include "macro/window/MacroWindow.h"
 
 #include "macro/RecordSettings.h"
+#include "macro/window/MacroInsertPage.h"
+#include "macro/window/MacroManagerItems.h"
 #include "skin/CaptionLook.h"
 #include "skin/SkinItems.h"
-#include "skin/widget/WidgetSkin.h"
 #include "sys/Trace.h"
 #include "text/Texts.h"
 
@@ -22,14 +23,8 @@ namespace q905 {
 namespace {
 
 constexpr uint32_t Fuchsia = 0xFF00FF;
-constexpr TextId InsertModeTexts[] = {TextId::StartRecordBefore, TextId::StartRecordAfter, TextId::InsertDelayBefore,
-                                      TextId::InsertDelayAfter};
-// Where the insert page and its delay part lie on the manager's skin.
-constexpr int InsertLeft = 724, InsertTop = 160, InsertDelayTop = 210;
 
 namespace manager = skin_items::macro_manager;
-namespace insert = skin_items::macro_insert;
-namespace insert_delay = skin_items::macro_insert_delay;
 namespace select = skin_items::select_macro;
 
 struct ItemText {
@@ -57,30 +52,9 @@ constexpr ItemText ManagerCaptions[] = {
     {manager::CaptionKeySeqExKey, TextId::ColumnKey},
 };
 
-// The insert page names its delay items as the manager does.
-const QStringList DelayRadios = {manager::ButtonDelayOn, manager::ButtonDelayOff, manager::ButtonDelayOnFixed};
 const QStringList LoopRadios = {manager::ButtonLoopTimes, manager::ButtonLoopTimesUntilPress,
                                 manager::ButtonLoopTimesUntilRelease};
 const QStringList RecordRadios = {manager::RecordAfter, manager::RecordBefore};
-const QStringList RecordButtons = {manager::ButtonStartRecord, manager::ButtonRecordStart, manager::ButtonRecordStop};
-
-// The "DELAY TIME" box and the delay radios as the recording flags say.
-void ShowDelayChecks(q905::Skin& s, uint8_t flags) {
-  const DelayChecks checks = DelayChecksOf(flags);
-  s.SetItemChecked(manager::ButtonDelayOnOff, checks.box);
-  s.SetItemChecked(manager::ButtonDelayOn, checks.recorded);
-  s.SetItemChecked(manager::ButtonDelayOff, checks.without);
-  s.SetItemChecked(manager::ButtonDelayOnFixed, checks.fixed);
-}
-
-// The delay choice of the box or a radio; nullopt for any other item.
-std::optional<DelayChoice> DelayChoiceOf(const QString& name) {
-  if (name == manager::ButtonDelayOnOff) return DelayChoice::Box;
-  if (name == manager::ButtonDelayOn) return DelayChoice::Recorded;
-  if (name == manager::ButtonDelayOff) return DelayChoice::Without;
-  if (name == manager::ButtonDelayOnFixed) return DelayChoice::Fixed;
-  return std::nullopt;
-}
 
 QColor ColourOf(uint32_t bgr) { return QColor(int(bgr & 0xFF), int((bgr >> 8) & 0xFF), int((bgr >> 16) & 0xFF)); }
 
@@ -97,8 +71,8 @@ class MacroManagerPage : public MacroPage {
     On(manager::ButtonCopy, [&w](SkinItem&) { w.CopyMacro(); });
     On(manager::ButtonExportMacro, [&w](SkinItem&) { w.ExportMacro(); });
     On(manager::ButtonImportMacro, [&w](SkinItem&) { w.ImportMacro(); });
-    for (const QString& name : RecordButtons) On(name, [&w](SkinItem&) { w.StartRecording(); });
-    for (const QString& name : DelayRadios + QStringList{manager::ButtonDelayOnOff})
+    for (const QString& name : MacroRecordButtons) On(name, [&w](SkinItem&) { w.StartRecording(); });
+    for (const QString& name : MacroDelayRadios + QStringList{manager::ButtonDelayOnOff})
       On(name, [&w](SkinItem& item) {
         MacroHeader& h = w.store_.Working().header;
         h.recordFlags = DelayFlagsAfterClick(h.recordFlags, *DelayChoiceOf(item.Name), item.Checked);
@@ -119,12 +93,13 @@ class MacroManagerPage : public MacroPage {
           w.hooks_.messageBox(QStringLiteral("skin_message.ini"), GetText(TextId::SureDeleteMacroContent)) == 1)
         w.editing_.DeleteAll();
     });
-    On(manager::MacroItemInsert, [&w](SkinItem& item) {
+    On(manager::MacroItemInsert, [this, &w](SkinItem& item) {
+      if (!insert_) return;
       if (item.Checked && !w.editing_.InsertPageOpen()) {
-        w.ChooseInsertMode();
+        insert_->ChooseMode();
       } else if (w.editing_.InsertPageOpen()) {
         w.editing_.InsertCancel();
-        w.CloseInsertPage();
+        insert_->Close();
       }
     });
     On(manager::MacroItemUp, [&w](SkinItem&) { w.editing_.Move(-1); });
@@ -141,6 +116,16 @@ class MacroManagerPage : public MacroPage {
   }
   void FillChoices(const AddChoice& add) override { window_.FillMacroChoices(add); }
   void Choose(int tag) override { window_.ChooseMacro(tag); }
+  MacroInsertPage* InsertPage() const override { return insert_.get(); }
+  // An open insert page keeps nothing of what it recorded.
+  void Cancelling() override {
+    if (!window_.editing_.InsertPageOpen()) return;
+    window_.editing_.InsertCancel();
+    if (insert_) insert_->Close();
+  }
+
+ private:
+  std::unique_ptr<MacroInsertPage> insert_;
 };
 
 void MacroManagerPage::Build(const QString& folder) {
@@ -173,7 +158,7 @@ void MacroManagerPage::Build(const QString& folder) {
   w.Caption(manager::ButtonStartRecord, TextId::StartRecord);
   s.SetItemCaption(manager::MacroSelect, QString());
   s.MakeCheckGroup(LoopRadios, 1);
-  s.MakeCheckGroup(DelayRadios, 2);
+  s.MakeCheckGroup(MacroDelayRadios, 2);
   s.MakeCheckGroup(RecordRadios, 3);
   // The "DELAY TIME" box toggles on its own.
   s.MakeCheckItem(manager::ButtonDelayOnOff, -1, false);
@@ -221,7 +206,8 @@ void MacroManagerPage::Build(const QString& folder) {
   w.CaptionManagerItems();
   s.SetItemCaption(manager::CaptionEditDelay, QStringLiteral("ms"));
   w.editing_.Rows().SetVisibleRows(std::max(1, w.eventList_->height() / std::clamp(listHeight, 12, 40)));
-  w.BuildInsertPage(folder);
+  insert_ = std::make_unique<MacroInsertPage>(w);
+  if (!insert_->Build(folder)) s.SetItemEnabled(manager::MacroItemInsert, false);
 }
 
 bool MacroManagerPage::Ok() {
@@ -238,6 +224,20 @@ bool MacroManagerPage::Ok() {
 
 std::unique_ptr<MacroPage> MakeMacroManagerPage(MacroWindow& window) {
   return std::make_unique<MacroManagerPage>(window);
+}
+
+q905::Skin* MacroWindow::InsertSkin() const {
+  MacroInsertPage* insert = InsertPage();
+  return insert ? insert->Skin() : nullptr;
+}
+
+QMenu* MacroWindow::InsertMenu() const {
+  MacroInsertPage* insert = InsertPage();
+  return insert ? insert->Menu() : nullptr;
+}
+
+void MacroWindow::OpenInsertPage(int mode) {
+  if (MacroInsertPage* insert = InsertPage()) insert->Show(mode);
 }
 
 void MacroWindow::CaptionManagerItems() {
@@ -290,11 +290,7 @@ void MacroWindow::RecordingChanged(bool on, bool full) {
   if (!skin_ || mode_ != DialogMacroManagement) return;
   if (on) ShowRecordStatus(QString());
   if (editing_.InsertPageOpen()) {
-    if (!insertSkin_) return;
-    insertSkin_->SetItemChecked(insert::ButtonStartRecord, on);
-    insertSkin_->SetItemCaption(insert::ButtonStartRecord, GetText(on ? TextId::StopRecord : TextId::StartRecord));
-    insertSkin_->SetItemEnabled(insert::Ok, !on);
-    insertSkin_->Flush(true);
+    if (MacroInsertPage* insert = InsertPage()) insert->RecordingChanged(on);
     return;
   }
   skin_->SetItemChecked(manager::ButtonStartRecord, on);
@@ -320,7 +316,7 @@ void MacroWindow::EnableControls(bool on) {
         static_cast<QWidget*>(fixedDelayEdit_), static_cast<QWidget*>(nameEdit_)})
     w->setEnabled(on);
   QStringList items = {manager::ButtonDelayOnOff, select::RepeatAlways, manager::MacroSelect, manager::Ok};
-  items << DelayRadios << RecordRadios << LoopRadios;
+  items << MacroDelayRadios << RecordRadios << LoopRadios;
   skin_->SetItemsEnabled(items, on);
   for (const char* item : {"BUTTON_New", "BUTTON_Delete", "BUTTON_Copy", "BUTTON_ExportMacro", "BUTTON_ImportMacro"})
     skin_->SetItemEnabled(QLatin1String(item), on);
@@ -348,7 +344,7 @@ void MacroWindow::UpdateEventButtons() {
                            false);
     return;
   }
-  const EventMenuState state = editing_.MenuState(insertSkin_ != nullptr);
+  const EventMenuState state = editing_.MenuState(InsertSkin() != nullptr);
   skin_->SetItemEnabled(manager::MacroItemInsert, state.insertPage);
   skin_->SetItemEnabled(manager::InsertDelay, state.insertDelay);
   skin_->SetItemEnabled(manager::MacroItemDelete, state.remove);
@@ -363,7 +359,7 @@ void MacroWindow::UpdateEventButtons() {
   }
   for (QWidget* w : {static_cast<QWidget*>(repeatEdit_), static_cast<QWidget*>(fixedDelayEdit_)})
     w->setEnabled(selected && !editing_.Recording());
-  skin_->SetItemsEnabled(DelayRadios + RecordRadios + LoopRadios + QStringList{manager::ButtonDelayOnOff},
+  skin_->SetItemsEnabled(MacroDelayRadios + RecordRadios + LoopRadios + QStringList{manager::ButtonDelayOnOff},
                          selected && !editing_.Recording());
   skin_->SetItemEnabled(manager::MacroSelect, store_.RowCount() > 0 && !editing_.Recording());
 }
@@ -640,131 +636,6 @@ bool MacroWindow::eventFilter(QObject* watched, QEvent* event) {
     }
   }
   return false;
-}
-
-void MacroWindow::BuildInsertPage(const QString& folder) {
-  insertMenu_->clear();
-  for (int mode = 0; mode < 4; ++mode) {
-    QAction* a = insertMenu_->addAction(GetText(InsertModeTexts[mode]));
-    a->setData(mode);
-    connect(a, &QAction::triggered, this, [this, mode] { ShowInsertPage(mode); });
-  }
-  const auto handler = [this](q905::Skin&, SkinItem* item) { OnInsertItem(item); };
-  insertSkin_ = CreateWidgetSkin(folder, QStringLiteral("skin_macro_insert.ini"), this, insertSurface_, handler,
-                                 InsertLeft, InsertTop);
-  insertDelaySkin_ = CreateWidgetSkin(folder, QStringLiteral("skin_macro_insert_delay.ini"), this, insertDelaySurface_,
-                                      handler, InsertLeft, InsertDelayTop);
-  insertSurface_->hide();
-  insertDelaySurface_->hide();
-  if (!insertSkin_ || !insertDelaySkin_) {
-    insertSkin_.reset();
-    insertDelaySkin_.reset();
-    skin_->SetItemEnabled(manager::MacroItemInsert, false);
-    return;
-  }
-  q905::Skin& s = *insertSkin_;
-  DressButtonCaptions(s, {insert::Ok, insert::Cancel, insert::ButtonStartRecord, insert::InsertModeSelect});
-  s.SetItemCaption(insert::Ok, GetText(TextId::SaveButton));
-  s.SetItemCaption(insert::Cancel, GetText(TextId::CancelButton));
-  s.MakeCheckItem(insert::ButtonStartRecord, -1, false);
-  s.SetItemCaption(insert::ButtonStartRecord, GetText(TextId::StartRecord));
-  s.MakeCheckGroup(DelayRadios, 2);
-  s.MakeCheckItem(insert::ButtonDelayOnOff, -1, false);
-  s.SetItemCaption(insert::CaptionDelayOn, GetText(TextId::RecordDelay));
-  s.SetItemCaption(insert::CaptionDelayOff, GetText(TextId::WithoutDelay));
-  s.SetItemCaption(insert::CaptionDelayFixed, GetText(TextId::Delay));
-  s.SetItemCaption(insert::EditFixedDelay, QString());
-  insertDelaySkin_->SetItemCaption(insert_delay::CaptionDelayFixed, GetText(TextId::InsertDelay));
-  insertDelaySkin_->SetItemCaption(insert_delay::EditFixedDelay, QString());
-}
-
-// An item of a skin laid at (left, top) on the window, as a window rectangle.
-static QRect ItemRect(q905::Skin* skin, const QString& name, int left, int top) {
-  SkinItem* item = skin ? skin->FindItem(name) : nullptr;
-  if (!item) return {};
-  const IntRect& r = item->MainPart.rect;
-  return {left + r.left, top + r.top, r.right - r.left, r.bottom - r.top};
-}
-
-void MacroWindow::ChooseInsertMode() {
-  insertMenu_->exec(QCursor::pos());
-  if (!editing_.InsertPageOpen()) {
-    skin_->SetItemChecked(manager::MacroItemInsert, false);
-    skin_->Flush(true);
-  }
-}
-
-void MacroWindow::ShowInsertPage(int mode) {
-  if (!insertSkin_ || !insertDelaySkin_ || !editing_.MacroSelected()) return;
-  editing_.OpenInsertPage(mode);
-  const bool delay = mode == InsertDelayBefore || mode == InsertDelayAfter;
-  EnableControls(false);
-  skin_->SetItemChecked(manager::MacroItemInsert, true);
-  skin_->SetItemsEnabled(RecordButtons, false);
-  Caption(manager::CaptionInsertOption, TextId::Insert);
-  q905::Skin& s = *insertSkin_;
-  s.SetItemCaption(insert::InsertModeSelect, GetText(InsertModeTexts[editing_.InsertModeChosen()]));
-  s.SetItemEnabled(insert::Ok, delay);
-  s.SetItemEnabled(insert::ButtonStartRecord, !delay);
-  const MacroHeader& h = editing_.InsertSettings();
-  ShowDelayChecks(s, h.recordFlags);
-  insertSurface_->show();
-  insertSurface_->raise();
-  s.Flush(true);
-  // The page's edits look like the main page's delay edit, which sits on its item.
-  for (QLineEdit* edit : {insertFixedEdit_, insertDelayEdit_}) {
-    edit->setPalette(fixedDelayEdit_->palette());
-    edit->setFont(fixedDelayEdit_->font());
-  }
-  insertFixedEdit_->setText(QString::number(std::max(1, h.fixedDelay.Get())));
-  insertFixedEdit_->setGeometry(ItemRect(insertSkin_.get(), insert::EditFixedDelay, InsertLeft, InsertTop));
-  insertFixedEdit_->setVisible(!delay);
-  insertFixedEdit_->raise();
-  if (delay) {
-    insertDelaySurface_->show();
-    insertDelaySurface_->raise();
-    insertDelaySkin_->Flush(true);
-    insertDelayEdit_->setGeometry(
-        ItemRect(insertDelaySkin_.get(), insert_delay::EditFixedDelay, InsertLeft, InsertDelayTop));
-    insertDelayEdit_->show();
-    insertDelayEdit_->raise();
-  }
-  repeatEdit_->hide();
-  fixedDelayEdit_->hide();
-  skin_->Flush(true);
-}
-
-void MacroWindow::CloseInsertPage() {
-  insertSurface_->hide();
-  insertDelaySurface_->hide();
-  insertFixedEdit_->hide();
-  insertDelayEdit_->hide();
-  Caption(manager::CaptionInsertOption, TextId::PlaybackOption);
-  skin_->SetItemChecked(manager::MacroItemInsert, false);
-  Place(manager::EditTimes, repeatEdit_);
-  Place(manager::EditFixedDelay, fixedDelayEdit_);
-  EnableControls(true);
-  ShowWorkingRecord();
-  eventList_->setFocus();
-}
-
-void MacroWindow::OnInsertItem(SkinItem* item) {
-  if (!item || !insertSkin_) return;
-  const QString name = item->Name;
-  MacroHeader& h = editing_.InsertSettings();
-  if (name == insert::Ok) {
-    editing_.InsertOk(insertDelayEdit_->text());
-    CloseInsertPage();
-  } else if (name == insert::Cancel || name == manager::Exit) {
-    editing_.InsertCancel();
-    CloseInsertPage();
-  } else if (name == insert::ButtonStartRecord) {
-    editing_.InsertToggleRecording();
-    eventList_->setFocus();
-  } else if (name == insert::ButtonDelayOnOff || DelayRadios.contains(name)) {
-    h.recordFlags = DelayFlagsAfterClick(h.recordFlags, *DelayChoiceOf(name), item->Checked);
-    ShowDelayChecks(*insertSkin_, h.recordFlags);
-  }
 }
 
 void MacroWindow::RowsChanged() {
