@@ -62,7 +62,9 @@ void Skin::DrawItem(SkinItem& item) {
   if (item.Kind == KindPicture) return;
   if (!item.Visible && !item.DrawWhenHidden && item.Kind != KindColour) return;
   if (!NoteDrawn(item)) return;  // composed when the pictures are read
+  // A recolouring blends over its kept base and reads no state picture.
   if (Retint(item)) return;
+  DecodeForDraw(item);
 
   switch (item.Kind) {
     case KindSpin:

@@ -11,7 +11,6 @@ namespace q905 {
 bool Skin::NoteDrawn(SkinItem& item) {
   item.DrawOrder = ++drawCount_;
   item.DrawnHidden = !item.Visible;
-  if (realized_) DecodeForDraw(item);
   return realized_;
 }
 
