@@ -193,7 +193,8 @@ TEST_F(SkinPicturesLaterTest, PicturesReadAheadComposeAsPicturesReadAtTheShow) {
       ASSERT_EQ(read.Width(), shown.Width());
       int differ = 0;
       for (int y = 0; y < shown.Height(); ++y)
-        for (int x = 0; x < shown.Width(); ++x) differ += shown.Pixel(x, y) != 0 && read.Pixel(x, y) != shown.Pixel(x, y);
+        for (int x = 0; x < shown.Width(); ++x)
+          differ += shown.Pixel(x, y) != 0 && read.Pixel(x, y) != shown.Pixel(x, y);
       EXPECT_EQ(differ, 0) << when;
     }
   };
@@ -201,7 +202,8 @@ TEST_F(SkinPicturesLaterTest, PicturesReadAheadComposeAsPicturesReadAtTheShow) {
   for (const auto& item : eager->Items) {
     const IntRect r = item->ItemRect;
     const int x = (r.left + r.right) / 2, y = (r.top + r.bottom) / 2;
-    for (HostState* host : {&eagerHost, &laterHost, &aheadHost}) host->cursor = {host->owner.left + x, host->owner.top + y};
+    for (HostState* host : {&eagerHost, &laterHost, &aheadHost})
+      host->cursor = {host->owner.left + x, host->owner.top + y};
     all([&](Skin& s) {
       s.HandleMouse(x, y, false, true);
       s.HandleMouse(x, y, true, true);
