@@ -336,6 +336,8 @@ bool Application::StartupChecks() {
   // The title a user sees in the task bar and window list; another copy finds
   // this one through the single-instance socket, not by the title.
   mainWindow_->setWindowTitle(QStringLiteral("Q905"));
+  // The claim that comes before the window shows mostly waits: its pictures are read meanwhile.
+  if (start_.showAtFirstDevice) mainWindow_->PrepareFirstShow();
   start_.constructed = true;
   return true;
 }

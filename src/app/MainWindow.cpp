@@ -98,6 +98,14 @@ bool MainWindow::BuildMainWindow(const QString& skinsFolder) {
   return skin_ != nullptr;
 }
 
+void MainWindow::PrepareFirstShow() {
+  if (skin_) skin_->PrepareRealize();
+  // The page ShowPage(-1) picks.
+  if (DeviceModel* device = devices_.Current())
+    device->PreparePageShow(device->Selection.requestedPage >= 0 ? device->Selection.requestedPage
+                                                                 : device->Selection.activePage);
+}
+
 void MainWindow::DressItems() {
   q905::Skin& s = *skin_;
   const auto button4 = [&s](const QString& name, const QString& text, int size, uint32_t pressed, uint32_t disabled) {

@@ -55,6 +55,9 @@ class MainWindow : public QWidget, public WidgetPageHost {
   // Builds the window from its skin; false without the skin or when a
   // device cannot build its pages.
   bool BuildMainWindow(const QString& skinsFolder);
+  // Starts reading the pictures the window's first show needs (its own, the
+  // current device's page and what shows with it) on worker threads.
+  void PrepareFirstShow();
   void ReleaseSkins();
   q905::Skin* Skin() const { return skin_.get(); }
   SkinSurface* Surface() const { return surface_; }

@@ -99,6 +99,8 @@ class DeviceModel {
   virtual int GetPageTable(PageTable& table);
   virtual bool BuildPages(const QString& skinFolder, PageHost& mainWindow);
   virtual int CheckPageIndex(int index) { return index; }
+  // The page is likely the next shown: its pictures may be read ahead.
+  virtual void PreparePageShow(int index) {}
   virtual void OnPageShown(int index) {}
   virtual void OnPagesOpened();
   virtual void OnPagesClosed(bool exiting) {}

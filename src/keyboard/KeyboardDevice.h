@@ -97,6 +97,7 @@ class KeyboardDevice : public Q905Device {
   // Page slots: the page set made by the installed maker does the work.
   bool BuildPages(const QString& skinFolder, PageHost& mainWindow) override;
   int CheckPageIndex(int index) override;
+  void PreparePageShow(int index) override;
   void OnPageShown(int index) override;
   void RefreshPageTexts() override;
   void SetPagesFont(const QString& fontName, int charset) override;

@@ -23,6 +23,10 @@ int KeyboardDevice::CheckPageIndex(int index) {
   return index;
 }
 
+void KeyboardDevice::PreparePageShow(int index) {
+  if (pages_) pages_->PreparePictures(index);
+}
+
 void KeyboardDevice::OnPageShown(int index) {
   if (pages_) pages_->PageShown(index);
 }

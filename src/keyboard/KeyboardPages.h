@@ -24,6 +24,9 @@ class KeyboardPages {
   // skins go to the device's page slots.
   virtual int Build(const QString& skinsFolder, PageHost& host) = 0;
   virtual void PrepareShow(int page) = 0;
+  // Starts reading the pictures of the page and of what shows with it,
+  // ahead of a show that is likely to come.
+  virtual void PreparePictures(int page) {}
   virtual void PageShown(int page) = 0;
   // which: -1 all, 0 performance, 1 lighting, 2 assignment.
   virtual void Refresh(int which) = 0;

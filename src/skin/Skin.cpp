@@ -41,6 +41,7 @@ std::unique_ptr<Skin> Skin::Create(const QString& skinsFolder, const QString& sk
   skin->FontFamily = GetSkinShell().MainFontName();
   Skin* self = skin.get();
   skin->hoverTimer_.SetOnTimer([self] { self->HoverTick(); });
+  skin->preparedTimer_.SetOnTimer([self] { self->DropPrepared(); });
 
   SkinHost& h = *skin->host_;
   h.SetSurfaceGeometry(left, top, skin->width_, skin->height_);

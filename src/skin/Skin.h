@@ -4,8 +4,8 @@
 // step that turns mouse events into item states and events.
 
 #include "skin/Bitmap.h"
-#include "skin/BmpReader.h"
 #include "skin/Compose.h"
+#include "skin/ShownPictures.h"
 #include "skin/SkinItem.h"
 #include "skin/SkinFile.h"
 #include "skin/SkinHost.h"
@@ -15,6 +15,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <future>
 #include <memory>
 #include <optional>
 #include <unordered_map>
@@ -80,6 +81,14 @@ class Skin {
   // composition. False when the pictures cannot be read again.
   bool Realized() const { return realized_; }
   bool Realize();
+  // Starts reading the pictures the next Realize needs on a worker thread,
+  // while this one does other work; Realize takes them (waiting for the
+  // worker if it has not finished) and decodes only what they lack. Does
+  // nothing for a realized skin or one already preparing. Pictures that no
+  // Realize took within PreparedKeepMs are let go.
+  void PrepareRealize();
+  bool Preparing() const { return prepared_.valid(); }
+  static constexpr uint32_t PreparedKeepMs = 10000;
   // Lets the pictures and the composition go (the surface forgets what it
   // showed); the next Realize brings them back. Skins keyed by colour keep them.
   void Release();
@@ -211,19 +220,16 @@ class Skin {
     RgbBitmap block;
   };
   void ApplyPictureEdit(const PictureEdit& edit);
-  // A state picture read by parts: only the areas of the items drawn in its
-  // look are decoded, the rest of it is never written and costs nothing.
-  struct StatePart {
-    std::optional<BmpAreaReader> reader;
-    std::vector<uint64_t> decoded;  // a bit per DecodedBlock pixels of each row
-    int wordsPerRow = 0;
-  };
-  static constexpr int DecodedBlock = 32;
   std::optional<RgbBitmap>& StatePicture(size_t index);
-  void ReadStatePictures(const SkinDefinition& def);
+  // The state pictures are read by parts: only the areas of the items drawn
+  // in their looks are decoded.
   void DecodeStateArea(size_t index, const IntRect& area);
   // Decodes what the item's next draw reads of the state pictures.
   void DecodeForDraw(const SkinItem& item);
+  // What Realize's draws will read of the state pictures.
+  StatePictureAreas AreasRealizeDraws() const;
+  // Lets go of what PrepareRealize read, waiting for the worker while it reads.
+  void DropPrepared();
 
   std::unique_ptr<SkinHost> host_;
   QString skinsFolder_, skinFile_, normalPath_;
@@ -231,7 +237,12 @@ class Skin {
   bool realized_ = true;
   uint64_t drawCount_ = 0;
   std::vector<PictureEdit> pictureEdits_;
-  std::array<StatePart, 5> stateParts_;
+  std::array<StatePictureParts, StatePictureCount> stateParts_;
+  // Read on a worker thread that touches nothing but its own copies; taken
+  // (joined) on this thread only.
+  std::future<std::optional<ShownPictures>> prepared_;
+  // Lets go of pictures read for a show that did not come.
+  Timer preparedTimer_{PreparedKeepMs};
   // Collected by DrawItem so a flush shows only what was recomposed (the
   // rectangles may overlap); empty when only a whole show is known to be right.
   std::vector<IntRect> changed_;

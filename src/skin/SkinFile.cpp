@@ -20,10 +20,16 @@ int ClampCoordinate(int64_t v) { return int(std::clamp(v, -MaxCoordinate, MaxCoo
 
 QString Slashed(QString path) { return path.replace(u'\\', u'/'); }
 
+QString FolderPath(const QString& skinsFolder) {
+  QString folder = Slashed(skinsFolder);
+  if (!folder.isEmpty() && !folder.endsWith(u'/')) folder += u'/';
+  return folder;
+}
+
 // A state picture must cover the Normal picture; a smaller one counts as absent.
-std::optional<RgbBitmap> LoadStatePicture(const QString& folder, const QString& name, const RgbBitmap& normal) {
-  if (name.isEmpty()) return std::nullopt;
-  auto picture = LoadPicture(folder + Slashed(name));
+std::optional<RgbBitmap> LoadStatePicture(const QString& path, const RgbBitmap& normal) {
+  if (path.isEmpty()) return std::nullopt;
+  auto picture = LoadPicture(path);
   if (!picture || picture->Width() < normal.Width() || picture->Height() < normal.Height()) return std::nullopt;
   return picture;
 }
@@ -49,6 +55,30 @@ int ReadOffset(const IniDocument& ini, const char* key) {
   bool ok = false;
   const int v = ini.ReadString("SCREEN", key).toInt(&ok);
   return ok ? ClampCoordinate(v) : 0;
+}
+
+// Loads the skin file into ini; on failure says why in one line.
+std::optional<SkinPictureFiles> ReadPictureFiles(const QString& skinsFolder, const QString& skinFile, IniDocument& ini,
+                                                 QString* failure) {
+  const auto fail = [failure](const QString& file, const char* why) {
+    *failure = QStringLiteral("%1 %2").arg(file, QLatin1String(why));
+    return std::nullopt;
+  };
+  SkinPictureFiles files;
+  files.skinPath = FolderPath(skinsFolder) + Slashed(skinFile);
+  const QFileInfo info(files.skinPath);
+  if (skinFile.isEmpty() || !info.isFile()) return fail(files.skinPath, "is missing or not a file");
+  files.skinFolder = Slashed(info.path()) + u'/';
+  if (!ini.Load(files.skinPath)) return fail(files.skinPath, "cannot be read");
+  const QString normalName = ini.ReadString("SCREEN", "Normal");
+  if (normalName.isEmpty()) return fail(files.skinPath, "names no Normal picture");
+  files.normalPath = files.skinFolder + Slashed(normalName);
+  const char* const stateKeys[] = {"Over", "Down", "Disable", "Hide", "ColorMask"};
+  for (size_t i = 0; i < files.statePaths.size(); ++i) {
+    const QString name = ini.ReadString("SCREEN", stateKeys[i]);
+    if (!name.isEmpty()) files.statePaths[i] = files.skinFolder + Slashed(name);
+  }
+  return files;
 }
 
 }  // namespace
@@ -123,26 +153,25 @@ QString& SkinLoadFailure() {
 
 QString LastSkinLoadFailure() { return SkinLoadFailure(); }
 
+std::optional<SkinPictureFiles> FindSkinPictureFiles(const QString& skinsFolder, const QString& skinFile) {
+  IniDocument ini;
+  QString failure;
+  return ReadPictureFiles(skinsFolder, skinFile, ini, &failure);
+}
+
 std::optional<SkinDefinition> LoadSkinDefinition(const QString& skinsFolder, const QString& skinFile,
                                                  SkinFilePictures pictures) {
   const auto fail = [](const QString& file, const char* why) {
     SkinLoadFailure() = QStringLiteral("%1 %2").arg(file, QLatin1String(why));
     return std::nullopt;
   };
-  SkinDefinition def;
-  QString folder = Slashed(skinsFolder);
-  if (!folder.isEmpty() && !folder.endsWith(u'/')) folder += u'/';
-  def.skinPath = folder + Slashed(skinFile);
-  const QFileInfo info(def.skinPath);
-  if (skinFile.isEmpty() || !info.isFile()) return fail(def.skinPath, "is missing or not a file");
-  def.skinFolder = Slashed(info.path()) + u'/';
-
   IniDocument ini;
-  if (!ini.Load(def.skinPath)) return fail(def.skinPath, "cannot be read");
-  const QString normalName = ini.ReadString("SCREEN", "Normal");
-  if (normalName.isEmpty()) return fail(def.skinPath, "names no Normal picture");
-  const QString normalPath = def.skinFolder + Slashed(normalName);
-  def.normalPath = normalPath;
+  auto files = ReadPictureFiles(skinsFolder, skinFile, ini, &SkinLoadFailure());
+  if (!files) return std::nullopt;
+  SkinDefinition def;
+  static_cast<SkinPictureFiles&>(def) = std::move(*files);
+  const QString folder = FolderPath(skinsFolder);
+  const QString& normalPath = def.normalPath;
   std::optional<BmpAreaReader> sampled;
   if (pictures == SkinFilePictures::ItemColours && !IsJpegName(normalPath))
     if (auto bytes = ReadPictureFile(normalPath)) sampled = BmpAreaReader::Open({bytes->begin(), bytes->end()});
@@ -159,17 +188,9 @@ std::optional<SkinDefinition> LoadSkinDefinition(const QString& skinsFolder, con
   const QString mask = ini.ReadString("SCREEN", "Mask");
   if (!mask.isEmpty()) def.maskPath = def.skinFolder + Slashed(mask);
 
-  const char* const stateKeys[] = {"Over", "Down", "Disable", "Hide", "ColorMask"};
-  for (size_t i = 0; i < def.statePaths.size(); ++i) {
-    const QString name = ini.ReadString("SCREEN", stateKeys[i]);
-    if (!name.isEmpty()) def.statePaths[i] = def.skinFolder + Slashed(name);
-  }
   if (pictures == SkinFilePictures::All) {
-    def.over = LoadStatePicture(def.skinFolder, ini.ReadString("SCREEN", "Over"), def.normal);
-    def.down = LoadStatePicture(def.skinFolder, ini.ReadString("SCREEN", "Down"), def.normal);
-    def.disable = LoadStatePicture(def.skinFolder, ini.ReadString("SCREEN", "Disable"), def.normal);
-    def.hide = LoadStatePicture(def.skinFolder, ini.ReadString("SCREEN", "Hide"), def.normal);
-    def.colorMask = LoadStatePicture(def.skinFolder, ini.ReadString("SCREEN", "ColorMask"), def.normal);
+    std::optional<RgbBitmap>* states[] = {&def.over, &def.down, &def.disable, &def.hide, &def.colorMask};
+    for (size_t i = 0; i < def.statePaths.size(); ++i) *states[i] = LoadStatePicture(def.statePaths[i], def.normal);
   }
   def.offsetX = ReadOffset(ini, "OffsetX");
   def.offsetY = ReadOffset(ini, "OffsetY");

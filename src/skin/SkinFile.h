@@ -20,14 +20,18 @@ namespace q905 {
 inline constexpr int ArrowCount = 8;
 extern const std::array<const char*, ArrowCount> ArrowFileNames;
 
-struct SkinDefinition {
+// The files a skin file names for its pictures.
+struct SkinPictureFiles {
   QString skinPath;    // full path of the skin file
   QString skinFolder;  // its folder, with a trailing '/'
   QString normalPath;
-  RgbBitmap normal;
-  std::optional<RgbBitmap> over, down, disable, hide, colorMask;
   // The files of over, down, disable, hide and colorMask in that order; empty when not named.
   std::array<QString, 5> statePaths;
+};
+
+struct SkinDefinition : SkinPictureFiles {
+  RgbBitmap normal;
+  std::optional<RgbBitmap> over, down, disable, hide, colorMask;
   std::optional<uint32_t> transparentColour;
   QString maskPath;  // empty without a Mask entry
   int offsetX = 0;
@@ -37,17 +41,20 @@ struct SkinDefinition {
   std::vector<std::unique_ptr<SkinItem>> items;
 };
 
-// Which pictures a definition reads: all of them; the Normal picture only
-// (the state pictures stay empty); or of the Normal picture only the pixels
-// the items take their colours from (a bitmap read by parts: the rest of
-// normal stays black; other files are read whole).
-enum class SkinFilePictures { All, Normal, ItemColours };
+// Which pictures a definition reads: all of them, or of the Normal picture
+// only the pixels the items take their colours from (a bitmap read by parts:
+// the rest of normal stays black; other files are read whole) and no state
+// picture.
+enum class SkinFilePictures { All, ItemColours };
 
 // nullopt when the skin file does not exist or its Normal picture is absent.
 // The skin file name is relative to the skins folder and may name a
 // sub-folder; backslashes count as folder separators.
 std::optional<SkinDefinition> LoadSkinDefinition(const QString& skinsFolder, const QString& skinFile,
                                                  SkinFilePictures pictures = SkinFilePictures::All);
+// The picture files as LoadSkinDefinition finds them; nullopt where it fails
+// before it reads a picture. It sets no failure line, so any thread may call it.
+std::optional<SkinPictureFiles> FindSkinPictureFiles(const QString& skinsFolder, const QString& skinFile);
 // The file the latest failed LoadSkinDefinition stopped at and why, as one
 // line; empty when none failed.
 QString LastSkinLoadFailure();

@@ -1,10 +1,12 @@
 // A skin's pictures held only while it is shown: reading them when it is
-// first shown, composing what was drawn before, and letting them go.
+// first shown (or ahead of it on a worker thread), composing what was drawn
+// before, and letting them go.
 
 #include "skin/Picture.h"
 #include "skin/Skin.h"
 
 #include <algorithm>
+#include <system_error>
 
 namespace q905 {
 
@@ -19,77 +21,73 @@ std::optional<RgbBitmap>& Skin::StatePicture(size_t index) {
   return *pictures[index];
 }
 
-void Skin::ReadStatePictures(const SkinDefinition& def) {
-  for (size_t i = 0; i < stateParts_.size(); ++i) {
-    StatePart& part = stateParts_[i];
-    part = StatePart{};
-    std::optional<RgbBitmap>& picture = StatePicture(i);
-    picture.reset();
-    const QString& path = def.statePaths[i];
-    if (path.isEmpty()) continue;
-    auto bytes = ReadPictureFile(path);
-    if (!bytes) continue;
-    if (!IsJpegName(path)) part.reader = BmpAreaReader::Open({bytes->begin(), bytes->end()});
-    if (part.reader) {
-      // A state picture must cover the Normal picture; a smaller one counts as absent.
-      if (part.reader->Width() < width_ || part.reader->Height() < height_) {
-        part.reader.reset();
-        continue;
-      }
-      picture = RgbBitmap(part.reader->Width(), part.reader->Height());
-      part.wordsPerRow = (part.reader->Width() + DecodedBlock * 64 - 1) / (DecodedBlock * 64);
-      part.decoded.assign(size_t(part.wordsPerRow) * part.reader->Height(), 0);
-      continue;
-    }
-    auto whole = DecodePicture(*bytes, IsJpegName(path));
-    if (whole && whole->Width() >= width_ && whole->Height() >= height_) picture = std::move(whole);
-  }
+void Skin::DecodeStateArea(size_t index, const IntRect& area) {
+  if (std::optional<RgbBitmap>& picture = StatePicture(index)) stateParts_[index].DecodeArea(area, *picture);
 }
 
-void Skin::DecodeStateArea(size_t index, const IntRect& area) {
-  StatePart& part = stateParts_[index];
-  std::optional<RgbBitmap>& picture = StatePicture(index);
-  if (!part.reader || !picture) return;
-  const IntRect r = Intersect(area, {0, 0, picture->Width(), picture->Height()});
-  if (r.IsEmpty()) return;
-  const int first = r.left / DecodedBlock, last = (r.right - 1) / DecodedBlock;
-  for (int y = r.top; y < r.bottom; ++y) {
-    uint64_t* row = part.decoded.data() + size_t(y) * part.wordsPerRow;
-    const auto done = [row](int b) { return (row[b / 64] >> (b % 64)) & 1; };
-    for (int b = first; b <= last;) {
-      if (done(b)) {
-        ++b;
-        continue;
-      }
-      int end = b;
-      for (; end <= last && !done(end); ++end) row[end / 64] |= uint64_t(1) << (end % 64);
-      part.reader->DecodeRow(y, b * DecodedBlock, end * DecodedBlock, *picture);
-      b = end;
-    }
-  }
+namespace {
+
+// The state pictures a draw of the item in its present state reads: a
+// hidden item shows the hidden look, its link the look of its state; a
+// visible one any of the live looks; a colour item's tint follows the mask.
+std::array<bool, StatePictureCount> StatesReadBy(const SkinItem& item) {
+  const bool live = item.Visible || !item.LinkRect.IsEmpty();
+  return {live, live, item.Visible, !item.Visible, item.Kind == KindColour};
 }
+
+}  // namespace
 
 void Skin::DecodeForDraw(const SkinItem& item) {
-  enum : size_t { Over, Down, Disable, Hide, ColorMask };
   const IntRect area = DrawnArea(item);
-  // A hidden item shows the hidden look, its link the look of its state;
-  // a visible one any of the live looks; a colour item's tint follows the mask.
-  if (item.Visible || !item.LinkRect.IsEmpty()) {
-    DecodeStateArea(Over, area);
-    DecodeStateArea(Down, area);
+  const auto read = StatesReadBy(item);
+  for (size_t i = 0; i < StatePictureCount; ++i)
+    if (read[i]) DecodeStateArea(i, area);
+}
+
+StatePictureAreas Skin::AreasRealizeDraws() const {
+  StatePictureAreas areas;
+  for (const auto& item : Items) {
+    // As Realize draws it: a picture item reads no state picture, and an
+    // item drawn while hidden is drawn again in the hidden look. A colour
+    // item not drawn yet is likely drawn before the show (the LED view's
+    // keys get their colours then).
+    if (item->Kind == KindPicture || (item->DrawOrder == 0 && item->Kind != KindColour)) continue;
+    if (!item->Visible && !item->DrawnHidden && !item->DrawWhenHidden && item->Kind != KindColour) continue;
+    const IntRect area = DrawnArea(*item);
+    const auto read = StatesReadBy(*item);
+    for (size_t i = 0; i < StatePictureCount; ++i)
+      if (read[i]) areas[i].push_back(area);
   }
-  if (item.Visible) DecodeStateArea(Disable, area);
-  if (!item.Visible) DecodeStateArea(Hide, area);
-  if (item.Kind == KindColour) DecodeStateArea(ColorMask, area);
+  return areas;
+}
+
+void Skin::PrepareRealize() {
+  if (realized_ || prepared_.valid() || skinFile_.isEmpty()) return;
+  try {
+    // The worker gets copies of all it reads; the skin is never touched off this thread.
+    prepared_ = std::async(std::launch::async, [folder = skinsFolder_, file = skinFile_, width = width_,
+                                                height = height_, areas = AreasRealizeDraws()] {
+      return ReadShownPictures(folder, file, width, height, areas);
+    });
+  } catch (const std::system_error&) {
+    return;  // no thread to be had: Realize reads them itself
+  }
+  preparedTimer_.Start();
+}
+
+void Skin::DropPrepared() {
+  preparedTimer_.Stop();
+  if (prepared_.valid()) prepared_.get();
 }
 
 bool Skin::Realize() {
   if (realized_) return true;
-  auto def = LoadSkinDefinition(skinsFolder_, skinFile_, SkinFilePictures::Normal);
-  // A file that changed its size since would not fit the items placed on it.
-  if (!def || def->normal.Width() != width_ || def->normal.Height() != height_) return false;
-  NormalPicture = std::move(def->normal);
-  ReadStatePictures(*def);
+  preparedTimer_.Stop();
+  auto read = prepared_.valid() ? prepared_.get() : ReadShownPictures(skinsFolder_, skinFile_, width_, height_);
+  if (!read) return false;
+  NormalPicture = std::move(read->normal);
+  for (size_t i = 0; i < StatePictureCount; ++i) StatePicture(i) = std::move(read->states[i]);
+  stateParts_ = std::move(read->parts);
   for (const PictureEdit& edit : pictureEdits_) ApplyPictureEdit(edit);
   Composition = NormalPicture;
   realized_ = true;

@@ -146,6 +146,18 @@ TEST_F(PagesInWindow, PicturesReadWhenShownLookAsReadAtOnce) {
   EXPECT_TRUE(shown(LightingPage) == first[0]);
   EXPECT_EQ(realized(), "main 1 view");
 
+  // Read ahead of the first show on worker threads, they look the same.
+  window->hide();
+  QApplication::processEvents();
+  ASSERT_TRUE(window->BuildMainWindow(QStringLiteral(Q905_SKINS_BUILD_DIR "/")));
+  window->PrepareFirstShow();
+  auto& pages = static_cast<KeyboardPageSet&>(*keyboard->Pages());
+  EXPECT_TRUE(window->Skin()->Preparing());
+  EXPECT_TRUE(pages.Page(LightingPage)->Preparing());
+  EXPECT_TRUE(pages.ViewSkin()->Skin().Preparing());
+  EXPECT_TRUE(shown(LightingPage) == first[0]);
+  EXPECT_FALSE(window->Skin()->Preparing());
+
   window->hide();
   QApplication::processEvents();
   struct AtOnceScope {

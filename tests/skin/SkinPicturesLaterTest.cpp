@@ -154,5 +154,99 @@ TEST_F(SkinPicturesLaterTest, PicturesGoneFromDiskLeaveTheSkinWithoutThem) {
   EXPECT_FALSE(later->IsItemEnabled("Off"));
 }
 
+// Pictures read ahead on a worker thread give what a skin reading them at
+// its show gives: the same composition, decoded in the same areas, also for
+// items changed between the two, and after hovering and pressing them.
+TEST_F(SkinPicturesLaterTest, PicturesReadAheadComposeAsPicturesReadAtTheShow) {
+  HostState aheadHost;
+  auto ahead = Make(SkinPictures::WhenShown, aheadHost);
+  const auto all = [&](auto&& f) {
+    Both(f);
+    f(*ahead);
+  };
+  all([](Skin& s) {
+    s.DressItemPlain("Caption", "Text", 0, 9, 0xFFFFFF, StyleBold, false, false, false, {});
+    s.SetItemVisible("Hidden", false);
+    s.MakeColourItem("Colour", 100);
+    s.MakeCheckItem("Checked", 1, false);
+  });
+  ahead->PrepareRealize();
+  EXPECT_TRUE(ahead->Preparing());
+  EXPECT_TRUE(ahead->Composition.IsEmpty());
+  all([](Skin& s) {
+    s.SetItemEnabled("Off", false);
+    s.SetItemColour("Colour", 0x0000FF, 100, true);
+    s.SetItemVisible("Hidden", true);
+    s.SetItemChecked("Checked", true);
+  });
+  ASSERT_TRUE(later->Realize());
+  ASSERT_TRUE(ahead->Realize());
+  EXPECT_FALSE(ahead->Preparing());
+  EXPECT_EQ(aheadHost.shows, laterHost.shows);
+  EXPECT_TRUE(ahead->Composition == eager->Composition);
+  // Read for the items as they stood then, a state picture may hold more
+  // decoded areas (the hidden look of an item shown since), never other pixels.
+  const auto sameStates = [&](const char* when) {
+    for (auto picture : {&Skin::OverPicture, &Skin::DownPicture, &Skin::DisablePicture, &Skin::HidePicture}) {
+      ASSERT_TRUE(((*ahead).*picture).has_value()) << when;
+      const RgbBitmap &read = *((*ahead).*picture), &shown = *((*later).*picture);
+      ASSERT_EQ(read.Width(), shown.Width());
+      int differ = 0;
+      for (int y = 0; y < shown.Height(); ++y)
+        for (int x = 0; x < shown.Width(); ++x)
+          differ += shown.Pixel(x, y) != 0 && read.Pixel(x, y) != shown.Pixel(x, y);
+      EXPECT_EQ(differ, 0) << when;
+    }
+  };
+  sameStates("at the show");
+  for (const auto& item : eager->Items) {
+    const IntRect r = item->ItemRect;
+    const int x = (r.left + r.right) / 2, y = (r.top + r.bottom) / 2;
+    for (HostState* host : {&eagerHost, &laterHost, &aheadHost})
+      host->cursor = {host->owner.left + x, host->owner.top + y};
+    all([&](Skin& s) {
+      s.HandleMouse(x, y, false, true);
+      s.HandleMouse(x, y, true, true);
+      s.HandleMouse(x, y, false, true);
+    });
+    EXPECT_TRUE(ahead->Composition == eager->Composition) << item->Name.toStdString();
+  }
+  sameStates("after the pointer");
+}
+
+// Files that cannot be read ahead leave the skin as they leave one reading
+// them at the show, and pictures read for a show that does not come go.
+TEST_F(SkinPicturesLaterTest, PicturesReadAheadFailAndGoAsPicturesReadAtTheShow) {
+  QFile file(folder.Path() + "n.bmp");
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  const QByteArray normal = file.readAll();
+  file.close();
+  QFile::remove(folder.Path() + "n.bmp");
+  QFile::remove(folder.Path() + "o.bmp");
+  later->PrepareRealize();
+  EXPECT_FALSE(later->Realize());
+  EXPECT_FALSE(later->Realized());
+  EXPECT_FALSE(later->Preparing());
+  EXPECT_TRUE(later->Composition.IsEmpty());
+
+  // Back on disk: the next show reads it itself; a missing state picture counts as absent.
+  folder.Write("n.bmp", normal);
+  HostState plainHost;
+  auto plain = Make(SkinPictures::WhenShown, plainHost);
+  later->PrepareRealize();
+  clock.Advance(Skin::PreparedKeepMs - 1);
+  EXPECT_TRUE(later->Preparing());
+  clock.Advance(1);
+  EXPECT_FALSE(later->Preparing());
+  for (Skin* s : {later.get(), plain.get()}) s->SetItemEnabled("Off", false);
+  ASSERT_TRUE(later->Realize());
+  ASSERT_TRUE(plain->Realize());
+  EXPECT_FALSE(later->OverPicture);
+  EXPECT_TRUE(later->Composition == plain->Composition);
+  // A realized skin reads nothing ahead.
+  later->PrepareRealize();
+  EXPECT_FALSE(later->Preparing());
+}
+
 }  // namespace
 }  // namespace q905

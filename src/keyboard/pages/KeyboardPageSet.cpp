@@ -173,6 +173,12 @@ void KeyboardPageSet::PrepareShow(int page) {
   device_.StartLedTimer();
 }
 
+void KeyboardPageSet::PreparePictures(int page) {
+  if (q905::Skin* skin = Page(page)) skin->PrepareRealize();
+  // The keyboard view shows with every page.
+  if (view_) view_->Skin().PrepareRealize();
+}
+
 void KeyboardPageSet::PageShown(int page) {
   if (page == PerformancePage && repeatEdit_) {
     repeatEdit_->clear();

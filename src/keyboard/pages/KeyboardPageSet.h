@@ -52,6 +52,7 @@ class KeyboardPageSet final : public KeyboardPages {
 
   int Build(const QString& skinsFolder, PageHost& host) override;
   void PrepareShow(int page) override;
+  void PreparePictures(int page) override;
   void PageShown(int page) override;
   void Refresh(int which) override;
   void RefreshSettingDisplays() override;
