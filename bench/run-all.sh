@@ -5,7 +5,7 @@
 #     BUILD: a built tree relative to the source folder (default build); the
 #     script builds nothing and names the targets to build when one is missing.
 #     The soak is skipped unless N > 0 (the soak's own default is 10 minutes).
-#     Without the soak the run takes about 12 minutes.
+#     Without the soak the run takes about 10 minutes.
 #   bench/run-all.sh --from DIR
 #     the table of an earlier run, from the outputs it kept in DIR.
 # The outputs of a run are kept in BUILD/bench-results (the table in table.md).
