@@ -5,6 +5,7 @@
 // client waits in an event loop, so the service answers on the same thread,
 // as the program does.
 
+#include "BenchMain.h"
 #include "KeyboardRig.h"
 #include "SlowKeyboard.h"
 #include "bus/KeyboardBus.h"
@@ -103,11 +104,4 @@ BENCHMARK(BM_SetKeyAction)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRe
 }  // namespace
 }  // namespace q905
 
-int main(int argc, char** argv) {
-  QCoreApplication app(argc, argv);
-  q905::EnableDebugFromEnvironment();
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return q905::bench::RunBenchmarks(argc, argv); }

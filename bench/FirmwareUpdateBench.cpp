@@ -4,6 +4,7 @@
 // update needs, each one send and one answer (the unlock reports and the
 // restart are sends alone). Goal: at most 1.2 x the floor.
 
+#include "BenchMain.h"
 #include "device/Q905Device.h"
 #include "device/DeviceDiscovery.h"
 #include "emulator/EmulatedController.h"
@@ -85,11 +86,4 @@ BENCHMARK(BM_FirmwareUpdate)->Iterations(3)->Unit(benchmark::kMillisecond)->UseR
 }  // namespace
 }  // namespace q905
 
-int main(int argc, char** argv) {
-  QCoreApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return q905::bench::RunBenchmarks(argc, argv); }

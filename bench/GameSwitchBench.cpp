@@ -4,6 +4,7 @@
 // to the emulated keyboard. BM_ProcScanAtCadence: the /proc fallback at its
 // once-a-second cadence with 700 processes present.
 
+#include "BenchMain.h"
 #include "KeyboardRig.h"
 #include "app/GameSwitcher.h"
 #include "device/DeviceDiscovery.h"
@@ -133,9 +134,6 @@ void BM_WindowToSwitchSent(benchmark::State& state) {
   rig.Bind(3, other.toUpper());
   bool switched = false;
   double matchMs = 0;
-  // The scans that found nothing started: what the scan costs by itself.
-  double quietMs = 0;
-  int quietScans = 0;
   QElapsedTimer clock;
   GameSwitcher switcher(rig.table, std::make_unique<X11ClientWatcher>(QString::fromLatin1(server.Display())),
                         [&](int device, int profile) {
@@ -271,11 +269,4 @@ BENCHMARK(BM_ProcScanAtCadence)->Arg(20)->Unit(benchmark::kMillisecond)->Iterati
 }  // namespace
 }  // namespace q905
 
-int main(int argc, char** argv) {
-  QCoreApplication app(argc, argv);
-  q905::EnableDebugFromEnvironment();
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return q905::bench::RunBenchmarks(argc, argv); }

@@ -8,6 +8,7 @@
 // tight_floor_ms counts it so, which is why sequences with commands can come
 // in under floor_ms.
 
+#include "BenchMain.h"
 #include "KeyboardRig.h"
 #include "SlowKeyboard.h"
 #include "emulator/EmulatedKeyboard.h"
@@ -177,11 +178,4 @@ BENCHMARK(BM_ApplyFullProfileChange)->Arg(0)->Arg(1)->Unit(benchmark::kMilliseco
 }  // namespace
 }  // namespace q905
 
-int main(int argc, char** argv) {
-  QCoreApplication app(argc, argv);
-  q905::EnableDebugFromEnvironment();
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return q905::bench::RunBenchmarks(argc, argv); }

@@ -5,6 +5,7 @@
 // transfer gap and the 1 ms delay; the socket, the packet's parsing and the
 // service's work are what the figure adds.
 
+#include "BenchMain.h"
 #include "KeyboardRig.h"
 #include "SlowKeyboard.h"
 #include "keyboard/KeyboardDevice.h"
@@ -108,11 +109,4 @@ BENCHMARK(BM_UpdateModeToLiveChange)->Unit(benchmark::kMillisecond)->UseRealTime
 }  // namespace
 }  // namespace q905
 
-int main(int argc, char** argv) {
-  QCoreApplication app(argc, argv);
-  q905::EnableDebugFromEnvironment();
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return q905::bench::RunBenchmarks(argc, argv); }

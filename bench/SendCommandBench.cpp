@@ -2,6 +2,7 @@
 // no answer waits 5 s; the wait blocks in the event loop, so the process
 // should use only a small part of that time (the goal: below 2 %).
 
+#include "BenchMain.h"
 #include "device/Q905Device.h"
 #include "device/DeviceDiscovery.h"
 #include "emulator/EmulatedController.h"
@@ -81,11 +82,4 @@ BENCHMARK(BM_SendCommandAnswered)->Unit(benchmark::kMicrosecond)->UseRealTime();
 }  // namespace
 }  // namespace q905
 
-int main(int argc, char** argv) {
-  QCoreApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return q905::bench::RunBenchmarks(argc, argv); }
