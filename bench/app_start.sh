@@ -13,20 +13,8 @@ IDLE=${2:-60}
 RUNS=${3:-7}
 Q905="$PWD/$BUILD/bin/q905"
 TIMER="$PWD/$BUILD/bin/q905_map_timer"
-work=$(mktemp -d)
-pids=""
-trap 'kill $pids 2>/dev/null || true; rm -rf "$work"' EXIT
-mkdir -m 700 "$work/runtime"
-export XDG_RUNTIME_DIR="$work/runtime" XDG_CONFIG_HOME="$work/config" HOME="$work"
-unset QT_QPA_PLATFORM
-exec 3>"$work/displayfd"
-Xvfb -displayfd 3 -screen 0 1366x768x24 -nolisten tcp >/dev/null 2>&1 &
-pids="$!"
-sleep 1
-export DISPLAY=":$(cat "$work/displayfd")"
-icewm >/dev/null 2>&1 &
-pids="$pids $!"
-sleep 1.5
+. "$(dirname "$0")/xsession.sh"
+start_x_session
 
 cpu_ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
 

@@ -16,20 +16,8 @@ SHOTS=${2:-}
 SETTLE=${SETTLE:-4}
 PAGE_SETTLE=${PAGE_SETTLE:-12}
 case "$BUILD" in /*) Q905="$BUILD/bin/q905" ;; *) Q905="$PWD/$BUILD/bin/q905" ;; esac
-work=$(mktemp -d)
-pids=""
-trap 'kill $pids 2>/dev/null || true; rm -rf "$work"' EXIT
-mkdir -m 700 "$work/runtime"
-export XDG_RUNTIME_DIR="$work/runtime" XDG_CONFIG_HOME="$work/config" HOME="$work"
-unset QT_QPA_PLATFORM
-exec 3>"$work/displayfd"
-Xvfb -displayfd 3 -screen 0 1366x768x24 -nolisten tcp >/dev/null 2>&1 &
-pids="$!"
-while [ ! -s "$work/displayfd" ]; do sleep 0.1; done
-export DISPLAY=":$(head -n 1 "$work/displayfd")"
-icewm >/dev/null 2>&1 &
-pids="$pids $!"
-sleep 1.5
+. "$(dirname "$0")/xsession.sh"
+start_x_session
 
 anon_kb() { awk '/^RssAnon:/ { print $2 }' "/proc/$pid/status"; }
 

@@ -14,18 +14,10 @@ BUILD=${1:-build}
 SECONDS_SHOWN=${2:-30}
 SECONDS_QUIET=$((SECONDS_SHOWN * 2))
 SKINS="$BUILD/bin/skins"
-work=$(mktemp -d)
-unset QT_QPA_PLATFORM || true
-# The server picks a free display itself, so parallel runs do not collide.
-Xvfb -displayfd 3 -screen 0 1400x900x24 3>"$work/display" >/dev/null 2>&1 & xvfb=$!
-while [ ! -s "$work/display" ]; do sleep 0.1; done
-mkdir -m 700 "$work/runtime"
-export DISPLAY=":$(head -n 1 "$work/display")" HOME="$work" XDG_RUNTIME_DIR="$work/runtime" \
-  XDG_CONFIG_HOME="$work/config"
-icewm >/dev/null 2>&1 & wm=$!
-sleep 1
+. "$(dirname "$0")/xsession.sh"
+start_x_session 1400x900x24
 "$BUILD/bin/q905" "--emulate=$work/keyboard.state" >/dev/null 2>&1 & program=$!
-trap 'kill $program $wm $xvfb 2>/dev/null; rm -rf "$work"' EXIT
+pids="$pids $program"
 window=""
 for _ in $(seq 100); do
   window=$(xdotool search --onlyvisible --name "^Q905$" 2>/dev/null | head -n 1) && [ -n "$window" ] && break

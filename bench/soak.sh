@@ -14,20 +14,8 @@ MINUTES=${2:-10}
 GROWTH_KB=${GROWTH_KB:-2048}
 Q905="$PWD/$BUILD/bin/q905"
 SKINS="$PWD/$BUILD/bin/skins"
-work=$(mktemp -d)
-pids=""
-trap 'kill $pids 2>/dev/null || true; rm -rf "$work"' EXIT
-mkdir -m 700 "$work/runtime"
-export XDG_RUNTIME_DIR="$work/runtime" XDG_CONFIG_HOME="$work/config" HOME="$work"
-unset QT_QPA_PLATFORM || true
-exec 3>"$work/displayfd"
-Xvfb -displayfd 3 -screen 0 1400x900x24 -nolisten tcp >/dev/null 2>&1 &
-pids="$!"
-sleep 1
-export DISPLAY=":$(cat "$work/displayfd")"
-icewm >/dev/null 2>&1 &
-pids="$pids $!"
-sleep 1.5
+. "$(dirname "$0")/xsession.sh"
+start_x_session 1400x900x24
 
 # Centre of a skin item, "X Y" relative to its window: the item lines read
 # "ItemN=NAME[,ONCE],LEFT,TOP,WIDTH,HEIGHT,...".
