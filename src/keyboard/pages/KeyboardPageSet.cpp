@@ -148,7 +148,10 @@ int KeyboardPageSet::Build(const QString& skinsFolder, PageHost& host) {
         v.MakeColourItem(Latin(name), 100);
         v.SetItemVisible(Latin(name), false);
       }
-      static_cast<WidgetSkinHost&>(v.Host()).Surface()->hide();
+      SkinSurface* surface = static_cast<WidgetSkinHost&>(v.Host()).Surface();
+      surface->hide();
+      // Repainted at every LED frame.
+      surface->PresentThroughOwnWindow();
       view_ = std::make_unique<KeyboardViewSkin>(std::move(view));
     }
   }

@@ -1,6 +1,7 @@
 #include "skin/widget/SkinSurface.h"
 
 #include "skin/widget/PixelRows.h"
+#include "skin/widget/X11SurfaceWindow.h"
 
 #include <algorithm>
 #include <vector>
@@ -17,6 +18,8 @@ SkinSurface::SkinSurface(QWidget* parent) : QWidget(parent) {
   setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
+SkinSurface::~SkinSurface() = default;
+
 namespace {
 
 QImage Converted(const RgbBitmap& picture) {
@@ -31,6 +34,10 @@ void SkinSurface::ShowPicture(const RgbBitmap& picture) {
   shownSize_ = QSize(picture.Width(), picture.Height());
   bandShown_ = false;
   if (size() != shownSize_) resize(shownSize_);
+  const bool wasMapped = PresentsThroughOwnWindow();
+  FollowOwnWindow();
+  if (wasMapped) ownWindow_->PresentAll(picture);
+  // Qt's copy too, for when the own window goes.
   update();
 }
 
@@ -65,8 +72,13 @@ void SkinSurface::UpdatePicture(const RgbBitmap& picture, std::span<const IntRec
   }
   if (all.IsEmpty()) return;
   if (bands.size() > MaxBands) bands = {all};
+  std::vector<QRect> parts;
+  parts.reserve(bands.size());
+  for (const IntRect& b : bands) parts.emplace_back(b.left, b.top, b.Width(), b.Height());
+  // Qt's copy under the own window is brought up to date when it unmaps.
+  if (ownWindow_ && ownWindow_->Mapped() && ownWindow_->Present(picture, parts)) return;
   QRegion repaint;
-  for (const IntRect& b : bands) repaint += QRect(b.left, b.top, b.Width(), b.Height());
+  repaint.setRects(parts.data(), int(parts.size()));
   update(repaint);
 }
 
@@ -74,6 +86,7 @@ void SkinSurface::KeepPicture() {
   if (!live_) return;
   image_ = Converted(*live_);
   live_ = nullptr;
+  FollowOwnWindow();
 }
 
 void SkinSurface::ForgetPicture() {
@@ -81,6 +94,7 @@ void SkinSurface::ForgetPicture() {
   image_ = QImage();
   shownSize_ = QSize();
   bandShown_ = false;
+  FollowOwnWindow();
 }
 
 QImage SkinSurface::Picture() const { return live_ ? Converted(*live_) : image_; }
@@ -93,7 +107,57 @@ void SkinSurface::DrawBand(const IntRect& band) {
   painter.setBrush(Qt::NoBrush);
   painter.drawRect(QRect(band.left, band.top, band.Width(), band.Height()));
   bandShown_ = true;
+  FollowOwnWindow();
   update();
+}
+
+void SkinSurface::PresentThroughOwnWindow() {
+  ownWindowWanted_ = true;
+  FollowOwnWindow();
+}
+
+bool SkinSurface::PresentsThroughOwnWindow() const { return ownWindow_ && ownWindow_->Mapped(); }
+
+void SkinSurface::FollowOwnWindow() {
+  if (!ownWindowWanted_) return;
+  if (!isVisible() || !live_ || bandShown_ || size() != shownSize_) {
+    if (ownWindow_ && ownWindow_->Mapped()) {
+      ownWindow_->Unmap();
+      update();
+    }
+    return;
+  }
+  if (!ownWindow_ && !ownWindowFailed_) {
+    ownWindow_ = X11SurfaceWindow::Create(*this, [this] {
+      if (live_) ownWindow_->PresentAll(*live_);
+    });
+    ownWindowFailed_ = !ownWindow_;
+  }
+  if (!ownWindow_) return;
+  ownWindow_->Place(QRect(mapTo(window(), QPoint(0, 0)), size()));
+  if (ownWindow_->Mapped()) return;
+  ownWindow_->Map();
+  ownWindow_->PresentAll(*live_);
+}
+
+void SkinSurface::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  FollowOwnWindow();
+}
+
+void SkinSurface::hideEvent(QHideEvent* event) {
+  QWidget::hideEvent(event);
+  FollowOwnWindow();
+}
+
+void SkinSurface::moveEvent(QMoveEvent* event) {
+  QWidget::moveEvent(event);
+  FollowOwnWindow();
+}
+
+void SkinSurface::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  FollowOwnWindow();
 }
 
 bool SkinSurface::PaintStraight(QPainter& painter) {

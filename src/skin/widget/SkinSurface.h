@@ -9,9 +9,12 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 #include <span>
 
 namespace q905 {
+
+class X11SurfaceWindow;
 
 class SkinSurface : public QWidget {
   Q_OBJECT
@@ -21,6 +24,7 @@ class SkinSurface : public QWidget {
   using MouseHandler = std::function<void(int x, int y, bool leftDown, bool newPress)>;
 
   explicit SkinSurface(QWidget* parent = nullptr);
+  ~SkinSurface() override;
 
   void SetMouseHandler(MouseHandler handler) { handler_ = std::move(handler); }
   // Repaints all of it straight from the picture, on UpdatePicture's terms;
@@ -37,10 +41,19 @@ class SkinSurface : public QWidget {
   // A 2-pixel white outline over the shown picture until the next show.
   void DrawBand(const IntRect& band);
   QImage Picture() const;
+  // Shows the picture through an X window of its own while it shows it
+  // live, where the display allows (see X11SurfaceWindow); for a surface
+  // repainted many times a second.
+  void PresentThroughOwnWindow();
+  bool PresentsThroughOwnWindow() const;
 
  protected:
   void paintEvent(QPaintEvent* event) override;
   void changeEvent(QEvent* event) override;
+  void showEvent(QShowEvent* event) override;
+  void hideEvent(QHideEvent* event) override;
+  void moveEvent(QMoveEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
@@ -48,6 +61,8 @@ class SkinSurface : public QWidget {
  private:
   void Forward(QMouseEvent* event);
   bool PaintStraight(QPainter& painter);
+  // Maps, places or unmaps the own window as the surface and what it shows are.
+  void FollowOwnWindow();
 
   QImage image_;
   MouseHandler handler_;
@@ -57,6 +72,9 @@ class SkinSurface : public QWidget {
   const RgbBitmap* live_ = nullptr;
   // The size of the picture shown last.
   QSize shownSize_;
+  bool ownWindowWanted_ = false;
+  bool ownWindowFailed_ = false;
+  std::unique_ptr<X11SurfaceWindow> ownWindow_;
 };
 
 }  // namespace q905
