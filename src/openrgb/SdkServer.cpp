@@ -210,7 +210,7 @@ void SdkServer::QueueLive(const LightingChange& change) {
   if (!pending_) pending_ = LightingChange{};
   Merge(*pending_, change);
   // A client that sends the same frame again and again costs no transfer.
-  if (ChangesNothing(*pending_, service_.Status().lighting)) {
+  if (ChangesNothing(*pending_, service_.Lighting())) {
     pending_.reset();
     return;
   }

@@ -159,15 +159,22 @@ KeyboardStatus KeyboardService::Status() const {
   status.productName = Keyboard()->ProductName;
   if (status.connected) status.firmwareVersion = VersionText(uint16_t(Keyboard()->DeviceVersion));
   status.activeProfile = Keyboard()->Selection.active;
-  const uint8_t* header = model_.Profile(status.activeProfile).header.settings;
-  status.currentMode = header[header_byte::CurrentMode];
-  const int mode = std::min<int>(status.currentMode, ModeCount - 1);
-  status.lighting.effect = header[header_byte::Effect0 + mode];
-  status.lighting.brightness = header[header_byte::Brightness];
-  status.lighting.speed = header[header_byte::EffectSpeed];
-  status.lighting.colour = header[header_byte::BasicColor];
-  status.lighting.userMode = header[header_byte::UserMode] != 0;
+  status.currentMode = model_.Profile(status.activeProfile).header.settings[header_byte::CurrentMode];
+  status.lighting = Lighting();
   return status;
+}
+
+KeyboardLighting KeyboardService::Lighting() const {
+  KeyboardLighting lighting;
+  if (!Keyboard()) return lighting;
+  const uint8_t* header = model_.Profile(Keyboard()->Selection.active).header.settings;
+  const int mode = std::min<int>(header[header_byte::CurrentMode], ModeCount - 1);
+  lighting.effect = header[header_byte::Effect0 + mode];
+  lighting.brightness = header[header_byte::Brightness];
+  lighting.speed = header[header_byte::EffectSpeed];
+  lighting.colour = header[header_byte::BasicColor];
+  lighting.userMode = header[header_byte::UserMode] != 0;
+  return lighting;
 }
 
 void KeyboardService::CheckForChanges() {

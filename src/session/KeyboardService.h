@@ -133,6 +133,8 @@ class KeyboardService : public QObject {
   QString AccessProblem() const;
 
   KeyboardStatus Status() const;
+  // Status().lighting, without the rest: asked for every packet of a client.
+  KeyboardLighting Lighting() const;
 
   // Profile 0..4 becomes the keyboard's active profile, written as Apply does.
   ServiceResult ActivateProfile(int profile);
