@@ -2,7 +2,10 @@
 # CPU of the whole program while each page is shown for 30 s (the lighting
 # page with the factory (moving) effect; the keyboard view repaints at its
 # timer's rate on every page), then its wakeups and CPU over 60 s with the
-# window minimised and over 60 s closed to the tray. Runs the program with
+# window minimised and over 60 s closed to the tray. The tray spell starts
+# 12 s after the close, once the window's pictures have gone (10 s after it
+# hides), so it measures the program idle in the tray; a minimised window
+# keeps its pictures. Runs the program with
 # the emulated keyboard on a private Xvfb with icewm; the shown window is
 # painted through the real X server.
 #   bench/pages-cpu.sh [BUILD] [SECONDS]   (defaults: build, 30; the quiet
@@ -76,4 +79,6 @@ if xdotool search --onlyvisible --name "^Q905$" >/dev/null 2>&1; then
   echo "pages-cpu: the main window did not close to the tray" >&2
   exit 2
 fi
+# Past the release of the closed window's pictures.
+sleep 10
 measure "closed to the tray" "$SECONDS_QUIET"

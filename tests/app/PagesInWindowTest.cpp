@@ -169,5 +169,41 @@ TEST_F(PagesInWindow, PicturesReadWhenShownLookAsReadAtOnce) {
   for (int page : {LightingPage, AssignmentPage, PerformancePage}) EXPECT_TRUE(shown(page) == first[i++]) << page;
 }
 
+// A minimised window keeps the pictures of what it shows and runs no
+// release timer for them; a page hidden shortly before lets its pictures go
+// at once instead of when its delay runs out.
+TEST_F(PagesInWindow, MinimisingKeepsWhatShowsAndLetsAPageLeftGoAtOnce) {
+  auto& pages = static_cast<KeyboardPageSet&>(*keyboard->Pages());
+  const auto due = [](q905::Skin* skin) { return static_cast<WidgetSkinHost&>(skin->Host()).ReleaseDue(); };
+  window->ShowPage(LightingPage);
+  window->show();
+  QApplication::processEvents();
+  window->ShowPage(AssignmentPage);
+  QApplication::processEvents();
+  ASSERT_TRUE(pages.Page(LightingPage)->Realized());
+  ASSERT_TRUE(due(pages.Page(LightingPage)));
+
+  window->showMinimized();
+  QApplication::processEvents();
+  EXPECT_FALSE(pages.Page(LightingPage)->Realized());
+  EXPECT_FALSE(due(pages.Page(LightingPage)));
+  for (q905::Skin* skin : {window->Skin(), pages.Page(AssignmentPage), &pages.ViewSkin()->Skin()}) {
+    EXPECT_TRUE(skin->Realized());
+    EXPECT_FALSE(due(skin));
+  }
+
+  window->showNormal();
+  QApplication::processEvents();
+  EXPECT_TRUE(pages.Page(AssignmentPage)->Realized());
+  window->ShowPage(LightingPage);
+  QApplication::processEvents();
+  EXPECT_TRUE(pages.Page(LightingPage)->Realized());
+  // Closed, the window lets its pictures go after the delay as before.
+  window->hide();
+  QApplication::processEvents();
+  EXPECT_TRUE(due(window->Skin()));
+  EXPECT_TRUE(due(pages.Page(LightingPage)));
+}
+
 }  // namespace
 }  // namespace q905

@@ -1,7 +1,9 @@
 #pragma once
 // Brings a skin's pictures in as its surface is shown and lets them go when
 // the surface has stayed hidden for a while, so a closed window or a page
-// not on screen holds only its items.
+// not on screen holds only its items. A minimised window keeps the pictures
+// of what it shows and runs no timer: a page hidden before it lets its
+// pictures go at once.
 
 #include <QObject>
 #include <QPointer>
@@ -22,11 +24,15 @@ class SkinShowWatch final : public QObject {
   SkinShowWatch(SkinSurface& surface, Skin& skin);
   ~SkinShowWatch() override;
 
+  // Whether the release timer runs (the surface hidden, the delay not past).
+  bool ReleaseDue() const { return release_.isActive(); }
+
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   QPointer<SkinSurface> surface_;
+  QPointer<QWidget> window_;  // the surface's top-level window, watched for its minimising
   Skin& skin_;
   QTimer release_;
 };

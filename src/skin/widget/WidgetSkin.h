@@ -33,6 +33,7 @@ class WidgetSkinHost : public SkinHost {
   void ForgetComposition() override;
   // Realizes and releases the skin with its surface's showing and hiding.
   void WatchShowing(Skin& skin);
+  bool ReleaseDue() const { return watch_ && watch_->ReleaseDue(); }
   bool HasOwner() const override { return owner_; }
   QObject* OwnerObject() const override { return owner_; }
   IntRect OwnerGeometry() const override;
