@@ -17,36 +17,8 @@ SKINS="$PWD/$BUILD/bin/skins"
 . "$(dirname "$0")/xsession.sh"
 start_x_session 1400x900x24
 
-# Centre of a skin item, "X Y" relative to its window: the item lines read
-# "ItemN=NAME[,ONCE],LEFT,TOP,WIDTH,HEIGHT,...".
-centre() {
-  awk -F'[=,]' -v name="$2" '
-    $1 ~ /^Item[0-9]+$/ && $2 == name {
-      i = 3; if ($i !~ /^[0-9]+$/) i++
-      print int($i + $(i + 2) / 2), int($(i + 1) + $(i + 3) / 2); exit
-    }' "$SKINS/$1"
-}
-page_pos=$(awk -F'[=,]' '$2 == "Page Pos" { print $3, $4; exit }' "$SKINS/skin_main.ini")
-click_main() {
-  set -- $(centre skin_main.ini "$1")
-  xdotool mousemove $((X + $1)) $((Y + $2)) click 1
-}
-click_page() {  # an item of a page skin, placed at the main window's "Page Pos"
-  set -- $page_pos $(centre "$1" "$2")
-  xdotool mousemove $((X + $1 + $3)) $((Y + $2 + $4)) click 1
-}
-
-"$Q905" "--emulate=$work/keyboard.state" >/dev/null 2>&1 &
-pid=$!
-pids="$pids $pid"
-window=""
-for _ in $(seq 100); do
-  window=$(xdotool search --onlyvisible --name "^Q905$" 2>/dev/null | head -n 1) && [ -n "$window" ] && break
-  sleep 0.1
-done
-[ -n "$window" ] || { echo "soak: the main window did not appear" >&2; exit 2; }
-sleep 1
-eval "$(xdotool getwindowgeometry --shell "$window")"
+. "$(dirname "$0")/skinclick.sh"
+start_main_window "$Q905" soak
 click_main Page2
 xdotool mousemove 0 0
 
@@ -71,11 +43,7 @@ while [ "$(now)" -lt "$end" ]; do
   kill -0 "$pid" 2>/dev/null || { echo "soak: q905 ended during the run" >&2; exit 2; }
   t=$(now)
   if [ "$t" -ge "$next_change" ]; then
-    click_main Page3
-    click_page Q905/skin_assignment.ini "G Mode $mode"
-    click_main Apply
-    click_main Page2
-    xdotool mousemove 0 0
+    apply_game_mode "$mode"
     [ "$mode" = On ] && mode=Off || mode=On
     changes=$((changes + 1))
     next_change=$((next_change + 5))
