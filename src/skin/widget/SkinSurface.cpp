@@ -128,10 +128,23 @@ void SkinSurface::FollowOwnWindow() {
     return;
   }
   if (!ownWindow_ && !ownWindowFailed_) {
-    ownWindow_ = X11SurfaceWindow::Create(*this, [this] {
-      if (live_) ownWindow_->PresentAll(*live_);
-    });
-    ownWindowFailed_ = !ownWindow_;
+    // Making it asks the X server four questions: that waits until the
+    // show has sent the main window's map request, not in front of it.
+    if (!ownWindowQueued_) {
+      ownWindowQueued_ = true;
+      QMetaObject::invokeMethod(
+          this,
+          [this] {
+            ownWindowQueued_ = false;
+            ownWindow_ = X11SurfaceWindow::Create(*this, [this] {
+              if (live_) ownWindow_->PresentAll(*live_);
+            });
+            ownWindowFailed_ = !ownWindow_;
+            FollowOwnWindow();
+          },
+          Qt::QueuedConnection);
+    }
+    return;
   }
   if (!ownWindow_) return;
   ownWindow_->Place(QRect(mapTo(window(), QPoint(0, 0)), size()));

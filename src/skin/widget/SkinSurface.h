@@ -74,6 +74,7 @@ class SkinSurface : public QWidget {
   QSize shownSize_;
   bool ownWindowWanted_ = false;
   bool ownWindowFailed_ = false;
+  bool ownWindowQueued_ = false;
   std::unique_ptr<X11SurfaceWindow> ownWindow_;
 };
 
