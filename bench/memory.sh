@@ -17,6 +17,7 @@ SETTLE=${SETTLE:-4}
 PAGE_SETTLE=${PAGE_SETTLE:-12}
 case "$BUILD" in /*) Q905="$BUILD/bin/q905" ;; *) Q905="$PWD/$BUILD/bin/q905" ;; esac
 . "$(dirname "$0")/xsession.sh"
+. "$(dirname "$0")/skinclick.sh"
 start_x_session
 
 anon_kb() { awk '/^RssAnon:/ { print $2 }' "/proc/$pid/status"; }
@@ -29,12 +30,7 @@ hidden=$(anon_kb)
 echo "hidden in the tray: RssAnon $hidden kB"
 
 "$Q905" >/dev/null 2>&1 || true # a second start shows the window
-window=""
-for _ in $(seq 50); do
-  window=$(xdotool search --onlyvisible --name "^Q905$" 2>/dev/null | head -n 1) && [ -n "$window" ] && break
-  sleep 0.1
-done
-[ -n "$window" ] || { echo "memory: the main window did not show" >&2; exit 1; }
+wait_main_window memory
 eval "$(xdotool getwindowgeometry --shell "$window")"
 figures=""
 # The page tabs (items Page1..Page3 of skin_main.ini), then the pointer away.

@@ -19,25 +19,15 @@ SECONDS_QUIET=$((SECONDS_SHOWN * 2))
 SKINS="$BUILD/bin/skins"
 . "$(dirname "$0")/xsession.sh"
 start_x_session 1400x900x24
-"$BUILD/bin/q905" "--emulate=$work/keyboard.state" >/dev/null 2>&1 & program=$!
-pids="$pids $program"
-window=""
-for _ in $(seq 100); do
-  window=$(xdotool search --onlyvisible --name "^Q905$" 2>/dev/null | head -n 1) && [ -n "$window" ] && break
-  sleep 0.1
-done
-[ -n "$window" ] || { echo "pages-cpu: the main window did not appear" >&2; exit 2; }
-sleep 2
-eval "$(xdotool getwindowgeometry --shell "$window")"
+. "$(dirname "$0")/skinclick.sh"
+start_main_window "$BUILD/bin/q905" pages-cpu
+program=$pid
+sleep 1
 
-# A main window item clicked at its centre ("ItemN=NAME,[ONCE,]LEFT,TOP,WIDTH,HEIGHT,...").
+# A main window item clicked at its centre, then the pointer away.
 click() {
-  set -- $(awk -F'[=,]' -v name="$1" '
-    $1 ~ /^Item[0-9]+$/ && $2 == name {
-      i = 3; if ($i !~ /^[0-9]+$/) i++
-      print int($i + $(i + 2) / 2), int($(i + 1) + $(i + 3) / 2); exit
-    }' "$SKINS/skin_main.ini")
-  xdotool mousemove $((X + $1)) $((Y + $2)) click 1 mousemove 0 0
+  click_main "$1"
+  xdotool mousemove 0 0
 }
 
 ticks() { awk '{print $14 + $15}' "/proc/$program/stat"; }

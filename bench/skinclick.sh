@@ -1,5 +1,6 @@
 # Sourced by the scripts that drive q905's main window with xdotool (after
 # xsession.sh's start_x_session). Needs SKINS (the build's skins folder).
+#   wait_main_window NAME         waits for the main window into $window.
 #   start_main_window Q905 NAME   starts the program with the emulated
 #     keyboard into $pids and $pid, waits for its main window and sets X, Y
 #     (its position); NAME prefixes the message when the window stays away.
@@ -22,16 +23,22 @@ click_page() {  # an item of a page skin, placed at the main window's "Page Pos"
   xdotool mousemove $((X + $1 + $3)) $((Y + $2 + $4)) click 1
 }
 
-start_main_window() {
-  "$1" "--emulate=$work/keyboard.state" >/dev/null 2>&1 &
-  pid=$!
-  pids="$pids $pid"
+# Waits up to 10 s for the main window into $window; NAME prefixes the
+# message when it stays away.
+wait_main_window() {
   window=""
   for _ in $(seq 100); do
     window=$(xdotool search --onlyvisible --name "^Q905$" 2>/dev/null | head -n 1) && [ -n "$window" ] && break
     sleep 0.1
   done
-  [ -n "$window" ] || { echo "$2: the main window did not appear" >&2; exit 2; }
+  [ -n "$window" ] || { echo "$1: the main window did not appear" >&2; exit 2; }
+}
+
+start_main_window() {
+  "$1" "--emulate=$work/keyboard.state" >/dev/null 2>&1 &
+  pid=$!
+  pids="$pids $pid"
+  wait_main_window "$2"
   sleep 1
   eval "$(xdotool getwindowgeometry --shell "$window")"
 }
